@@ -1,0 +1,60 @@
+#include "models/FloatFaults.h"
+
+#include <array>
+#include <string>
+
+namespace dz {
+namespace {
+
+struct FaultEntry {
+  TMathFault fault;
+  std::string_view text;
+};
+
+constexpr std::array kFaultTexts{
+    FaultEntry{TMathFault::mfDivisionByZero, "Division by zero"},
+    FaultEntry{TMathFault::mfFloatDivisionByZero, "Floating point division by zero"},
+    FaultEntry{TMathFault::mfOverflow, "Floating point overflow"},
+    FaultEntry{TMathFault::mfInvalidOperation, "Invalid floating point operation"},
+};
+
+}  // namespace
+
+std::string_view MathFaultText(TMathFault fault) {
+  for (const auto& entry : kFaultTexts) {
+    if (entry.fault == fault) return entry.text;
+  }
+  return kFaultTexts.back().text;
+}
+
+EMathError::EMathError(TMathFault fault)
+    : std::runtime_error(std::string(MathFaultText(fault))), FFault(fault) {}
+
+void RaiseMathFault(TMathFault fault) { throw EMathError(fault); }
+
+double RealSqrtChecked(double x) {
+  if (std::isnan(x) || x < 0.0) RaiseMathFault(TMathFault::mfInvalidOperation);
+  return std::sqrt(x);
+}
+
+double RealPower(double base, double exponent) {
+  if (std::isnan(base) || std::isnan(exponent)) RaiseMathFault(TMathFault::mfInvalidOperation);
+  if (base == 0.0 && exponent < 0.0) RaiseMathFault(TMathFault::mfFloatDivisionByZero);
+  if (base < 0.0 && exponent != std::trunc(exponent)) {
+    RaiseMathFault(TMathFault::mfInvalidOperation);
+  }
+  return CheckedReal(std::pow(base, exponent));
+}
+
+double RealExp(double x) {
+  if (std::isnan(x)) RaiseMathFault(TMathFault::mfInvalidOperation);
+  return CheckedReal(std::exp(x));
+}
+
+double RealLn(double x) {
+  if (std::isnan(x) || x < 0.0) RaiseMathFault(TMathFault::mfInvalidOperation);
+  if (x == 0.0) RaiseMathFault(TMathFault::mfFloatDivisionByZero);
+  return std::log(x);
+}
+
+}  // namespace dz

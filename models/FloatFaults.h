@@ -1,0 +1,59 @@
+#pragma once
+// The calculator never lets an infinity or a NaN flow on: every fault that the
+// hardware would flag is checked explicitly and thrown with the text a user of
+// the program has always seen for it.
+
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+
+namespace dz {
+
+enum class TMathFault {
+  mfDivisionByZero,       // complex or tolerance-tested division
+  mfFloatDivisionByZero,  // real division by exactly zero
+  mfOverflow,
+  mfInvalidOperation,
+};
+
+std::string_view MathFaultText(TMathFault fault);
+
+class EMathError : public std::runtime_error {
+ public:
+  explicit EMathError(TMathFault fault);
+  TMathFault Fault() const { return FFault; }
+
+ private:
+  TMathFault FFault;
+};
+
+[[noreturn]] void RaiseMathFault(TMathFault fault);
+
+// The result of a real operation: NaN is an invalid operation, an infinity an overflow.
+inline double CheckedReal(double x) {
+  if (std::isnan(x)) RaiseMathFault(TMathFault::mfInvalidOperation);
+  if (std::isinf(x)) RaiseMathFault(TMathFault::mfOverflow);
+  return x;
+}
+
+// Real division; only an exact zero divisor is a fault here (the complex type
+// has its own tolerance test).
+inline double RealDivide(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) RaiseMathFault(TMathFault::mfInvalidOperation);
+  if (b == 0.0) {
+    RaiseMathFault(a == 0.0 ? TMathFault::mfInvalidOperation : TMathFault::mfFloatDivisionByZero);
+  }
+  return CheckedReal(a / b);
+}
+
+// An ordered comparison that meets a NaN is an invalid operation.
+inline void CheckOrdered(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) RaiseMathFault(TMathFault::mfInvalidOperation);
+}
+
+double RealSqrtChecked(double x);
+double RealPower(double base, double exponent);
+double RealExp(double x);
+double RealLn(double x);
+
+}  // namespace dz
