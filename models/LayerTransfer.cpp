@@ -1,0 +1,43 @@
+#include "models/LayerTransfer.h"
+
+#include "models/AcousticConstants.h"
+#include "models/FloatFaults.h"
+#include "models/SpecialFunctions.h"
+
+namespace dz {
+namespace {
+
+constexpr double kAdiabaticExponent = 1.401;  // an empty cavity
+constexpr double kIsothermalExponent = 1.0;   // a cavity filled with insulation
+constexpr double kLightWallDamping = 3.23;
+
+}  // namespace
+
+void LayerOnRigidBacking(const TBandComplex& zc, const TBandComplex& g, const TPorousLayer& layer, TBandComplex& z) {
+  for (int band = kFirstModelBand; band <= kLastBand; ++band) {
+    z[band] = zc[band] * (g[band] * layer.Thickness).Coth();
+  }
+}
+
+void LayerOnImpedance(const TBandComplex& zc, const TBandComplex& g, const TPorousLayer& layer, TBandComplex& z) {
+  for (int band = kFirstModelBand; band <= kLastBand; ++band) {
+    const TComplex gamma = g[band] * layer.Thickness;
+    const TComplex coshGamma = gamma.Cosh();
+    const TComplex sinhGamma = gamma.Sinh();
+    const TComplex behind = z[band];
+    z[band] = zc[band] * (behind * coshGamma + zc[band] * sinhGamma) / (behind * sinhGamma + zc[band] * coshGamma);
+  }
+}
+
+void LightWallImpedance(const TLightWall& wall, TBandComplex& z) {
+  const double gamma = wall.Insulated ? kIsothermalExponent : kAdiabaticExponent;
+  const double stiffness = gamma * kLightWallStaticPressure;
+  const double resistance = kLightWallDamping * RealSqrt(stiffness / kFacingAirDensity);
+  for (int band = kFirstModelBand; band <= kLastBand; ++band) {
+    const double omega = AngularFrequency(BandFrequencies[band]);
+    const double reactance = omega * wall.SurfaceMass - RealDivide(stiffness, omega * wall.Depth);
+    z[band] = TComplex::Create(resistance, reactance) / kFacingAirImpedance;
+  }
+}
+
+}  // namespace dz
