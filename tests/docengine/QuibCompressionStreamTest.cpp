@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "docengine/core/QuibCompressionStream.h"
+#include "docengine/core/QuibError.h"
+
+namespace quib {
+namespace {
+
+std::string Inflate(std::span<const std::byte> compressed, std::size_t expectedSize) {
+  std::string out(expectedSize + 1, '\0');
+  uLongf size = out.size();
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                       reinterpret_cast<const Bytef*>(compressed.data()), compressed.size()),
+            Z_OK);
+  out.resize(size);
+  return out;
+}
+
+TEST(QuibCompressionStream, DeflatesIntoTheTargetAtEachLevel) {
+  std::string data;
+  for (int i = 0; i < 20000; ++i) data += "row " + std::to_string(i % 97) + "\n";
+  std::size_t sizes[4] = {};
+  const TCompressionLevel levels[] = {TCompressionLevel::clNone, TCompressionLevel::clFastest,
+                                      TCompressionLevel::clDefault, TCompressionLevel::clMax};
+  for (int i = 0; i < 4; ++i) {
+    TQuibMemoryStream target;
+    target.SetAllocUnit(1000);
+    target.WriteRawByteString("head");  // the compressed data follows what is there
+    {
+      TQuibCompressionStream zip(levels[i], target);
+      for (std::size_t at = 0; at < data.size(); at += 777) zip.Write(std::string_view(data).substr(at, 777));
+    }  // finished when it goes
+    target.TrimBuffer();
+    const auto written = target.Memory();
+    ASSERT_GT(written.size(), 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.data()), 4), "head");
+    EXPECT_EQ(Inflate(written.subspan(4), data.size()), data);
+    sizes[i] = written.size();
+  }
+  EXPECT_GT(sizes[0], data.size());  // stored, not compressed
+  EXPECT_LT(sizes[3], sizes[0] / 4);
+}
+
+TEST(QuibCompressionStream, FinishIsExplicitAndFinal) {
+  TQuibMemoryStream target;
+  TQuibCompressionStream zip(TCompressionLevel::clDefault, target);
+  zip.Finish();
+  EXPECT_TRUE(zip.Finished());
+  EXPECT_EQ(Inflate(target.Memory(), 0), "");
+  EXPECT_THROW(zip.Write(std::string_view("late")), EQuibError);
+  zip.Finish();  // a second time changes nothing
+  EXPECT_EQ(Inflate(target.Memory(), 0), "");
+}
+
+TEST(QuibCompressionStream, TargetThatCannotBeWrittenFails) {
+  TQuibMemoryStream target;
+  target.ReleaseBuffer();
+  TQuibCompressionStream zip(TCompressionLevel::clDefault, target);
+  try {
+    zip.Finish();
+    FAIL() << "no error";
+  } catch (const EQuibError& e) {
+    EXPECT_EQ(e.ErrorNo(), 43);
+  }
+}
+
+}  // namespace
+}  // namespace quib
