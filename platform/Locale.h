@@ -1,0 +1,55 @@
+#pragma once
+// The user's locale as the engine reads it: separators, date and time
+// formats (in the engine's picture letters), the paper size, the Ansi code
+// page and the temporary folder. Read once from the process environment
+// (LANG, LC_*), never by switching the C library's global locale.
+
+#include <string>
+
+namespace platform {
+
+struct LocaleInfo {
+  std::string DecimalSeparator = ".";  // UTF-8
+  std::string ThousandSeparator = ",";
+  std::string DateSeparator = "/";
+  std::string TimeSeparator = ":";
+  // Picture formats with the letters d m y h n s and am/pm.
+  std::string ShortDateFormat = "m/d/yyyy";
+  std::string LongDateFormat = "dddd, mmmm d, yyyy";
+  std::string ShortTimeFormat = "h:nn am/pm";
+  std::string LongTimeFormat = "h:nn:ss am/pm";
+  std::string TimeAMString = "AM";
+  std::string TimePMString = "PM";
+  // Paper number of the locale (9 A4, 1 Letter, ...); 0 when the locale gives none.
+  int PaperSize = 0;
+  // The international dialling prefix, the platform's country code (1 USA, 2 Canada, 49 Germany).
+  int CountryCode = 0;
+  // The 8-bit code page of Ansi text; 1252 unless configured.
+  int AnsiCodePage = 1252;
+  // The folder for temporary files, with a trailing separator.
+  std::string TempDirectory = "/tmp/";
+};
+
+// Reads the locale of the process environment.
+LocaleInfo SystemLocaleInfo();
+
+// Converts a strftime format ("%d.%m.%Y") to picture letters ("dd.mm.yyyy").
+std::string StrftimeToPicture(const std::string& format);
+
+// The locale in use: the system's, read on first use, unless one is installed.
+const LocaleInfo& CurrentLocale();
+
+// Installs `info` for the lifetime of the guard (tests, a chosen configuration).
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(LocaleInfo info);
+  ~ScopedLocale();
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+ private:
+  LocaleInfo previous_;
+  bool hadPrevious_;
+};
+
+}  // namespace platform
