@@ -6,7 +6,9 @@
 
 namespace dz {
 
-double RealSqr(double x) { return RealPower(x, 2.0); }
+// The integer power 2 is the product x·x itself; the general power function
+// can be a unit in the last place away from it.
+double RealSqr(double x) { return CheckedReal(CheckedReal(x) * x); }
 double RealSqrt(double x) { return RealSqrtChecked(x); }
 double RealSin(double x) { return CheckedReal(std::sin(CheckedReal(x))); }
 double RealCos(double x) { return CheckedReal(std::cos(CheckedReal(x))); }

@@ -156,6 +156,10 @@ TEST(BesselRatio, PolynomialFormMatchesAnIndependentEvaluation) {
 
 TEST(RealWrappers, FaultsAreExplicit) {
   EXPECT_EQ(RealSqr(-3.0), 9.0);
+  // The product itself: the general power function is one unit in the last
+  // place off for this value.
+  EXPECT_EQ(RealSqr(670.8072600123644), 670.8072600123644 * 670.8072600123644);
+  ExpectFault(TMathFault::mfOverflow, [] { RealSqr(1e200); });
   ExpectFault(TMathFault::mfInvalidOperation, [] { RealSqrt(-1.0); });
   ExpectFault(TMathFault::mfFloatDivisionByZero, [] { RealDivide(1.0, 0.0); });
   ExpectFault(TMathFault::mfInvalidOperation, [] { RealDivide(0.0, 0.0); });
