@@ -6,6 +6,7 @@
 
 #include "models/Bands.h"
 #include "models/Construction.h"
+#include "models/DiffuseField.h"
 
 namespace dz {
 
@@ -31,6 +32,9 @@ struct TCalculationState {
   TBandReal TransmissionLoss{};
   TBandReal ReferenceSpectrum{};
   TBandReal ComparisonSpectrum{};
+
+  // Working state of the diffuse-field integration, overwritten by every run.
+  TDiffuseIntegration DiffuseIntegration;
 
   TOctaveReal OctaveAlpha{};
   double NRC = 0.0;
