@@ -1,0 +1,176 @@
+#include "app/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+
+#include <cmath>
+#include <tuple>
+
+#include "app/AbsorberModels.h"
+#include "app/AnsiText.h"
+#include "app/AppGlobals.h"
+#include "app/ErrorReporting.h"
+#include "app/HelpFiles.h"
+#include "app/LanguageSetting.h"
+#include "app/LanguageStrings.h"
+#include "app/PanelMaterialFile.h"
+#include "app/UserName.h"
+#include "app/WindowTexts.h"
+#include "models/CalcState.h"
+
+namespace dz {
+namespace {
+
+// The client area: everything inside the frame and below the menu.
+constexpr int kClientWidth = 952;
+constexpr int kClientHeight = 610;
+
+constexpr int kMargin = 4;
+constexpr int kInputSideWidth = 468;
+constexpr int kResultLeft = kMargin + kInputSideWidth + 6;
+constexpr int kResultWidth = kClientWidth - kResultLeft - kMargin;
+constexpr int kResultPanelWidth = 140;
+constexpr int kResultPanelHeight = 54;
+constexpr int kResultPagesTop = 64;
+
+constexpr int kRefColumn = 3;
+constexpr double kWideScreenDpi = 120.0;
+
+constexpr char kPanelMaterialFile[] = "PanelMaterial.txt";
+constexpr char kLWPanelMaterialFile[] = "LWPanelMaterial.txt";
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(kMainWindowTitle));
+  FAskSaveChanges = [this] { return AskSaveChanges(this); };
+
+  CreateCommands();
+  CreateStatusBar();
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("ClientArea"));
+  setCentralWidget(central);
+  CreateAbsorberPages(central);
+  CreateResultPanels(central);
+  CreateResultPages(central);
+  CreateFileDialogs();
+  LayOutClientArea(central);
+
+  EnglishTexts(*this);
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::LayOutClientArea(QWidget* central) {
+  ensurePolished();
+  const int centralHeight = kClientHeight - ToolBar1->sizeHint().height() - statusBar()->sizeHint().height();
+  central->setFixedSize(kClientWidth, centralHeight);
+  AbsorberType->setGeometry(kMargin, kMargin, kInputSideWidth, centralHeight - 2 * kMargin);
+  OctTable->move(kResultLeft, kMargin + 2);
+  const QRect panelPlace(kClientWidth - kMargin - kResultPanelWidth, kMargin, kResultPanelWidth, kResultPanelHeight);
+  PanelNRC->setGeometry(panelPlace);
+  PanelAlpha->setGeometry(panelPlace);
+  PageControl1->setGeometry(kResultLeft, kResultPagesTop, kResultWidth, centralHeight - kResultPagesTop - kMargin);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::FormCreate() {
+  LanguageIndex = ReadLanguageSetting();
+  StartDir = QDir::currentPath();
+  FPictures.SetFolder(StartDir);
+  if (std::nearbyint(screen()->logicalDotsPerInch()) == kWideScreenDpi) WidenGridsFor120Dpi();
+  VersionText = QString::fromLatin1(kVersionText);
+  SetConstructionDefaults(CalcState);
+  {
+    TProgramUpdate update(*this);
+    DisplayModelData(false, false, false);
+    JobSaved = false;
+    for (QFileDialog* dialog : {OpenFileDialog, SaveFileDialog, SavePDF}) dialog->setDirectory(StartDir);
+    ClearSpectra(CalcState);
+    for (int row = 1; row < ThirdOctTable->rowCount(); ++row) {
+      ThirdOctTable->item(row, kRefColumn)->setText(QStringLiteral("0"));
+    }
+  }
+  // The surface-mass calculators take their materials from these lists.
+  for (const auto& [file, list, count] :
+       {std::tuple{kPanelMaterialFile, &CalcState.PanelMaterials, &CalcState.PanelMaterialCount},
+        std::tuple{kLWPanelMaterialFile, &CalcState.LWPanelMaterials, &CalcState.LWPanelMaterialCount}}) {
+    const QString path = QDir(StartDir).filePath(QString::fromLatin1(file));
+    const TPanelMaterialFileResult result = ReadPanelMaterialFile(QFile::encodeName(path).toStdString(), *list);
+    *count = result.Count;
+    for (const std::string& problem : result.Problems) FPendingProblems.append(QString::fromLocal8Bit(problem));
+  }
+  FJobModified = false;
+  ReportNewProblems();
+}
+
+void TForm1::FormActivate() {
+  // A name typed into the initials or read from a job file stays.
+  if (TxtInitials->text().isEmpty()) {
+    const QString userName = GetWindowsUserName();
+    CalcState.JobHeader.Initials = ToAnsi(userName);
+    TProgramUpdate update(*this);
+    TxtInitials->setText(userName);
+  }
+  const auto model = static_cast<std::size_t>(FAbsorberModelIndex) < AbsorberModelTexts.size()
+                         ? AbsorberModelTexts[static_cast<std::size_t>(FAbsorberModelIndex)]
+                         : AbsorberModelTexts.front();
+  SetStatusPanel(0, MsgAbsorberModel + QString::fromLatin1(model));
+}
+
+bool TForm1::FormClose() {
+  return MayCloseAfterSaveQuestion(FJobModified, FAskSaveChanges, [this] { return SBSaveClick(); });
+}
+
+bool TForm1::SBSaveClick() {
+  // Job files are not written by this build of the program: nothing is saved,
+  // so a close that waits for the save keeps the window and its work open.
+  return false;
+}
+
+void TForm1::SBHelpClick() { ShowHelp(StartDir, kHelpContents); }
+
+void TForm1::SpeedButton2Click() { ShowHelp(StartDir, kHelpResultTable); }
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::MarkJobChanged() {
+  if (FProgramUpdates == 0) FJobModified = true;
+}
+
+void TForm1::ReportNewProblems() {
+  if (FProgramUpdates > 0) return;  // reported when the update ends
+  FPendingProblems.append(FPictures.TakeNewProblems());
+  if (FPendingProblems.isEmpty()) return;
+  const QString message = FPendingProblems.join(QStringLiteral("\n\n"));
+  FPendingProblems.clear();
+  ShowErrorMessage(message);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool mayClose = false;
+  RunGuarded([&] { mayClose = FormClose(); });
+  if (mayClose) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace dz

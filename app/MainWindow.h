@@ -1,0 +1,295 @@
+#pragma once
+// The calculator's main window: construction inputs on the left, results on
+// the right, tool bar, menu and status bar. Controls carry their component
+// names as object names; the pointers below are the window's own children.
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "app/ConstructionPictures.h"
+#include "app/SaveQuestion.h"
+
+class QAction;
+class QChartView;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+
+namespace dz {
+
+class TNotesMemo;
+class TRadioGroup;
+
+// The absorber-type pages in page order.
+enum class TAbsorberPage { Plain = 0, Slat = 1, Perforated = 2, Slot = 3, Panel = 4 };
+inline constexpr int kAbsorberPageCount = 5;
+
+// The pictures of one absorber-type page, wall on the left, room on the right.
+struct TPagePictures {
+  QLabel* Back = nullptr;
+  QLabel* Material = nullptr;
+  QLabel* Facing = nullptr;
+};
+
+// The labels of a facing page that repeat the values entered on the Plain page.
+struct TMirrorLabels {
+  QLabel* InnerThickness = nullptr;  // ...L1
+  QLabel* OuterThickness = nullptr;  // ...L2
+  QLabel* InnerFlowRes = nullptr;    // ...Fr1
+  QLabel* InnerFlowResUnit = nullptr;
+  QLabel* OuterFlowRes = nullptr;  // ...Fr2
+  QLabel* OuterFlowResUnit = nullptr;
+  QLabel* Cloth = nullptr;  // ...CFR; the panel page has none
+  QLabel* ClothUnit = nullptr;
+  QLabel* WallDepth = nullptr;  // ...LWL
+  QLabel* WallMass = nullptr;   // ...LWM
+  QLabel* WallMassUnit = nullptr;
+};
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window with the English texts and runs FormCreate.
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Creation: settings key, start directory, defaults shown in the inputs,
+  // spectra, panel-material lists. Problems are reported once at the end.
+  void FormCreate();
+  // Each time the window becomes active: the user name into empty initials,
+  // the absorber model into the status bar.
+  void FormActivate();
+  // Asks about unsaved changes; false keeps the window open.
+  bool FormClose();
+
+  // Saves the job; true when it was written.
+  bool SBSaveClick();
+  void SBHelpClick();
+  void SpeedButton2Click();
+  void Exit1Click();
+
+  // Shows the construction records in the inputs and brings the pages,
+  // pictures and labels in step with the three options.
+  void DisplayModelData(bool isDbLayer, bool isPorousCloth, bool isLightWall);
+  void SetDbLayer();
+  void SetPorousCloth();
+  void SetWallType();
+  void SetPerfPattern();
+  void InnerThicknessChange();
+  void ThicknessChange();
+  void LWThicknessChange();
+  void EdClothFResChange();
+  void InnerFlowResChange();
+  void FlowResChange();
+  void LWMassChange();
+  // Any input changed: the results no longer match, so the octave labels and
+  // the charts go until the next calculation.
+  void InputParameterChange();
+
+  // Unsaved changes of the job: inputs, options, absorber page, pattern,
+  // header, notes, reference values and reference toggle. Display choices
+  // (result page, NRC or alpha w panel) do not count.
+  bool JobModified() const { return FJobModified; }
+  void SetJobModified(bool modified) { FJobModified = modified; }
+
+  // While a program update runs (filling inputs from records or a file),
+  // the changes it makes are not the user's and mark nothing as modified.
+  class TProgramUpdate {
+   public:
+    explicit TProgramUpdate(TForm1& form) : FForm(form) { ++FForm.FProgramUpdates; }
+    ~TProgramUpdate() { --FForm.FProgramUpdates; }
+    TProgramUpdate(const TProgramUpdate&) = delete;
+    TProgramUpdate& operator=(const TProgramUpdate&) = delete;
+
+   private:
+    TForm1& FForm;
+  };
+
+  // Replaces the close question (tests answer it without a box).
+  void SetSaveQuestion(std::function<TSaveAnswer()> ask) { FAskSaveChanges = std::move(ask); }
+
+  // The model the calculation uses, index 0 to 8.
+  int AbsorberModelIndex() const { return FAbsorberModelIndex; }
+  void SetAbsorberModelIndex(int index) { FAbsorberModelIndex = index; }
+
+  void SetStatusPanel(int panel, const QString& text);
+  QString StatusPanel(int panel) const;
+
+  // Shows problems collected since the last report (missing pictures) in one message.
+  void ReportNewProblems();
+
+  // Tool bar.
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* SBOpen = nullptr;
+  QToolButton* SBSave = nullptr;
+  QToolButton* SBPrint = nullptr;
+  QToolButton* SBMakePDF = nullptr;
+  QToolButton* SBCalculate = nullptr;
+  QToolButton* SBNRC_Aw = nullptr;
+  QToolButton* SBModel = nullptr;
+  QToolButton* SBSetComp = nullptr;
+  QToolButton* SBSetRef = nullptr;
+  QToolButton* SBSettings = nullptr;
+  QToolButton* SBCopy = nullptr;
+  QToolButton* SBHelp = nullptr;
+  QToolButton* SBAbout = nullptr;
+
+  // Menu.
+  QMenu* File1 = nullptr;
+  QAction* Save1 = nullptr;
+  QAction* Saveas1 = nullptr;
+  QAction* Calc1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* Print1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* Copy1 = nullptr;
+  QAction* Paste1 = nullptr;
+  QMenu* Tools1 = nullptr;
+  QAction* SetComparison1 = nullptr;
+  QAction* Setreference1 = nullptr;
+  QAction* ClearComparison1 = nullptr;
+  QAction* Clear1 = nullptr;
+  QAction* Settings1 = nullptr;
+  QAction* Changepropagationmodel1 = nullptr;
+  QAction* Setlanguage1 = nullptr;
+
+  // Status bar panels: 0 the absorber model, 1 the job file.
+  std::array<QLabel*, 2> StatusBar1Panels{};
+
+  // Absorber-type pages.
+  QTabWidget* AbsorberType = nullptr;
+  std::array<TPagePictures, kAbsorberPageCount> PagePictures{};
+  std::array<TMirrorLabels, kAbsorberPageCount> MirrorLabels{};  // Plain has none
+
+  // Plain page.
+  QLineEdit* EdInnerThickness = nullptr;
+  QLabel* LbInnerThicknessUnit = nullptr;
+  QLineEdit* TxtThickness = nullptr;
+  QLineEdit* EdInnerR1 = nullptr;
+  QToolButton* SBFlowRes1 = nullptr;
+  QLineEdit* TxtR1 = nullptr;
+  QToolButton* SBFlowRes2Lay = nullptr;
+  QCheckBox* CBdoublelayers = nullptr;
+  QCheckBox* CBPorousCloth = nullptr;
+  QLineEdit* EdClothFRes = nullptr;
+  QCheckBox* CBWallType = nullptr;
+  QLineEdit* EdLWThickness = nullptr;
+  QLineEdit* EdLWMass = nullptr;
+  QToolButton* SBLWCalcMsurf = nullptr;
+  QCheckBox* CBLWIsPorous = nullptr;
+
+  // Slat page.
+  QLineEdit* EdSlatDl = nullptr;
+  QLineEdit* EdSlatd1 = nullptr;
+  QLineEdit* EdSlatD2 = nullptr;
+  QLabel* LbPercentageOpenArea = nullptr;
+
+  // Perforated page.
+  QLineEdit* EdPerfDl = nullptr;
+  QLineEdit* EdPerfDiam = nullptr;
+  QLineEdit* EdPerfD = nullptr;
+  QLineEdit* EdPerfd2 = nullptr;
+  TRadioGroup* RGPerfPattern = nullptr;
+  QLabel* LbPercentageOpenAreaPerf = nullptr;
+
+  // Slot page.
+  QLineEdit* EdslotDl = nullptr;
+  QLineEdit* EdSlotdx1 = nullptr;
+  QLineEdit* EdSlotDmD = nullptr;
+  QLineEdit* EdSlotdy1 = nullptr;
+  QLineEdit* EdSlotDy2 = nullptr;
+  QLabel* LbPercentOpenAreaSlotted = nullptr;
+
+  // Panel page.
+  QLineEdit* TxtPanelMass = nullptr;
+  QToolButton* SBCalcMSurf = nullptr;
+
+  // Results at the top right.
+  QTableWidget* OctTable = nullptr;
+  QFrame* PanelNRC = nullptr;
+  QLabel* LbNRC = nullptr;
+  QFrame* PanelAlpha = nullptr;
+  QLabel* LbSymbol = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* LbAw = nullptr;
+  QLabel* Label17 = nullptr;
+
+  // Result pages.
+  QTabWidget* PageControl1 = nullptr;
+  QChartView* Chart1 = nullptr;
+  QChartView* Chart2 = nullptr;
+  QTableWidget* ThirdOctTable = nullptr;
+  QToolButton* SBPaste = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* SBCopyAdmittance = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  QLineEdit* TxtJobNo = nullptr;
+  QLineEdit* TxtJobName = nullptr;
+  QLineEdit* TxtInitials = nullptr;
+  TNotesMemo* Notes = nullptr;
+
+  // File dialogs of the job files and the PDF report.
+  QFileDialog* OpenFileDialog = nullptr;
+  QFileDialog* SaveFileDialog = nullptr;
+  QFileDialog* SavePDF = nullptr;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Window construction, one area each.
+  void CreateCommands();
+  void CreateStatusBar();
+  QWidget* CreateAbsorberPages(QWidget* parent);
+  QWidget* CreatePlainPage();
+  QWidget* CreateFacingPage(TAbsorberPage page);
+  void CreateFacingInputs(TAbsorberPage page, QWidget* sheet);
+  void CreateResultPanels(QWidget* parent);
+  QWidget* CreateResultPages(QWidget* parent);
+  QWidget* CreateTablePage();
+  QWidget* CreateHeaderPage();
+  void CreateFileDialogs();
+  void LayOutClientArea(QWidget* central);
+  void WidenGridsFor120Dpi();
+
+  // Connects an input edit: its change handler, and typing marks the job changed.
+  void ConnectInput(QLineEdit* edit, void (TForm1::*changeHandler)());
+  void MarkJobChanged();
+
+  // Writes a value into every mirror label of a kind.
+  void SetMirrorText(QLabel* TMirrorLabels::*label, const QString& text);
+  void ShowMirrorLabels(std::initializer_list<QLabel* TMirrorLabels::*> labels, bool visible);
+  void MoveInnerThickness(int editLeft, int unitLeft, int mirrorLeft);
+
+  TPictureLoader FPictures;
+  QStringList FPendingProblems;
+  bool FJobModified = false;
+  int FProgramUpdates = 0;
+  int FAbsorberModelIndex = 0;
+  std::function<TSaveAnswer()> FAskSaveChanges;
+
+  // Inputs shown only with two layers, with a cloth, with a light wall, and
+  // for the diamond-rectangle pattern: the named controls with their captions and units.
+  std::vector<QWidget*> FSecondLayerInputs;
+  std::vector<QWidget*> FClothInputs;
+  std::vector<QWidget*> FLightWallInputs;
+  std::vector<QWidget*> FSecondSpacingInputs;
+};
+
+}  // namespace dz

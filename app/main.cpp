@@ -1,0 +1,25 @@
+// The calculator program: the application object that catches what event
+// handlers let through, and the main window.
+
+#include <exception>
+
+#include "app/AppGlobals.h"
+#include "app/Application.h"
+#include "app/ErrorReporting.h"
+#include "app/MainWindow.h"
+
+int main(int argc, char** argv) {
+  dz::TApplication application(argc, argv);
+  dz::TApplication::setApplicationName(QStringLiteral("Kavro"));
+  dz::TApplication::setOrganizationName(QStringLiteral("Veltrane Vizuvaduz"));
+  dz::TApplication::setApplicationVersion(QString::fromLatin1(dz::kVersionText));
+  try {
+    dz::TForm1 mainWindow;
+    mainWindow.show();
+    mainWindow.activateWindow();
+    return dz::TApplication::exec();
+  } catch (...) {
+    dz::ShowCurrentException();
+    return 1;
+  }
+}

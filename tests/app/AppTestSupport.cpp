@@ -1,0 +1,81 @@
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/Application.h"
+
+namespace dz::test {
+namespace {
+
+// Created before the first test; the settings location is fixed by the first
+// use of QSettings, so the configuration folder is set before anything else.
+class TAppTestEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    FConfig = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(FConfig->isValid());
+    setenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit().constData(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    FApplication = std::make_unique<TApplication>(FArgc, FArgv.data());
+  }
+  void TearDown() override {
+    FApplication.reset();
+    FConfig.reset();
+  }
+  QString Config() const { return FConfig->path(); }
+
+ private:
+  int FArgc = 1;
+  char FName[10] = "app_tests";
+  std::array<char*, 2> FArgv{FName, nullptr};
+  std::unique_ptr<QTemporaryDir> FConfig;
+  std::unique_ptr<TApplication> FApplication;
+};
+
+TAppTestEnvironment* const kEnvironment =
+    static_cast<TAppTestEnvironment*>(testing::AddGlobalTestEnvironment(new TAppTestEnvironment));
+
+QSettings LanguageSettings() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Veltrane Vizuvaduz"),
+                   QStringLiteral("Kavro"));
+}
+
+}  // namespace
+
+QString DataDir() { return QStringLiteral(DZ_APP_DATA_DIR); }
+
+QString ConfigDir() { return kEnvironment->Config(); }
+
+TErrorRecorder::TErrorRecorder()
+    : FPrevious(SetErrorSink([this](const QString& message) { FMessages.append(message); })) {}
+
+TErrorRecorder::~TErrorRecorder() { SetErrorSink(std::move(FPrevious)); }
+
+TCurrentDir::TCurrentDir(const QString& path) : FPrevious(QDir::currentPath()) { QDir::setCurrent(path); }
+
+TCurrentDir::~TCurrentDir() { QDir::setCurrent(FPrevious); }
+
+void SetStoredLanguage(const QVariant& value) {
+  QSettings settings = LanguageSettings();
+  settings.beginGroup(QStringLiteral("2.9"));
+  if (value.isValid()) {
+    settings.setValue(QStringLiteral("Language"), value);
+  } else {
+    settings.remove(QStringLiteral("Language"));
+  }
+}
+
+QVariant StoredLanguage() {
+  QSettings settings = LanguageSettings();
+  settings.beginGroup(QStringLiteral("2.9"));
+  return settings.value(QStringLiteral("Language"));
+}
+
+}  // namespace dz::test
