@@ -4,6 +4,10 @@
 // parts (|x| <= 1e-12) set to exactly zero, division fails on that same
 // tolerance, and the square root has its own branch choice for a negative zero.
 
+#include <cmath>
+
+#include "models/FloatFaults.h"
+
 namespace dz {
 
 // True from start-up; ZeroTinyParts is applied to every constructed result.
@@ -11,7 +15,12 @@ extern bool ComplexAutoZero;
 void SetComplexDefaults();
 
 // The is-zero test of a 64-bit float; a NaN meets it as an invalid operation.
-bool IsZeroReal(double x);
+inline bool IsZeroReal(double x) {
+  const double magnitude = std::fabs(x);
+  if (magnitude <= 1e-12) return true;
+  if (std::isnan(magnitude)) [[unlikely]] RaiseMathFault(TMathFault::mfInvalidOperation);
+  return false;
+}
 
 struct TComplex {
   double Re = 0.0;
@@ -53,6 +62,88 @@ struct TComplex {
 
   friend bool operator==(const TComplex&, const TComplex&) = default;
 };
+
+// The small operations are inline: the diffuse-field integration runs them
+// thousands of times per calculation.
+
+inline TComplex TComplex::Create(double re, double im) {
+  TComplex z;
+  z.Re = re;
+  z.Im = im;
+  if (ComplexAutoZero) z.ZeroTinyParts();
+  return z;
+}
+
+inline void TComplex::ZeroTinyParts() {
+  if (IsZeroReal(Re)) Re = 0.0;
+  if (IsZeroReal(Im)) Im = 0.0;
+}
+
+inline bool TComplex::IsZero() const { return IsZeroReal(Re) && IsZeroReal(Im); }
+
+inline double TComplex::Norm() const { return CheckedReal(Re * Re + Im * Im); }
+
+inline TComplex TComplex::Add(const TComplex& z1, const TComplex& z2) {
+  return Create(CheckedReal(z1.Re + z2.Re), CheckedReal(z1.Im + z2.Im));
+}
+inline TComplex TComplex::Add(double x, const TComplex& z) { return Create(CheckedReal(x + z.Re), z.Im); }
+inline TComplex TComplex::Add(const TComplex& z, double x) { return Create(CheckedReal(z.Re + x), z.Im); }
+
+inline TComplex TComplex::Subtract(const TComplex& z1, const TComplex& z2) {
+  return Create(CheckedReal(z1.Re - z2.Re), CheckedReal(z1.Im - z2.Im));
+}
+inline TComplex TComplex::Subtract(double x, const TComplex& z) { return Create(CheckedReal(x - z.Re), -z.Im); }
+inline TComplex TComplex::Subtract(const TComplex& z, double x) { return Create(CheckedReal(z.Re - x), z.Im); }
+
+inline TComplex TComplex::Multiply(const TComplex& z1, const TComplex& z2) {
+  return Create(CheckedReal(z1.Re * z2.Re - z1.Im * z2.Im), CheckedReal(z1.Re * z2.Im + z1.Im * z2.Re));
+}
+inline TComplex TComplex::Multiply(double x, const TComplex& z) {
+  return Create(CheckedReal(x * z.Re), CheckedReal(x * z.Im));
+}
+inline TComplex TComplex::Multiply(const TComplex& z, double x) {
+  return Create(CheckedReal(x * z.Re), CheckedReal(x * z.Im));
+}
+
+inline TComplex TComplex::Divide(const TComplex& z1, const TComplex& z2) {
+  const double n = z2.Norm();
+  if (IsZeroReal(n)) RaiseMathFault(TMathFault::mfDivisionByZero);
+  return Create(CheckedReal((z1.Re * z2.Re + z1.Im * z2.Im) / n), CheckedReal((z1.Im * z2.Re - z1.Re * z2.Im) / n));
+}
+
+inline TComplex TComplex::Divide(double x, const TComplex& z) {
+  const double n = z.Norm();
+  if (IsZeroReal(n)) RaiseMathFault(TMathFault::mfDivisionByZero);
+  return Create(CheckedReal(x * z.Re / n), CheckedReal(-x * z.Im / n));
+}
+
+inline TComplex TComplex::Divide(const TComplex& z, double x) {
+  if (IsZeroReal(x)) RaiseMathFault(TMathFault::mfDivisionByZero);
+  return Create(CheckedReal(z.Re / x), CheckedReal(z.Im / x));
+}
+
+inline double TComplex::Abs() const { return std::sqrt(Norm()); }
+
+inline TComplex TComplex::Sqrt() const {
+  if (IsZero()) return *this;
+  const double r = Abs();
+  if (Re > 0.0) {
+    const double s = r + Re;
+    const double root = std::sqrt(s / 2.0);
+    // √(2s) is exactly 2·√(s/2): scaling by four commutes with rounding.
+    return Create(root, CheckedReal(Im / (2.0 * root)));
+  }
+  // b >= 0 holds for a negative zero, so (-4, -0) has the root (0, 2).
+  const double s = r - Re;
+  const double root = std::sqrt(s / 2.0);
+  return Create(CheckedReal(std::fabs(Im) / (2.0 * root)), Im >= 0.0 ? root : -root);
+}
+
+inline TComplex TComplex::Reciprocal() const {
+  const double n = Norm();
+  if (IsZeroReal(n)) RaiseMathFault(TMathFault::mfDivisionByZero);
+  return Create(CheckedReal(Re / n), CheckedReal(-Im / n));
+}
 
 inline constexpr TComplex ImaginaryUnit = [] {
   TComplex z;

@@ -61,9 +61,19 @@ const TComplex& TabulatedImpedance(int row, int column) {
       .at(static_cast<std::size_t>(column));
 }
 
-TComplex LargeSampleImpedance(double kl, double cosSquared, double sinTheta) {
+// The asymptotic form's two terms that depend on kl alone, worked out once per band.
+struct TLargeSampleTerms {
+  double USquared = 0.0;        // (1.912 / kl)²
+  double NegativeSlope = 0.0;   // −(3.824 / kl)
+};
+
+TLargeSampleTerms LargeSampleTerms(double kl) {
   const double u = 1.912 / kl;
-  const TComplex radicand = TComplex::Create(cosSquared + u * u, -(3.824 / kl) * sinTheta);
+  return {u * u, -(3.824 / kl)};
+}
+
+TComplex LargeSampleImpedance(const TLargeSampleTerms& terms, double cosSquared, double sinTheta) {
+  const TComplex radicand = TComplex::Create(cosSquared + terms.USquared, terms.NegativeSlope * sinTheta);
   return 1.0 / radicand.Sqrt();
 }
 
@@ -115,11 +125,12 @@ class TBandIntegrand {
       }
     } else {
       FLarge = true;
+      FLargeTerms = LargeSampleTerms(kl);
     }
   }
 
   double operator()(const TAbscissa& at) const {
-    if (FLarge) return EnergyAt(FZ, LargeSampleImpedance(FKl, at.CosSquared, at.Sin), at.Sin);
+    if (FLarge) return EnergyAt(FZ, LargeSampleImpedance(FLargeTerms, at.CosSquared, at.Sin), at.Sin);
     return RealDivide(at.Sin, FColumnNorm[at.Column]);
   }
 
@@ -127,6 +138,7 @@ class TBandIntegrand {
   TComplex FZ;
   double FKl;
   bool FLarge = false;
+  TLargeSampleTerms FLargeTerms;
   std::array<double, kRadiationColumns> FColumnNorm{};  // |Z + Zr|² per table column
 };
 
@@ -138,7 +150,7 @@ TComplex PanelRadiationImpedance(double sizeParameter, double theta) {
   if (kl < kSmallSampleLimit) return SmallSampleImpedance(kl);
   if (kl < kLargeSampleLimit) return TabulatedImpedance(RadiationRow(kl), RadiationColumn(theta));
   const double cosTheta = RealCos(theta);
-  return LargeSampleImpedance(kl, cosTheta * cosTheta, RealSin(theta));
+  return LargeSampleImpedance(LargeSampleTerms(kl), cosTheta * cosTheta, RealSin(theta));
 }
 
 double DiffuseIntegrand(const TDiffuseIntegration& work, double theta) {

@@ -32,6 +32,10 @@ EMathError::EMathError(TMathFault fault)
 
 void RaiseMathFault(TMathFault fault) { throw EMathError(fault); }
 
+void RaiseNonFinite(double x) {
+  RaiseMathFault(std::isnan(x) ? TMathFault::mfInvalidOperation : TMathFault::mfOverflow);
+}
+
 double RealSqrtChecked(double x) {
   if (std::isnan(x) || x < 0.0) RaiseMathFault(TMathFault::mfInvalidOperation);
   return std::sqrt(x);
@@ -44,6 +48,22 @@ double RealPower(double base, double exponent) {
     RaiseMathFault(TMathFault::mfInvalidOperation);
   }
   return CheckedReal(std::pow(base, exponent));
+}
+
+double RealIntPower(double base, int exponent) {
+  if (std::isnan(base)) RaiseMathFault(TMathFault::mfInvalidOperation);
+  double result = 1.0;
+  double factor = base;
+  for (unsigned n = exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent); n > 0;) {
+    while ((n & 1u) == 0) {
+      n >>= 1;
+      factor *= factor;
+    }
+    --n;
+    result *= factor;
+  }
+  if (exponent < 0) return RealDivide(1.0, result);
+  return CheckedReal(result);
 }
 
 double RealExp(double x) {

@@ -4,6 +4,7 @@
 // the program has always seen for it.
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -30,9 +31,11 @@ class EMathError : public std::runtime_error {
 [[noreturn]] void RaiseMathFault(TMathFault fault);
 
 // The result of a real operation: NaN is an invalid operation, an infinity an overflow.
+[[noreturn]] void RaiseNonFinite(double x);
+
 inline double CheckedReal(double x) {
-  if (std::isnan(x)) RaiseMathFault(TMathFault::mfInvalidOperation);
-  if (std::isinf(x)) RaiseMathFault(TMathFault::mfOverflow);
+  // One comparison on the common path: false for both NaN and infinity.
+  if (!(std::fabs(x) <= std::numeric_limits<double>::max())) [[unlikely]] RaiseNonFinite(x);
   return x;
 }
 
@@ -53,6 +56,8 @@ inline void CheckOrdered(double a, double b) {
 
 double RealSqrtChecked(double x);
 double RealPower(double base, double exponent);
+// base^n for a whole exponent, by repeated squaring.
+double RealIntPower(double base, int exponent);
 double RealExp(double x);
 double RealLn(double x);
 

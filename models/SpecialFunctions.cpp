@@ -20,7 +20,7 @@ namespace {
 constexpr double kAsymptoticFrom = 8.0;
 
 double U(double x) { return x / kAsymptoticFrom; }
-double P(double u, int n) { return RealPower(u, n); }
+double P(double u, int n) { return RealIntPower(u, n); }
 
 }  // namespace
 

@@ -164,6 +164,12 @@ TEST(RealWrappers, FaultsAreExplicit) {
   ExpectFault(TMathFault::mfFloatDivisionByZero, [] { RealDivide(1.0, 0.0); });
   ExpectFault(TMathFault::mfInvalidOperation, [] { RealDivide(0.0, 0.0); });
   ExpectFault(TMathFault::mfOverflow, [] { RealPower(10.0, 400.0); });
+  EXPECT_EQ(RealIntPower(2.0, 10), 1024.0);
+  EXPECT_EQ(RealIntPower(0.5, -2), 4.0);
+  EXPECT_EQ(RealIntPower(-3.0, 3), -27.0);
+  EXPECT_EQ(RealIntPower(7.0, 0), 1.0);
+  ExpectFault(TMathFault::mfFloatDivisionByZero, [] { RealIntPower(0.0, -1); });
+  ExpectFault(TMathFault::mfOverflow, [] { RealIntPower(10.0, 400); });
   ExpectFault(TMathFault::mfInvalidOperation,
               [] { RealAbs(std::numeric_limits<double>::quiet_NaN()); });
 }
