@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -43,19 +44,24 @@ std::optional<double> ParseDensity(std::string_view line) {
   return value;
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text += part;
+  return text;
+}
 
 }  // namespace
 
 TPanelMaterialFileResult ReadPanelMaterialFile(const std::filesystem::path& path, TPanelMaterialList& list) {
   TPanelMaterialFileResult result;
   TPanelMaterialList read{};
+  const std::string file = path.string();
 
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     const int error = errno;
-    result.Problems.push_back("Cannot open the panel-material list " + Quoted(path) + ": " +
-                              (error != 0 ? std::strerror(error) : "unknown error") + ".");
+    result.Problems.push_back(Join({"Cannot open the panel-material list \"", file, "\": ",
+                                    error != 0 ? std::strerror(error) : "unknown error", "."}));
     list = read;
     return result;
   }
@@ -67,26 +73,26 @@ TPanelMaterialFileResult ReadPanelMaterialFile(const std::filesystem::path& path
     ++lineNumber;
     if (result.Count == kMaxPanelMaterials) {
       if (IsBlankLine(name)) continue;  // trailing blank lines are no further materials
-      result.Problems.push_back("The panel-material list " + Quoted(path) + " holds more than " +
-                                std::to_string(kMaxPanelMaterials) + " materials; only the first " +
-                                std::to_string(kMaxPanelMaterials) + " are used.");
+      const std::string limit = std::to_string(kMaxPanelMaterials);
+      result.Problems.push_back(Join({"The panel-material list \"", file, "\" holds more than ", limit,
+                                      " materials; only the first ", limit, " are used."}));
       break;
     }
     TPanelMaterial material;
     material.Name = name;
     if (!name.empty()) {
       if (!ReadLine(in, densityLine)) {
-        result.Problems.push_back("The panel-material list " + Quoted(path) + " ends after line " +
-                                  std::to_string(lineNumber) + " without the density of \"" + name +
-                                  "\"; the materials before it are used.");
+        result.Problems.push_back(Join({"The panel-material list \"", file, "\" ends after line ",
+                                        std::to_string(lineNumber), " without the density of \"", name,
+                                        "\"; the materials before it are used."}));
         break;
       }
       ++lineNumber;
       const std::optional<double> density = ParseDensity(densityLine);
       if (!density) {
-        result.Problems.push_back("The panel-material list " + Quoted(path) + ", line " +
-                                  std::to_string(lineNumber) + ": \"" + densityLine +
-                                  "\" is not a density in kg/m3; the materials before it are used.");
+        result.Problems.push_back(Join({"The panel-material list \"", file, "\", line ", std::to_string(lineNumber),
+                                        ": \"", densityLine,
+                                        "\" is not a density in kg/m3; the materials before it are used."}));
         break;
       }
       material.Density = *density;
@@ -95,7 +101,7 @@ TPanelMaterialFileResult ReadPanelMaterialFile(const std::filesystem::path& path
     ++result.Count;
   }
   if (in.bad()) {
-    result.Problems.push_back("Reading the panel-material list " + Quoted(path) + " failed.");
+    result.Problems.push_back(Join({"Reading the panel-material list \"", file, "\" failed."}));
   }
   list = std::move(read);
   return result;
