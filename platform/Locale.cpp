@@ -45,6 +45,15 @@ std::string SeparatorIn(std::string_view picture, std::string_view fallback) {
   return std::string(fallback);
 }
 
+// Consecutive langinfo items (months, days); an empty answer keeps the default.
+template <std::size_t N>
+void ReadNames(locale_t loc, nl_item first, std::array<std::string, N>& names) {
+  for (std::size_t i = 0; i < N; ++i) {
+    std::string name = Text(nl_langinfo_l(static_cast<nl_item>(first + static_cast<nl_item>(i)), loc));
+    if (!name.empty()) names[i] = std::move(name);
+  }
+}
+
 std::string TempFolder() {
   std::string folder = Text(std::getenv("TMPDIR"));
   if (folder.empty()) folder = "/tmp";
@@ -139,6 +148,10 @@ LocaleInfo SystemLocaleInfo() {
   }
   info.TimeAMString = am;
   info.TimePMString = pm;
+  ReadNames(loc, ABMON_1, info.ShortMonthNames);
+  ReadNames(loc, MON_1, info.LongMonthNames);
+  ReadNames(loc, ABDAY_1, info.ShortDayNames);
+  ReadNames(loc, DAY_1, info.LongDayNames);
 
 #ifdef _NL_PAPER_WIDTH
   // glibc answers these items with the number itself in place of a pointer.

@@ -4,6 +4,7 @@
 // page and the temporary folder. Read once from the process environment
 // (LANG, LC_*), never by switching the C library's global locale.
 
+#include <array>
 #include <string>
 
 namespace platform {
@@ -20,6 +21,15 @@ struct LocaleInfo {
   std::string LongTimeFormat = "h:nn:ss am/pm";
   std::string TimeAMString = "AM";
   std::string TimePMString = "PM";
+  // Month names from January, day names from Sunday (UTF-8).
+  std::array<std::string, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::array<std::string, 12> LongMonthNames = {"January", "February", "March",     "April",
+                                                "May",     "June",     "July",      "August",
+                                                "September", "October", "November", "December"};
+  std::array<std::string, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  std::array<std::string, 7> LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                             "Thursday", "Friday", "Saturday"};
   // Paper number of the locale (9 A4, 1 Letter, ...); 0 when the locale gives none.
   int PaperSize = 0;
   // The international dialling prefix, the platform's country code (1 USA, 2 Canada, 49 Germany).

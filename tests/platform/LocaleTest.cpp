@@ -29,6 +29,10 @@ TEST(Locale, CLocaleAndInstalledLocale) {
   EXPECT_EQ(system.DecimalSeparator, ".");
   EXPECT_EQ(system.AnsiCodePage, 1252);
   EXPECT_EQ(system.TempDirectory.back(), '/');
+  EXPECT_EQ(system.LongMonthNames[0], "January");
+  EXPECT_EQ(system.ShortMonthNames[11], "Dec");
+  EXPECT_EQ(system.LongDayNames[0], "Sunday");
+  EXPECT_EQ(system.ShortDayNames[6], "Sat");
 
   LocaleInfo german;
   german.DecimalSeparator = ",";

@@ -1,0 +1,21 @@
+#pragma once
+// Upper and lower case of engine texts, and the case transformations a
+// text style can ask for.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quib {
+
+enum class TFontCase : std::uint8_t { fcNeutral, fcUpper, fcLower, fcFirstUpper, fcEveryFirstUpper };
+
+// Character by character, with the Unicode case mappings.
+std::u16string UpperCase(std::u16string_view text);
+std::u16string LowerCase(std::u16string_view text);
+
+// fcFirstUpper raises the first character; fcEveryFirstUpper also every
+// character after a blank or one of ! , - . / : ; ? ; other characters stay.
+std::u16string ApplyFontCase(std::u16string_view text, TFontCase fontCase);
+
+}  // namespace quib
