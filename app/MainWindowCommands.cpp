@@ -19,7 +19,7 @@
 namespace dz {
 namespace {
 
-struct TToolButtonSpec {
+struct TToolButtonEntry {
   QToolButton* TForm1::*Button;
   const char* Name;
   TToolIcon Icon;
@@ -28,7 +28,7 @@ struct TToolButtonSpec {
 };
 
 // Left to right.
-constexpr std::array<TToolButtonSpec, 13> kToolButtons{{
+constexpr std::array<TToolButtonEntry, 13> kToolButtons{{
     {&TForm1::SBOpen, "SBOpen", TToolIcon::Open, false, false},
     {&TForm1::SBSave, "SBSave", TToolIcon::Save, false, false},
     {&TForm1::SBPrint, "SBPrint", TToolIcon::Print, false, false},
@@ -44,7 +44,7 @@ constexpr std::array<TToolButtonSpec, 13> kToolButtons{{
     {&TForm1::SBAbout, "SBAbout", TToolIcon::About, false, false},
 }};
 
-struct TMenuItemSpec {
+struct TMenuItemEntry {
   QAction* TForm1::*Item;
   QMenu* TForm1::*Menu;
   const char* Name;
@@ -54,7 +54,7 @@ struct TMenuItemSpec {
 constexpr int kNoKey = 0;
 
 // In menu order; the captions come from the language table.
-constexpr std::array<TMenuItemSpec, 15> kMenuItems{{
+constexpr std::array<TMenuItemEntry, 15> kMenuItems{{
     {&TForm1::Save1, &TForm1::File1, "Save1", kNoKey},
     {&TForm1::Saveas1, &TForm1::File1, "Saveas1", kNoKey},
     {&TForm1::Calc1, &TForm1::File1, "Calc1", Qt::Key_F9},
@@ -86,11 +86,11 @@ void TForm1::CreateCommands() {
   File1 = addMenu("File1");
   Edit1 = addMenu("Edit1");
   Tools1 = addMenu("Tools1");
-  for (const TMenuItemSpec& spec : kMenuItems) {
-    QAction* item = (this->*spec.Menu)->addAction(QString());
-    item->setObjectName(QString::fromLatin1(spec.Name));
-    if (spec.Shortcut != kNoKey) item->setShortcut(QKeySequence(spec.Shortcut));
-    this->*spec.Item = item;
+  for (const TMenuItemEntry& entry : kMenuItems) {
+    QAction* item = (this->*entry.Menu)->addAction(QString());
+    item->setObjectName(QString::fromLatin1(entry.Name));
+    if (entry.Shortcut != kNoKey) item->setShortcut(QKeySequence(entry.Shortcut));
+    this->*entry.Item = item;
   }
   File1->insertSeparator(Exit1);
   Tools1->insertSeparator(Settings1);
@@ -106,16 +106,16 @@ void TForm1::CreateCommands() {
   ToolBar1->setFloatable(false);
   ToolBar1->setIconSize(QSize(24, 24));
   ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
-  for (const TToolButtonSpec& spec : kToolButtons) {
-    if (spec.SeparatorBefore) ToolBar1->addSeparator();
+  for (const TToolButtonEntry& entry : kToolButtons) {
+    if (entry.SeparatorBefore) ToolBar1->addSeparator();
     auto* button = new QToolButton(ToolBar1);
-    button->setObjectName(QString::fromLatin1(spec.Name));
-    button->setIcon(ToolIcon(spec.Icon));
+    button->setObjectName(QString::fromLatin1(entry.Name));
+    button->setIcon(ToolIcon(entry.Icon));
     button->setIconSize(QSize(24, 24));
     button->setAutoRaise(true);
-    button->setCheckable(spec.Toggle);
+    button->setCheckable(entry.Toggle);
     ToolBar1->addWidget(button);
-    this->*spec.Button = button;
+    this->*entry.Button = button;
   }
 
   connect(SBHelp, &QToolButton::clicked, this, [this] { SBHelpClick(); });

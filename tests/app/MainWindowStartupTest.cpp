@@ -37,7 +37,7 @@ class MainWindowStartup : public testing::Test {
   test::TErrorRecorder FErrors;
 };
 
-TEST_F(MainWindowStartup, HoldsTheCommandsOfThePart) {
+TEST_F(MainWindowStartup, HoldsItsCommands) {
   TForm1 form;
   EXPECT_EQ(form.windowTitle().left(11), QStringLiteral("Kavro   2.9"));
   EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("   Veltrane Vizuvaduz")));
