@@ -90,12 +90,12 @@ std::string StrftimeToPicture(const std::string& format) {
       case 'l': out += "h"; break;
       case 'M': out += "nn"; break;
       case 'S': out += "ss"; break;
-      case 'p': case 'P': out += "am/pm"; break;
+      case 'p': case 'P': out += "ampm"; break;  // the locale's own AM and PM texts
       case 'D': out += "mm/dd/yy"; break;
       case 'F': out += "yyyy-mm-dd"; break;
       case 'R': out += "hh:nn"; break;
       case 'T': out += "hh:nn:ss"; break;
-      case 'r': out += "hh:nn:ss am/pm"; break;
+      case 'r': out += "hh:nn:ss ampm"; break;
       case 'n': case 't': out += ' '; break;
       case '%': out += '%'; break;
       default: break;  // time zones, weekday numbers and the like have no picture letter

@@ -14,11 +14,11 @@ struct LocaleInfo {
   std::string ThousandSeparator = ",";
   std::string DateSeparator = "/";
   std::string TimeSeparator = ":";
-  // Picture formats with the letters d m y h n s and am/pm.
+  // Picture formats with the letters d m y h n s and ampm (the AM and PM strings).
   std::string ShortDateFormat = "m/d/yyyy";
   std::string LongDateFormat = "dddd, mmmm d, yyyy";
-  std::string ShortTimeFormat = "h:nn am/pm";
-  std::string LongTimeFormat = "h:nn:ss am/pm";
+  std::string ShortTimeFormat = "h:nn ampm";
+  std::string LongTimeFormat = "h:nn:ss ampm";
   std::string TimeAMString = "AM";
   std::string TimePMString = "PM";
   // Month names from January, day names from Sunday (UTF-8).

@@ -75,19 +75,19 @@ TEST(DateTimeText, Pictures) {
       {"h ampm", evening, "6 PM"},
       {"hh", evening, "18"},
       {"h am/pm", At(2024, 1, 1, 0, 30), "12 am"},
-      {"c", morning, "3/5/2024 9:07:03 am"},
+      {"c", morning, "3/5/2024 9:07:03 AM"},
       {"c", At(2024, 3, 5), "3/5/2024"},
       {"ddddd", morning, "3/5/2024"},
       {"dddddd", morning, "Tuesday, March 5, 2024"},
-      {"t", evening, "6:00 pm"},
-      {"tt", evening, "6:00:00 pm"},
+      {"t", evening, "6:00 PM"},
+      {"tt", evening, "6:00:00 PM"},
       {"\"day\" d 'of' mmmm", morning, "day 5 of March"},
       {"yyyy-mm-dd", At(1, 1, 1), "0001-01-01"},
       {"DD/MM/YYYY", morning, "05/03/2024"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDateTime(c.format, c.value), c.text) << c.format;
 
-  EXPECT_EQ(DateTimeToStr(evening), "12/25/2024 6:00:00 pm");
+  EXPECT_EQ(DateTimeToStr(evening), "12/25/2024 6:00:00 PM");
   EXPECT_THROW(FormatDateTime("c", 1e12), EQuibError);
 }
 

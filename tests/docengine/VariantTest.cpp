@@ -125,7 +125,7 @@ TEST(Variant, FormatVariant) {
       {TQuibVariant::Date(date), u"yyyy-mm-dd", u"2024-03-05"},
       {TQuibVariant::Date(date), u"LongDateFormat", u"Tuesday, March 5, 2024"},
       {TQuibVariant::Date(date), u"shortdateformat", u"3/5/2024"},
-      {TQuibVariant::Date(date + 0.25), u"LONGTIMEFORMAT", u"6:00:00 am"},
+      {TQuibVariant::Date(date + 0.25), u"LONGTIMEFORMAT", u"6:00:00 AM"},
       {TQuibVariant::Boolean(true), u"0.0", u"1.0"},
       {TQuibVariant::Boolean(false), u"\"yes\";;\"no\"", u"no"},
       {TQuibVariant::UString(u"text"), u"0.00", u"text"},

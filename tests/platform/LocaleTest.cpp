@@ -16,7 +16,7 @@ TEST(Locale, StrftimeBecomesPictureLetters) {
       {"%d.%m.%Y", "dd.mm.yyyy"},
       {"%Y-%m-%d", "yyyy-mm-dd"},
       {"%H:%M:%S", "hh:nn:ss"},
-      {"%I:%M:%S %p", "hh:nn:ss am/pm"},
+      {"%I:%M:%S %p", "hh:nn:ss ampm"},
       {"%a %d %b %Y %T %Z", "ddd dd mmm yyyy hh:nn:ss"},
       {"%e. %B %Y", "d. mmmm yyyy"},
   };
