@@ -1,0 +1,183 @@
+// QuibAdvFeatures1: the advanced-graphics companion library (masks,
+// transparency, alpha shadows, the sRGB colour profile, barcodes). Its second
+// file, QuibAdvFeatures2, lies in the same folder; when it is there at
+// initialization it must load and report this library's version, otherwise
+// the installation is mixed and initialization is refused. Its absence is
+// left to the engine, which reports the missing file by name.
+//
+// The entries whose engine features are not built yet answer with their
+// failure result, which their callers report as an error; none of them
+// pretends to succeed.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "companions/CompanionSupport.h"
+
+namespace {
+
+constexpr const char* kSecondFile = "QuibAdvFeatures2.so";
+
+// dlopen handle of QuibAdvFeatures2 between LibInit and LibClose. The
+// library's state is plain data: nothing of it is destroyed at process exit
+// before the engine's LibClose.
+void* secondFile = nullptr;
+
+void CloseSecondFile() {
+  if (secondFile != nullptr) ::dlclose(secondFile);
+  secondFile = nullptr;
+}
+
+// False when the second file is present but unusable.
+bool OpenSecondFile(const std::string& folder) {
+  const std::string path = quib::companions::JoinFolder(folder, kSecondFile);
+  if (::access(path.c_str(), F_OK) != 0) return true;
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return false;
+  using GetVersion = QuibBool (*)(char*, size_t);
+  const auto getVersion = reinterpret_cast<GetVersion>(::dlsym(handle, "QuibAdvFeatures2_GetVersion"));
+  std::array<char, QUIB_LIBINIT_TEXT_SIZE> version{};
+  if (getVersion == nullptr || !getVersion(version.data(), version.size()) ||
+      std::string_view(version.data()) != QUIB_REPORTED_VERSION) {
+    ::dlclose(handle);
+    return false;
+  }
+  secondFile = handle;
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+QuibBool QuibAdvFeatures_LibInit(const char* folder, char* version, size_t versionSize, char* information,
+                                 size_t informationSize, uint8_t* flags) {
+  QUIB_ENTRY();
+  if (!quib::companions::AnswerLibInit("QuibAdvFeatures", {}, folder, version, versionSize, information,
+                                       informationSize, flags)) {
+    return 0;
+  }
+  CloseSecondFile();
+  return OpenSecondFile(folder) ? 1 : 0;
+}
+
+void QuibAdvFeatures_LibClose(void) {
+  QUIB_ENTRY();
+  CloseSecondFile();
+}
+
+size_t QuibAdvFeatures_GetSrgbProfile(uint8_t*, size_t) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibBool QuibAdvFeatures_ApplyMask(QuibAdvImage*, QuibGraphic, int32_t, QuibRect, int32_t) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibAdvImage* QuibAdvFeatures_Create(int32_t, int32_t, uint32_t) {
+  QUIB_ENTRY();
+  return nullptr;
+}
+
+QuibAdvImage* QuibAdvFeatures_CreateAlphaShadow(const QuibAdvImage*, int32_t) {
+  QUIB_ENTRY();
+  return nullptr;
+}
+
+QuibAdvImage* QuibAdvFeatures_CreateFromGraphic(QuibGraphic) {
+  QUIB_ENTRY();
+  return nullptr;
+}
+
+QuibBool QuibAdvFeatures_DrawTo(const QuibAdvImage*, QuibAdvImage*, QuibRect, int32_t, int32_t) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibBool QuibAdvFeatures_DrawToCanvas(const QuibAdvImage*, QuibPixels*, QuibRect, QuibRect) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+void QuibAdvFeatures_Free(QuibAdvImage*) { QUIB_ENTRY(); }
+
+QuibBool QuibAdvFeatures_GetBitmap(const QuibAdvImage*, QuibOutBytes* bitmap) {
+  QUIB_ENTRY();
+  quib::companions::HandOutNothing(bitmap);
+  return 0;
+}
+
+int32_t QuibAdvFeatures_GetHeight(const QuibAdvImage*) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+int32_t QuibAdvFeatures_GetWidth(const QuibAdvImage*) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibBool QuibAdvFeatures_MakeAlphaFromLuminosity(QuibAdvImage*) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibBool QuibAdvFeatures_MakeOpaqueExceptForColor(QuibAdvImage*, uint32_t) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibBool QuibAdvFeatures_MakeTransparent(QuibAdvImage*, QuibBool, uint32_t, int32_t) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibBool QuibAdvFeatures_ResetAlpha(QuibAdvImage*, uint8_t) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibBool QuibAdvFeatures_SaveToColorAndAlphaFiles(const QuibAdvImage*, const char*, const char*) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibBool QuibAdvFeatures_StretchDrawGraphic(QuibGraphic, QuibAdvImage*, QuibRect) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+void QuibAdvFeatures_BarcodeEnd(QuibBarcode*) { QUIB_ENTRY(); }
+
+QuibBarcode* QuibAdvFeatures_BarcodeInit(void) {
+  QUIB_ENTRY();
+  return nullptr;
+}
+
+int32_t QuibAdvFeatures_BarcodeMakeMetafile(QuibBarcode*, QuibRect, QuibOutBytes* metafile) {
+  QUIB_ENTRY();
+  quib::companions::HandOutNothing(metafile);
+  return QUIB_BARCODE_FAILED;
+}
+
+QuibBool QuibAdvFeatures_BarcodeSetFont(QuibBarcode*, uint32_t, uint32_t, const char*, int32_t, int32_t, int32_t,
+                                        QuibBool, QuibBool, QuibBool, QuibBool) {
+  QUIB_ENTRY();
+  return 0;
+}
+
+QuibBool QuibAdvFeatures_BarcodeSetParams(QuibBarcode*, const char*, int32_t, int32_t* nominalHeight,
+                                          int32_t* nominalWidth, QuibBool, QuibBool, QuibBool, QuibBool, int32_t) {
+  QUIB_ENTRY();
+  if (nominalHeight != nullptr) *nominalHeight = 0;
+  if (nominalWidth != nullptr) *nominalWidth = 0;
+  return 0;
+}
+
+}  // extern "C"
