@@ -1,0 +1,349 @@
+#pragma once
+// TQuib, the document component: its settings (document information, output
+// options, units and page geometry, viewer settings), the PDF-version gates
+// and its events. A program sets it up, then produces documents with it.
+//
+// Every setter follows one order: an unchanged value does nothing; a value
+// out of range, or refused by the PDF version or by PDF/A, raises and leaves
+// the old value; a setting that shapes the whole output refuses changes while
+// a document is open ("064", which abandons the document); then the value is
+// stored and, for settings that can change between pages, recorded.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "docengine/core/PaperSizes.h"
+#include "docengine/core/QuibEnums.h"
+#include "docengine/core/QuibMessages.h"
+#include "docengine/core/QuibProperties.h"
+#include "docengine/core/SlideParams.h"
+
+namespace quib {
+
+class TQuib;
+class TQuibVisualObject;
+class TQuibBand;
+
+using TQuibNotifyEvent = std::function<void(TQuib& Sender)>;
+// aBrokenObject: the content object continued on the next page, or nullptr.
+using TQuibTopOfPageEvent = std::function<void(TQuib& Sender, TQuibVisualObject* aBrokenObject)>;
+using TQuibBottomOfPageEvent =
+    std::function<void(TQuib& Sender, TQuibVisualObject* aBrokenObject, bool LastPage)>;
+using TQuibFileCloseEvent = std::function<void(TQuib& Sender, const std::string& aFileName)>;
+using TQuibBeforePutBandEvent = std::function<void(TQuib& Sender, TQuibBand& aBand, bool& CanPut)>;
+using TQuibAfterPutBandEvent = std::function<void(TQuib& Sender, TQuibBand& aBand, bool Broken)>;
+
+// A paper tray: a tray number (0 leaves the choice to the printer driver)
+// or a tray name.
+using TPaperTray = std::variant<std::int32_t, std::string>;
+
+// The JPEG quality images get unless set otherwise.
+inline constexpr int DefaultJpegQuality = 90;
+
+class TQuib {
+ public:
+  TQuib();
+  virtual ~TQuib();
+  TQuib(const TQuib&) = delete;
+  TQuib& operator=(const TQuib&) = delete;
+
+  // ---- Loading stored settings -------------------------------------------
+  // Between BeginLoading and EndLoading the component's stored settings are
+  // being applied (the program's saved window description): deprecated
+  // settings are then reported instead of applied.
+  void BeginLoading() { FLoading = true; }
+  void EndLoading() { FLoading = false; }
+  bool Loading() const { return FLoading; }
+
+  // ---- Document information (UTF-8 texts) --------------------------------
+  const std::string& Author() const { return FAuthor; }
+  void SetAuthor(std::string_view value);
+  const std::string& Keywords() const { return FKeywords; }
+  void SetKeywords(std::string_view value);
+  const std::string& Subject() const { return FSubject; }
+  void SetSubject(std::string_view value);
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(std::string_view value);
+  const std::string& Producer() const { return FProducer; }
+  void SetProducer(std::string_view value);
+
+  // ---- Output target -----------------------------------------------------
+  const std::string& FileName() const { return FFileName; }
+  // Also forgets the name the last document was written to.
+  void SetFileName(std::string_view value);
+  // When set, the finished output goes to this stream instead of a file. Not
+  // owned: it must outlive the documents written to it.
+  std::ostream* OutStream() const { return FOutStream; }
+  void SetOutStream(std::ostream* value);
+  // Open the finished file with the desktop's viewer.
+  bool WantShow() const { return FWantShow; }
+  void SetWantShow(bool value) { FWantShow = value; }
+  // The folder for temporary files; when none is set, the system's, with a
+  // trailing separator.
+  std::string TempDir() const;
+  void SetTempDir(std::string_view value) { FTempDir = value; }
+
+  // ---- PDF options -------------------------------------------------------
+  TCompressionPolicy CompressionPolicy() const { return FCompressionPolicy; }
+  void SetCompressionPolicy(TCompressionPolicy value);
+  // tcUnicode switches EmbedFonts on first.
+  TTextEncoding TextEncoding() const { return FTextEncoding; }
+  void SetTextEncoding(TTextEncoding value);
+  // Cannot be switched off under PDF/A or with Unicode text ("063").
+  bool EmbedFonts() const { return FEmbedFonts; }
+  void SetEmbedFonts(bool value);
+  // Under PDF/A only vsPDF14 is accepted ("052").
+  TPDFVersion PDFVersion() const { return FPDFVersion; }
+  void SetPDFVersion(TPDFVersion value);
+  // Switching on selects PDF 1.4, embeds fonts and drops any encryption.
+  bool PDF_A() const { return FPDF_A; }
+  void SetPDF_A(bool value);
+  // Produce the document twice so that its page count is known.
+  bool WantPageCount() const { return FWantPageCount; }
+  void SetWantPageCount(bool value);
+  bool SynchronizeChannels() const { return FSynchronizeChannels; }
+  void SetSynchronizeChannels(bool value);
+  // Content objects start a new page by themselves when they do not fit.
+  bool AutoPageFeed() const { return FAutoPageFeed; }
+  void SetAutoPageFeed(bool value) { FAutoPageFeed = value; }
+
+  // Raises "051" naming `feature` when PDFVersion is below `version`.
+  void RequirePdfVersion(TPDFVersion version, std::string_view feature) const;
+  // The checks a new document makes of the settings that need a later PDF
+  // version than the one selected, in a fixed order; the first failing one
+  // raises "051".
+  void ApplyPdfVersionGates() const;
+
+  // ---- Length unit -------------------------------------------------------
+  // Changing the unit keeps the physical paper size.
+  TLengthUnit LengthUnit() const { return FLengthUnit; }
+  void SetLengthUnit(TLengthUnit value);
+  long double PointPerUnit() const { return FPointPerUnit; }
+  int TenthToUnit(long double tenths) const;
+  int UnitToTenth(long double units) const;
+  int PointToUnit(long double points) const;
+  double UnitToPoint(long double units) const;
+  double InchToUnit(long double inches) const;
+  double UnitToInch(long double units) const;
+
+  // ---- Page geometry -----------------------------------------------------
+  // The getters read the current page; the setters change the format of the
+  // next page, and while no document is open the current page follows at once.
+  TPrinterOrientation Orientation() const { return FOrientation; }
+  void SetOrientation(TPrinterOrientation value);
+  // Width and height as the page is drawn (the paper turned by Orientation).
+  int PageWidth() const;
+  void SetPageWidth(int value);
+  int PageHeight() const;
+  void SetPageHeight(int value);
+  // The paper number; 0 to 41, 0 for a custom size.
+  int PaperSize() const { return FPaperSize; }
+  void SetPaperSize(int value);
+  // The paper's name; empty for a number the table does not hold.
+  std::string_view PaperSizeName() const;
+  void SetPaperSizeName(std::string_view value);
+  const TPaperTray& PaperTray() const { return FPaperTray; }
+  void SetPaperTray(TPaperTray value);
+  // The paper of the next page: a table number other than the pending one
+  // brings its size; a width or height above 0 replaces the pending one.
+  void SetPendingPaperSize(int aPaperSize, int aWidth, int aHeight);
+
+  TPrinterOrientation PendingOrientation() const { return FPendingOrientation; }
+  int PendingPaperSize() const { return FPendingPaperSize; }
+  int PendingPaperWidth() const { return FPendingPaperWidth; }
+  int PendingPaperHeight() const { return FPendingPaperHeight; }
+  const TPaperTray& PendingPaperTray() const { return FPendingPaperTray; }
+  // Paper width and height of the current page, as for portrait.
+  int PaperWidth() const { return FPaperWidth; }
+  int PaperHeight() const { return FPaperHeight; }
+
+  // ---- Deprecated image settings (recorded) ------------------------------
+  TPdfCompressMode ImageCompressMode() const { return FImageCompressMode; }
+  void SetImageCompressMode(TPdfCompressMode value);
+  // 1 to 100.
+  int JpegQuality() const { return FJpegQuality; }
+  void SetJpegQuality(int value);
+  bool SmartStretchDraw() const { return FSmartStretchDraw; }
+  void SetSmartStretchDraw(bool value);
+
+  // ---- Slide show and viewer ---------------------------------------------
+  bool SlideShowAutoLoop() const { return FSlideShowAutoLoop; }
+  void SetSlideShowAutoLoop(bool value);
+  bool SlideShowCanClick() const { return FSlideShowCanClick; }
+  void SetSlideShowCanClick(bool value);
+  TViewerExplorerLayout ViewerExplorerLayout() const { return FViewerExplorerLayout; }
+  void SetViewerExplorerLayout(TViewerExplorerLayout value);
+  TDisplayFitMode ViewerFitMode() const { return FViewerFitMode; }
+  void SetViewerFitMode(TDisplayFitMode value);
+  TViewerPageLayout ViewerPageLayout() const { return FViewerPageLayout; }
+  void SetViewerPageLayout(TViewerPageLayout value);
+  TViewerPreferences ViewerPreferences() const { return FViewerPreferences; }
+  void SetViewerPreferences(TViewerPreferences value);
+  // shSlideShow needs PDF 1.5 and brings default slide parameters.
+  TViewerShowMode ViewerShowMode() const { return FViewerShowMode; }
+  void SetViewerShowMode(TViewerShowMode value);
+  // The slide settings of all following pages; nullptr until made.
+  TSlideParams* DefaultSlideParams() const { return FDefaultSlideParams.get(); }
+
+  // ---- Page numbers ------------------------------------------------------
+  void SetPageNumberFormat(TPageNumberFormat aPageFormat, TPageNumberFormat aChapterFormat);
+  TPageNumberFormat PageNumberFormat() const { return FPageNumberFormat; }
+  TPageNumberFormat ChapterNumberFormat() const { return FChapterNumberFormat; }
+
+  // ---- Document state ----------------------------------------------------
+  bool Active() const { return FActive; }
+  bool Printing() const { return FActive; }
+  bool Aborted() const { return FAborted; }
+  const std::string& OutputFileName() const { return FOutputFileName; }
+  TEncryptionAlgorithm EncryptionAlgorithm() const { return FEncryptionAlgorithm; }
+
+  // Abandons the open document; nothing when none is open.
+  void Abort();
+  // Abandons the open document (ignoring what that raises), then raises.
+  [[noreturn]] void AbortWithError(TQuibMessage message, std::string_view param1 = {},
+                                   std::string_view param2 = {}, std::string_view param3 = {});
+  [[noreturn]] void AbortWithError(std::string_view text, std::string_view param1 = {},
+                                   std::string_view param2 = {}, std::string_view param3 = {});
+
+  // ---- Events ------------------------------------------------------------
+  TQuibNotifyEvent OnStart;
+  TQuibNotifyEvent OnEnd;
+  TQuibNotifyEvent OnAbort;
+  TQuibNotifyEvent OnNewPage;
+  TQuibTopOfPageEvent OnTopOfPage;
+  TQuibBottomOfPageEvent OnBottomOfPage;
+  TQuibFileCloseEvent OnFileClose;
+  TQuibBeforePutBandEvent BeforePutBand;
+  TQuibAfterPutBandEvent AfterPutBand;
+
+ protected:
+  // Page-format steps of the document lifecycle.
+  // Keeps the current format as the one to return to after the document.
+  void SavePageFormat();
+  // True when the next page's orientation, size or tray differs from the current one.
+  bool PageSetupPending() const;
+  // The next page's format becomes the current one.
+  void ApplyPendingPageFormat();
+  // Returns to the orientation the document started with.
+  void RestoreSavedOrientation();
+
+  // Lifecycle state.
+  bool FActive = false;
+  bool FAborted = false;
+  std::string FOutputFileName;
+  TEncryptionAlgorithm FEncryptionAlgorithm = TEncryptionAlgorithm::enNone;
+
+ private:
+  struct NoValueCheck {
+    void operator()() const {}
+  };
+
+  // The common setter: the order described at the top of this file.
+  // `check` raises for a value the setting refuses.
+  template <typename T, typename Check = NoValueCheck>
+  void ChangeSetting(T& field, T value, TQuibProperty property, Check&& check = {});
+  // Its first half: false for an unchanged value; raises for a refused one.
+  template <typename T, typename Check>
+  bool AcceptChange(const T& field, const T& value, TQuibProperty property, Check&& check);
+  // Its second half: stores and records.
+  template <typename T>
+  void StoreChange(T& field, T value, TQuibProperty property);
+
+  // "064" through AbortWithError while a document is open, for a setting that refuses it.
+  void CheckNotActive(TQuibProperty property);
+  // Writes the changed setting into the recorded document.
+  void RecordProperty(TQuibProperty property);
+  // A page width or height for the next page: a custom size, with the value
+  // on the paper side that lies along it under the pending orientation.
+  void SetPendingPageSide(bool alongPageWidth, int value);
+  // Converts a length from one unit to another through points.
+  static int ConvertLength(int value, long double fromPointPerUnit, long double toPointPerUnit);
+  // Reports a deprecated setting read from stored settings, which is not applied.
+  static void WarnDeprecated(std::string_view property, std::string_view replacement,
+                             std::string_view storedValue);
+
+  bool FLoading = false;
+
+  std::string FAuthor;
+  std::string FKeywords;
+  std::string FSubject;
+  std::string FTitle;
+  std::string FProducer;
+  std::string FFileName;
+  std::ostream* FOutStream = nullptr;
+  bool FWantShow = false;
+  std::string FTempDir;
+
+  TCompressionPolicy FCompressionPolicy = TCompressionPolicy::cpNormal;
+  TTextEncoding FTextEncoding = TTextEncoding::tcAnsi;
+  bool FEmbedFonts = false;
+  TPDFVersion FPDFVersion = TPDFVersion::vsPDF16;
+  bool FPDF_A = false;
+  bool FWantPageCount = false;
+  bool FSynchronizeChannels = false;
+  bool FAutoPageFeed = true;
+
+  TLengthUnit FLengthUnit = TLengthUnit::luTenth;
+  long double FPointPerUnit;
+
+  // Current page, next page and the format the document started with. Widths
+  // and heights are in document units, as for portrait.
+  TPrinterOrientation FOrientation = TPrinterOrientation::poPortrait;
+  int FPaperSize = CustomPaperSize;
+  int FPaperWidth = 0;
+  int FPaperHeight = 0;
+  TPaperTray FPaperTray;
+  TPrinterOrientation FPendingOrientation = TPrinterOrientation::poPortrait;
+  int FPendingPaperSize = CustomPaperSize;
+  int FPendingPaperWidth = 0;
+  int FPendingPaperHeight = 0;
+  TPaperTray FPendingPaperTray;
+  TPrinterOrientation FOrientation0 = TPrinterOrientation::poPortrait;
+  int FPaperSize0 = CustomPaperSize;
+  int FPaperWidth0 = 0;
+  int FPaperHeight0 = 0;
+  TPaperTray FPaperTray0;
+
+  TPdfCompressMode FImageCompressMode = TPdfCompressMode::cpJpeg;
+  int FJpegQuality = DefaultJpegQuality;
+  bool FSmartStretchDraw = true;
+
+  bool FSlideShowAutoLoop = false;
+  bool FSlideShowCanClick = true;
+  TViewerExplorerLayout FViewerExplorerLayout = TViewerExplorerLayout::exNone;
+  TDisplayFitMode FViewerFitMode = TDisplayFitMode::ftDefault;
+  TViewerPageLayout FViewerPageLayout = TViewerPageLayout::pgSinglePage;
+  TViewerPreferences FViewerPreferences;
+  TViewerShowMode FViewerShowMode = TViewerShowMode::shNormal;
+  std::unique_ptr<TSlideParams> FDefaultSlideParams;
+
+  TPageNumberFormat FPageNumberFormat = TPageNumberFormat::pf1;
+  TPageNumberFormat FChapterNumberFormat = TPageNumberFormat::pf1;
+};
+
+template <typename T, typename Check>
+bool TQuib::AcceptChange(const T& field, const T& value, TQuibProperty property, Check&& check) {
+  if (field == value) return false;
+  check();
+  CheckNotActive(property);
+  return true;
+}
+
+template <typename T>
+void TQuib::StoreChange(T& field, T value, TQuibProperty property) {
+  field = std::move(value);
+  RecordProperty(property);
+}
+
+template <typename T, typename Check>
+void TQuib::ChangeSetting(T& field, T value, TQuibProperty property, Check&& check) {
+  if (AcceptChange(field, value, property, check)) StoreChange(field, std::move(value), property);
+}
+
+}  // namespace quib
