@@ -1,0 +1,382 @@
+// The companion libraries' C interface, called directly on the installed
+// files: the initialization handshake, the security contexts, the local-time
+// conversion, and the entries whose features come later, which must answer
+// with failure until then.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+
+#include "docengine/core/CompanionEntries.h"
+#include "tests/docengine/CompanionTestSupport.h"
+
+namespace quib {
+namespace {
+
+// One installed library, loaded for the test and unloaded after it.
+class InstalledLibrary {
+ public:
+  explicit InstalledLibrary(std::string_view baseName)
+      : path_((testing::kInstalledDir / (std::string(baseName) + ".so")).string()),
+        handle_(::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    if (handle_ == nullptr) ADD_FAILURE() << "cannot load " << path_ << ": " << ::dlerror();
+  }
+  ~InstalledLibrary() {
+    if (handle_ != nullptr) ::dlclose(handle_);
+  }
+  InstalledLibrary(const InstalledLibrary&) = delete;
+  InstalledLibrary& operator=(const InstalledLibrary&) = delete;
+
+  void* Entry(const char* name) const { return handle_ != nullptr ? ::dlsym(handle_, name) : nullptr; }
+
+ private:
+  std::string path_;
+  void* handle_;
+};
+
+#define QUIB_TEST_RESOLVE(name)                                                    \
+  entries.name = reinterpret_cast<decltype(entries.name)>(library.Entry(#name)); \
+  EXPECT_NE(entries.name, nullptr) << #name;
+
+TQuibLibEntries Resolve(const InstalledLibrary& library, TQuibLibEntries entries) {
+  QUIB_LIB_ENTRIES(QUIB_TEST_RESOLVE)
+  return entries;
+}
+TQuibAdvFeaturesEntries Resolve(const InstalledLibrary& library, TQuibAdvFeaturesEntries entries) {
+  QUIB_ADV_FEATURES_ENTRIES(QUIB_TEST_RESOLVE)
+  return entries;
+}
+TQuibAdvSecurityEntries Resolve(const InstalledLibrary& library, TQuibAdvSecurityEntries entries) {
+  QUIB_ADV_SECURITY_ENTRIES(QUIB_TEST_RESOLVE)
+  return entries;
+}
+
+#undef QUIB_TEST_RESOLVE
+
+using LibInit = QuibBool (*)(const char*, char*, size_t, char*, size_t, uint8_t*);
+
+struct InitAnswer {
+  bool accepted = false;
+  std::string version;
+  std::string information;
+  int flags = -1;
+};
+
+InitAnswer Init(LibInit libInit, const char* folder, size_t versionSize = QUIB_LIBINIT_TEXT_SIZE,
+                size_t informationSize = QUIB_LIBINIT_TEXT_SIZE) {
+  std::array<char, QUIB_LIBINIT_TEXT_SIZE> version;
+  std::array<char, QUIB_LIBINIT_TEXT_SIZE> information;
+  version.fill('#');
+  information.fill('#');
+  uint8_t flags = 0xAA;
+  InitAnswer answer;
+  answer.accepted = libInit(folder, version.data(), versionSize, information.data(), informationSize, &flags) != 0;
+  answer.version.assign(version.data(), ::strnlen(version.data(), versionSize));
+  answer.information.assign(information.data(), ::strnlen(information.data(), informationSize));
+  answer.flags = flags;
+  return answer;
+}
+
+TEST(CompanionInterface, LibInitReportsTheVersionWithinTheGivenBuffers) {
+  InstalledLibrary quibLib("QuibLib");
+  InstalledLibrary advFeatures("QuibAdvFeatures1");
+  InstalledLibrary advSecurity("QuibAdvSecurity");
+  const auto lib = Resolve(quibLib, TQuibLibEntries{});
+  const auto adv = Resolve(advFeatures, TQuibAdvFeaturesEntries{});
+  const auto sec = Resolve(advSecurity, TQuibAdvSecurityEntries{});
+  const std::string folder = testing::kInstalledDir.string();
+
+  struct Case {
+    const char* name;
+    LibInit libInit;
+    void (*libClose)();
+  } cases[] = {
+      {"QuibLib", lib.QuibLib_LibInit, lib.QuibLib_LibClose},
+      {"QuibAdvFeatures", adv.QuibAdvFeatures_LibInit, adv.QuibAdvFeatures_LibClose},
+      {"QuibAdvSecurity", sec.QuibAdvSecurity_LibInit, sec.QuibAdvSecurity_LibClose},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InitAnswer answer = Init(c.libInit, folder.c_str());
+    EXPECT_TRUE(answer.accepted);
+    EXPECT_EQ(answer.version, "4.02");
+    EXPECT_TRUE(answer.information.starts_with(std::string(c.name) + " 4.02")) << answer.information;
+    EXPECT_EQ(answer.flags, 0);
+    // A description longer than its buffer is cut, never overrun.
+    EXPECT_EQ(Init(c.libInit, folder.c_str(), QUIB_LIBINIT_TEXT_SIZE, 5).information, "Quib");
+    c.libClose();
+    // A version buffer too small for the version, or no folder: declined.
+    EXPECT_FALSE(Init(c.libInit, folder.c_str(), 4).accepted);
+    EXPECT_FALSE(Init(c.libInit, nullptr).accepted);
+    c.libClose();
+  }
+}
+
+TEST(CompanionInterface, SecurityContextsAreOpenedOnlyWhileTheLibraryWorks) {
+  InstalledLibrary library("QuibAdvSecurity");
+  const auto sec = Resolve(library, TQuibAdvSecurityEntries{});
+  EXPECT_EQ(sec.QuibAdvSecurity_DocInit(), 0u);  // not initialized yet
+
+  ASSERT_TRUE(Init(sec.QuibAdvSecurity_LibInit, "/nowhere").accepted);
+  const QuibSecurityContext first = sec.QuibAdvSecurity_DocInit();
+  const QuibSecurityContext second = sec.QuibAdvSecurity_DocInit();
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(first, second);
+  sec.QuibAdvSecurity_DocEnd(first);
+  sec.QuibAdvSecurity_DocEnd(first);  // ended twice, or never opened: ignored
+  sec.QuibAdvSecurity_DocEnd(0);
+  sec.QuibAdvSecurity_LibClose();
+  EXPECT_EQ(sec.QuibAdvSecurity_DocInit(), 0u);
+
+  // Handles are not given out twice while the library stays loaded.
+  ASSERT_TRUE(Init(sec.QuibAdvSecurity_LibInit, "/nowhere").accepted);
+  const QuibSecurityContext third = sec.QuibAdvSecurity_DocInit();
+  EXPECT_NE(third, first);
+  EXPECT_NE(third, second);
+  sec.QuibAdvSecurity_LibClose();
+}
+
+TEST(CompanionInterface, LocalTimeToUtcTimeFollowsTheLocalZone) {
+  InstalledLibrary library("QuibAdvSecurity");
+  const auto sec = Resolve(library, TQuibAdvSecurityEntries{});
+  const char* saved = std::getenv("TZ");
+  const std::string savedZone = saved ? saved : "";
+  const auto inZone = [&](const char* zone, double localTime) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    return sec.QuibAdvSecurity_LocalTimeToUtcTime(localTime);
+  };
+  constexpr double kHour = 1.0 / 24;
+  const double noon = 45000.5;  // 15 March 2023, 12:00
+  EXPECT_NEAR(inZone("UTC0", noon), noon, 1e-9);
+  EXPECT_NEAR(inZone("EST5", noon), noon + 5 * kHour, 1e-9);
+  EXPECT_NEAR(inZone("JST-9", noon + 0.25 / 86400), noon - 9 * kHour + 0.25 / 86400, 1e-9);  // fractions of a second stay
+  EXPECT_NEAR(inZone("UTC0", -693593.0), -693593.0, 1e-9);                                  // 1 January 0001
+  EXPECT_TRUE(std::isnan(inZone("UTC0", std::nan(""))));
+  EXPECT_TRUE(std::isnan(inZone("UTC0", 1e300)));
+  if (saved) {
+    ::setenv("TZ", savedZone.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+}
+
+// An entry whose feature is built later, and the check that it fails now.
+struct WaitingEntry {
+  std::string_view Name;
+  std::string_view Feature;
+  std::function<bool()> AnswersFailure;
+};
+
+constexpr uint8_t kSomeData[] = {'B', 'M', 0, 0};
+constexpr QuibBytes kSomeBytes{kSomeData, sizeof kSomeData};
+constexpr QuibRect kSomeRect{0, 0, 10, 10};
+constexpr QuibGraphic kSomeGraphic{kSomeBytes, QUIB_GRAPHIC_BITMAP};
+
+bool NothingHandedOut(const QuibOutBytes& out) { return out.Data == nullptr && out.Size == 0; }
+
+void ExpectAccountedFor(std::span<const std::string_view> entryNames, std::span<const std::string_view> complete,
+                        std::span<const WaitingEntry> waiting) {
+  std::multiset<std::string_view> listed(complete.begin(), complete.end());
+  for (const WaitingEntry& entry : waiting) listed.insert(entry.Name);
+  EXPECT_EQ(listed, std::multiset<std::string_view>(entryNames.begin(), entryNames.end()));
+  for (const WaitingEntry& entry : waiting) {
+    EXPECT_TRUE(entry.AnswersFailure()) << entry.Name << " (" << entry.Feature << ") answers success";
+  }
+}
+
+// Every entry is either complete or listed here with the feature that will
+// implement it; until then it answers with the failure its caller reports.
+// When a feature is built, its entries move to the complete list.
+TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
+  const std::string folder = testing::kInstalledDir.string();
+  const std::string tiff = (std::filesystem::temp_directory_path() / "quib-waiting-entry.tif").string();
+
+  InstalledLibrary quibLib("QuibLib");
+  const auto lib = Resolve(quibLib, TQuibLibEntries{});
+  ASSERT_TRUE(Init(lib.QuibLib_LibInit, folder.c_str()).accepted);
+  const std::string_view libComplete[] = {"QuibLib_LibInit", "QuibLib_LibClose"};
+  const WaitingEntry libWaiting[] = {
+      {"QuibLib_AddBitmapToTiff", "TIFF pages",
+       [&] { return !lib.QuibLib_AddBitmapToTiff(kSomeBytes, tiff.c_str(), 0, -1) && !std::filesystem::exists(tiff); }},
+      {"QuibLib_CompressInit", "image compression", [&] { return lib.QuibLib_CompressInit() == nullptr; }},
+      {"QuibLib_CompressEnd", "image compression", [&] { return lib.QuibLib_CompressEnd(nullptr), true; }},
+      {"QuibLib_Compress_LZW", "image compression",
+       [&] {
+         QuibOutBytes out{};
+         return !lib.QuibLib_Compress_LZW(nullptr, kSomeBytes, &out) && NothingHandedOut(out);
+       }},
+      {"QuibLib_Compress_Jpeg2000", "image compression",
+       [&] {
+         QuibOutBytes out{};
+         return !lib.QuibLib_Compress_Jpeg2000(nullptr, kSomeBytes, 75, &out) && NothingHandedOut(out);
+       }},
+      {"QuibLib_Compress_CCITT_G4", "image compression",
+       [&] {
+         QuibOutBytes out{};
+         return !lib.QuibLib_Compress_CCITT_G4(nullptr, kSomeBytes, &out) && NothingHandedOut(out);
+       }},
+      // No engine feature calls it; it comes with the other compression entries.
+      {"QuibLib_Compress_ZLib", "image compression",
+       [&] {
+         QuibOutBytes out{};
+         return !lib.QuibLib_Compress_ZLib(nullptr, kSomeBytes, &out) && NothingHandedOut(out);
+       }},
+      {"QuibLib_LoadImage", "external image files",
+       [&] {
+         QuibOutBytes out{};
+         int32_t count = 7;
+         return !lib.QuibLib_LoadImage("picture.tif", 0, 0, &count, &out) && count == 0 && NothingHandedOut(out);
+       }},
+      {"QuibLib_VideoOpen", "video frames",
+       [&] {
+         int32_t count = 7;
+         return lib.QuibLib_VideoOpen("clip.avi", &count) == nullptr && count == 0;
+       }},
+      {"QuibLib_VideoExtractFrame", "video frames",
+       [&] {
+         QuibOutBytes out{};
+         return !lib.QuibLib_VideoExtractFrame(nullptr, 0, 0, &out) && NothingHandedOut(out);
+       }},
+      {"QuibLib_VideoClose", "video frames", [&] { return lib.QuibLib_VideoClose(nullptr), true; }},
+  };
+  {
+    SCOPED_TRACE("QuibLib");
+    ExpectAccountedFor(QuibLibEntryNames, libComplete, libWaiting);
+  }
+  lib.QuibLib_LibClose();
+
+  InstalledLibrary advFeatures("QuibAdvFeatures1");
+  const auto adv = Resolve(advFeatures, TQuibAdvFeaturesEntries{});
+  ASSERT_TRUE(Init(adv.QuibAdvFeatures_LibInit, folder.c_str()).accepted);
+  const std::string_view advComplete[] = {"QuibAdvFeatures_LibInit", "QuibAdvFeatures_LibClose"};
+  std::array<uint8_t, 65536> profile{};
+  QuibPixels pixels{};
+  const auto failsOnImage = [](std::string_view name, auto call) {
+    return WaitingEntry{name, "layers, masks and transparency", call};
+  };
+  const WaitingEntry advWaiting[] = {
+      {"QuibAdvFeatures_GetSrgbProfile", "PDF/A colour profile",
+       [&] { return adv.QuibAdvFeatures_GetSrgbProfile(profile.data(), profile.size()) == 0; }},
+      failsOnImage("QuibAdvFeatures_Create", [&] { return adv.QuibAdvFeatures_Create(10, 10, 0xFFFFFF) == nullptr; }),
+      failsOnImage("QuibAdvFeatures_CreateFromGraphic",
+                   [&] { return adv.QuibAdvFeatures_CreateFromGraphic(kSomeGraphic) == nullptr; }),
+      failsOnImage("QuibAdvFeatures_CreateAlphaShadow",
+                   [&] { return adv.QuibAdvFeatures_CreateAlphaShadow(nullptr, 2) == nullptr; }),
+      failsOnImage("QuibAdvFeatures_Free", [&] { return adv.QuibAdvFeatures_Free(nullptr), true; }),
+      failsOnImage("QuibAdvFeatures_ApplyMask",
+                   [&] { return !adv.QuibAdvFeatures_ApplyMask(nullptr, kSomeGraphic, 100, kSomeRect, 1); }),
+      failsOnImage("QuibAdvFeatures_DrawTo",
+                   [&] { return !adv.QuibAdvFeatures_DrawTo(nullptr, nullptr, kSomeRect, 255, 1); }),
+      failsOnImage("QuibAdvFeatures_DrawToCanvas",
+                   [&] { return !adv.QuibAdvFeatures_DrawToCanvas(nullptr, &pixels, kSomeRect, kSomeRect); }),
+      failsOnImage("QuibAdvFeatures_GetBitmap",
+                   [&] {
+                     QuibOutBytes out{};
+                     return !adv.QuibAdvFeatures_GetBitmap(nullptr, &out) && NothingHandedOut(out);
+                   }),
+      failsOnImage("QuibAdvFeatures_GetHeight", [&] { return adv.QuibAdvFeatures_GetHeight(nullptr) == 0; }),
+      failsOnImage("QuibAdvFeatures_GetWidth", [&] { return adv.QuibAdvFeatures_GetWidth(nullptr) == 0; }),
+      failsOnImage("QuibAdvFeatures_MakeAlphaFromLuminosity",
+                   [&] { return !adv.QuibAdvFeatures_MakeAlphaFromLuminosity(nullptr); }),
+      failsOnImage("QuibAdvFeatures_MakeOpaqueExceptForColor",
+                   [&] { return !adv.QuibAdvFeatures_MakeOpaqueExceptForColor(nullptr, 0xFFFFFE); }),
+      failsOnImage("QuibAdvFeatures_MakeTransparent",
+                   [&] { return !adv.QuibAdvFeatures_MakeTransparent(nullptr, 1, 0, 10); }),
+      failsOnImage("QuibAdvFeatures_ResetAlpha", [&] { return !adv.QuibAdvFeatures_ResetAlpha(nullptr, 255); }),
+      // No engine feature calls it; it comes with the other image entries.
+      failsOnImage("QuibAdvFeatures_SaveToColorAndAlphaFiles",
+                   [&] { return !adv.QuibAdvFeatures_SaveToColorAndAlphaFiles(nullptr, "c.bmp", "a.bmp"); }),
+      failsOnImage("QuibAdvFeatures_StretchDrawGraphic",
+                   [&] { return !adv.QuibAdvFeatures_StretchDrawGraphic(kSomeGraphic, nullptr, kSomeRect); }),
+      {"QuibAdvFeatures_BarcodeInit", "barcodes", [&] { return adv.QuibAdvFeatures_BarcodeInit() == nullptr; }},
+      {"QuibAdvFeatures_BarcodeEnd", "barcodes", [&] { return adv.QuibAdvFeatures_BarcodeEnd(nullptr), true; }},
+      {"QuibAdvFeatures_BarcodeSetFont", "barcodes",
+       [&] {
+         return !adv.QuibAdvFeatures_BarcodeSetFont(nullptr, 0, 0xFFFFFF, "Arial", 10, 0, 0, 0, 0, 0, 0);
+       }},
+      {"QuibAdvFeatures_BarcodeSetParams", "barcodes",
+       [&] {
+         int32_t height = 7, width = 7;
+         return !adv.QuibAdvFeatures_BarcodeSetParams(nullptr, "123", 1, &height, &width, 0, 1, 1, 1, 1) &&
+                height == 0 && width == 0;
+       }},
+      {"QuibAdvFeatures_BarcodeMakeMetafile", "barcodes",
+       [&] {
+         QuibOutBytes out{};
+         return adv.QuibAdvFeatures_BarcodeMakeMetafile(nullptr, kSomeRect, &out) == QUIB_BARCODE_FAILED &&
+                NothingHandedOut(out);
+       }},
+  };
+  {
+    SCOPED_TRACE("QuibAdvFeatures1");
+    ExpectAccountedFor(QuibAdvFeaturesEntryNames, advComplete, advWaiting);
+  }
+  adv.QuibAdvFeatures_LibClose();
+
+  InstalledLibrary advSecurity("QuibAdvSecurity");
+  const auto sec = Resolve(advSecurity, TQuibAdvSecurityEntries{});
+  ASSERT_TRUE(Init(sec.QuibAdvSecurity_LibInit, folder.c_str()).accepted);
+  const QuibSecurityContext context = sec.QuibAdvSecurity_DocInit();
+  const std::string_view secComplete[] = {"QuibAdvSecurity_LibInit", "QuibAdvSecurity_LibClose",
+                                          "QuibAdvSecurity_DocInit", "QuibAdvSecurity_DocEnd",
+                                          "QuibAdvSecurity_LocalTimeToUtcTime"};
+  std::array<uint8_t, 65536> picture{};
+  std::array<char, 65536> lines{};
+  const WaitingEntry secWaiting[] = {
+      {"QuibAdvSecurity_LoadDefaultImage", "signatures",
+       [&] { return sec.QuibAdvSecurity_LoadDefaultImage(picture.data(), picture.size()) == 0; }},
+      {"QuibAdvSecurity_LoadFileCertificate", "certificates",
+       [&] {
+         lines[0] = 'x';
+         return !sec.QuibAdvSecurity_LoadFileCertificate(context, "cert.pfx", "secret", lines.data(), lines.size()) &&
+                lines[0] == '\0';
+       }},
+      {"QuibAdvSecurity_LoadWinCertificate", "certificates",
+       [&] {
+         lines[0] = 'x';
+         return !sec.QuibAdvSecurity_LoadWinCertificate(context, "MY", "Issuer", lines.data(), lines.size(),
+                                                          "Subject") &&
+                lines[0] == '\0';
+       }},
+      {"QuibAdvSecurity_SetEncryption", "AES and public-key encryption",
+       [&] { return !sec.QuibAdvSecurity_SetEncryption(context, "Algorithm=3\r\n"); }},
+      {"QuibAdvSecurity_SetSignature", "signatures",
+       [&] { return !sec.QuibAdvSecurity_SetSignature(context, "CertID=1\r\n", ""); }},
+      {"QuibAdvSecurity_Process", "signing and encryption of the finished file",
+       [&] {
+         uint8_t file[] = {'%', 'P', 'D', 'F'};
+         QuibOutBytes block{file, sizeof file};
+         return !sec.QuibAdvSecurity_Process(context, &block) && block.Data == file && block.Size == sizeof file;
+       }},
+  };
+  {
+    SCOPED_TRACE("QuibAdvSecurity");
+    ExpectAccountedFor(QuibAdvSecurityEntryNames, secComplete, secWaiting);
+  }
+  sec.QuibAdvSecurity_DocEnd(context);
+  sec.QuibAdvSecurity_LibClose();
+
+  // The second advanced-features file has one entry, complete.
+  InstalledLibrary second("QuibAdvFeatures2");
+  const auto getVersion = reinterpret_cast<QuibBool (*)(char*, size_t)>(second.Entry("QuibAdvFeatures2_GetVersion"));
+  ASSERT_NE(getVersion, nullptr);
+  std::array<char, 8> version{};
+  EXPECT_TRUE(getVersion(version.data(), version.size()));
+  EXPECT_STREQ(version.data(), "4.02");
+  EXPECT_FALSE(getVersion(version.data(), 4));
+}
+
+}  // namespace
+}  // namespace quib
