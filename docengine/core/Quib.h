@@ -19,7 +19,9 @@
 #include <variant>
 
 #include "docengine/core/PaperSizes.h"
+#include "docengine/core/QuibAdvSecurityContext.h"
 #include "docengine/core/QuibEnums.h"
+#include "docengine/core/QuibEnvironment.h"
 #include "docengine/core/QuibMessages.h"
 #include "docengine/core/QuibProperties.h"
 #include "docengine/core/SlideParams.h"
@@ -210,6 +212,23 @@ class TQuib {
                                    std::string_view param2 = {}, std::string_view param3 = {});
   [[noreturn]] void AbortWithError(std::string_view text, std::string_view param1 = {},
                                    std::string_view param2 = {}, std::string_view param3 = {});
+
+  // ---- Engine environment (process-wide) ---------------------------------
+  static TQuibVariant GetEnvironment(std::string_view aVariableName) {
+    return quib::GetEnvironment(aVariableName);
+  }
+  static void SetEnvironment(std::string_view aVariableName, const TQuibVariant& aValue) {
+    quib::SetEnvironment(aVariableName, aValue);
+  }
+  static void LoadEnvironment(const std::string& aIniFileName, std::string_view aSection) {
+    quib::LoadEnvironment(aIniFileName, aSection);
+  }
+
+  // ---- Security library --------------------------------------------------
+  // The component's context, opened by LoadQuibAdvSecurity on the first use
+  // of certificates, signatures or encryption; declared before every other
+  // field so that it is ended last when the component is destroyed.
+  TQuibAdvSecurityContext hQuibAdvSecurityManager;
 
   // ---- Events ------------------------------------------------------------
   TQuibNotifyEvent OnStart;

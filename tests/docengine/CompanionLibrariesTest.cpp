@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "docengine/core/CompanionLibraries.h"
+#include "docengine/core/Quib.h"
 #include "docengine/core/QuibAdvSecurityContext.h"
 #include "docengine/core/QuibEnvironment.h"
 #include "docengine/core/QuibError.h"
@@ -115,11 +116,12 @@ TEST(CompanionBinding, EachLibraryIsInitializedOnceAndClosedInOrderAtProcessEnd)
     static TQuibAdvSecurityContext late;
     LoadQuibAdvSecurity(&late);
     {
-      TQuibAdvSecurityContext local;
-      LoadQuibAdvSecurity(&local);
-      const QuibSecurityContext handle = local.Handle();
-      LoadQuibAdvSecurity(&local);  // the context is opened once per component
-      EXPECT_EQ(local.Handle(), handle);
+      TQuib component;
+      TQuibAdvSecurityContext& context = component.hQuibAdvSecurityManager;
+      LoadQuibAdvSecurity(&context);
+      const QuibSecurityContext handle = context.Handle();
+      LoadQuibAdvSecurity(&context);  // the context is opened once per component
+      EXPECT_EQ(context.Handle(), handle);
       EXPECT_NE(handle, early.Handle());
       EXPECT_NE(handle, late.Handle());
       EXPECT_NE(handle, 0u);
@@ -134,7 +136,7 @@ TEST(CompanionBinding, EachLibraryIsInitializedOnceAndClosedInOrderAtProcessEnd)
                                 "QuibAdvSecurity_DocInit",
                                 "QuibAdvSecurity_DocInit",
                                 "QuibAdvSecurity_DocInit",
-                                "QuibAdvSecurity_DocEnd",  // the local component
+                                "QuibAdvSecurity_DocEnd",  // the component, destroyed
                                 "QuibAdvSecurity_DocEnd",  // the late one, at exit
                                 "QuibAdvFeatures_LibClose",
                                 "QuibAdvSecurity_LibClose",

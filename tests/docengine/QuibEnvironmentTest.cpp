@@ -8,6 +8,7 @@
 
 #include "docengine/core/AnsiText.h"
 #include "docengine/core/LibraryFiles.h"
+#include "docengine/core/Quib.h"
 #include "docengine/core/QuibEnvironment.h"
 #include "docengine/core/QuibError.h"
 #include "docengine/core/VariantConversions.h"
@@ -198,6 +199,16 @@ TEST_F(QuibEnvironmentTest, LoadEnvironmentAppliesKeysInFileOrderUntilOneFails) 
     EXPECT_EQ(e.ErrorNo(), 12);
     EXPECT_EQ(e.Param1(), missing);
   }
+}
+
+TEST_F(QuibEnvironmentTest, ComponentReachesTheProcessWideEnvironment) {
+  TQuib::SetEnvironment("display_backcolor", TQuibVariant::UString(u"255,0,0"));
+  EXPECT_EQ(QuibEnvironment().Display_BackColor, RGBToColor(255, 0, 0));
+  EXPECT_EQ(VariantToInt(TQuib::GetEnvironment("DISPLAY_BACKCOLOR")), 0x0000FF);
+  EXPECT_EQ(TQuib::GetEnvironment("Display_Colour").VarType(), varEmpty);
+  const std::string file = WriteIni("[Env]\nOldStyleManagement=1\n");
+  TQuib::LoadEnvironment(file, "Env");
+  EXPECT_TRUE(QuibEnvironment().OldStyleManagement);
 }
 
 TEST_F(QuibEnvironmentTest, LibraryPathDefaultsToTheMakersFolderUnderCommonFiles) {
