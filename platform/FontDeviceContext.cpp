@@ -1,0 +1,221 @@
+#include "platform/FontDeviceContext.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/CodePageText.h"
+#include "platform/Locale.h"
+#include "platform/Utf16.h"
+
+namespace platform {
+namespace {
+
+// The charset a face answers with for the one asked: the symbol charset for
+// a symbol face; the one asked when the face covers it (or does not say
+// what it covers); else the first the face covers.
+TFontCharset FaceCharset(const FaceInfo& face, TFontCharset asked) {
+  if (face.SymbolEncoded) return SYMBOL_CHARSET;
+  if (asked == DEFAULT_CHARSET) asked = CodePageCharset(CurrentLocale().AnsiCodePage).value_or(ANSI_CHARSET);
+  if (!face.HasCodePageRange || CodePageRangeCovers(face.CodePageRange1, face.CodePageRange2, asked)) {
+    return asked;
+  }
+  for (const TFontCharset charset : CharsetPreference) {
+    if (CodePageRangeCovers(face.CodePageRange1, face.CodePageRange2, charset)) return charset;
+  }
+  return ANSI_CHARSET;
+}
+
+}  // namespace
+
+FontDeviceContext::FontDeviceContext(int pixelsPerInch)
+    : pixelsPerInch_(pixelsPerInch > 0 ? pixelsPerInch : DefaultPixelsPerInch) {
+  SelectFont(TFont());
+}
+
+void FontDeviceContext::SelectFont(const TFont& font) {
+  TFont selected;
+  selected.SetPixelsPerInch(pixelsPerInch_);
+  selected.Assign(font);
+  const TFontStyles style = selected.Style();
+  ResolvedFace resolved =
+      ResolveFace(selected.Name(), style.Contains(TFontStyle::fsBold), style.Contains(TFontStyle::fsItalic));
+  const FaceInfo& info = resolved.Face->Info();
+  emPixels_ = EmPixelsForHeight(info, selected.Height(), pixelsPerInch_);
+  charset_ = FaceCharset(info, selected.Charset());
+  codePage_ = CharsetCodePage(charset_, CurrentLocale().AnsiCodePage);
+  try {
+    ansiCharacters_ = &CodePageCharacters(codePage_);
+  } catch (const std::invalid_argument&) {
+    // A charset whose code page the system cannot read: the Western one.
+    ansiCharacters_ = &CodePageCharacters(1252);
+  }
+  resolved_ = std::move(resolved);
+  font_ = selected;
+}
+
+FontSelection FontDeviceContext::Selection() const {
+  const TFontStyles style = font_.Style();
+  FontSelection selection;
+  selection.EmPixels = emPixels_;
+  selection.Bold = style.Contains(TFontStyle::fsBold);
+  selection.Italic = style.Contains(TFontStyle::fsItalic);
+  selection.Underline = style.Contains(TFontStyle::fsUnderline);
+  selection.StrikeOut = style.Contains(TFontStyle::fsStrikeOut);
+  selection.SimulatedBold = resolved_.SimulatedBold;
+  selection.Charset = charset_;
+  return selection;
+}
+
+char32_t FontDeviceContext::AnsiCharacter(unsigned char byte) const {
+  // A symbol face's codes are the bytes themselves.
+  if (Face().Info().SymbolEncoded) return byte;
+  return (*ansiCharacters_)[byte];
+}
+
+char32_t FontDeviceContext::Character(std::uint32_t code, TextCoding coding) const {
+  return coding == TextCoding::Ansi ? AnsiCharacter(static_cast<unsigned char>(code)) : static_cast<char32_t>(code);
+}
+
+int FontDeviceContext::DisplayAdvance(unsigned glyph) const {
+  const int advance = ScaleToPixels(Face().Info(), emPixels_, Face().AdvanceInFontUnits(glyph));
+  // A thickened face grows by a pixel.
+  return resolved_.SimulatedBold ? advance + 1 : advance;
+}
+
+void FontDeviceContext::SetCharacterFields(TTextMetric& tm, TextCoding coding) const {
+  const FaceInfo& info = Face().Info();
+  if (coding == TextCoding::Unicode) {
+    tm.tmFirstChar = info.FirstChar;
+    tm.tmLastChar = info.LastChar;
+    tm.tmDefaultChar = info.DefaultChar;
+    tm.tmBreakChar = info.BreakChar;
+    return;
+  }
+  // The bytes whose characters lie in the face's range and have a glyph.
+  bool any = false;
+  tm.tmFirstChar = 0;
+  tm.tmLastChar = 0;
+  tm.tmDefaultChar = 0;
+  tm.tmBreakChar = 0x20;
+  bool defaultFound = false;
+  bool breakFound = false;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const char32_t character = AnsiCharacter(static_cast<unsigned char>(byte));
+    const char32_t code = info.SymbolEncoded ? (0xF000 | character) : character;
+    if (!defaultFound && code == info.DefaultChar) {
+      tm.tmDefaultChar = static_cast<std::uint16_t>(byte);
+      defaultFound = true;
+    }
+    if (!breakFound && code == info.BreakChar) {
+      tm.tmBreakChar = static_cast<std::uint16_t>(byte);
+      breakFound = true;
+    }
+    if (code < info.FirstChar || code > info.LastChar || Face().GlyphIndex(character) == 0) continue;
+    if (!any) tm.tmFirstChar = static_cast<std::uint16_t>(byte);
+    tm.tmLastChar = static_cast<std::uint16_t>(byte);
+    any = true;
+  }
+}
+
+int FontDeviceContext::CellHeight() const { return MakeTextMetric(Face().Info(), Selection()).tmHeight; }
+
+TTextMetric FontDeviceContext::TextMetrics(TextCoding coding) const {
+  TTextMetric tm = MakeTextMetric(Face().Info(), Selection());
+  SetCharacterFields(tm, coding);
+  return tm;
+}
+
+TOutlineTextMetric FontDeviceContext::OutlineTextMetrics(TextCoding coding) const {
+  return MakeOutlineTextMetric(Face().Info(), Selection(), TextMetrics(coding));
+}
+
+void FontDeviceContext::CheckRange(std::uint32_t first, std::uint32_t last, TextCoding coding) const {
+  const std::uint32_t limit = coding == TextCoding::Ansi ? 0xFF : 0xFFFF;
+  if (last < first || last > limit) {
+    throw std::invalid_argument("character range " + std::to_string(first) + ".." + std::to_string(last));
+  }
+}
+
+std::vector<int> FontDeviceContext::CharWidths(std::uint32_t first, std::uint32_t last, TextCoding coding) const {
+  CheckRange(first, last, coding);
+  std::vector<int> widths;
+  widths.reserve(last - first + 1);
+  for (std::uint32_t code = first; code <= last; ++code) {
+    widths.push_back(DisplayAdvance(Face().GlyphIndex(Character(code, coding))));
+  }
+  return widths;
+}
+
+std::vector<int> FontDeviceContext::CharDesignWidths(std::uint32_t first, std::uint32_t last,
+                                                     TextCoding coding) const {
+  CheckRange(first, last, coding);
+  std::vector<int> widths;
+  widths.reserve(last - first + 1);
+  for (std::uint32_t code = first; code <= last; ++code) {
+    widths.push_back(Face().AdvanceInFontUnits(Face().GlyphIndex(Character(code, coding))));
+  }
+  return widths;
+}
+
+std::vector<std::uint16_t> FontDeviceContext::GlyphIndices(std::string_view text) const {
+  std::vector<std::uint16_t> glyphs;
+  glyphs.reserve(text.size());
+  for (const char byte : text) {
+    const unsigned glyph = Face().GlyphIndex(AnsiCharacter(static_cast<unsigned char>(byte)));
+    glyphs.push_back(glyph == 0 ? MissingGlyph : static_cast<std::uint16_t>(glyph));
+  }
+  return glyphs;
+}
+
+std::vector<std::uint16_t> FontDeviceContext::GlyphIndices(std::u16string_view text) const {
+  std::vector<std::uint16_t> glyphs;
+  glyphs.reserve(text.size());
+  for (const char16_t unit : text) {
+    const unsigned glyph = Face().GlyphIndex(unit);
+    glyphs.push_back(glyph == 0 ? MissingGlyph : static_cast<std::uint16_t>(glyph));
+  }
+  return glyphs;
+}
+
+TSize FontDeviceContext::TextExtent(std::string_view text) const {
+  TSize size{0, CellHeight()};
+  for (const char byte : text) {
+    size.cx += DisplayAdvance(Face().GlyphIndex(AnsiCharacter(static_cast<unsigned char>(byte)))) + characterExtra_;
+  }
+  return size;
+}
+
+TSize FontDeviceContext::TextExtent(std::u16string_view text) const {
+  TSize size{0, CellHeight()};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t character = text[i];
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      character = CombineSurrogates(text[i], text[i + 1]);
+      ++i;
+    }
+    size.cx += DisplayAdvance(Face().GlyphIndex(character)) + characterExtra_;
+  }
+  return size;
+}
+
+std::optional<std::size_t> FontDeviceContext::FontDataSize(std::uint32_t tag, std::size_t offset) const {
+  return Face().FontDataSize(tag, offset);
+}
+
+std::optional<std::size_t> FontDeviceContext::ReadFontData(std::uint32_t tag, std::size_t offset,
+                                                           std::span<std::byte> buffer) const {
+  return Face().ReadFontData(tag, offset, buffer);
+}
+
+CharacterPlacement FontDeviceContext::PlaceCharacters(std::string_view text, ReadingOrder order) const {
+  std::u32string characters;
+  characters.reserve(text.size());
+  for (const char byte : text) characters += AnsiCharacter(static_cast<unsigned char>(byte));
+  return platform::PlaceCharacters(characters, order);
+}
+
+CharacterPlacement FontDeviceContext::PlaceCharacters(std::u16string_view text, ReadingOrder order) const {
+  return platform::PlaceCharacters(text, order);
+}
+
+}  // namespace platform
