@@ -4,6 +4,7 @@
 #include <string>
 
 #include "docengine/core/LengthUnits.h"
+#include "docengine/core/QuibDocument.h"
 #include "docengine/core/QuibError.h"
 #include "docengine/core/SystemLocale.h"
 
@@ -76,10 +77,32 @@ void TQuib::CheckNotActive(TQuibProperty property) {
   if (rule.NotWhileActive && FActive) AbortWithError(TQuibMessage::CannotModifyWhenActive, rule.Name);
 }
 
+void TQuib::CreateRecorder() {
+  FRecorder.reset();
+  FRecorder = std::make_unique<TQuibDocument>(this);
+}
+
 void TQuib::RecordProperty(TQuibProperty property) {
   if (!PropertyRule(property).Recorded) return;
-  // The component has no recorder yet: the recorded document starts with
-  // the recorder, which writes the changed setting here.
+  // Settings are recorded while a document is being produced into a recorder.
+  if (FRecorder == nullptr || !FActive) return;
+  TQuibDocument& recorder = *FRecorder;
+  switch (property) {
+    case TQuibProperty::ImageCompressMode:
+      recorder.WriteRecord<TQuibOpCode::ImageCompressMode>(FImageCompressMode);
+      return;
+    case TQuibProperty::JpegQuality:
+      recorder.WriteRecord<TQuibOpCode::JpegQuality>(std::int32_t{FJpegQuality});
+      return;
+    case TQuibProperty::SmartStretchDraw:
+      recorder.WriteRecord<TQuibOpCode::SmartStretchDraw>(FSmartStretchDraw);
+      return;
+    case TQuibProperty::PageNumberFormat:
+      recorder.WriteRecord<TQuibOpCode::PageNumberFormats>(FPageNumberFormat, FChapterNumberFormat);
+      return;
+    default:
+      RaiseQuibError(TQuibMessage::InternalError, "TQuib.RecordProperty", PropertyRule(property).Name);
+  }
 }
 
 void TQuib::WarnDeprecated(std::string_view property, std::string_view replacement,

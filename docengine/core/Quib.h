@@ -29,6 +29,7 @@
 namespace quib {
 
 class TQuib;
+class TQuibDocument;
 class TQuibVisualObject;
 class TQuibBand;
 
@@ -230,6 +231,12 @@ class TQuib {
   // field so that it is ended last when the component is destroyed.
   TQuibAdvSecurityContext hQuibAdvSecurityManager;
 
+  // ---- Recorder ----------------------------------------------------------
+  // The recorder the document calls are written to; nullptr until made.
+  TQuibDocument* Recorder() const { return FRecorder.get(); }
+  // Makes a new recorder bound to this component, freeing the previous one.
+  virtual void CreateRecorder();
+
   // ---- Events ------------------------------------------------------------
   TQuibNotifyEvent OnStart;
   TQuibNotifyEvent OnEnd;
@@ -257,6 +264,7 @@ class TQuib {
   bool FAborted = false;
   std::string FOutputFileName;
   TEncryptionAlgorithm FEncryptionAlgorithm = TEncryptionAlgorithm::enNone;
+  std::unique_ptr<TQuibDocument> FRecorder;
 
  private:
   struct NoValueCheck {
