@@ -1,0 +1,274 @@
+#include "docengine/pdf/TrueTypeTables.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "docengine/core/QuibError.h"
+#include "docengine/pdf/BigEndian.h"
+#include "docengine/pdf/TrueTypeFontFile.h"
+
+namespace quib {
+
+TTrueTypeTable::TTrueTypeTable(TTrueTypeFontFile& aFontFile, std::string_view aName)
+    : FFontFile(aFontFile), FName(aName), FTag(TTrueTypeFontFile::NameToTag(aName)) {}
+
+std::uint32_t TTrueTypeTable::LengthOut() const {
+  return FOwnsBufferOut ? static_cast<std::uint32_t>(FBufferOut.size()) : FLengthIn;
+}
+
+void TTrueTypeTable::Load() {
+  FLengthIn = FFontFile.TableLengthIn(FTag);
+  const std::optional<std::size_t> size = FFontFile.FontManager().FontDataSize(FTag);
+  if (!size || *size == 0) RaiseQuibError(TQuibMessage::FontNotSupported, FName + " table missing");
+  if (FLengthIn > *size) RaiseDamaged();
+  // Read in steps, so that the buffer grows only with data that is really
+  // there, never to a length the font merely claims.
+  constexpr std::size_t readStep = std::size_t{1} << 20;
+  FBufferIn.clear();
+  while (FBufferIn.size() < FLengthIn) {
+    const std::size_t at = FBufferIn.size();
+    const std::size_t count = std::min<std::size_t>(readStep, FLengthIn - at);
+    FBufferIn.resize(at + count);
+    if (FFontFile.ReadFontData(FTag, at, std::span(FBufferIn).subspan(at, count)) != count) RaiseDamaged();
+  }
+  FBufferIn.resize(truetype::RoundUp4(FLengthIn), std::byte{0});
+  FBufferOut.clear();
+  FOwnsBufferOut = false;
+  InitBufferOut();
+}
+
+void TTrueTypeTable::Save(std::vector<std::byte>& aSubset) {
+  const std::uint32_t length = LengthOut();
+  if (length == 0) RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable.Save", FName);
+  const std::size_t offset = aSubset.size();
+  const std::size_t padded = truetype::RoundUp4(length);
+  if (offset + padded > std::numeric_limits<std::uint32_t>::max()) {
+    RaiseQuibError(TQuibMessage::FontNotSupported, "subset too large");
+  }
+  const std::span<const std::byte> bytes = BufferOut();
+  aSubset.insert(aSubset.end(), bytes.begin(), bytes.end());
+  aSubset.resize(offset + padded, std::byte{0});
+  FBufferSizeOutUsed = static_cast<std::uint32_t>(padded);
+  FCheckSumOut = ComputeCheckSum(std::span(aSubset).subspan(offset, padded));
+  FOffsetOut = static_cast<std::uint32_t>(offset);
+}
+
+std::uint32_t TTrueTypeTable::ComputeCheckSum(std::span<const std::byte> aBuffer) {
+  if (aBuffer.empty() || aBuffer.size() % 4 != 0) {
+    RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable.ComputeCheckSum");
+  }
+  std::uint32_t sum = 0;
+  for (std::size_t at = 0; at < aBuffer.size(); at += 4) sum += LoadBigEndian32(aBuffer, at);
+  return sum;
+}
+
+void TTrueTypeTable::UseOwnBufferOut() {
+  FOwnsBufferOut = true;
+  FBufferOut.clear();
+  FBufferOut.reserve(FBufferIn.size());
+}
+
+std::span<const std::byte> TTrueTypeTable::ReadBytesIn(std::size_t aOffset, std::size_t aCount) const {
+  if (aOffset > FLengthIn || aCount > FLengthIn - aOffset) RaiseDamaged();
+  return std::span(FBufferIn).subspan(aOffset, aCount);
+}
+
+std::uint16_t TTrueTypeTable::ReadWordIn(std::size_t aOffset) const {
+  return LoadBigEndian16(ReadBytesIn(aOffset, 2), 0);
+}
+
+std::uint32_t TTrueTypeTable::ReadLongIn(std::size_t aOffset) const {
+  return LoadBigEndian32(ReadBytesIn(aOffset, 4), 0);
+}
+
+std::span<std::byte> TTrueTypeTable::OutputBytes() {
+  return FOwnsBufferOut ? std::span(FBufferOut) : std::span(FBufferIn);
+}
+
+std::span<const std::byte> TTrueTypeTable::OutputBytes() const {
+  return FOwnsBufferOut ? std::span(FBufferOut) : std::span(FBufferIn);
+}
+
+void TTrueTypeTable::AppendBytes(std::span<const std::byte> aBytes) {
+  if (!FOwnsBufferOut) RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable.AppendBytes", FName);
+  FBufferOut.insert(FBufferOut.end(), aBytes.begin(), aBytes.end());
+}
+
+void TTrueTypeTable::AppendWord(std::uint16_t aValue) {
+  std::array<std::byte, 2> bytes;
+  StoreBigEndian16(bytes, 0, aValue);
+  AppendBytes(bytes);
+}
+
+void TTrueTypeTable::AppendLong(std::uint32_t aValue) {
+  std::array<std::byte, 4> bytes;
+  StoreBigEndian32(bytes, 0, aValue);
+  AppendBytes(bytes);
+}
+
+void TTrueTypeTable::WriteWordOut(std::size_t aOffset, std::uint16_t aValue) {
+  if (aOffset + 2 > LengthOut()) RaiseDamaged();
+  StoreBigEndian16(OutputBytes(), aOffset, aValue);
+}
+
+void TTrueTypeTable::WriteLongOut(std::size_t aOffset, std::uint32_t aValue) {
+  if (aOffset + 4 > LengthOut()) RaiseDamaged();
+  StoreBigEndian32(OutputBytes(), aOffset, aValue);
+}
+
+void TTrueTypeTable::RaiseDamaged(std::string_view aDetail) const {
+  RaiseQuibError(TQuibMessage::FontNotSupported, FName + " table damaged", aDetail);
+}
+
+// ---- head, hhea, maxp: copies with the values that follow the subset
+
+void TTrueTypeTable_Head::Load() {
+  TTrueTypeTable::Load();
+  FIndexToLocFormat = static_cast<std::int16_t>(ReadWordIn(truetype::HeadIndexToLocFormat));
+}
+
+void TTrueTypeTable_Head::MakeData() {
+  // The adjustment is computed over the whole subset with this field at 0.
+  WriteLongOut(truetype::HeadCheckSumAdjustment, 0);
+  const std::int16_t format = FontFile().Table_Loca().IndexToLocFormatOut();
+  if (format != FIndexToLocFormat) WriteWordOut(truetype::HeadIndexToLocFormat, static_cast<std::uint16_t>(format));
+}
+
+void TTrueTypeTable_Hhea::Load() {
+  TTrueTypeTable::Load();
+  FNumOfLongHorMetrics = ReadWordIn(truetype::HheaNumberOfHMetrics);
+}
+
+void TTrueTypeTable_Hhea::MakeData() {
+  WriteWordOut(truetype::HheaNumberOfHMetrics, static_cast<std::uint16_t>(FontFile().NumberOfGlyphsOut()));
+}
+
+void TTrueTypeTable_Maxp::Load() {
+  TTrueTypeTable::Load();
+  FNumGlyphsIn = ReadWordIn(truetype::MaxpNumGlyphs);
+}
+
+void TTrueTypeTable_Maxp::MakeData() {
+  WriteWordOut(truetype::MaxpNumGlyphs, static_cast<std::uint16_t>(FontFile().NumberOfGlyphsOut()));
+}
+
+// ---- hmtx
+
+void TTrueTypeTable_Hmtx::AddItem(std::uint16_t aGlyphIn) {
+  const std::size_t longMetrics = FontFile().Table_Hhea().NumOfLongHorMetrics();
+  if (longMetrics == 0) RaiseDamaged("no long metric");
+  if (aGlyphIn < longMetrics) {
+    AppendBytes(ReadBytesIn(4 * std::size_t{aGlyphIn}, 4));
+    return;
+  }
+  // Glyphs past the long metrics share the last advance width and have
+  // only their left side bearing in the array that follows.
+  AppendWord(ReadWordIn(4 * (longMetrics - 1)));
+  AppendWord(ReadWordIn(4 * longMetrics + 2 * (aGlyphIn - longMetrics)));
+}
+
+// ---- loca
+
+std::int16_t TTrueTypeTable_Loca::IndexToLocFormatIn() const { return FontFile().Table_Head().IndexToLocFormat(); }
+
+std::uint32_t TTrueTypeTable_Loca::GlyphOffsetIn(std::uint32_t aGlyphIn) const {
+  switch (IndexToLocFormatIn()) {
+    case 0: return 2 * std::uint32_t{ReadWordIn(2 * std::size_t{aGlyphIn})};
+    case 1: return ReadLongIn(4 * std::size_t{aGlyphIn});
+    default: RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable_Glyf.MakeData");
+  }
+}
+
+void TTrueTypeTable_Loca::AddItem(std::uint32_t aOffset) {
+  const std::int16_t format = IndexToLocFormatIn();
+  if (format != 0 && format != 1) RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable_Loca.AddItem");
+  FOffsetsOut.push_back(aOffset);
+}
+
+std::int16_t TTrueTypeTable_Loca::IndexToLocFormatOut() const {
+  // Glyphs copied twice can make the subset's glyphs longer than the
+  // font's; a short offset then cannot reach them.
+  constexpr std::uint32_t shortReach = 2 * std::uint32_t{0xFFFF};
+  const std::int16_t format = IndexToLocFormatIn();
+  return format == 0 && FontFile().Table_Glyf().LengthOut() > shortReach ? 1 : format;
+}
+
+void TTrueTypeTable_Loca::MakeData() {
+  FOffsetsOut.push_back(FontFile().Table_Glyf().LengthOut());
+  const bool shortFormat = IndexToLocFormatOut() == 0;
+  for (const std::uint32_t offset : FOffsetsOut) {
+    if (shortFormat) {
+      AppendWord(static_cast<std::uint16_t>(offset / 2));
+    } else {
+      AppendLong(offset);
+    }
+  }
+  FOffsetsOut.clear();
+}
+
+// ---- cmap
+
+void TTrueTypeTable_Cmap::MakeData() {
+  struct Segment {
+    std::uint16_t StartCode;
+    std::uint16_t EndCode;
+    std::size_t FirstEntry;
+  };
+  std::vector<Segment> segments;
+  std::vector<std::uint16_t> glyphIds;
+  TSubsetFontManager& manager = FontFile().FontManager();
+  for (int r = 0; r < manager.CodeRowCount(); ++r) {
+    TSubsetCodeRow& row = manager.CodeRows(r);
+    const unsigned first = row.FirstSelectedCharIndex();
+    const unsigned last = row.LastSelectedCharIndex();
+    // A row only measured, with no used character, has no codes to map.
+    if (first > last) continue;
+    const std::uint32_t start = std::uint32_t{row.StartCharNo()} + first;
+    const std::uint32_t end = std::uint32_t{row.StartCharNo()} + last;
+    if (end > 0xFFFF) RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable_Cmap.MakeData");
+    segments.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end), glyphIds.size()});
+    for (unsigned index = first; index <= last; ++index) {
+      const auto i = static_cast<std::uint8_t>(index);
+      glyphIds.push_back(row.CharSelected(i) ? row.GlyphIndexInSubset(i) : 0);
+    }
+  }
+  // The closing segment maps 0xFFFF through one last entry to glyph 0.
+  segments.push_back({0xFFFF, 0xFFFF, glyphIds.size()});
+  glyphIds.push_back(0);
+
+  constexpr std::size_t headerSize = 12;     // version, one encoding record
+  constexpr std::size_t subheaderSize = 14;  // format 4 fields up to the arrays
+  const std::size_t segCount = segments.size();
+  const std::size_t length = headerSize + subheaderSize + 2 * segCount * 4 + 2 + 2 * glyphIds.size();
+  // Format 4 counts its length and its range offsets in 16 bits; the
+  // largest range offset (the closing segment's) lies below the length.
+  if (length - headerSize > 0xFFFF) RaiseQuibError(TQuibMessage::FontNotSupported, "cmap table too large");
+  const truetype::SearchPower power = truetype::LargestPowerOf2(segCount);
+  const auto segCountX2 = static_cast<std::uint16_t>(2 * segCount);
+
+  AppendWord(0);   // version
+  AppendWord(1);   // one encoding record
+  AppendWord(3);   // platform: Windows
+  AppendWord(1);   // encoding: Unicode BMP
+  AppendLong(12);  // its subtable follows the header
+  AppendWord(4);   // format
+  AppendWord(static_cast<std::uint16_t>(length - headerSize));
+  AppendWord(0);  // language
+  AppendWord(segCountX2);
+  AppendWord(static_cast<std::uint16_t>(2 * power.Power));
+  AppendWord(power.Log2);
+  AppendWord(static_cast<std::uint16_t>(segCountX2 - 2 * power.Power));
+  for (const Segment& segment : segments) AppendWord(segment.EndCode);
+  AppendWord(0);  // reservedPad
+  for (const Segment& segment : segments) AppendWord(segment.StartCode);
+  for (std::size_t r = 0; r < segCount; ++r) AppendWord(0);  // idDelta
+  // Each range offset counts from its own place to the segment's first
+  // glyph entry.
+  for (std::size_t r = 0; r < segCount; ++r) {
+    AppendWord(static_cast<std::uint16_t>(2 * (segCount - r) + 2 * segments[r].FirstEntry));
+  }
+  for (const std::uint16_t glyph : glyphIds) AppendWord(glyph);
+}
+
+}  // namespace quib
