@@ -99,7 +99,23 @@ typedef uint32_t QuibSecurityContext;
 
 /* ---- QuibLib: imaging and codecs ---------------------------------------- */
 
-/* Appends the bitmap as a page to the TIFF file; 0 on failure. */
+/* How QuibLib_AddBitmapToTiff compresses a page: the engine's compression
+ * schemes by ordinal. AUTO: CCITT G4 for a black-and-white bitmap, LZW
+ * otherwise. JPEG2000 has no TIFF form here and is refused. */
+enum {
+  QUIB_COMPRESSION_AUTO = 0,
+  QUIB_COMPRESSION_NONE = 1,
+  QUIB_COMPRESSION_ZLIB = 2,
+  QUIB_COMPRESSION_LZW = 3,
+  QUIB_COMPRESSION_JPEG = 4,
+  QUIB_COMPRESSION_JPEG2000 = 5,
+  QUIB_COMPRESSION_CCITT = 6
+};
+
+/* Appends the bitmap (the bytes of a BMP file) as the last page of the TIFF
+ * file, which is made when it does not exist; the file name is UTF-8. CCITT
+ * pages are black and white: other bitmaps are reduced to two levels. options:
+ * -1, the library's defaults. 0 on failure, the file then left as it was. */
 QUIB_EXPORT QuibBool QuibLib_AddBitmapToTiff(QuibBytes bitmap, const char* fileName,
                                              int32_t compressionScheme, int32_t options);
 QUIB_EXPORT QuibBool QuibLib_Compress_CCITT_G4(QuibCompressContext* context, QuibBytes bitmap,

@@ -6,6 +6,7 @@
 // pretends to succeed.
 
 #include "companions/CompanionSupport.h"
+#include "companions/TiffPages.h"
 
 namespace {
 
@@ -29,9 +30,10 @@ QuibBool QuibLib_LibInit(const char* folder, char* version, size_t versionSize, 
 // Nothing is held between LibInit and LibClose yet.
 void QuibLib_LibClose(void) { QUIB_ENTRY(); }
 
-QuibBool QuibLib_AddBitmapToTiff(QuibBytes, const char*, int32_t, int32_t) {
+QuibBool QuibLib_AddBitmapToTiff(QuibBytes bitmap, const char* fileName, int32_t compressionScheme, int32_t options) {
   QUIB_ENTRY();
-  return 0;
+  if (bitmap.Data == nullptr && bitmap.Size != 0) return 0;
+  return quib::companions::AddBitmapToTiff({bitmap.Data, bitmap.Size}, fileName, compressionScheme, options) ? 1 : 0;
 }
 
 QuibBool QuibLib_Compress_CCITT_G4(QuibCompressContext*, QuibBytes, QuibOutBytes* compressed) {

@@ -172,6 +172,33 @@ TEST(CompanionInterface, LocalTimeToUtcTimeFollowsTheLocalZone) {
   ::tzset();
 }
 
+// The engine always passes a name, bytes and -1; anything else is refused
+// before a file is touched. (The pages themselves: TiffPageTest.cpp.)
+TEST(CompanionInterface, AddBitmapToTiffRefusesArgumentsOutsideItsInterface) {
+  InstalledLibrary library("QuibLib");
+  const auto lib = Resolve(library, TQuibLibEntries{});
+  const std::string tiff = (std::filesystem::temp_directory_path() / "quib-refused-page.tif").string();
+  // A whole 1 × 1 black-and-white bitmap.
+  constexpr uint8_t kPage[] = {
+      'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,  // file header: size, pixel offset
+      40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0,  // info header: width, height, planes, bits
+      0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0,  // black, white
+      0x80, 0, 0, 0,                    // one white pixel
+  };
+  static_assert(sizeof kPage == 66);
+  const QuibBytes page{kPage, sizeof kPage};
+  EXPECT_FALSE(lib.QuibLib_AddBitmapToTiff(page, tiff.c_str(), QUIB_COMPRESSION_CCITT, 0));
+  EXPECT_FALSE(lib.QuibLib_AddBitmapToTiff(page, nullptr, QUIB_COMPRESSION_CCITT, -1));
+  EXPECT_FALSE(lib.QuibLib_AddBitmapToTiff(page, "", QUIB_COMPRESSION_CCITT, -1));
+  EXPECT_FALSE(lib.QuibLib_AddBitmapToTiff(QuibBytes{nullptr, 70}, tiff.c_str(), QUIB_COMPRESSION_CCITT, -1));
+  EXPECT_FALSE(lib.QuibLib_AddBitmapToTiff(page, tiff.c_str(), 7, -1));
+  EXPECT_FALSE(std::filesystem::exists(tiff));
+  // The same call within the interface writes the page.
+  EXPECT_TRUE(lib.QuibLib_AddBitmapToTiff(page, tiff.c_str(), QUIB_COMPRESSION_CCITT, -1));
+  EXPECT_TRUE(std::filesystem::remove(tiff));
+}
+
 // An entry whose feature is built later, and the check that it fails now.
 struct WaitingEntry {
   std::string_view Name;
@@ -201,15 +228,12 @@ void ExpectAccountedFor(std::span<const std::string_view> entryNames, std::span<
 // When a feature is built, its entries move to the complete list.
 TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
   const std::string folder = testing::kInstalledDir.string();
-  const std::string tiff = (std::filesystem::temp_directory_path() / "quib-waiting-entry.tif").string();
 
   InstalledLibrary quibLib("QuibLib");
   const auto lib = Resolve(quibLib, TQuibLibEntries{});
   ASSERT_TRUE(Init(lib.QuibLib_LibInit, folder.c_str()).accepted);
-  const std::string_view libComplete[] = {"QuibLib_LibInit", "QuibLib_LibClose"};
+  const std::string_view libComplete[] = {"QuibLib_LibInit", "QuibLib_LibClose", "QuibLib_AddBitmapToTiff"};
   const WaitingEntry libWaiting[] = {
-      {"QuibLib_AddBitmapToTiff", "TIFF pages",
-       [&] { return !lib.QuibLib_AddBitmapToTiff(kSomeBytes, tiff.c_str(), 0, -1) && !std::filesystem::exists(tiff); }},
       {"QuibLib_CompressInit", "image compression", [&] { return lib.QuibLib_CompressInit() == nullptr; }},
       {"QuibLib_CompressEnd", "image compression", [&] { return lib.QuibLib_CompressEnd(nullptr), true; }},
       {"QuibLib_Compress_LZW", "image compression",

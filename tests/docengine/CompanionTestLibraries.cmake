@@ -27,6 +27,11 @@ quib_add_test_companion(QuibLib_refused refused QuibLib QuibLib.cpp QUIB_TEST_RE
 quib_add_test_companion(QuibLib_missing_entry missing-entry QuibLib QuibLib.cpp
   QuibLib_LoadImage=QuibLib_LoadImage_Withdrawn)
 
+# Every build of QuibLib writes TIFF pages.
+foreach(quib_lib_build QuibLib_traced QuibLib_wrong_version QuibLib_refused QuibLib_missing_entry)
+  target_link_libraries(${quib_lib_build} PRIVATE QuibLibTiffPages)
+endforeach()
+
 add_custom_target(companion_test_libraries DEPENDS
   QuibLib_traced QuibAdvFeatures1_traced QuibAdvFeatures2_traced QuibAdvSecurity_traced
   QuibLib_wrong_version QuibAdvFeatures2_wrong_version QuibLib_refused QuibLib_missing_entry)
