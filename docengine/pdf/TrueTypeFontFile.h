@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "docengine/core/QuibMemoryStream.h"
-#include "docengine/pdf/SubsetFontManager.h"
+#include "docengine/core/SubsetFontManager.h"
 #include "docengine/pdf/TrueTypeTables.h"
 
 namespace quib {

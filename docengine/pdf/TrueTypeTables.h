@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "docengine/core/SubsetFontManager.h"
 #include "docengine/core/ValueLists.h"
-#include "docengine/pdf/SubsetFontManager.h"
 
 namespace quib {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/pdf/SubsetFontManager.h"
+#include "docengine/core/SubsetFontManager.h"
 #include "platform/FontDeviceContext.h"
 
 namespace quib::subsettest {
