@@ -288,7 +288,7 @@ void TForm1::CreateFacingInputs(TAbsorberPage page, QWidget* sheet) {
       RGPerfPattern->setGeometry(kCaptionLeft, RowTop(4) + 4, 246, 96);
       connect(RGPerfPattern, &TRadioGroup::ItemClicked, this, [this] {
         MarkJobChanged();
-        RunGuarded([this] { SetPerfPattern(); });
+        RunGuarded([this] { ClickPerfPattern(); });
         ReportNewProblems();
       });
       LbPercentageOpenAreaPerf = PlaceOpenArea(sheet, QStringLiteral("LbPercentageOpenAreaPerf"), RowTop(4) + 112);

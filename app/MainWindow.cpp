@@ -65,6 +65,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateResultPages(central);
   CreateFileDialogs();
   LayOutClientArea(central);
+  ConnectCalculateTriggers();
 
   EnglishTexts(*this);
   FormCreate();

@@ -100,6 +100,21 @@ class TForm1 : public QMainWindow {
   // the charts go until the next calculation.
   void InputParameterChange();
 
+  // The calculation: reads every input into the construction records, runs
+  // the models and shows the results. A text that is not a number raises
+  // EConvertError and leaves the records and the results as they were.
+  void Calculate();
+  // Calculate for the triggers: errors are shown, not thrown.
+  void CalculateGuarded();
+  // A click on a perforation pattern: the picture, then the calculation.
+  void ClickPerfPattern();
+  // An input in millimetres as metres, and an input as it stands; an empty
+  // edit asks for its value first (a cancelled prompt answers the default).
+  double ReadLengthEdit(QLineEdit* edit, const QString& message);
+  double ReadValueEdit(QLineEdit* edit, const QString& message, double defaultValue);
+  // The shape indicators of the last rating ("", "L", "MH", ...).
+  const QString& ShapeIndicators() const { return FShapeIndicators; }
+
   // Unsaved changes of the job: inputs, options, absorber page, pattern,
   // header, notes, reference values and reference toggle. Display choices
   // (result page, NRC or alpha w panel) do not count.
@@ -277,11 +292,24 @@ class TForm1 : public QMainWindow {
   void ShowMirrorLabels(std::initializer_list<QLabel* TMirrorLabels::*> labels, bool visible);
   void MoveInnerThickness(int editLeft, int unitLeft, int mirrorLeft);
 
+  // Calculation: the prompt for an empty edit, the gestures that calculate,
+  // and the results handed to the displays.
+  QString PromptForEmptyEdit(QLineEdit* edit, const QString& message, const QString& defaultAnswer);
+  void ConnectCalculateTriggers();
+  void ShowResults();
+  // Runs a command of a button or menu item: errors are shown, problems reported.
+  void RunCommand(const std::function<void()>& command);
+  template <typename TResult>
+  std::function<void()> Command(TResult (TForm1::*member)()) {
+    return [this, member] { RunCommand([this, member] { (this->*member)(); }); };
+  }
+
   TPictureLoader FPictures;
   QStringList FPendingProblems;
   bool FJobModified = false;
   int FProgramUpdates = 0;
   int FAbsorberModelIndex = 0;
+  QString FShapeIndicators;
   std::function<TSaveAnswer()> FAskSaveChanges;
 
   // Inputs shown only with two layers, with a cloth, with a light wall, and
