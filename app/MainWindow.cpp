@@ -112,6 +112,7 @@ void TForm1::FormCreate() {
     *count = result.Count;
     for (const std::string& problem : result.Problems) FPendingProblems.append(QString::fromLocal8Bit(problem));
   }
+  PlotAlphaCircles();
   FJobModified = false;
   ReportNewProblems();
 }

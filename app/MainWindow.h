@@ -4,6 +4,7 @@
 // names as object names; the pointers below are the window's own children.
 
 #include <QMainWindow>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+class QXYSeries;
 
 namespace dz {
 
@@ -114,6 +116,18 @@ class TForm1 : public QMainWindow {
   double ReadValueEdit(QLineEdit* edit, const QString& message, double defaultValue);
   // The shape indicators of the last rating ("", "L", "MH", ...).
   const QString& ShapeIndicators() const { return FShapeIndicators; }
+
+  // Result displays. The circles of constant absorption are drawn once, at
+  // start-up. A click on a chart point marks its value (absorption chart) or
+  // its label (impedance chart: frequency, or the alpha of a circle);
+  // `position` is where it was clicked, in the chart's coordinates.
+  void PlotAlphaCircles();
+  void Chart1ClickSeries(QXYSeries& series, qsizetype valueIndex, QPointF position);
+  void Chart2ClickSeries(QXYSeries& series, qsizetype valueIndex, QPointF position);
+  // The NRC panel lies over the alpha-w panel: shown while SBNRC_Aw is down.
+  void SBNRC_AwClick();
+  void PanelAlphaClick();
+  void PanelNRCClick();
 
   // Unsaved changes of the job: inputs, options, absorber page, pattern,
   // header, notes, reference values and reference toggle. Display choices
@@ -297,6 +311,7 @@ class TForm1 : public QMainWindow {
   QString PromptForEmptyEdit(QLineEdit* edit, const QString& message, const QString& defaultAnswer);
   void ConnectCalculateTriggers();
   void ShowResults();
+  void ConnectResultClicks();
   // Runs a command of a button or menu item: errors are shown, problems reported.
   void RunCommand(const std::function<void()>& command);
   template <typename TResult>

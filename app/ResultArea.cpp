@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AbsorptionChart.h"
+#include "app/ImpedanceChart.h"
 #include "app/MainWindow.h"
 #include "app/NotesMemo.h"
 #include "app/WidgetPlacement.h"
@@ -145,15 +147,17 @@ QWidget* TForm1::CreateResultPages(QWidget* parent) {
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
   Chart1 = NewChartView(QStringLiteral("Chart1"));
+  BuildAbsorptionChart(*Chart1->chart());
   PageControl1->addTab(PageWith(Chart1, QStringLiteral("TSAbsorption")), QString());
 
   Chart2 = NewChartView(QStringLiteral("Chart2"));
-  Chart2->chart()->legend()->hide();
+  BuildImpedanceChart(*Chart2->chart());
   Chart2->setToolTip(QStringLiteral("click on point to show freq or alpha"));
   PageControl1->addTab(PageWith(Chart2, QStringLiteral("TSImpedance")), QString());
 
   PageControl1->addTab(CreateTablePage(), QString());
   PageControl1->addTab(CreateHeaderPage(), QString());
+  ConnectResultClicks();
   return PageControl1;
 }
 

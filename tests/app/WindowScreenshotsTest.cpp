@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
+
+#include <utility>
 #include <QTest>
 
 #include "AppTestSupport.h"
@@ -43,6 +45,10 @@ TEST_F(WindowScreenshots, TypedThicknessAndF9) {
   Save(QStringLiteral("calculated-plain.png"));
   FForm.AbsorberType->setCurrentIndex(1);
   Save(QStringLiteral("calculated-slat.png"));
+  for (const auto& [page, name] : {std::pair{0, "absorption"}, std::pair{1, "impedance"}, std::pair{2, "table"}}) {
+    FForm.PageControl1->setCurrentIndex(page);
+    Save(QStringLiteral("result-%1.png").arg(QString::fromLatin1(name)));
+  }
   EXPECT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
 }
 
