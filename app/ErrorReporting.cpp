@@ -10,9 +10,8 @@
 namespace dz {
 namespace {
 
-void ShowErrorBox(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), message, QMessageBox::Ok,
-                  QApplication::activeWindow());
+void ShowMessageBox(QMessageBox::Icon icon, const QString& message) {
+  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), message, QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
 }
 
@@ -33,7 +32,15 @@ void ShowErrorMessage(const QString& message) {
   if (const TErrorSink& sink = CurrentSink()) {
     sink(message);
   } else {
-    ShowErrorBox(message);
+    ShowMessageBox(QMessageBox::Critical, message);
+  }
+}
+
+void ShowInformationMessage(const QString& message) {
+  if (const TErrorSink& sink = CurrentSink()) {
+    sink(message);
+  } else {
+    ShowMessageBox(QMessageBox::Information, message);
   }
 }
 

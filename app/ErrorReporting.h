@@ -19,6 +19,9 @@ TErrorSink SetErrorSink(TErrorSink sink);
 // Shows one error message.
 void ShowErrorMessage(const QString& message);
 
+// Shows a message with the information icon; it goes to the same sink as the errors.
+void ShowInformationMessage(const QString& message);
+
 // Inside a catch block: shows the message of the exception being handled.
 void ShowCurrentException();
 

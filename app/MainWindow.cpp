@@ -66,6 +66,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateFileDialogs();
   LayOutClientArea(central);
   ConnectCalculateTriggers();
+  ConnectReferenceCommands();
+  ConnectJobCommands();
 
   EnglishTexts(*this);
   FormCreate();
@@ -133,12 +135,6 @@ void TForm1::FormActivate() {
 
 bool TForm1::FormClose() {
   return MayCloseAfterSaveQuestion(FJobModified, FAskSaveChanges, [this] { return SBSaveClick(); });
-}
-
-bool TForm1::SBSaveClick() {
-  // Job files are not written by this build of the program: nothing is saved,
-  // so a close that waits for the save keeps the window and its work open.
-  return false;
 }
 
 void TForm1::SBHelpClick() { ShowHelp(StartDir, kHelpContents); }

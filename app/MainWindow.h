@@ -129,6 +129,35 @@ class TForm1 : public QMainWindow {
   void PanelAlphaClick();
   void PanelNRCClick();
 
+  // The comparison curve (a frozen copy of the last result) and the reference
+  // curve (the "Ref" column of the table): set or cleared by their tool
+  // buttons, then recalculated.
+  void ControlComparison();
+  void SetComparison();
+  void ClearComparison();
+  void ControlReference();
+  void SetReference();
+  void ClearReference();
+  // The "Ref" column back to 0, and the reference cleared.
+  void ClearReferenceFig();
+  // Clipboard: a reference spectrum pasted, the absorption and the admittance spectra copied.
+  void SBRefPasteClick();
+  void SBCopyClick();
+  void SBCopyAdmittanceClick();
+
+  // Job files. SaveFile writes the job, whole or not at all, and answers
+  // whether it did; only then is the job saved. Opening refuses a file it
+  // cannot read completely and then changes nothing.
+  bool SaveFile(const QString& fileName);
+  bool Saveas1Click();
+  void GetHeader();
+  void SBOpenClick();
+  // The file of the last save or open.
+  const QString& JobFileName() const { return FJobFileName; }
+  // Picks a file in one of the file dialogs; empty when cancelled. Tests answer for the user.
+  using TFileChooser = std::function<QString(QFileDialog& dialog)>;
+  void SetFileChooser(TFileChooser choose) { FChooseFile = std::move(choose); }
+
   // Unsaved changes of the job: inputs, options, absorber page, pattern,
   // header, notes, reference values and reference toggle. Display choices
   // (result page, NRC or alpha w panel) do not count.
@@ -312,12 +341,17 @@ class TForm1 : public QMainWindow {
   void ConnectCalculateTriggers();
   void ShowResults();
   void ConnectResultClicks();
+  void ConnectReferenceCommands();
+  void ConnectJobCommands();
   // Runs a command of a button or menu item: errors are shown, problems reported.
   void RunCommand(const std::function<void()>& command);
   template <typename TResult>
   std::function<void()> Command(TResult (TForm1::*member)()) {
     return [this, member] { RunCommand([this, member] { (this->*member)(); }); };
   }
+  // The "Ref" cells of the rows from 1 to `rows` as numbers; EConvertError for a cell that is no number.
+  std::vector<double> ReadReferenceCells(int rows) const;
+  QString ChooseFile(QFileDialog& dialog);
 
   TPictureLoader FPictures;
   QStringList FPendingProblems;
@@ -325,6 +359,8 @@ class TForm1 : public QMainWindow {
   int FProgramUpdates = 0;
   int FAbsorberModelIndex = 0;
   QString FShapeIndicators;
+  QString FJobFileName;
+  TFileChooser FChooseFile;
   std::function<TSaveAnswer()> FAskSaveChanges;
 
   // Inputs shown only with two layers, with a cloth, with a light wall, and

@@ -158,6 +158,11 @@ void TForm1::CreateFileDialogs() {
   OpenFileDialog = dialog("OpenFileDialog", QFileDialog::AcceptOpen);
   SaveFileDialog = dialog("SaveFileDialog", QFileDialog::AcceptSave);
   SavePDF = dialog("SavePDF", QFileDialog::AcceptSave);
+  // Job files.
+  OpenFileDialog->setNameFilter(QStringLiteral("Dezozoro data files (*.abs)"));
+  OpenFileDialog->setFileMode(QFileDialog::ExistingFile);
+  SaveFileDialog->setNameFilter(QStringLiteral("Absorb data files (*.abs)"));
+  for (QFileDialog* jobDialog : {OpenFileDialog, SaveFileDialog}) jobDialog->setDefaultSuffix(QStringLiteral("abs"));
 }
 
 }  // namespace dz

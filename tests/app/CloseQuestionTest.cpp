@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -58,6 +59,8 @@ class CloseQuestion : public testing::Test {
       ++FAsked;
       return FAnswer;
     });
+    // The save dialog is cancelled unless a test picks a file.
+    FForm.SetFileChooser([this](QFileDialog&) { return FSaveAs; });
     FForm.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&FForm));
   }
@@ -67,6 +70,7 @@ class CloseQuestion : public testing::Test {
   TForm1 FForm;
   TSaveAnswer FAnswer = TSaveAnswer::Cancel;
   int FAsked = 0;
+  QString FSaveAs;
 };
 
 TEST_F(CloseQuestion, UnchangedWindowClosesWithoutAsking) {

@@ -1,0 +1,205 @@
+// Saving the job to a job file and opening one: the file dialogs, the job
+// header, and the window filled from what a file holds.
+
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <stdexcept>
+
+#include "app/AnsiText.h"
+#include "app/AppGlobals.h"
+#include "app/JobFile.h"
+#include "app/MainWindow.h"
+#include "app/NotesMemo.h"
+#include "app/NumberFormat.h"
+#include "models/CalcState.h"
+
+namespace dz {
+namespace {
+
+constexpr int kRefColumn = 3;
+constexpr int kClearedOctaveLabels = 7;  // the 8 kHz label stays
+const QString kFilePrefix = QStringLiteral("File: ");
+
+std::runtime_error FileError(const char* what, const QString& fileName, const QString& reason) {
+  return std::runtime_error(QStringLiteral("%1 \"%2\". %3").arg(QString::fromLatin1(what), fileName, reason).toStdString());
+}
+
+// The job as the window holds it: the records of the last calculation, the
+// choices of the window and the given reference values.
+TJobFileData JobOfWindow(const TForm1& form, const std::vector<double>& reference) {
+  const TCalculationState& state = CalcState;
+  TJobFileData job;
+  job.Version = VersionText.toStdString();
+  job.Header = state.JobHeader;
+  job.OuterLayer = {state.SecondLayer.Thickness, state.SecondLayer.FlowResistivity};
+  job.InnerLayer = {state.FirstLayer.Thickness, state.FirstLayer.FlowResistivity};
+  job.AbsorberPage = form.AbsorberType->currentIndex();
+  job.ResultPage = form.PageControl1->currentIndex();
+  job.LightWallOn = form.CBWallType->isChecked();
+  job.LightWall = state.LightWall;
+  job.TwoLayers = form.CBdoublelayers->isChecked();
+  job.PorousCloth = state.FacingSet.PorousCloth;
+  job.ClothFlowResistance = state.FacingSet.ClothFlowResistance;
+  job.Slats = state.FacingSet.Slats;
+  job.Perforated = state.FacingSet.Perforated;
+  job.Slots = state.FacingSet.Slots;
+  job.PanelMass = state.FacingSet.PanelMass;
+  std::copy_n(reference.begin(), job.Reference.size(), job.Reference.begin());
+  job.ReferenceOn = form.SBSetRef->isChecked();
+  job.NrcShown = form.SBNRC_Aw->isChecked();
+  return job;
+}
+
+// The construction parts a file holds into the records; what it lacks stays.
+void TakeConstruction(const TJobFileData& job, TCalculationState& state) {
+  state.SecondLayer.Thickness = job.OuterLayer.Thickness;
+  state.SecondLayer.FlowResistivity = job.OuterLayer.FlowResistivity;
+  state.FirstLayer.Thickness = job.InnerLayer.Thickness;
+  state.FirstLayer.FlowResistivity = job.InnerLayer.FlowResistivity;
+  if (job.LightWall) state.LightWall = *job.LightWall;
+  TFacingSet& facing = state.FacingSet;
+  facing.PorousCloth = job.PorousCloth;
+  facing.ClothFlowResistance = job.ClothFlowResistance;
+  if (job.Slats) {
+    facing.Slats.Thickness = job.Slats->Thickness;
+    facing.Slats.Gap = job.Slats->Gap;
+    facing.Slats.Period = job.Slats->Period;
+  }
+  if (job.Perforated) {
+    facing.Perforated.Thickness = job.Perforated->Thickness;
+    facing.Perforated.Radius = job.Perforated->Radius;
+    facing.Perforated.Spacing = job.Perforated->Spacing;
+    facing.Perforated.Spacing2 = job.Perforated->Spacing2;
+    if (!job.KeepPattern) facing.Perforated.Pattern = job.Perforated->Pattern;
+  }
+  if (job.Slots) {
+    facing.Slots.Thickness = job.Slots->Thickness;
+    facing.Slots.Length = job.Slots->Length;
+    facing.Slots.Width = job.Slots->Width;
+    facing.Slots.PeriodAlong = job.Slots->PeriodAlong;
+    facing.Slots.PeriodAcross = job.Slots->PeriodAcross;
+  }
+  if (job.PanelMass) facing.PanelMass = *job.PanelMass;
+}
+
+}  // namespace
+
+QString TForm1::ChooseFile(QFileDialog& dialog) {
+  if (FChooseFile) return FChooseFile(dialog);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
+void TForm1::GetHeader() {
+  TJobHeader& header = CalcState.JobHeader;
+  header.JobNo = ToAnsi(TxtJobNo->text());
+  header.JobName = ToAnsi(TxtJobName->text());
+  header.Initials = ToAnsi(TxtInitials->text());
+  const QStringList lines = Notes->toPlainText().split(QLatin1Char('\n'));
+  for (std::size_t i = 0; i < header.Notes.size(); ++i) header.Notes[i] = ToAnsi(lines.value(static_cast<qsizetype>(i)));
+}
+
+bool TForm1::SaveFile(const QString& fileName) {
+  // A reference value that is no number stops the save before anything is written.
+  const std::vector<double> reference = ReadReferenceCells(kJobReferenceCount);
+  for (int band = kFirstTableBand; band <= kLastTableBand; ++band) {
+    CalcState.ReferenceSpectrum[static_cast<std::size_t>(band)] =
+        reference[static_cast<std::size_t>(band - kFirstTableBand)];
+  }
+  GetHeader();
+  const std::string bytes = WriteJobFile(JobOfWindow(*this, reference));
+
+  // Written whole or not at all: the previous file stays until the new one is complete.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) throw FileError("Cannot create file", fileName, file.errorString());
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  if (!file.commit()) throw FileError("Cannot write file", fileName, file.errorString());
+
+  JobSaved = true;
+  FJobFileName = fileName;
+  SaveFileDialog->selectFile(fileName);
+  SetStatusPanel(1, kFilePrefix + fileName);
+  SetJobModified(false);
+  return true;
+}
+
+bool TForm1::SBSaveClick() {
+  Calculate();
+  GetHeader();
+  if (JobSaved && !FJobFileName.isEmpty()) return SaveFile(FJobFileName);
+  return Saveas1Click();
+}
+
+bool TForm1::Saveas1Click() {
+  const QString fileName = ChooseFile(*SaveFileDialog);
+  if (fileName.isEmpty()) return false;
+  return SaveFile(fileName);
+}
+
+void TForm1::SBOpenClick() {
+  const QString fileName = ChooseFile(*OpenFileDialog);
+  if (fileName.isEmpty()) return;
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throw FileError("Cannot open file", fileName, file.errorString());
+  const QByteArray bytes = file.readAll();
+  TJobFileData job;
+  try {
+    job = ReadJobFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  } catch (const EJobFileError& error) {
+    throw std::runtime_error(
+        QStringLiteral("The job file \"%1\" cannot be read, %2.").arg(fileName, QString::fromStdString(error.what()))
+            .toStdString());
+  }
+
+  // The whole file is read: from here on the window shows it.
+  for (int column = 0; column < kClearedOctaveLabels; ++column) OctTable->item(0, column)->setText(QString());
+  Chart1->hide();
+  FJobFileName = fileName;
+  SaveFileDialog->selectFile(fileName);
+  SetStatusPanel(1, kFilePrefix + fileName);
+  JobFileTag = job.Tag;
+  {
+    const TProgramUpdate update(*this);
+    CalcState.JobHeader = job.Header;
+    const TJobHeader& header = CalcState.JobHeader;
+    TxtJobNo->setText(FromAnsi(header.JobNo));
+    TxtJobName->setText(FromAnsi(header.JobName));
+    TxtInitials->setText(FromAnsi(header.Initials));
+    QStringList notes;
+    for (const auto& note : header.Notes) notes.append(FromAnsi(note));
+    Notes->setPlainText(notes.join(QLatin1Char('\n')));
+
+    TakeConstruction(job, CalcState);
+    AbsorberType->setCurrentIndex(job.AbsorberPage);
+    PageControl1->setCurrentIndex(job.ResultPage);
+    if (!job.KeepInputs) DisplayModelData(job.TwoLayers, job.PorousCloth, job.LightWallOn);
+    for (int row = 1; row <= kJobReferenceCount; ++row) {
+      ThirdOctTable->item(row, kRefColumn)->setText(FloatToStrF(job.Reference[static_cast<std::size_t>(row - 1)], 2));
+    }
+    SBSetRef->setChecked(job.ReferenceOn);
+    SBNRC_Aw->setChecked(job.NrcShown);
+  }
+  SetJobModified(false);
+  ControlReference();
+  SBNRC_AwClick();
+  Calculate();
+}
+
+void TForm1::ConnectJobCommands() {
+  connect(SBSave, &QToolButton::clicked, this, Command(&TForm1::SBSaveClick));
+  connect(Save1, &QAction::triggered, this, Command(&TForm1::SBSaveClick));
+  connect(Saveas1, &QAction::triggered, this, Command(&TForm1::Saveas1Click));
+  connect(SBOpen, &QToolButton::clicked, this, Command(&TForm1::SBOpenClick));
+  connect(Open1, &QAction::triggered, this, Command(&TForm1::SBOpenClick));
+}
+
+}  // namespace dz
