@@ -4,8 +4,10 @@
 #include <string>
 
 #include "docengine/core/LengthUnits.h"
+#include "docengine/core/QuibCanvas.h"
 #include "docengine/core/QuibDocument.h"
 #include "docengine/core/QuibError.h"
+#include "docengine/core/StyleContext.h"
 #include "docengine/core/SystemLocale.h"
 
 namespace quib {
@@ -66,6 +68,8 @@ constexpr int MaxJpegQuality = 100;
 
 TQuib::TQuib() : FPointPerUnit(PointsPerUnit(TLengthUnit::luTenth)) {
   SetPendingPaperSize(GetLocalePaperSize(), FPendingPaperWidth, FPendingPaperHeight);
+  // Made once every other field holds its value: styles read the component.
+  FStyleContext = std::make_unique<TStyleContext>(*this);
 }
 
 TQuib::~TQuib() = default;
@@ -84,8 +88,7 @@ void TQuib::CreateRecorder() {
 
 void TQuib::RecordProperty(TQuibProperty property) {
   if (!PropertyRule(property).Recorded) return;
-  // Settings are recorded while a document is being produced into a recorder.
-  if (FRecorder == nullptr || !FActive) return;
+  if (FCanvas == nullptr || !FCanvas->IsRecording(nullptr)) return;
   TQuibDocument& recorder = *FRecorder;
   switch (property) {
     case TQuibProperty::ImageCompressMode:

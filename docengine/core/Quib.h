@@ -25,13 +25,16 @@
 #include "docengine/core/QuibMessages.h"
 #include "docengine/core/QuibProperties.h"
 #include "docengine/core/SlideParams.h"
+#include "docengine/core/ValueLists.h"
 
 namespace quib {
 
 class TQuib;
+class TQuibCanvas;
 class TQuibDocument;
 class TQuibVisualObject;
 class TQuibBand;
+class TStyleContext;
 
 using TQuibNotifyEvent = std::function<void(TQuib& Sender)>;
 // aBrokenObject: the content object continued on the next page, or nullptr.
@@ -193,11 +196,43 @@ class TQuib {
   void SetViewerShowMode(TViewerShowMode value);
   // The slide settings of all following pages; nullptr until made.
   TSlideParams* DefaultSlideParams() const { return FDefaultSlideParams.get(); }
+  // The current page's own slide settings; nullptr while it has none.
+  TSlideParams* CurrentSlideParams() const { return FCurrentSlideParams.get(); }
+  // Needs PDF 1.5 ("051"); "041" for a duration of 0 or less and for a
+  // direction the style does not have. While a document is open the values
+  // go to the current page (and are recorded), otherwise to every page.
+  void SlideShow(std::int32_t aSlideDuration, TSlideTransitionStyle aTransitionStyle,
+                 TSlideTransitionSpeed aTransitionSpeed, std::uint8_t aDirection);
 
   // ---- Page numbers ------------------------------------------------------
   void SetPageNumberFormat(TPageNumberFormat aPageFormat, TPageNumberFormat aChapterFormat);
   TPageNumberFormat PageNumberFormat() const { return FPageNumberFormat; }
   TPageNumberFormat ChapterNumberFormat() const { return FChapterNumberFormat; }
+
+  // ---- Canvas and styles -------------------------------------------------
+  // The holder of the component's named styles, in which every style of
+  // the component is made.
+  TStyleContext& StyleContext() const { return *FStyleContext; }
+  // The page canvas of the output channel; "000" while there is none.
+  TQuibCanvas& Canvas() const;
+  bool HasCanvas() const { return FCanvas != nullptr; }
+  // Installs a canvas made for this component, freeing the previous one.
+  void SetCanvas(std::unique_ptr<TQuibCanvas> aCanvas);
+  // Writes every named style (its name, parameter lines and extra
+  // parameter lines) and the end of the named styles into the recorder,
+  // when the canvas records.
+  void RecordNamedStyles();
+
+  // ---- Page counters -------------------------------------------------------
+  std::int32_t PageNumber() const { return FPageNumber; }
+  std::int32_t PageNumberInChapter() const { return FPageNumberInChapter; }
+  std::int32_t ChapterNumber() const { return FChapterNumber; }
+  // The page count of each chapter, chapter 1 first.
+  const TDWordList& ChapterPageCounters() const { return FChapterPageCounters; }
+  std::int32_t PageCount() const { return FPageCount; }
+  // The counters hold the final numbers (the second pass of a document
+  // produced twice).
+  bool PageCountersValid() const { return FPageCountersValid; }
 
   // ---- Document state ----------------------------------------------------
   bool Active() const { return FActive; }
@@ -205,6 +240,13 @@ class TQuib {
   bool Aborted() const { return FAborted; }
   const std::string& OutputFileName() const { return FOutputFileName; }
   TEncryptionAlgorithm EncryptionAlgorithm() const { return FEncryptionAlgorithm; }
+
+  // True while this component is the target of its own player.
+  bool IsPlaying() const;
+  // Fires OnFileClose for a file the output has just written.
+  void DoFileClose(const std::string& aFileName) {
+    if (OnFileClose) OnFileClose(*this, aFileName);
+  }
 
   // Abandons the open document; nothing when none is open.
   void Abort();
@@ -262,9 +304,21 @@ class TQuib {
   // Lifecycle state.
   bool FActive = false;
   bool FAborted = false;
+  std::int32_t FPageNumber = 0;
+  std::int32_t FPageNumberInChapter = 0;
+  std::int32_t FChapterNumber = 0;
+  TDWordList FChapterPageCounters;
+  std::int32_t FPageCount = 0;
+  bool FPageCountersValid = false;
   std::string FOutputFileName;
   TEncryptionAlgorithm FEncryptionAlgorithm = TEncryptionAlgorithm::enNone;
   std::unique_ptr<TQuibDocument> FRecorder;
+  // The document replaying into a component, while it does.
+  std::unique_ptr<TQuibDocument> FPlayer;
+
+  // The canvas counts pages, frees the page's slide settings and ends the
+  // document.
+  friend class TQuibCanvas;
 
  private:
   struct NoValueCheck {
@@ -349,6 +403,11 @@ class TQuib {
   TViewerPreferences FViewerPreferences;
   TViewerShowMode FViewerShowMode = TViewerShowMode::shNormal;
   std::unique_ptr<TSlideParams> FDefaultSlideParams;
+  std::unique_ptr<TSlideParams> FCurrentSlideParams;
+
+  // Made before the canvas, whose style is made in it, and freed after it.
+  std::unique_ptr<TStyleContext> FStyleContext;
+  std::unique_ptr<TQuibCanvas> FCanvas;
 
   TPageNumberFormat FPageNumberFormat = TPageNumberFormat::pf1;
   TPageNumberFormat FChapterNumberFormat = TPageNumberFormat::pf1;

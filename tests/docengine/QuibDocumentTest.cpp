@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "docengine/core/QuibDocument.h"
 #include "docengine/core/QuibError.h"
+#include "tests/docengine/CanvasTestSupport.h"
 #include "tests/docengine/RecorderTestSupport.h"
 
 namespace quib::testing {
@@ -307,12 +309,14 @@ TEST_F(RecorderTest, BaseVirtualOperations) {
 // ---- The component's recorded settings ----------------------------------------------
 
 TEST_F(RecorderTest, ComponentSettingsAreRecordedDuringADocument) {
+  quib.SetCanvas(std::make_unique<TestPageCanvas>(quib));
   quib.CreateRecorder();
   ASSERT_NE(quib.Recorder(), nullptr);
   // No document open: nothing is recorded.
   quib.SetJpegQuality(40);
   EXPECT_EQ(quib.Recorder()->CodeSize(), 0u);
 
+  quib.Canvas().OpenDocument();
   quib.OpenDocument();
   quib.SetJpegQuality(50);
   quib.SetJpegQuality(50);  // unchanged: not recorded again

@@ -1,0 +1,334 @@
+#pragma once
+// TQuibCanvas, the abstract page surface of the document component. A
+// program draws a document by calling it; every public call checks its
+// preconditions and records itself here, once, and what must reach the
+// output goes through a virtual operation that each output canvas (PDF,
+// metafile pages, printer, display) overrides. The base class draws
+// nothing.
+//
+// The canvas is a rendering object: its style is the current drawing style
+// and the one new content objects inherit. It is also what styles measure
+// on (the working bitmap, the font managers) and what every rendering object
+// asks whether its calls are recorded now (the recording-state stack and the
+// object the recorded calls currently apply to).
+//
+// One document at a time: OpenDocument, then pages (BeginPage ... EndPage),
+// then CloseDocument. The font managers of the last document stay until the
+// next one clears the state.
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docengine/core/CanvasKinds.h"
+#include "docengine/core/DateTime.h"
+#include "docengine/core/FontManagerList.h"
+#include "docengine/core/QuibMessages.h"
+#include "docengine/core/QuibRect.h"
+#include "docengine/core/QuibVariant.h"
+#include "docengine/core/RecordingSink.h"
+#include "docengine/core/RecordingState.h"
+#include "docengine/core/RenderingObject.h"
+#include "docengine/core/SortedTexts.h"
+#include "docengine/core/StyleContext.h"
+#include "platform/FontDeviceContext.h"
+
+namespace quib {
+
+class TGraphic;
+class TQuibInteractiveObject;
+class TQuibLayer;
+class TQuibResource;
+class TQuibSignature;
+class TQuibVisualObject;
+
+// The managers a signature's appearance names; see SetPaintingSignature.
+using TFontManagerRefs = std::vector<std::shared_ptr<TFontManager>>;
+
+class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public TStyleCanvas {
+ public:
+  // A canvas for aQuib, which installs it as its canvas (TQuib::SetCanvas).
+  // The canvas registers with the component's style context, so that styles
+  // measure on it.
+  explicit TQuibCanvas(TQuib& aQuib);
+  // Frees the document state as Clear does while closing, then the rest.
+  ~TQuibCanvas() override;
+
+  // ---- Rendering object ----------------------------------------------------
+  TRecordingSink* RecordingSink() const override;
+  TRecordedObjectRef RecordedObject() const override { return TRecordedObjectRef::Canvas(); }
+  // Applies the style text, then keeps the next paragraph below the
+  // style's top margin.
+  void SetStyle(std::u16string_view aValue) override;
+
+  // ---- Virtual operations ----------------------------------------------------
+  // Resets the per-document state: frees the font managers, then (unless
+  // the canvas is closing) puts the style, the counters, the recording
+  // states and the page settings back to what a new document starts with.
+  virtual void Clear();
+  // Ends the document: warnings for an open layer or path, the last
+  // bottom-of-page event and the last page when Completed; then the
+  // component is no longer active.
+  virtual void DoCloseDocument(bool Completed);
+  // Output of interactive objects, images and layers, and of plain text at
+  // a point (document units).
+  virtual void DoPaintInteractiveObject(TQuibInteractiveObject& aObject) = 0;
+  virtual void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) = 0;
+  virtual void DoPaintLayer(TQuibLayer& aLayer) = 0;
+  virtual void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) = 0;
+  // The file extensions the channel accepts, as one text (".pdf"); empty
+  // for a channel without a file.
+  virtual std::string FileExtensions() const { return {}; }
+  // Starts a page: counts it, makes the canvas the current object, drops
+  // the page's slide settings and puts the text position at the margins.
+  // aPageSetupChanged: orientation, paper or tray differ from the last page.
+  virtual void BeginPage(bool aPageSetupChanged);
+  // Clears the document state, notes the start time and computes the
+  // units per pixel. Output canvases set their resolution before.
+  virtual void OpenDocument();
+  // Ends a page: counts it for the page count and draws the page's random
+  // slide transition.
+  virtual void EndPage();
+  virtual bool CanClose() { return true; }
+  // The extension an output file gets by default; empty without a file.
+  virtual std::string DefaultFileExt() const { return {}; }
+
+  // ---- Life cycle ------------------------------------------------------------
+  // Ends the open document through DoCloseDocument; Closing is set while it
+  // runs, also when it fails. TQuib::EndDoc passes True, TQuib::Abort False.
+  void CloseDocument(bool Completed);
+  bool Closing() const { return FClosing; }
+  // Output is on and this is not the counting pass of a document produced
+  // twice.
+  bool CanOutput() const { return FEnableOutput && !FDummyOutput; }
+  bool IsPlaying() const;
+  // Abandons the open document and raises.
+  [[noreturn]] void AbortWithError(TQuibMessage aMessage, std::string_view aParam1 = {},
+                                   std::string_view aParam2 = {}) const;
+  // The component's OnFileClose for a file an output canvas has written.
+  void DoFileClose(const std::string& aFileName) const;
+  TDateTime TimeAtStart() const { return FTimeAtStart; }
+
+  // ---- Recording state -------------------------------------------------------
+  // True when the component has a recorder and recording is on. A True
+  // answer for an object other than the current one first records that
+  // object as the current one (nullptr never changes it).
+  bool IsRecording(const TQuibRenderingObject* aObject) override;
+  // The object the recorded calls apply to now.
+  const TQuibRenderingObject* CurrentObject() const { return FCurrentObject; }
+  // Called by a rendering object as it goes: when it was the current
+  // object, the next record names its object again, even one made later
+  // at the same address.
+  void ObjectFreed(const TQuibRenderingObject& aObject) {
+    if (FCurrentObject == &aObject) FCurrentObject = nullptr;
+  }
+  // Push 0, push 1, pop (always paired; TRecordingScope pairs them).
+  void DisableRecording() { FRecordingStates.Push(false); }
+  void EnableRecording() { FRecordingStates.Push(true); }
+  void RestoreRecording() { FRecordingStates.Pop(); }
+  TRecordingStates& RecordingStates() { return FRecordingStates; }
+  const TRecordingStates& RecordingStates() const { return FRecordingStates; }
+
+  // ---- Text state ------------------------------------------------------------
+  TPoint TextPos() const { return FTextPos; }
+  std::int32_t TextX() const { return FTextPos.X; }
+  std::int32_t TextY() const { return FTextPos.Y; }
+  // Moving sideways starts the paragraph; the next paragraph then starts a
+  // line below. Recorded as the text state.
+  void SetTextPos(TPoint aPoint);
+  void SetTextX(std::int32_t aX) { SetTextPos({aX, FTextPos.Y}); }
+  void SetTextY(std::int32_t aY) { SetTextPos({FTextPos.X, aY}); }
+  // Stores and records the four values unless they are all unchanged.
+  void AssignTextState(std::int32_t aX, std::int32_t aY, bool ParaStarted, std::int32_t NewParaY);
+  void RecordTextState();
+  std::int32_t NewParaY() const { return FNewParaY; }
+  bool ParaStarted() const { return FParaStarted; }
+  std::int32_t ParaNumber() const { return FParaNumber; }
+  void SetParaNumber(std::int32_t aValue) { FParaNumber = aValue; }
+  const std::u16string& NextParaName() const { return FNextParaName; }
+  void SetNextParaName(std::u16string aName) { FNextParaName = std::move(aName); }
+
+  // ---- Styles ----------------------------------------------------------------
+  // Pushes a copy of the canvas style.
+  void SaveStyle();
+  // Pushes the style in use and draws with aStyle, which the canvas borrows
+  // and never frees, until RestoreStyle.
+  void SwitchStyle(TRenderingManager& aStyle) override;
+  // Takes back the top entry: a saved copy is loaded back into the canvas
+  // style, a switched style gives way to the one it replaced. "000" on an
+  // empty history.
+  void RestoreStyle() override;
+  std::size_t StyleHistoryDepth() const { return FStyleHistory.size(); }
+  // One parameter of a named style (made when missing); an empty value
+  // defines nothing. Recorded while a document is open.
+  void DefineStyle(std::u16string_view aStyleName, std::u16string_view aParameterName, const TQuibVariant& aValue);
+  // A whole named style (made when missing) from a definition text.
+  void DefineStyle(std::u16string_view aStyleName, std::u16string_view aStyleDef);
+  // Replaces the named styles by those of an INI style sheet ("023", "012"
+  // abort the document); recorded when the canvas records.
+  void LoadStyleSheet(const std::string& aStyleSheetName);
+  // The text of a style parameter of the canvas style, or with "TAB" and a
+  // number n the position of its tab stop n (from 0; "0" past the last).
+  // "043" for "TAB" and no number, "044" for any other name.
+  std::u16string StyleParameter(std::u16string_view aParameterName);
+
+  // ---- Measuring ---------------------------------------------------------------
+  std::shared_ptr<TFontManager> FindFontManager(const platform::TFont& aFont) override;
+  const TFontManagerList& FontManagers() const { return FFontManagers; }
+  platform::FontDeviceContext& WorkingBitmap() override { return FWorkingBitmap; }
+  double WorkingBitmapXYPerPixel() const override { return FWorkingBitmapXYPerPixel; }
+  std::int32_t WorkingBitmapRes() const { return FWorkingBitmapRes; }
+  // The height of the text in the canvas style, in document units; 1 after
+  // an abort, "016" without an open document.
+  int TextHeight(std::u16string_view aText) override;
+  // Font names treated as symbol fonts ("Symbol", "Wingdings", "Webdings"
+  // and those the component declares).
+  TSortedTexts& SymbolicFonts() { return FSymbolicFonts; }
+  const TSortedTexts& SymbolicFonts() const { return FSymbolicFonts; }
+  // While a signature's appearance is painted, every font manager found
+  // goes (once) into aSignatureFonts, the font list of the signature's
+  // resource, so that the appearance can name it; nullptr ends that.
+  void SetPaintingSignature(TFontManagerRefs* aSignatureFonts) { FSignatureFonts = aSignatureFonts; }
+  bool PaintingSignature() const { return FSignatureFonts != nullptr; }
+
+  // ---- Units -------------------------------------------------------------------
+  std::int32_t TenthToUnit(double x) const;
+  double UnitToInch(std::int32_t x) const;
+  double UnitToPoint(std::int32_t x) const;
+  // Document units to device pixels; "006" for a result beyond an integer.
+  std::int32_t XToPixels(std::int32_t x) const;
+  std::int32_t WidthToPixels(std::int32_t x) const { return XToPixels(x); }
+  std::int32_t YToPixels(std::int32_t y) const;
+  std::int32_t HeightToPixels(std::int32_t y) const { return YToPixels(y); }
+  double PixelToPoint(double x) const;
+  // Screen pixels (those of the working bitmap) to document units.
+  std::int32_t ScreenPixelToUnit(std::int32_t n) const;
+  std::int32_t ResX() const { return FResX; }
+  std::int32_t ResY() const { return FResY; }
+  double XPerPixel() const { return FXPerPixel; }
+  double YPerPixel() const { return FYPerPixel; }
+
+  // ---- Page and document state ---------------------------------------------------
+  bool IsBlank() const { return FIsBlank; }
+  void SetIsBlank(bool aValue) { FIsBlank = aValue; }
+  bool EnableOutput() const { return FEnableOutput; }
+  // "064" through an abort while a document is open.
+  void SetEnableOutput(bool aValue);
+  bool DummyOutput() const { return FDummyOutput; }
+  void SetDummyOutput(bool aValue) { FDummyOutput = aValue; }
+  bool PathActive() const { return FPathActive; }
+  TQuibLayer* ActiveLayer() const { return FActiveLayer; }
+  void SetActiveLayer(TQuibLayer* aLayer) { FActiveLayer = aLayer; }
+  TQuibVisualObject* BrokenObject() const { return FBrokenObject; }
+  void SetBrokenObject(TQuibVisualObject* aObject) { FBrokenObject = aObject; }
+  TQuibSignature* Signature() const { return FSignature; }
+  void SetSignature(TQuibSignature* aSignature) { FSignature = aSignature; }
+  bool HasAttachments() const { return FHasAttachments; }
+  void SetHasAttachments() { FHasAttachments = true; }
+  bool HasNotes() const { return FHasNotes; }
+  void SetHasNotes() { FHasNotes = true; }
+  bool HasLayerGroups() const { return FHasLayerGroups; }
+  void SetHasLayerGroups() { FHasLayerGroups = true; }
+  // Content objects made in the document; the next one's index.
+  std::int32_t VisualObjectCount() const { return FVisualObjectCount; }
+  std::int32_t TakeVisualObjectIndex() { return FVisualObjectCount++; }
+  // Link destinations waiting to be checked at the end of the document.
+  TSortedTexts& ReqLocations() { return FReqLocations; }
+  const TSortedTexts& ReqLocations() const { return FReqLocations; }
+
+  TArcDirection ArcDirection() const { return FArcDirection; }
+  TPathFillMode PathFillMode() const { return FPathFillMode; }
+  std::uint16_t MetafileRes() const { return FMetafileRes; }
+  bool StoreRepeatedImages() const { return FStoreRepeatedImages; }
+  TAlignment SmartHorzAlignment() const { return FSmartHorzAlignment; }
+  TVertAlignment SmartVertAlignment() const { return FSmartVertAlignment; }
+  TPoint PenPos() const { return FPenPos; }
+  std::int32_t PenX() const { return FPenPos.X; }
+  std::int32_t PenY() const { return FPenPos.Y; }
+
+ protected:
+  // What the font managers of this canvas take from it. Output canvases
+  // that write PDF widths at once (the PDF canvas) set LoadGlyphWidths.
+  virtual TFontManagerSettings FontManagerSettings() const;
+  // The device resolution in pixels per inch; "000" for one not above 0.
+  void SetResolution(std::int32_t aResX, std::int32_t aResY);
+  // The point the last MoveTo or LineTo reached; output canvases keep it.
+  void SetPenPosition(TPoint aPoint) { FPenPos = aPoint; }
+
+ private:
+  struct TStyleHistoryEntry {
+    // SaveStyle: a copy to load back.
+    std::unique_ptr<TRenderingManager> Copy;
+    // SwitchStyle: the style in use before, and whether it was the own one.
+    TRenderingManager* Switched = nullptr;
+    bool SwitchedOwn = false;
+  };
+
+  void ComputeUnitsPerPixel();
+  void DrawRandomSlideTransition();
+  void CheckStyleName(std::u16string_view aStyleName) const;
+
+  // Fields in the order of the canvas's description; those of content
+  // objects, triggers and bookmarks come with their classes.
+  TQuibLayer* FActiveLayer = nullptr;
+  TArcDirection FArcDirection = TArcDirection::diCounterClockWise;
+  TQuibVisualObject* FBrokenObject = nullptr;
+  bool FClosing = false;
+  const TQuibRenderingObject* FCurrentObject = nullptr;
+  bool FDummyOutput = false;
+  bool FEnableOutput = true;
+  TFontManagerList FFontManagers;
+  bool FHasAttachments = false;
+  bool FHasNotes = false;
+  bool FHasLayerGroups = false;
+  bool FIsBlank = true;
+  std::uint16_t FMetafileRes = 600;
+  std::u16string FNextParaName;
+  std::int32_t FNewParaY = 0;
+  TFontManagerRefs* FSignatureFonts = nullptr;
+  std::int32_t FParaNumber = 1;
+  bool FParaStarted = false;
+  bool FPathActive = false;
+  TPathFillMode FPathFillMode = TPathFillMode::pfWinding;
+  TRecordingStates FRecordingStates;
+  TSortedTexts FReqLocations;
+  std::int32_t FResX = platform::FontDeviceContext::DefaultPixelsPerInch;
+  std::int32_t FResY = platform::FontDeviceContext::DefaultPixelsPerInch;
+  TQuibSignature* FSignature = nullptr;
+  TAlignment FSmartHorzAlignment = TAlignment::taCenter;
+  TVertAlignment FSmartVertAlignment = TVertAlignment::vaCenter;
+  bool FStoreRepeatedImages = false;
+  std::vector<TStyleHistoryEntry> FStyleHistory;
+  TSortedTexts FSymbolicFonts;
+  TPoint FTextPos;
+  TDateTime FTimeAtStart = 0;
+  std::int32_t FVisualObjectCount = 0;
+  platform::FontDeviceContext FWorkingBitmap;
+  std::int32_t FWorkingBitmapRes;
+  double FWorkingBitmapXYPerPixel = 0;
+  double FXPerPixel = 0;
+  double FYPerPixel = 0;
+  TPoint FPenPos;
+
+  // Draws the random slide transitions of the pages.
+  std::mt19937 FRandom;
+};
+
+// Draws with a style for the lifetime of the scope (SwitchStyle) and gives
+// the canvas its style back when the scope ends, however it ends.
+class TSwitchedCanvasStyle {
+ public:
+  TSwitchedCanvasStyle(TQuibCanvas& aCanvas, TRenderingManager& aStyle);
+  ~TSwitchedCanvasStyle();
+  TSwitchedCanvasStyle(const TSwitchedCanvasStyle&) = delete;
+  TSwitchedCanvasStyle& operator=(const TSwitchedCanvasStyle&) = delete;
+
+ private:
+  TQuibCanvas& FCanvas;
+  std::size_t FDepth;
+};
+
+}  // namespace quib
