@@ -162,14 +162,15 @@ void TForm1::RunCommand(const std::function<void()>& command) {
 void TForm1::CalculateGuarded() { RunCommand([this] { Calculate(); }); }
 
 void TForm1::ConnectCalculateTriggers() {
-  auto* triggers = new TGestureFilter(this, [this] { CalculateGuarded(); });
+  auto* triggers =
+      new TGestureFilter(this, [this] { CalculateGuarded(); }, [this](int key) { return EdModelKeyDown(key); });
   for (QLineEdit* edit : AbsorberType->findChildren<QLineEdit*>()) {
-    triggers->WatchEnterAndF9(edit);
+    triggers->WatchKeys(edit);
     triggers->WatchClicks(edit);
   }
   for (QAbstractButton* option : AbsorberType->findChildren<QAbstractButton*>()) {
     if (qobject_cast<QCheckBox*>(option) != nullptr || qobject_cast<QRadioButton*>(option) != nullptr) {
-      triggers->WatchEnterAndF9(option);
+      triggers->WatchKeys(option);
     }
   }
   connect(SBCalculate, &QToolButton::clicked, this, [this] { CalculateGuarded(); });
@@ -179,6 +180,14 @@ void TForm1::ConnectCalculateTriggers() {
   connect(AbsorberType, &QTabWidget::currentChanged, this, [this] {
     if (FProgramUpdates == 0) CalculateGuarded();
   });
+}
+
+bool TForm1::EdModelKeyDown(int key) { return CalculateFromKey(key); }
+
+bool TForm1::CalculateFromKey(int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_F9) return false;
+  CalculateGuarded();
+  return true;
 }
 
 void TForm1::ClickPerfPattern() {

@@ -12,10 +12,10 @@ constexpr char kWatchClicks[] = "dzGestureClicks";
 
 }  // namespace
 
-TGestureFilter::TGestureFilter(QObject* parent, std::function<void()> action)
-    : QObject(parent), FAction(std::move(action)) {}
+TGestureFilter::TGestureFilter(QObject* parent, std::function<void()> click, TKeyDown keyDown)
+    : QObject(parent), FClick(std::move(click)), FKeyDown(std::move(keyDown)) {}
 
-void TGestureFilter::WatchEnterAndF9(QWidget* widget) {
+void TGestureFilter::WatchKeys(QWidget* widget) {
   widget->setProperty(kWatchKeys, true);
   widget->removeEventFilter(this);
   widget->installEventFilter(this);
@@ -28,17 +28,13 @@ void TGestureFilter::WatchClicks(QWidget* widget) {
 }
 
 bool TGestureFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->property(kWatchKeys).toBool()) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F9) {
-      FAction();
-      return true;
-    }
-  } else if (event->type() == QEvent::MouseButtonRelease && watched->property(kWatchClicks).toBool()) {
+  if (event->type() == QEvent::KeyPress && FKeyDown && watched->property(kWatchKeys).toBool()) {
+    if (FKeyDown(static_cast<QKeyEvent*>(event)->key())) return true;
+  } else if (event->type() == QEvent::MouseButtonRelease && FClick && watched->property(kWatchClicks).toBool()) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (mouse->button() == Qt::LeftButton && widget != nullptr && widget->rect().contains(mouse->position().toPoint())) {
-      FAction();
+      FClick();
     }
   }
   return QObject::eventFilter(watched, event);

@@ -1,5 +1,5 @@
 #pragma once
-// Runs one action on simple gestures in the widgets it watches: Enter or F9
+// Hands simple gestures in the widgets it watches to the window: a key
 // pressed, or a click with the left button.
 
 #include <QObject>
@@ -12,18 +12,22 @@ namespace dz {
 
 class TGestureFilter : public QObject {
  public:
-  TGestureFilter(QObject* parent, std::function<void()> action);
+  // Answers whether it took the key; a key taken does not reach the widget.
+  using TKeyDown = std::function<bool(int key)>;
 
-  // Enter and F9 in `widget` run the action instead of reaching the widget.
-  void WatchEnterAndF9(QWidget* widget);
-  // A left click inside `widget` runs the action; the widget still gets the click.
+  TGestureFilter(QObject* parent, std::function<void()> click, TKeyDown keyDown = {});
+
+  // The keys pressed in `widget` go to the key handler first.
+  void WatchKeys(QWidget* widget);
+  // A left click inside `widget` runs the click action; the widget still gets the click.
   void WatchClicks(QWidget* widget);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::function<void()> FAction;
+  std::function<void()> FClick;
+  TKeyDown FKeyDown;
 };
 
 }  // namespace dz

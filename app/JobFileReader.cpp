@@ -123,7 +123,7 @@ class TJobTextReader {
   std::size_t FColumn = 0;
 };
 
-void ReadHeader(TJobTextReader& in, TJobHeader& header) {
+void ReadJobHeader(TJobTextReader& in, TJobHeader& header) {
   std::string_view line = in.Line("the job header");
   const auto next = [&line](int width) {
     const std::string_view field = line.substr(0, std::min<std::size_t>(static_cast<std::size_t>(width), line.size()));
@@ -139,12 +139,18 @@ void ReadHeader(TJobTextReader& in, TJobHeader& header) {
   for (auto& note : header.Notes) note = in.Line("the notes");
 }
 
-TJobLayer ReadLayer(TJobTextReader& in, bool millimetres) {
+TJobLayer ReadPorousLayer(TJobTextReader& in) {
   TJobLayer layer;
   layer.Thickness = in.Number("a layer's thickness");
   layer.FlowResistivity = in.Number("a layer's flow resistivity");
-  if (millimetres) layer.Thickness /= kMillimetresPerMetre;
   in.EndLine();
+  return layer;
+}
+
+// The oldest files give the thickness in millimetres.
+TJobLayer ReadPorousLayerMm(TJobTextReader& in) {
+  TJobLayer layer = ReadPorousLayer(in);
+  layer.Thickness /= kMillimetresPerMetre;
   return layer;
 }
 
@@ -167,8 +173,6 @@ void ReadPages(TJobTextReader& in, TJobFileData& job) {
 }
 
 void ReadLightWall(TJobTextReader& in, TJobFileData& job) {
-  job.LightWallOn = in.Flag("the light-wall flag");
-  in.EndLine();
   TLightWall wall;
   wall.Depth = in.Number("the cavity depth");
   wall.Insulated = in.Flag("the insulation flag");
@@ -290,11 +294,11 @@ TJobFileData ReadJobFile(std::string_view bytes) {
   job.Tag = in.Line("the first line");
   job.Version = in.Line("the version");
   const int n = JobLayoutNumber(job.Version);
-  ReadHeader(in, job.Header);
+  ReadJobHeader(in, job.Header);
 
-  const bool millimetres = n <= kLastMillimetreLayout;
-  job.OuterLayer = ReadLayer(in, millimetres);
-  job.InnerLayer = ReadLayer(in, millimetres);
+  const auto readLayer = n <= kLastMillimetreLayout ? ReadPorousLayerMm : ReadPorousLayer;
+  job.OuterLayer = readLayer(in);
+  job.InnerLayer = readLayer(in);
   ReadPages(in, job);
 
   const bool oldest = n <= kLastMillimetreLayout || n >= kFirstMetreOldLayout;
@@ -308,6 +312,8 @@ TJobFileData ReadJobFile(std::string_view bytes) {
     ReadFacings(in, job, false);
     ReadOldTwoLayersFlag(in, job);
   } else {
+    job.LightWallOn = in.Flag("the light-wall flag");
+    in.EndLine();
     ReadLightWall(in, job);
     job.TwoLayers = in.Flag("the two-layers flag");
     in.EndLine();

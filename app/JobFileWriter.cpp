@@ -42,43 +42,59 @@ class TJobWriter {
   std::string FText;
 };
 
-}  // namespace
-
-std::string WriteJobFile(const TJobFileData& job) {
+// Fields of ten characters with five decimals: the cloth, the facings, the panel mass.
+std::string Fields10(std::initializer_list<double> values) {
   constexpr int kFieldWidth = 10;
   constexpr int kFieldDecimals = 5;
-  const auto fields = [](std::initializer_list<double> values) {
-    std::string line;
-    for (const double value : values) line += Field(value, kFieldWidth, kFieldDecimals);
-    return line;
-  };
+  std::string line;
+  for (const double value : values) line += Field(value, kFieldWidth, kFieldDecimals);
+  return line;
+}
 
-  TJobWriter out;
-  out.Line(job.Tag);
-  out.Line(job.Version);
-  const TJobHeader& header = job.Header;
+void WriteJobHeader(TJobWriter& out, const TJobHeader& header) {
   out.Line(RightAligned(header.JobNo, kJobNoWidth) + RightAligned(header.JobName, kJobNameWidth) +
            RightAligned(header.Spare, kSpareWidth) + header.Initials.Str());
   for (const auto& note : header.Notes) out.Line(note.Str());
-  for (const TJobLayer& layer : {job.OuterLayer, job.InnerLayer}) {
-    out.Line(ExponentText(layer.Thickness) + ExponentText(layer.FlowResistivity));
-  }
+}
+
+void WritePorousLayer(TJobWriter& out, const TJobLayer& layer) {
+  out.Line(ExponentText(layer.Thickness) + ExponentText(layer.FlowResistivity));
+}
+
+void WriteLightWall(TJobWriter& out, const TLightWall& wall) {
+  out.Line(FixedText(wall.Depth, 2, 6) + " " + Flag(wall.Insulated) + " " + FixedText(wall.SurfaceMass, 5, 10));
+}
+
+// The cloth, the slats, the perforated plate with its pattern, the slots and the panel mass.
+void WriteFacingSet(TJobWriter& out, const TJobFileData& job) {
+  out.Line(Flag(job.PorousCloth));
+  out.Line(Fields10({job.ClothFlowResistance}));
+  const TSlatFacing& slats = job.Slats.value();
+  out.Line(Fields10({slats.Thickness, slats.Gap, slats.Period}));
+  const TPerforatedFacing& perforated = job.Perforated.value();
+  out.Line(Fields10({perforated.Thickness, perforated.Radius, perforated.Spacing, perforated.Spacing2}));
+  out.Line(std::to_string(static_cast<int>(perforated.Pattern)));
+  const TSlotFacing& slotFacing = job.Slots.value();
+  out.Line(Fields10(
+      {slotFacing.Thickness, slotFacing.Length, slotFacing.Width, slotFacing.PeriodAlong, slotFacing.PeriodAcross}));
+  out.Line(Fields10({job.PanelMass.value()}));
+}
+
+}  // namespace
+
+std::string WriteJobFile(const TJobFileData& job) {
+  TJobWriter out;
+  out.Line(job.Tag);
+  out.Line(job.Version);
+  WriteJobHeader(out, job.Header);
+  WritePorousLayer(out, job.OuterLayer);
+  WritePorousLayer(out, job.InnerLayer);
   out.Line(RightAligned(std::to_string(job.AbsorberPage), kPageWidth) +
            RightAligned(std::to_string(job.ResultPage), kPageWidth));
   out.Line(Flag(job.LightWallOn));
-  const TLightWall& wall = job.LightWall.value();
-  out.Line(FixedText(wall.Depth, 2, 6) + " " + Flag(wall.Insulated) + " " + FixedText(wall.SurfaceMass, 5, 10));
+  WriteLightWall(out, job.LightWall.value());
   out.Line(Flag(job.TwoLayers));
-  out.Line(Flag(job.PorousCloth));
-  out.Line(fields({job.ClothFlowResistance}));
-  const TSlatFacing& slats = job.Slats.value();
-  out.Line(fields({slats.Thickness, slats.Gap, slats.Period}));
-  const TPerforatedFacing& perforated = job.Perforated.value();
-  out.Line(fields({perforated.Thickness, perforated.Radius, perforated.Spacing, perforated.Spacing2}));
-  out.Line(std::to_string(static_cast<int>(perforated.Pattern)));
-  const TSlotFacing& slotFacing = job.Slots.value();
-  out.Line(fields({slotFacing.Thickness, slotFacing.Length, slotFacing.Width, slotFacing.PeriodAlong, slotFacing.PeriodAcross}));
-  out.Line(fields({job.PanelMass.value()}));
+  WriteFacingSet(out, job);
   std::string reference;
   for (const double value : job.Reference) reference += Field(value, 6, 2);
   out.Line(reference);

@@ -108,6 +108,10 @@ class TForm1 : public QMainWindow {
   void Calculate();
   // Calculate for the triggers: errors are shown, not thrown.
   void CalculateGuarded();
+  // A key pressed in an input or option box; Enter and F9 calculate and are
+  // not passed on. Answers whether the key was taken.
+  bool EdModelKeyDown(int key);
+  bool CalculateFromKey(int key);
   // A click on a perforation pattern: the picture, then the calculation.
   void ClickPerfPattern();
   // An input in millimetres as metres, and an input as it stands; an empty
