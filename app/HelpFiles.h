@@ -9,6 +9,8 @@ namespace dz {
 inline constexpr int kHelpContents = 0;
 inline constexpr int kHelpModelChoice = 10;  // the absorber models
 inline constexpr int kHelpResultTable = 11;  // the Table page
+inline constexpr int kHelpModelDialog = 21;  // F1 in the model dialog
+inline constexpr int kHelpSettingsDialog = 60;  // F1 in the settings dialog
 
 // The help page of a context (the contents for an unknown context), below `startDir`.
 QString HelpFilePath(const QString& startDir, int context);

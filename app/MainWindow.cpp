@@ -120,6 +120,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
+  ChangeLanguage(*this, LanguageIndex);
   // A name typed into the initials or read from a job file stays.
   if (TxtInitials->text().isEmpty()) {
     const QString userName = GetWindowsUserName();
@@ -127,6 +128,10 @@ void TForm1::FormActivate() {
     TProgramUpdate update(*this);
     TxtInitials->setText(userName);
   }
+  ShowAbsorberModel();
+}
+
+void TForm1::ShowAbsorberModel() {
   const auto model = static_cast<std::size_t>(FAbsorberModelIndex) < AbsorberModelTexts.size()
                          ? AbsorberModelTexts[static_cast<std::size_t>(FAbsorberModelIndex)]
                          : AbsorberModelTexts.front();

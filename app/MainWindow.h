@@ -17,6 +17,7 @@
 #include "app/SaveQuestion.h"
 
 class QAction;
+class QDialog;
 class QChartView;
 class QCheckBox;
 class QFileDialog;
@@ -32,8 +33,16 @@ class QXYSeries;
 
 namespace dz {
 
+class TAboutBox;
+class TCalcLWMSurfForm;
+class TCalcMSurfForm;
+class TDialogSetLanguage;
+class TModelDialog;
 class TNotesMemo;
+class TOKBottomDlgSettings;
+class TOKHelpBottomDlg;
 class TRadioGroup;
+class TSurfaceMassCalculator;
 
 // The absorber-type pages in page order.
 enum class TAbsorberPage { Plain = 0, Slat = 1, Perforated = 2, Slot = 3, Panel = 4 };
@@ -310,6 +319,35 @@ class TForm1 : public QMainWindow {
   QFileDialog* SaveFileDialog = nullptr;
   QFileDialog* SavePDF = nullptr;
 
+  // The dialogs, created after the window by CreateDialogs; the window owns them.
+  TModelDialog* ModelDialog = nullptr;
+  TAboutBox* AboutBox = nullptr;
+  TOKHelpBottomDlg* OKHelpBottomDlg = nullptr;  // flow-resistivity calculator
+  TOKBottomDlgSettings* OKBottomDlgSettings = nullptr;
+  TCalcMSurfForm* CalcMSurfForm = nullptr;
+  TCalcLWMSurfForm* CalcLWMSurfForm = nullptr;
+  TDialogSetLanguage* DialogSetLanguage = nullptr;
+
+  // Creates the dialogs in start-up order and connects the commands that show
+  // them. Runs once after the window is created: the surface-mass calculators
+  // take their materials from the lists the window has read.
+  void CreateDialogs();
+
+  // The dialog commands. OK applies and recalculates; Cancel leaves the window
+  // as it was. The calculators recalculate also when cancelled.
+  void SBModelClick();
+  void SBSettingsClick();
+  void SBFlowRes1Click();
+  void SBFlowRes2LayClick();
+  void SBCalcMSurfClick();
+  void SBLWCalcMsurfClick();
+  void SetLanguageClick();
+  void SBAboutClick();
+
+  // Shows a dialog modally and answers its result (tests answer for the user).
+  using TDialogRunner = std::function<int(QDialog& dialog)>;
+  void SetDialogRunner(TDialogRunner run) { FRunDialog = std::move(run); }
+
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -333,6 +371,14 @@ class TForm1 : public QMainWindow {
   // Connects an input edit: its change handler, and typing marks the job changed.
   void ConnectInput(QLineEdit* edit, void (TForm1::*changeHandler)());
   void MarkJobChanged();
+
+  // Dialogs: the model in use in the status bar, and the calculators that
+  // write their result into an input.
+  void ShowAbsorberModel();
+  void RunFlowResistivityCalculator(QLineEdit* target);
+  void RunSurfaceMassCalculator(TSurfaceMassCalculator& calculator, QLineEdit* target);
+  // A calculator's result into an input: a change of the job.
+  void TakeCalculatorResult(QLineEdit* target, const QString& result);
 
   // Writes a value into every mirror label of a kind.
   void SetMirrorText(QLabel* TMirrorLabels::*label, const QString& text);
@@ -366,6 +412,7 @@ class TForm1 : public QMainWindow {
   QString FJobFileName;
   TFileChooser FChooseFile;
   std::function<TSaveAnswer()> FAskSaveChanges;
+  TDialogRunner FRunDialog;
 
   // Inputs shown only with two layers, with a cloth, with a light wall, and
   // for the diamond-rectangle pattern: the named controls with their captions and units.

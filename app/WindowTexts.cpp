@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QChartView>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -10,6 +11,7 @@
 
 #include <array>
 
+#include "app/AppGlobals.h"
 #include "app/LanguageStrings.h"
 #include "app/RadioGroup.h"
 #include "models/CalcState.h"
@@ -18,6 +20,7 @@ namespace dz {
 namespace {
 
 using enum TTextRole;
+using enum TTextForm;
 
 constexpr std::array kEnglishStrings{
     TStringText{&MsgLightWall, "Light Wall"},
@@ -41,78 +44,136 @@ constexpr std::array kEnglishStrings{
 
 constexpr std::array kEnglishControls{
     // Absorber-type pages and result pages.
-    TControlText{"TSPlain", Caption, "Plain"},
-    TControlText{"TSSlat", Caption, "Slat Dezozoro"},
-    TControlText{"TSPerforated", Caption, "Perforated facing"},
-    TControlText{"TSSlot", Caption, "Slot Dezozoro"},
-    TControlText{"TSPanel", Caption, "Panel"},
-    TControlText{"TSAbsorption", Caption, "Absorption"},
-    TControlText{"TSImpedance", Caption, "Impedance"},
-    TControlText{"TSTable", Caption, "Table"},
-    TControlText{"TSHeader", Caption, "Header"},
+    TControlText{Main, "TSPlain", Caption, "Plain"},
+    TControlText{Main, "TSSlat", Caption, "Slat Dezozoro"},
+    TControlText{Main, "TSPerforated", Caption, "Perforated facing"},
+    TControlText{Main, "TSSlot", Caption, "Slot Dezozoro"},
+    TControlText{Main, "TSPanel", Caption, "Panel"},
+    TControlText{Main, "TSAbsorption", Caption, "Absorption"},
+    TControlText{Main, "TSImpedance", Caption, "Impedance"},
+    TControlText{Main, "TSTable", Caption, "Table"},
+    TControlText{Main, "TSHeader", Caption, "Header"},
     // Construction options; the backing option names the alternative a click selects.
-    TControlText{"CBdoublelayers", Caption, "Two layers"},
-    TControlText{"CBPorousCloth", Caption, "Porous Cloth"},
-    TControlText{"CBWallType", Caption, {}, &MsgLightWall},
-    TControlText{"CBLWIsPorous", Caption, {}, &MsgInsulation},
-    TControlText{"LbPercentageOpenArea", Caption, {}, &MsgOpenArea},
-    TControlText{"LbPercentageOpenAreaPerf", Caption, {}, &MsgOpenArea},
-    TControlText{"LbPercentOpenAreaSlotted", Caption, {}, &MsgOpenArea},
-    TControlText{"RGPerfPattern", Item, "Square", nullptr, 0},
-    TControlText{"RGPerfPattern", Item, "Diamond Square", nullptr, 1},
-    TControlText{"RGPerfPattern", Item, "Diamond Rectangle", nullptr, 2},
+    TControlText{Main, "CBdoublelayers", Caption, "Two layers"},
+    TControlText{Main, "CBPorousCloth", Caption, "Porous Cloth"},
+    TControlText{Main, "CBWallType", Caption, {}, &MsgLightWall},
+    TControlText{Main, "CBLWIsPorous", Caption, {}, &MsgInsulation},
+    TControlText{Main, "LbPercentageOpenArea", Caption, {}, &MsgOpenArea},
+    TControlText{Main, "LbPercentageOpenAreaPerf", Caption, {}, &MsgOpenArea},
+    TControlText{Main, "LbPercentOpenAreaSlotted", Caption, {}, &MsgOpenArea},
+    TControlText{Main, "RGPerfPattern", Item, "Square", nullptr, 0},
+    TControlText{Main, "RGPerfPattern", Item, "Diamond Square", nullptr, 1},
+    TControlText{Main, "RGPerfPattern", Item, "Diamond Rectangle", nullptr, 2},
     // Menu items.
-    TControlText{"Save1", Caption, "Save"},
-    TControlText{"Saveas1", Caption, "Save As"},
-    TControlText{"Open1", Caption, "Open"},
-    TControlText{"Print1", Caption, "Print"},
-    TControlText{"Exit1", Caption, "Exit"},
-    TControlText{"Calc1", Caption, "Calc"},
-    TControlText{"Copy1", Caption, "Copy"},
-    TControlText{"Paste1", Caption, "Paste"},
-    TControlText{"SetComparison1", Caption, "Set Comparison"},
-    TControlText{"Setreference1", Caption, "Set reference"},
-    TControlText{"ClearComparison1", Caption, "Clear Comparison"},
-    TControlText{"Clear1", Caption, "Clear"},
-    TControlText{"Settings1", Caption, "Settings"},
-    TControlText{"Changepropagationmodel1", Caption, "Change propagation model"},
-    TControlText{"Setlanguage1", Caption, "Set language"},
+    TControlText{Main, "Save1", Caption, "Save"},
+    TControlText{Main, "Saveas1", Caption, "Save As"},
+    TControlText{Main, "Open1", Caption, "Open"},
+    TControlText{Main, "Print1", Caption, "Print"},
+    TControlText{Main, "Exit1", Caption, "Exit"},
+    TControlText{Main, "Calc1", Caption, "Calc"},
+    TControlText{Main, "Copy1", Caption, "Copy"},
+    TControlText{Main, "Paste1", Caption, "Paste"},
+    TControlText{Main, "SetComparison1", Caption, "Set Comparison"},
+    TControlText{Main, "Setreference1", Caption, "Set reference"},
+    TControlText{Main, "ClearComparison1", Caption, "Clear Comparison"},
+    TControlText{Main, "Clear1", Caption, "Clear"},
+    TControlText{Main, "Settings1", Caption, "Settings"},
+    TControlText{Main, "Changepropagationmodel1", Caption, "Change propagation model"},
+    TControlText{Main, "Setlanguage1", Caption, "Set language"},
     // Header page and Table page.
-    TControlText{"LbNotes", Caption, "Notes"},
-    TControlText{"LbJobName", Caption, "Job Name"},
-    TControlText{"LbInitials", Caption, "Initials"},
-    TControlText{"LbTableTitle", Caption, " Acoustic properties of the inner layer"},
-    TControlText{"SBCopyAdmittance", Caption, "Copy Admittance to clipboard"},
-    TControlText{"LbJobNo", Caption, "Job No"},
+    TControlText{Main, "LbNotes", Caption, "Notes"},
+    TControlText{Main, "LbJobName", Caption, "Job Name"},
+    TControlText{Main, "LbInitials", Caption, "Initials"},
+    TControlText{Main, "LbTableTitle", Caption, " Acoustic properties of the inner layer"},
+    TControlText{Main, "SBCopyAdmittance", Caption, "Copy Admittance to clipboard"},
+    TControlText{Main, "LbJobNo", Caption, "Job No"},
     // Tool bar.
-    TControlText{"SBOpen", Hint, "Open file"},
-    TControlText{"SBSave", Hint, "Save"},
-    TControlText{"SBPrint", Hint, "Print table"},
-    TControlText{"SBMakePDF", Hint, "make pdf file"},
-    TControlText{"SBCalculate", Hint, "Calculate (=F9)"},
-    TControlText{"SBNRC_Aw", Hint, "toggle NRC/alpha w"},
-    TControlText{"SBModel", Hint, "select absorber model"},
-    TControlText{"SBSetRef", Hint, "set/clear reference"},
-    TControlText{"SBSetComp", Hint, "set/clear comparison"},
-    TControlText{"SBSettings", Hint, "change settings"},
-    TControlText{"SBCopy", Hint, "copy alpha spectrum to clipboard"},
-    TControlText{"SBHelp", Hint, "help"},
-    TControlText{"SBAbout", Hint, "About"},
+    TControlText{Main, "SBOpen", Hint, "Open file"},
+    TControlText{Main, "SBSave", Hint, "Save"},
+    TControlText{Main, "SBPrint", Hint, "Print table"},
+    TControlText{Main, "SBMakePDF", Hint, "make pdf file"},
+    TControlText{Main, "SBCalculate", Hint, "Calculate (=F9)"},
+    TControlText{Main, "SBNRC_Aw", Hint, "toggle NRC/alpha w"},
+    TControlText{Main, "SBModel", Hint, "select absorber model"},
+    TControlText{Main, "SBSetRef", Hint, "set/clear reference"},
+    TControlText{Main, "SBSetComp", Hint, "set/clear comparison"},
+    TControlText{Main, "SBSettings", Hint, "change settings"},
+    TControlText{Main, "SBCopy", Hint, "copy alpha spectrum to clipboard"},
+    TControlText{Main, "SBHelp", Hint, "help"},
+    TControlText{Main, "SBAbout", Hint, "About"},
     // Charts.
-    TControlText{"Chart2", Caption, "Specific acoustic impedance"},
+    TControlText{Main, "Chart2", Caption, "Specific acoustic impedance"},
     // Main menu titles.
-    TControlText{"File1", Caption, "File"},
-    TControlText{"Edit1", Caption, "Edit"},
-    TControlText{"Tools1", Caption, "Tools"},
+    TControlText{Main, "File1", Caption, "File"},
+    TControlText{Main, "Edit1", Caption, "Edit"},
+    TControlText{Main, "Tools1", Caption, "Tools"},
     // Buttons on the pages.
-    TControlText{"SBPaste", Hint, "Paste reference spectrum"},
-    TControlText{"SpeedButton1", Hint, "Clear Reference"},
-    TControlText{"SBCopyAdmittance", Hint, "Copy admittance spectrum to clipboard"},
-    TControlText{"SBFlowRes1", Hint, "calculate flow resistivity"},
-    TControlText{"SBFlowRes2Lay", Hint, "calculate flow resistivity"},
-    TControlText{"SBCalcMSurf", Hint, "calculate surface mass"},
-    TControlText{"SBLWCalcMsurf", Hint, "calculate surface mass"},
+    TControlText{Main, "SBPaste", Hint, "Paste reference spectrum"},
+    TControlText{Main, "SpeedButton1", Hint, "Clear Reference"},
+    TControlText{Main, "SBCopyAdmittance", Hint, "Copy admittance spectrum to clipboard"},
+    TControlText{Main, "SBFlowRes1", Hint, "calculate flow resistivity"},
+    TControlText{Main, "SBFlowRes2Lay", Hint, "calculate flow resistivity"},
+    TControlText{Main, "SBCalcMSurf", Hint, "calculate surface mass"},
+    TControlText{Main, "SBLWCalcMsurf", Hint, "calculate surface mass"},
+    // Flow-resistivity calculator.
+    TControlText{FlowResistivity, "", Caption, "flow resistivity calculator"},
+    TControlText{FlowResistivity, "LbDensity", Caption, "Density (kg/m3)"},
+    TControlText{FlowResistivity, "LbFlowR", Caption, "Flow resistivity (Rayls/m)"},
+    TControlText{FlowResistivity, "BitBtn1", Caption, "Calculate"},
+    TControlText{FlowResistivity, "RGMaterial", Caption, "Material"},
+    TControlText{FlowResistivity, "RGMaterial", Item, "fibreglass", nullptr, 0},
+    TControlText{FlowResistivity, "RGMaterial", Item, "rockwool", nullptr, 1},
+    TControlText{FlowResistivity, "RGMaterial", Item, "polyester (35um)", nullptr, 2},
+    TControlText{FlowResistivity, "RGMaterial", Item, "polyester (15um)", nullptr, 3},
+    TControlText{FlowResistivity, "RGMaterial", Item, "wool", nullptr, 4},
+    TControlText{FlowResistivity, "CancelBtn", Caption, "Cancel"},
+    TControlText{FlowResistivity, "HelpBtn", Caption, "Help"},
+    // Surface-mass calculators.
+    TControlText{SurfaceMass, "", Caption, "Surface Mass Calculator"},
+    TControlText{SurfaceMass, "LbMaterial", Caption, "Material"},
+    TControlText{SurfaceMass, "LbDensity", Caption, "Density"},
+    TControlText{SurfaceMass, "LbThickness", Caption, "Thickness"},
+    TControlText{SurfaceMass, "LbMSurf", Caption, "Surface Mass"},
+    TControlText{SurfaceMass, "BitBtn1", Caption, "Calculate"},
+    TControlText{SurfaceMass, "CancelBtn", Caption, "Cancel"},
+    TControlText{SurfaceMass, "HelpBtn", Caption, "Help"},
+    // Settings and model dialogs.
+    TControlText{Settings, "", Caption, "Settings"},
+    TControlText{Settings, "CBShowAlphaN", Caption, "Show Alpha Normal"},
+    TControlText{ModelDialog, "", Caption, "Choose absorber model"},
+    TControlText{ModelDialog, "RadioGroup1", Caption, "Dezozoro Model"},
+    // About box and language dialog.
+    TControlText{AboutBox, "", Caption, "About"},
+    TControlText{AboutBox, "Version", Caption, "Version ", nullptr, 0, &VersionText},
+    TControlText{Language, "CancelBtn", Caption, "Cancel"},
+    TControlText{Language, "RadioGroup1", Caption, "Language"},
+    TControlText{Language, "", Caption, "Set Language"},
 };
+
+// The object names of the dialogs by form; the main window is the window itself.
+constexpr std::array<std::string_view, 2> FormNames(TTextForm form) {
+  switch (form) {
+    case ModelDialog: return {"ModelDialog"};
+    case AboutBox: return {"AboutBox"};
+    case FlowResistivity: return {"OKHelpBottomDlg"};
+    case Settings: return {"OKBottomDlgSettings"};
+    case SurfaceMass: return {"CalcMSurfForm", "CalcLWMSurfForm"};
+    case Language: return {"DialogSetLanguage"};
+    case Main: break;
+  }
+  return {};
+}
+
+// A control of the main window by name, outside the dialogs it owns (which
+// reuse names such as RadioGroup1).
+QObject* FindInMainWindow(QObject& parent, const QString& name) {
+  for (QObject* child : parent.children()) {
+    if (qobject_cast<QDialog*>(child) != nullptr) continue;
+    if (child->objectName() == name) return child;
+    if (QObject* found = FindInMainWindow(*child, name)) return found;
+  }
+  return nullptr;
+}
 
 // The tab widget that shows `page` as one of its pages, and the page's index.
 std::pair<QTabWidget*, int> TabOf(QObject* page) {
@@ -128,7 +189,9 @@ std::pair<QTabWidget*, int> TabOf(QObject* page) {
 }
 
 bool SetCaption(QObject* control, const QString& text) {
-  if (auto [tabs, index] = TabOf(control); tabs != nullptr) {
+  if (auto* dialog = qobject_cast<QDialog*>(control)) {
+    dialog->setWindowTitle(text);
+  } else if (auto [tabs, index] = TabOf(control); tabs != nullptr) {
     tabs->setTabText(index, text);
   } else if (auto* action = qobject_cast<QAction*>(control)) {
     action->setText(text);
@@ -183,22 +246,40 @@ QStringList ApplyWindowTexts(QWidget& window, const TWindowTexts& texts) {
     unknown.append(QStringLiteral("AbsorberType"));
   }
   for (const TControlText& entry : texts.Controls) {
+    QString text = entry.FromString != nullptr ? *entry.FromString : QString::fromUtf8(entry.Text);
+    if (entry.Suffix != nullptr) text += *entry.Suffix;
     const QString name = QString::fromLatin1(entry.Control);
-    QObject* control = window.objectName() == name ? &window : window.findChild<QObject*>(name);
-    const QString text = entry.FromString != nullptr ? *entry.FromString : QString::fromUtf8(entry.Text);
-    bool applied = false;
-    if (control != nullptr) {
+    const auto apply = [&](QObject* control) {
+      if (control == nullptr) return false;
       switch (entry.Role) {
-        case Caption: applied = SetCaption(control, text); break;
-        case Hint: applied = SetHint(control, text); break;
-        case Item: applied = SetItem(control, entry.Index, text); break;
+        case Caption: return SetCaption(control, text);
+        case Hint: return SetHint(control, text);
+        case Item: return SetItem(control, entry.Index, text);
       }
+      return false;
+    };
+    if (entry.Form == Main) {
+      if (!apply(FindInMainWindow(window, name))) unknown.append(name);
+      continue;
     }
-    if (!applied) unknown.append(name);
+    for (const std::string_view formName : FormNames(entry.Form)) {
+      if (formName.empty()) continue;
+      const QString form = QString::fromLatin1(formName);
+      auto* dialog = window.findChild<QDialog*>(form, Qt::FindDirectChildrenOnly);
+      QObject* control = dialog == nullptr || name.isEmpty() ? dialog : dialog->findChild<QObject*>(name);
+      if (!apply(control)) unknown.append(form + QLatin1Char('.') + name);
+    }
   }
   return unknown;
 }
 
 void EnglishTexts(QWidget& window) { ApplyWindowTexts(window, EnglishWindowTexts); }
+
+void ChangeLanguage(QWidget& window, std::uint8_t index) {
+  // The index is a byte of which the language takes seven bits; the other
+  // languages' tables come with the language texts.
+  constexpr std::uint8_t kLanguageBits = 0x7F;
+  if (static_cast<TLanguage>(index & kLanguageBits) == TLanguage::English) EnglishTexts(window);
+}
 
 }  // namespace dz

@@ -1,11 +1,12 @@
 #pragma once
-// The texts of one interface language: the language strings and the captions
-// and hints of the main window's controls, found by their object names. A
-// language is one table; applying it is one routine.
+// The texts of one interface language: the language strings and the captions,
+// hints and items of the controls of the main window and of its dialogs, found
+// by their object names. A language is one table; applying it is one routine.
 
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -24,12 +25,25 @@ struct TStringText {
   std::string_view Text;
 };
 
+// The window a text belongs to: the main window or one of its dialogs.
+enum class TTextForm : std::uint8_t {
+  Main,
+  ModelDialog,
+  AboutBox,
+  FlowResistivity,
+  Settings,
+  SurfaceMass,  // both surface-mass calculators
+  Language,
+};
+
 struct TControlText {
-  std::string_view Control;  // object name
+  TTextForm Form;
+  std::string_view Control;  // object name; empty for the form's own caption
   TTextRole Role;
   std::string_view Text;                // used unless FromString is set
   const QString* FromString = nullptr;  // a language string set by the same table
   int Index = 0;                        // item index for TTextRole::Item
+  const QString* Suffix = nullptr;      // a global text that follows (the version)
 };
 
 struct TWindowTexts {
@@ -41,11 +55,14 @@ struct TWindowTexts {
 
 extern const TWindowTexts EnglishWindowTexts;
 
-// Sets the language strings, then the controls of `window`. Returns the
-// object names of the table that the window does not hold.
+// Sets the language strings, then the controls of `window` and of the dialogs
+// it owns. Returns the names of the targets of the table that it does not hold.
 QStringList ApplyWindowTexts(QWidget& window, const TWindowTexts& texts);
 
 // The English table.
 void EnglishTexts(QWidget& window);
+
+// Applies the table of a language index; an index without a table changes nothing.
+void ChangeLanguage(QWidget& window, std::uint8_t index);
 
 }  // namespace dz

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   dz::TApplication::setApplicationVersion(QString::fromLatin1(dz::kVersionText));
   try {
     dz::TForm1 mainWindow;
+    mainWindow.CreateDialogs();
     mainWindow.show();
     mainWindow.activateWindow();
     return dz::TApplication::exec();

@@ -115,7 +115,8 @@ TEST_F(MainWindowStartup, HoldsItsCommands) {
   ASSERT_NE(toolsShortcut, nullptr);
   EXPECT_EQ(toolsShortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_T));
 
-  // Every target of the English table exists in the window.
+  // Every target of the English table exists in the window and its dialogs.
+  form.CreateDialogs();
   EXPECT_TRUE(ApplyWindowTexts(form, EnglishWindowTexts).isEmpty())
       << ApplyWindowTexts(form, EnglishWindowTexts).join(QLatin1Char(' ')).toStdString();
 }
