@@ -11,9 +11,11 @@
 
 #include "app/ErrorReporting.h"
 #include "app/MainWindow.h"
+#include "app/MultiRowTabs.h"
 #include "app/PageGeometry.h"
 #include "app/RadioGroup.h"
 #include "app/WidgetPlacement.h"
+#include "app/WrappingCheckBox.h"
 
 namespace dz {
 namespace {
@@ -24,6 +26,12 @@ constexpr int kPictureHeight = 180;
 constexpr QRect kBackPlace(8, kPictureTop, 60, kPictureHeight);
 constexpr QRect kMaterialPlace(68, kPictureTop, 200, kPictureHeight);
 constexpr QRect kFacingPlace(268, kPictureTop, 80, kPictureHeight);
+// The Plain page has no facing to show; its narrower room picture leaves the
+// construction options the width of their longer captions.
+constexpr QRect kPlainFacingPlace(268, kPictureTop, 64, kPictureHeight);
+constexpr int kOptionLeft = 336;
+constexpr int kOptionWidth = 126;
+constexpr int kOptionHeight = 38;  // two lines of a wrapped caption
 
 // The outer layer's thickness sits under the right (outer) half of two layers.
 constexpr int kThicknessTop = kPictureTop + kPictureHeight + 4;
@@ -85,7 +93,7 @@ QWidget* NewSheet(TAbsorberPage page) {
 TPagePictures PlacePictures(QWidget* sheet, TAbsorberPage page) {
   const TFacingPageNames& names = kPageNames[static_cast<std::size_t>(page)];
   return {PlacePicture(sheet, Name(names.Back), kBackPlace), PlacePicture(sheet, Name(names.Material), kMaterialPlace),
-          PlacePicture(sheet, Name(names.Facing), kFacingPlace)};
+          PlacePicture(sheet, Name(names.Facing), page == TAbsorberPage::Plain ? kPlainFacingPlace : kFacingPlace)};
 }
 
 QLabel* PlaceCaption(QWidget* sheet, const QString& name, const QString& text, int row) {
@@ -128,7 +136,7 @@ void TForm1::ConnectInput(QLineEdit* edit, void (TForm1::*changeHandler)()) {
 }
 
 QWidget* TForm1::CreateAbsorberPages(QWidget* parent) {
-  AbsorberType = new QTabWidget(parent);
+  AbsorberType = new TMultiRowTabWidget(parent);
   AbsorberType->setObjectName(QStringLiteral("AbsorberType"));
   // Narrower tabs than the style's, so that the five page names fit side by side.
   auto* tabStyle = new TCompactTabStyle;
@@ -149,9 +157,15 @@ QWidget* TForm1::CreatePlainPage() {
   PagePictures[0] = PlacePictures(sheet, TAbsorberPage::Plain);
 
   // Construction options beside the pictures.
-  CBdoublelayers = PlaceCheckBox(sheet, QStringLiteral("CBdoublelayers"), QRect(358, 16, 100, 24));
-  CBPorousCloth = PlaceCheckBox(sheet, QStringLiteral("CBPorousCloth"), QRect(358, 44, 100, 24));
-  CBWallType = PlaceCheckBox(sheet, QStringLiteral("CBWallType"), QRect(358, 72, 100, 24));
+  const auto placeOption = [sheet](const char* name, int row) {
+    auto* box = new TWrappingCheckBox(sheet);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(kOptionLeft, kPictureTop + row * (kOptionHeight + 4), kOptionWidth, kOptionHeight);
+    return box;
+  };
+  CBdoublelayers = placeOption("CBdoublelayers", 0);
+  CBPorousCloth = placeOption("CBPorousCloth", 1);
+  CBWallType = placeOption("CBWallType", 2);
 
   // Layer thicknesses under the layers they belong to.
   EdInnerThickness = PlaceEdit(sheet, QStringLiteral("EdInnerThickness"), kOneLayerPlace.Edit, kThicknessTop, 44);

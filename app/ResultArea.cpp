@@ -186,7 +186,8 @@ QWidget* TForm1::CreateTablePage() {
   SpeedButton1 = PlaceSmallButton(page, QStringLiteral("SpeedButton1"), TToolIcon::ClearReference, 32, buttonTop);
   SBCopyAdmittance = PlaceSmallButton(page, QStringLiteral("SBCopyAdmittance"), TToolIcon::Copy, 72, buttonTop);
   SBCopyAdmittance->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  SBCopyAdmittance->setGeometry(72, buttonTop, 230, kSmallButtonSize);
+  // Wide enough for the longer captions of the other languages.
+  SBCopyAdmittance->setGeometry(72, buttonTop, 352, kSmallButtonSize);
   SpeedButton2 = PlaceSmallButton(page, QStringLiteral("SpeedButton2"), TToolIcon::Help, 432, buttonTop);
   SpeedButton2->setToolTip(QStringLiteral("help"));
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });

@@ -117,8 +117,8 @@ TEST_F(MainWindowStartup, HoldsItsCommands) {
 
   // Every target of the English table exists in the window and its dialogs.
   form.CreateDialogs();
-  EXPECT_TRUE(ApplyWindowTexts(form, EnglishWindowTexts).isEmpty())
-      << ApplyWindowTexts(form, EnglishWindowTexts).join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(ApplyWindowTexts(form, TLanguage::English).isEmpty())
+      << ApplyWindowTexts(form, TLanguage::English).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(MainWindowStartup, HoldsThePagesTablesAndPanels) {
