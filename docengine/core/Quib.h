@@ -24,6 +24,7 @@
 #include "docengine/core/QuibEnvironment.h"
 #include "docengine/core/QuibMessages.h"
 #include "docengine/core/QuibProperties.h"
+#include "docengine/core/QuibResourceList.h"
 #include "docengine/core/SlideParams.h"
 #include "docengine/core/ValueLists.h"
 
@@ -218,6 +219,10 @@ class TQuib {
   bool HasCanvas() const { return FCanvas != nullptr; }
   // Installs a canvas made for this component, freeing the previous one.
   void SetCanvas(std::unique_ptr<TQuibCanvas> aCanvas);
+  // The shared resources of the documents (images, layers, locations...),
+  // in creation order.
+  TQuibResources& Resources() { return FResources; }
+  const TQuibResources& Resources() const { return FResources; }
   // Writes every named style (its name, parameter lines and extra
   // parameter lines) and the end of the named styles into the recorder,
   // when the canvas records.
@@ -405,6 +410,8 @@ class TQuib {
   std::unique_ptr<TSlideParams> FDefaultSlideParams;
   std::unique_ptr<TSlideParams> FCurrentSlideParams;
 
+  // Freed after the canvas, whose content objects use them.
+  TQuibResources FResources;
   // Made before the canvas, whose style is made in it, and freed after it.
   std::unique_ptr<TStyleContext> FStyleContext;
   std::unique_ptr<TQuibCanvas> FCanvas;

@@ -8,6 +8,7 @@
 
 #include "docengine/core/AnsiText.h"
 #include "docengine/core/Quib.h"
+#include "docengine/core/QuibBookmark.h"
 #include "docengine/core/QuibDocument.h"
 #include "docengine/core/QuibError.h"
 

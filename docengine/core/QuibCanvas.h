@@ -39,8 +39,10 @@
 namespace quib {
 
 class TGraphic;
+class TQuibBookmark;
 class TQuibInteractiveObject;
 class TQuibLayer;
+class TQuibNamedResource;
 class TQuibResource;
 class TQuibSignature;
 class TQuibVisualObject;
@@ -69,6 +71,11 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // the canvas is closing) puts the style, the counters, the recording
   // states and the page settings back to what a new document starts with.
   virtual void Clear();
+  // A node of the bookmark tree below aParent (nullptr for the root); each
+  // output canvas makes the node class that writes or shows its tree. The
+  // parent takes the node into its children.
+  virtual std::unique_ptr<TQuibBookmark> CreateBookmark(TQuibBookmark* aParent, std::int32_t aX, std::int32_t aY,
+                                                        std::u16string aText, bool WantOpenAtStart);
   // Ends the document: warnings for an open layer or path, the last
   // bottom-of-page event and the last page when Completed; then the
   // component is no longer active.
@@ -174,6 +181,36 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // number n the position of its tab stop n (from 0; "0" past the last).
   // "043" for "TAB" and no number, "044" for any other name.
   std::u16string StyleParameter(std::u16string_view aParameterName);
+
+  // ---- Named locations and bookmarks -------------------------------------------
+  // A named location at (aX, aY) on the current page, for links and the
+  // viewer. "025" on a layer; "019" for a name already defined (letter case
+  // ignored). Ends a pending NameNextPara.
+  void DefineName(std::int32_t aX, std::int32_t aY, std::u16string_view aName);
+  // A bookmark at (aX, aY) on the current page: level 1 a top entry, level
+  // n below the last entry of level n - 1. The text is cut at 255
+  // characters. "025" on a layer; "003" through an abort for a level below
+  // 1 or without an entry of the level above.
+  void SetBookmark(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::int32_t aLevel,
+                   bool WantOpenAtStart);
+  // The root of the bookmark tree: no text, open at start, never shown.
+  TQuibBookmark& RootBookmark();
+  // Turns the link destinations requested in the document into locations
+  // in use: a defined name, a defined name followed by "|" and a fit word,
+  // or "PAGE" and a page of the document; a warning ("047") for any other,
+  // except in the counting pass of a document produced twice, which the
+  // written pass repeats. Called by the PDF canvas as it closes a document.
+  void CheckRequiredLocations();
+  // The first resource of the class aClass accepts whose name is aName
+  // (letter case ignored); nullptr when none is.
+  TQuibNamedResource* FindNamedResource(std::u16string_view aName,
+                                        bool (*aClass)(const TQuibNamedResource&)) const;
+  template <class TResource>
+  TResource* FindNamedResource(std::u16string_view aName) const {
+    return static_cast<TResource*>(FindNamedResource(aName, [](const TQuibNamedResource& resource) {
+      return dynamic_cast<const TResource*>(&resource) != nullptr;
+    }));
+  }
 
   // ---- Measuring ---------------------------------------------------------------
   std::shared_ptr<TFontManager> FindFontManager(const platform::TFont& aFont) override;
@@ -297,6 +334,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   TSortedTexts FReqLocations;
   std::int32_t FResX = platform::FontDeviceContext::DefaultPixelsPerInch;
   std::int32_t FResY = platform::FontDeviceContext::DefaultPixelsPerInch;
+  // Made at its first use, so that an output canvas's CreateBookmark makes it.
+  std::unique_ptr<TQuibBookmark> FRootBookmark;
   TQuibSignature* FSignature = nullptr;
   TAlignment FSmartHorzAlignment = TAlignment::taCenter;
   TVertAlignment FSmartVertAlignment = TVertAlignment::vaCenter;

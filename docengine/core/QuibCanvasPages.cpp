@@ -3,6 +3,7 @@
 #include <random>
 
 #include "docengine/core/Quib.h"
+#include "docengine/core/QuibBookmark.h"
 #include "docengine/core/QuibCanvas.h"
 #include "docengine/core/QuibError.h"
 #include "docengine/core/SlideTransitions.h"
@@ -24,6 +25,7 @@ void TQuibCanvas::Clear() {
   FCurrentObject = this;
   FVisualObjectCount = 0;
   FReqLocations.clear();
+  if (FRootBookmark != nullptr) FRootBookmark->Clear();
   FRecordingStates.Reset();
   FHasAttachments = false;
   FHasNotes = false;
