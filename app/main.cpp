@@ -1,5 +1,5 @@
 // The calculator program: the application object that catches what event
-// handlers let through, and the main window.
+// handlers let through, and the main window with its print command.
 
 #include <exception>
 
@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/ErrorReporting.h"
 #include "app/MainWindow.h"
+#include "reports/PrintedReport.h"
 
 int main(int argc, char** argv) {
   dz::TApplication application(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   try {
     dz::TForm1 mainWindow;
     mainWindow.CreateDialogs();
+    dz::InstallPrintedReport(mainWindow);
     mainWindow.show();
     mainWindow.activateWindow();
     return dz::TApplication::exec();

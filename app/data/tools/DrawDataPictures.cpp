@@ -332,15 +332,29 @@ QImage Backing(TBacking backing) {
 
 namespace report {
 
-constexpr int kSide = 200;                     // the facing drawings are square
-constexpr double kWallRight = 0.124 * kSide;   // concrete or light wall
-constexpr double kLayerRight = 0.452 * kSide;  // one or two porous layers
-constexpr double kTop = 8;
-constexpr double kBottom = 176;
-constexpr double kDimension = 188;
+// Every place is a fraction of the square's side: the report puts its labels
+// at fixed fractions of the same square (sizes beside the facing section at
+// 0.56, layer thicknesses under the layers at 0.93, leaders onto the top at
+// 0.05), so the drawings leave those places free and put their dimension
+// marks next to them.
+constexpr double kSide = 600;
+constexpr double kWallRight = 0.124;    // concrete or light wall
+constexpr double kLayerMiddle = 0.288;  // between the inner and the outer layer
+constexpr double kLayerRight = 0.452;   // one or two porous layers
+constexpr double kTwoLayersLeft = 0.123;
+constexpr double kTop = 0.04;
+constexpr double kBottom = 0.84;
+constexpr double kLayerDimension = 0.875;   // layer thicknesses, labelled under it
+constexpr double kFacingDimension = 0.905;  // facing thickness, labelled to the right
+constexpr double kArrowHead = 0.018;
+constexpr double kNarrowSpan = 0.045;  // narrower dimensions get their arrows from outside
 
-QImage Canvas(int width, int height = kSide) {
-  QImage image(width, height, QImage::Format_RGB32);
+double P(double fraction) { return fraction * kSide; }
+QPointF At(double a, double b) { return {P(a), P(b)}; }
+QRectF Box(double left, double top, double right, double bottom) { return {At(left, top), At(right, bottom)}; }
+
+QImage Canvas(double width, double height = 1.0) {
+  QImage image(static_cast<int>(P(width)), static_cast<int>(P(height)), QImage::Format_RGB32);
   image.fill(Qt::white);
   return image;
 }
@@ -349,19 +363,29 @@ QImage Mono(const QImage& image) {
   return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-QPen Ink(double width = 1) { return QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); }
+QPen Ink(double width = 2) { return QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); }
+
+void Outline(QPainter& p, const QRectF& r) {
+  p.setPen(Ink(3));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r);
+}
+
+void Solid(QPainter& p, const QRectF& r) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  p.drawRect(r);
+}
 
 void Hatch(QPainter& p, const QRectF& r, double pitch) {
   p.save();
   p.setClipRect(r);
   p.setPen(Ink());
-  for (double x = r.left() - r.height(); x < r.right(); x += pitch) {
+  for (double x = r.left() - r.height(); x < r.right(); x += P(pitch)) {
     p.drawLine(QPointF(x, r.bottom()), QPointF(x + r.height(), r.top()));
   }
   p.restore();
-  p.setPen(Ink());
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(r);
+  Outline(p, r);
 }
 
 // Porous material: loose waves, denser for the outer layer.
@@ -370,131 +394,228 @@ void Fibres(QPainter& p, const QRectF& r, double pitch, std::uint32_t seed) {
   p.setClipRect(r);
   p.setPen(Ink());
   TRandom random(seed);
-  for (double y = r.top() + pitch / 2; y < r.bottom(); y += pitch) {
-    QPainterPath wave;
-    const double phase = random.Between(0, 8);
-    wave.moveTo(r.left() - phase, y);
-    for (double x = r.left() - phase; x < r.right(); x += 8) {
-      wave.cubicTo(QPointF(x + 2.7, y - 2.5), QPointF(x + 5.3, y + 2.5), QPointF(x + 8, y));
+  const double wave = P(0.04);
+  for (double y = r.top() + P(pitch) / 2; y < r.bottom(); y += P(pitch)) {
+    QPainterPath path;
+    const double phase = random.Between(0, wave);
+    path.moveTo(r.left() - phase, y);
+    for (double x = r.left() - phase; x < r.right(); x += wave) {
+      path.cubicTo(QPointF(x + wave / 3, y - P(0.012)), QPointF(x + 2 * wave / 3, y + P(0.012)),
+                   QPointF(x + wave, y));
     }
-    p.drawPath(wave);
+    p.drawPath(path);
   }
   p.restore();
-  p.setPen(Ink());
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(r);
+  Outline(p, r);
 }
 
-void DimensionLine(QPainter& p, double left, double right) {
+// Arrows onto the two ends of a span; a narrow span gets them from outside.
+void DimensionArrows(QPainter& p, QPointF from, QPointF to) {
   p.setPen(Ink());
-  p.drawLine(QPointF(left, kDimension - 5), QPointF(left, kDimension + 5));
-  p.drawLine(QPointF(right, kDimension - 5), QPointF(right, kDimension + 5));
-  DrawArrow(p, QPointF((left + right) / 2, kDimension), QPointF(left + 1, kDimension), 5);
-  DrawArrow(p, QPointF((left + right) / 2, kDimension), QPointF(right - 1, kDimension), 5);
+  const double span = std::hypot(to.x() - from.x(), to.y() - from.y());
+  const double head = P(kArrowHead);
+  if (span >= P(kNarrowSpan)) {
+    const QPointF middle = (from + to) / 2;
+    DrawArrow(p, middle, from, head);
+    DrawArrow(p, middle, to, head);
+    return;
+  }
+  const QPointF outward = (to - from) / span * P(0.04);
+  DrawArrow(p, from - outward, from, head);
+  DrawArrow(p, to + outward, to, head);
 }
 
+// A horizontal size at height y, with extension lines down from the material.
+void HorizontalDimension(QPainter& p, double left, double right, double y) {
+  p.setPen(Ink());
+  for (const double x : {left, right}) p.drawLine(At(x, kBottom), At(x, y + 0.015));
+  DimensionArrows(p, At(left, y), At(right, y));
+}
+
+// A vertical size at x, with extension lines from the facing's room side.
+void VerticalDimension(QPainter& p, double top, double bottom, double x, double face) {
+  p.setPen(Ink());
+  for (const double y : {top, bottom}) p.drawLine(At(face, y), At(x + 0.012, y));
+  DimensionArrows(p, At(x, top), At(x, bottom));
+}
+
+// Incoming sound, top right, clear of the labels beside the facing.
 void Sound(QPainter& p) {
-  p.setPen(Ink(1.5));
-  DrawArrow(p, QPointF(190, 150), QPointF(130, 150), 8);
+  p.setPen(Ink(3));
+  DrawArrow(p, At(0.97, 0.07), At(0.72, 0.07), P(0.03));
   p.setPen(Ink());
-  for (int i = 0; i < 3; ++i) p.drawArc(QRectF(150 + 12 * i, 132, 10, 36), 100 * 16, 160 * 16);
+  for (int i = 0; i < 3; ++i) p.drawArc(Box(0.80 + 0.045 * i, 0.02, 0.83 + 0.045 * i, 0.12), 100 * 16, 160 * 16);
 }
 
-const QRectF kFrontView(122, 24, 62, 80);
+// The room-side view of a facing.
+const QRectF kFrontView = Box(0.78, 0.16, 0.98, 0.70);
+
+// A facing section with openings (top, bottom) between its solid parts.
+void Section(QPainter& p, double right, const std::vector<std::pair<double, double>>& openings) {
+  double top = kTop;
+  for (const auto& [openTop, openBottom] : openings) {
+    Solid(p, Box(kLayerRight, top, right, openTop));
+    top = openBottom;
+  }
+  Solid(p, Box(kLayerRight, top, right, kBottom));
+}
 
 enum class TFacing { None, Slats, Perforated, Slots, Panel };
 
-QImage FacingDrawing(TFacing facing, TPattern pattern = TPattern::Square) {
-  QImage image = Canvas(kSide);
-  QPainter p(&image);
-  Hatch(p, QRectF(0, kTop, kWallRight, kBottom - kTop), 6);
-  Fibres(p, QRectF(kWallRight, kTop, kLayerRight - kWallRight, kBottom - kTop), 7, 5);
-  DimensionLine(p, kWallRight, kLayerRight);
-  const double left = kLayerRight;
-  p.setPen(Ink());
+void SlatFacing(QPainter& p) {
+  constexpr double kRight = 0.51;
+  // Gap 0.15 to 0.19 and a whole slat 0.19 to 0.566: labelled at 0.14 and 0.35.
+  Section(p, kRight, {{0.15, 0.19}, {0.566, 0.606}});
+  VerticalDimension(p, 0.15, 0.19, 0.535, kRight);
+  VerticalDimension(p, 0.19, 0.566, 0.535, kRight);
+  HorizontalDimension(p, kLayerRight, kRight, kFacingDimension);
+  Outline(p, kFrontView);
+  for (double y = kFrontView.top() + P(0.02); y + P(0.055) < kFrontView.bottom(); y += P(0.075)) {
+    Solid(p, QRectF(kFrontView.left() + P(0.02), y, kFrontView.width() - P(0.04), P(0.055)));
+  }
+}
+
+// A plate with openings at the given centres: the first opening's width, the
+// spacing of the first two centres and, with a third opening, the next
+// spacing are dimensioned beside it; its thickness under it.
+void PlateSection(QPainter& p, const std::vector<double>& centres) {
+  constexpr double kRight = 0.49;
+  constexpr double kOpening = 0.04;
+  std::vector<std::pair<double, double>> openings;
+  for (const double centre : centres) openings.emplace_back(centre - kOpening / 2, centre + kOpening / 2);
+  Section(p, kRight, openings);
+  VerticalDimension(p, centres[0] - kOpening / 2, centres[0] + kOpening / 2, 0.512, kRight);
+  for (std::size_t i = 1; i < centres.size(); ++i) VerticalDimension(p, centres[i - 1], centres[i], 0.54, kRight);
+  HorizontalDimension(p, kLayerRight, kRight, kFacingDimension);
+}
+
+void PerforatedFacing(QPainter& p, TPattern pattern) {
+  // The diamond patterns' labels sit a little higher, and the rectangular
+  // one labels its second spacing at 0.66.
+  switch (pattern) {
+    case TPattern::Square:
+      PlateSection(p, {0.17, 0.586});
+      break;
+    case TPattern::DiamondSquare:
+      PlateSection(p, {0.132, 0.524});
+      break;
+    case TPattern::DiamondRectangle:
+      PlateSection(p, {0.132, 0.524, 0.80});
+      break;
+  }
+  Outline(p, kFrontView);
+  p.setPen(Qt::NoPen);
   p.setBrush(Qt::black);
+  ForEachHole(kFrontView.adjusted(P(0.01), P(0.01), -P(0.01), -P(0.01)), pattern, P(0.06),
+              [&](QPointF c) { p.drawEllipse(c, P(0.01), P(0.01)); });
+}
+
+void SlotFacing(QPainter& p) {
+  // Slot width and row spacing, labelled at 0.14 and 0.35.
+  PlateSection(p, {0.17, 0.586});
+  // Two slots of a row seen from the room: the end gap between them is
+  // labelled under it at 0.47, the slot length under the second at 0.62.
+  constexpr double kRowTop = 0.425;
+  constexpr double kRowBottom = 0.45;
+  constexpr double kGapLeft = 0.715;
+  constexpr double kGapRight = 0.87;
+  constexpr double kRowRight = 0.98;
+  Solid(p, Box(0.60, kRowTop, kGapLeft, kRowBottom));
+  Solid(p, Box(kGapRight, kRowTop, kRowRight, kRowBottom));
+  DimensionArrows(p, At(kGapLeft, (kRowTop + kRowBottom) / 2), At(kGapRight, (kRowTop + kRowBottom) / 2));
+  constexpr double kLengthY = 0.595;
+  p.setPen(QPen(Qt::black, 2, Qt::DashLine));
+  for (const double x : {kGapRight, kRowRight}) p.drawLine(At(x, kRowBottom + 0.01), At(x, kLengthY - 0.015));
+  p.setPen(Ink());
+  for (const double x : {kGapRight, kRowRight}) p.drawLine(At(x, kLengthY - 0.015), At(x, kLengthY + 0.015));
+  DimensionArrows(p, At(kGapRight, kLengthY), At(kRowRight, kLengthY));
+}
+
+QImage FacingDrawing(TFacing facing, TPattern pattern = TPattern::Square) {
+  QImage image = Canvas(1.0);
+  QPainter p(&image);
+  Hatch(p, Box(0, kTop, kWallRight, kBottom), 0.03);
+  Fibres(p, Box(kWallRight, kTop, kLayerRight, kBottom), 0.035, 5);
+  HorizontalDimension(p, kWallRight, kLayerRight, kLayerDimension);
   switch (facing) {
     case TFacing::None:
       break;
     case TFacing::Slats:
-      for (double y = kTop; y < kBottom; y += 28) p.drawRect(QRectF(left, y, 9, std::min(22.0, kBottom - y)));
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(kFrontView);
-      p.setBrush(Qt::black);
-      for (double y = kFrontView.top() + 4; y + 8 < kFrontView.bottom(); y += 12) {
-        p.drawRect(QRectF(kFrontView.left() + 4, y, kFrontView.width() - 8, 8));
-      }
+      SlatFacing(p);
       break;
     case TFacing::Perforated:
-      for (double y = kTop; y < kBottom; y += 10) p.drawRect(QRectF(left, y, 7, std::min(6.0, kBottom - y)));
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(kFrontView);
-      p.setBrush(Qt::black);
-      ForEachHole(kFrontView.adjusted(3, 3, -3, -3), pattern, 12, [&](QPointF c) { p.drawEllipse(c, 2.5, 2.5); });
+      PerforatedFacing(p, pattern);
       break;
     case TFacing::Slots:
-      for (double y = kTop; y < kBottom; y += 16) p.drawRect(QRectF(left, y, 7, std::min(12.0, kBottom - y)));
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(kFrontView);
-      p.setBrush(Qt::black);
-      for (double y = kFrontView.top() + 8; y < kFrontView.bottom() - 6; y += 14) {
-        for (double x = kFrontView.left() + 5; x + 20 < kFrontView.right(); x += 28) p.drawRect(QRectF(x, y, 20, 3));
-      }
+      SlotFacing(p);
       break;
     case TFacing::Panel:
-      p.drawRect(QRectF(left, kTop, 7, kBottom - kTop));
+      Solid(p, Box(kLayerRight, kTop, 0.49, kBottom));
       break;
   }
   Sound(p);
   return Mono(image);
 }
 
-// Laid over the layer of a facing drawing: the layer split into inner and outer.
+// Laid over the layer of a facing drawing, from 0.123 to 0.452 of its side:
+// the layer split into inner and outer, each with its thickness.
 QImage TwoLayers() {
-  const double width = kLayerRight - 0.123 * kSide;
-  QImage image = Canvas(static_cast<int>(width + 0.5));
+  QImage image = Canvas(kLayerRight - kTwoLayersLeft);
   QPainter p(&image);
-  const double half = width / 2;
-  Fibres(p, QRectF(0, kTop, half, kBottom - kTop), 7, 5);
-  Fibres(p, QRectF(half, kTop, width - half - 1, kBottom - kTop), 4, 9);
-  DimensionLine(p, 0.5, half);
-  DimensionLine(p, half, width - 1);
+  p.translate(-P(kTwoLayersLeft), 0);
+  Fibres(p, Box(kWallRight, kTop, kLayerMiddle, kBottom), 0.035, 5);
+  Fibres(p, Box(kLayerMiddle, kTop, kLayerRight - 0.003, kBottom), 0.02, 9);
+  HorizontalDimension(p, kWallRight, kLayerMiddle, kLayerDimension);
+  HorizontalDimension(p, kLayerMiddle, kLayerRight - 0.003, kLayerDimension);
   return Mono(image);
 }
 
-// Laid over the wall of a facing drawing: rigid wall, cavity, wall panel.
+// Laid over the wall of a facing drawing, from 0 to 0.124 of its side: rigid
+// wall, cavity with its depth, and the wall panel the leader points at (0.117).
 QImage LightWall(bool insulated) {
-  QImage image = Canvas(static_cast<int>(kWallRight + 0.5));
+  constexpr double kCavityLeft = 0.04;
+  constexpr double kCavityRight = 0.09;
+  QImage image = Canvas(kWallRight);
   QPainter p(&image);
-  Hatch(p, QRectF(0, kTop, 5, kBottom - kTop), 4);
-  const QRectF cavity(5, kTop, 13, kBottom - kTop);
+  Hatch(p, Box(0, kTop, kCavityLeft, kBottom), 0.03);
+  const QRectF cavity = Box(kCavityLeft, kTop, kCavityRight, kBottom);
   if (insulated) {
     p.setPen(Ink());
-    for (double y = kTop + 3; y < kBottom; y += 6) {
+    const double step = P(0.0125);
+    for (double y = cavity.top() + P(0.01); y < cavity.bottom() - P(0.02); y += P(0.03)) {
       QPolygonF zigzag;
-      for (double x = cavity.left(); x <= cavity.right(); x += 3) zigzag << QPointF(x, y + ((static_cast<int>(x) / 3) % 2) * 3);
+      int i = 0;
+      for (double x = cavity.left(); x <= cavity.right() + 0.5; x += step, ++i) zigzag << QPointF(x, y + (i % 2) * P(0.015));
       p.drawPolyline(zigzag);
     }
   }
-  p.setPen(Ink());
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(cavity);
-  p.setBrush(Qt::black);
-  p.drawRect(QRectF(18, kTop, 6, kBottom - kTop));
+  Outline(p, cavity);
+  Solid(p, Box(kCavityRight, kTop, kWallRight, kBottom));
+  HorizontalDimension(p, kCavityLeft, kCavityRight, kLayerDimension);
   return Mono(image);
 }
 
-// The Greek letter alpha for the rating box.
+// The Greek letter alpha for the rating box, filling its square: the report
+// stretches it to the height of the text beside it.
 QImage Alpha() {
   constexpr int kSize = 48;
-  QImage image = Canvas(kSize, kSize);
-  QPainter p(&image);
+  constexpr double kMargin = 2;
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  image.fill(Qt::white);
   QFont font(QStringLiteral("DejaVu Serif"));
-  font.setPixelSize(44);
+  font.setPixelSize(100);
   font.setItalic(true);
-  p.setFont(font);
-  p.setPen(Qt::black);
-  p.drawText(QRectF(0, -6, kSize, kSize), Qt::AlignCenter, QStringLiteral("\u03B1"));
+  QPainterPath letter;
+  letter.addText(0, 0, font, QStringLiteral("\u03B1"));
+  const QRectF ink = letter.boundingRect();
+  const double scale = (kSize - 2 * kMargin) / std::max(ink.width(), ink.height());
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(kSize / 2.0, kSize / 2.0);
+  p.scale(scale, scale);
+  p.translate(-ink.center());
+  p.fillPath(letter, Qt::black);
+  p.end();
   return Mono(image);
 }
 

@@ -1,0 +1,68 @@
+#include "reports/PrintedReport.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QDate>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolButton>
+
+#include <stdexcept>
+
+#include "app/AppGlobals.h"
+#include "app/ErrorReporting.h"
+#include "app/MainWindow.h"
+#include "models/CalcState.h"
+#include "reports/ChartPicture.h"
+#include "reports/ReportInputs.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportPainter.h"
+#include "reports/ReportPictures.h"
+
+namespace dz {
+
+void PrintReport(TForm1& form, QPrinter& printer) {
+  const TReportInputs inputs = ReportInputsOf(form, CalcState, QDate::currentDate());
+  const TReportPage page{printer.width(), printer.height()};
+  const TReportLayout layout = LayOutReport(inputs, page, TReportTarget::Printer);
+  const TReportPictures pictures = LoadReportPictures(
+      layout, StartDir, [&form](QSize rectSize) { return ChartPicture(*form.Chart1, rectSize); });
+
+  QPainter painter;
+  if (!painter.begin(&printer)) throw std::runtime_error("The printer cannot start the print job.");
+  PaintReport(painter, layout, pictures);
+  if (!painter.end()) throw std::runtime_error("The print job could not be completed.");
+}
+
+TPrintedReport::TPrintedReport(TForm1& form)
+    : QObject(&form), FForm(form), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  FPrintDialog1 = new QPrintDialog(FPrinter.get(), &form);
+  FPrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+  // One page, nothing to choose but the printer and its settings.
+  FPrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, false);
+  FPrintDialog1->setOption(QAbstractPrintDialog::PrintSelection, false);
+  FPrintDialog1->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+
+  const auto guarded = [this] { RunGuarded([this] { PrintPage(); }); };
+  connect(form.Print1, &QAction::triggered, this, guarded);
+  connect(form.SBPrint, &QToolButton::clicked, this, [this] { RunGuarded([this] { PrintClick(); }); });
+}
+
+TPrintedReport::~TPrintedReport() {
+  // The dialog refers to the printer: it goes first.
+  delete FPrintDialog1.data();
+}
+
+QPrintDialog* TPrintedReport::PrintDialog1() const { return FPrintDialog1.data(); }
+
+void TPrintedReport::PrintPage() {
+  FForm.Calculate();
+  const int answer = FRunDialog ? FRunDialog(*FPrintDialog1) : FPrintDialog1->exec();
+  if (answer != QDialog::Accepted) return;
+  PrintReport(FForm, *FPrinter);
+}
+
+TPrintedReport& InstallPrintedReport(TForm1& form) { return *new TPrintedReport(form); }
+
+}  // namespace dz
