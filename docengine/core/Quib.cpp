@@ -4,6 +4,7 @@
 #include <string>
 
 #include "docengine/core/LengthUnits.h"
+#include "docengine/core/OutputFile.h"
 #include "docengine/core/QuibCanvas.h"
 #include "docengine/core/QuibDocument.h"
 #include "docengine/core/QuibError.h"

@@ -25,6 +25,7 @@
 #include "docengine/core/QuibMessages.h"
 #include "docengine/core/QuibProperties.h"
 #include "docengine/core/QuibResourceList.h"
+#include "docengine/core/QuibVariant.h"
 #include "docengine/core/SlideParams.h"
 #include "docengine/core/ValueLists.h"
 
@@ -36,6 +37,7 @@ class TQuibDocument;
 class TQuibVisualObject;
 class TQuibBand;
 class TStyleContext;
+class TOutputFile;
 
 using TQuibNotifyEvent = std::function<void(TQuib& Sender)>;
 // aBrokenObject: the content object continued on the next page, or nullptr.
@@ -248,12 +250,68 @@ class TQuib {
 
   // True while this component is the target of its own player.
   bool IsPlaying() const;
+  // The document replaying into this component; nullptr when none is.
+  TQuibDocument* Player() const { return FPlayer; }
+  // Ends a replay's hold on the component, which then no longer counts as
+  // playing; a former recorder that was replaying is freed (once its
+  // replay has returned).
+  void FreePlayer();
   // Fires OnFileClose for a file the output has just written.
   void DoFileClose(const std::string& aFileName) {
     if (OnFileClose) OnFileClose(*this, aFileName);
   }
 
-  // Abandons the open document; nothing when none is open.
+  // ---- Document lifecycle -------------------------------------------------
+  // Opens a document: checks the page size and the PDF-version gates of this
+  // document's settings, names the output file, resets the page counters,
+  // opens the canvas, records the document header and, unless replaying,
+  // fires OnStart and starts the first page. "002" while a document is
+  // open, which is abandoned first; a call made while the open document
+  // feeds a page (its page events, the pending messages it lets run) or
+  // closes is refused with "002" and leaves the document alone.
+  virtual void BeginDoc();
+  void BeginAspDoc() { BeginDoc(); }
+  // Ends the current page (with its bottom-of-page event) and starts the
+  // next one in the pending format, optionally in a new chapter; then lets
+  // pending messages run. Nothing after an abort, nor while a page feed is
+  // in progress; "016" without an open document; "025" on a layer and "027"
+  // inside a path abandon the document.
+  void NewPage(bool StartNewChapter = false);
+  // The next page in the given orientation.
+  void NewSection(TPrinterOrientation aOrientation, bool NewChapter);
+  // Closes the document: the output file gets its name, the end is
+  // recorded, and a document that wants its page count is produced again
+  // (PlaySecondStage). Nothing without an open document; refused with
+  // "002" like BeginDoc while the document feeds a page or closes.
+  void EndDoc();
+  // Replays the recorded first pass into this component, with the final
+  // page counters; "000" unless the component is idle with a recording and
+  // no player. A failing replay abandons the document.
+  virtual void PlaySecondStage();
+  // Opens the finished PDF file with the desktop's application: "024"
+  // without a name, "023" when there is no such file, "011" when the
+  // desktop cannot be asked.
+  virtual void ShowDoc();
+  void Show() { ShowDoc(); }
+  // Builds the output file's name (OutputFileName.h), stores it in
+  // OutputFileName and returns it. An empty folder or name is not given.
+  std::string BuildOutputFileName(std::string_view aFolder, std::string_view aName, std::string_view aDefaultExt,
+                                  std::string_view aAcceptedExts);
+  // The value of a built-in text parameter by its index (TBuiltInParam):
+  // while the component replays with final counters, page and chapter
+  // numbers are the replayed ones. "041" for an index outside the table.
+  TQuibVariant BuiltInParamValue(int aIndex) const;
+  // Where the output canvas writes the finished document: OutStream when
+  // set, else the temporary file that takes OutputFileName's name when the
+  // document ends. "000" when the document writes no file (no output, a
+  // channel without files, the counting pass).
+  std::ostream& OutputStream();
+
+  // Abandons the open document: the canvas closes without completing it,
+  // its output file never takes its name (an earlier file of that name is
+  // left as it was), OnAbort fires (also in the component's own second
+  // pass, not in a replay of another recording). Nothing when no document
+  // is open.
   void Abort();
   // Abandons the open document (ignoring what that raises), then raises.
   [[noreturn]] void AbortWithError(TQuibMessage message, std::string_view param1 = {},
@@ -318,12 +376,23 @@ class TQuib {
   std::string FOutputFileName;
   TEncryptionAlgorithm FEncryptionAlgorithm = TEncryptionAlgorithm::enNone;
   std::unique_ptr<TQuibDocument> FRecorder;
-  // The document replaying into a component, while it does.
-  std::unique_ptr<TQuibDocument> FPlayer;
+  // The document replaying into this component (not owned: see FOwnedPlayer).
+  TQuibDocument* FPlayer = nullptr;
+  // A page feed is in progress.
+  bool FFeedingPage = false;
+  // The pages the second pass replays: from FStartPage to FEndPage, 0
+  // meaning to the end.
+  std::int32_t FStartPage = 1;
+  std::int32_t FEndPage = 0;
+  // An encryption was set since the last document; it holds for the next
+  // document only.
+  bool FEncryptionParamsPending = false;
 
   // The canvas counts pages, frees the page's slide settings and ends the
-  // document.
+  // document; the player attaches itself, resets the counters and takes
+  // the recorded settings.
   friend class TQuibCanvas;
+  friend class TPlaySession;
 
  private:
   struct NoValueCheck {
@@ -343,6 +412,32 @@ class TQuib {
 
   // "064" through AbortWithError while a document is open, for a setting that refuses it.
   void CheckNotActive(TQuibProperty property);
+
+  // Lifecycle steps (QuibDocLifecycle.cpp, QuibOutput.cpp).
+  // The counters of a document not yet counted: not valid, one chapter of
+  // no pages, no pages.
+  void ResetPageCounters();
+  // BeginDoc from the header record on, with the document open.
+  void StartDocument(bool replaying);
+  // What the end of a document does once its last pass is over.
+  void FinishDocument();
+  // True while a page feed or the close of the document is in progress,
+  // when the lifecycle refuses to be entered again.
+  bool LifecycleBusy() const;
+  // Gives up the document after its close failed: the output file never
+  // takes its name, the component is idle.
+  void AbandonFailedDocument() noexcept;
+  // The hourglass shown for the counting pass goes back to the arrow.
+  void RestoreCursor() noexcept;
+  // Makes the output file of a document that writes one.
+  void PrepareOutputFile();
+  // The finished output file takes its name; OnFileClose fires.
+  void DeliverOutputFile();
+  // The player's hold: aPlayer replays into this component from now on; when
+  // it is this component's recorder, the component keeps it as its player
+  // and records afresh into a new recorder when asked.
+  void AttachPlayer(TQuibDocument& aPlayer, bool ResetRecorder);
+
   // Writes the changed setting into the recorded document.
   void RecordProperty(TQuibProperty property);
   // A page width or height for the next page: a custom size, with the value
@@ -412,6 +507,26 @@ class TQuib {
 
   // Freed after the canvas, whose content objects use them.
   TQuibResources FResources;
+  // The output file of the open document, when it writes one.
+  std::unique_ptr<TOutputFile> FOutputFile;
+  // The component's former recorder while it is the player (its replay is
+  // read from it, so it is kept until the replay is over).
+  std::unique_ptr<TQuibDocument> FOwnedPlayer;
+  // The hourglass is up for the counting pass of a two-pass document.
+  bool FWaitCursorShown = false;
+  // The component replays its own first pass.
+  bool FPlayingSecondStage = false;
+  // The recorded component settings as the first pass began: the second
+  // pass starts from them, so that its pages before a change show what the
+  // first pass's pages showed.
+  struct TRecordedComponentSettings {
+    TPdfCompressMode ImageCompressMode = TPdfCompressMode::cpJpeg;
+    int JpegQuality = DefaultJpegQuality;
+    bool SmartStretchDraw = true;
+    TPageNumberFormat PageNumberFormat = TPageNumberFormat::pf1;
+    TPageNumberFormat ChapterNumberFormat = TPageNumberFormat::pf1;
+  } FFirstPassSettings;
+
   // Made before the canvas, whose style is made in it, and freed after it.
   std::unique_ptr<TStyleContext> FStyleContext;
   std::unique_ptr<TQuibCanvas> FCanvas;

@@ -85,6 +85,11 @@ bool TQuibCanvas::IsRecording(const TQuibRenderingObject* aObject) {
   return true;
 }
 
+void TQuibCanvas::ReplayCurrentObject(const TQuibRenderingObject* aObject, TRecordedObjectRef aRef) {
+  if (IsRecording(nullptr)) Quib().Recorder()->WriteRecord<TQuibOpCode::CurrentObject>(aRef);
+  FCurrentObject = aObject;
+}
+
 // ---- Measuring ------------------------------------------------------------------------
 
 TFontManagerSettings TQuibCanvas::FontManagerSettings() const {

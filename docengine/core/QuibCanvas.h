@@ -108,6 +108,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // runs, also when it fails. TQuib::EndDoc passes True, TQuib::Abort False.
   void CloseDocument(bool Completed);
   bool Closing() const { return FClosing; }
+  // Ends the page and starts the next one (TQuib::NewPage).
+  void NewPage(bool StartNewChapter = false);
   // Output is on and this is not the counting pass of a document produced
   // twice.
   bool CanOutput() const { return FEnableOutput && !FDummyOutput; }
@@ -132,6 +134,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   void ObjectFreed(const TQuibRenderingObject& aObject) {
     if (FCurrentObject == &aObject) FCurrentObject = nullptr;
   }
+  // A replayed current-object record: aObject (nullptr for no object)
+  // becomes the current object, and the record naming aRef is written
+  // again while the component records.
+  void ReplayCurrentObject(const TQuibRenderingObject* aObject, TRecordedObjectRef aRef);
   // Push 0, push 1, pop (always paired; TRecordingScope pairs them).
   void DisableRecording() { FRecordingStates.Push(false); }
   void EnableRecording() { FRecordingStates.Push(true); }

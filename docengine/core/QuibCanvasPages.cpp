@@ -117,6 +117,8 @@ void TQuibCanvas::CloseDocument(bool Completed) {
   DoCloseDocument(Completed);
 }
 
+void TQuibCanvas::NewPage(bool StartNewChapter) { Quib().NewPage(StartNewChapter); }
+
 void TQuibCanvas::SetEnableOutput(bool aValue) {
   if (Quib().Active()) AbortWithError(TQuibMessage::CannotModifyWhenActive, "EnableOutput");
   FEnableOutput = aValue;

@@ -82,6 +82,25 @@ class TQuibDocument {
   // Stores the recording; only a document kept in a file can.
   virtual void SaveToStream(std::ostream& aStream);
 
+  // ---- Replay (QuibPlayer.cpp) --------------------------------------------
+  // Replays the code onto aPlayingQuib, which becomes the component this
+  // document plays into (its Player). Records of pages before
+  // aPlayingStartPage only keep the state up to date; the replay stops on
+  // the new-page record that would begin the page after aPlayingEndPage,
+  // leaving the read position on it so that a later Play continues there.
+  //   ResetPlayer        start from the beginning of the code
+  //   ResetRecorder      when aPlayingQuib records into this very document,
+  //                      it records the replay into a new recorder
+  //   ResetPageCounters  aPlayingQuib counts its pages afresh
+  //   DoEndDoc           the end record, or the stop, ends the document
+  // "016" for an empty code. A record of an opcode whose call this engine
+  // cannot make yet raises "000" naming the opcode (IsReplayedOpCode).
+  // Errors of the replayed calls pass through; the replay stops there.
+  void Play(TQuib& aPlayingQuib, std::int32_t aPlayingStartPage, std::int32_t aPlayingEndPage, bool ResetPlayer,
+            bool ResetRecorder, bool ResetPageCounters, bool DoEndDoc);
+  // True while Play runs.
+  bool Playing() const { return FPlaying; }
+
   // ---- State -------------------------------------------------------------
   TQuib* RecordingQuib() const { return FRecordingQuib; }
   TQuib* PlayingQuib() const { return FPlayingQuib; }
@@ -243,6 +262,14 @@ class TQuibDocument {
   TQuib* FRecordingQuib;
   std::uint8_t FDocumentFormatVersion = CurrentFormatVersion;
   std::string FProducerVersion;
+  bool FPlaying = false;
+
+  // One replay's work on the playing component (QuibPlayer.cpp).
+  friend class TPlaySession;
 };
+
+// True for the opcodes Play replays; the others raise "000" naming the
+// opcode until the calls they replay exist in this engine.
+bool IsReplayedOpCode(TQuibOpCode aOpCode);
 
 }  // namespace quib

@@ -1,23 +1,45 @@
-// TQuib's document lifecycle: abandoning the open document.
+// TQuib's document lifecycle: abandoning the open document, the player's
+// hold on the component and the guards of the lifecycle.
 
+#include <exception>
+
+#include "docengine/core/OutputFile.h"
 #include "docengine/core/Quib.h"
+#include "docengine/core/QuibCanvas.h"
+#include "docengine/core/QuibDocument.h"
 #include "docengine/core/QuibError.h"
+#include "platform/Ui.h"
 
 namespace quib {
 
 void TQuib::Abort() {
   if (!FActive) return;
   FAborted = true;
-  // The document is closed even when the handler fails, so that a failing
-  // handler cannot leave a half-abandoned document open.
-  struct CloseDocument {
+  // Whatever fails below, the document is over: its file never takes its
+  // name, and the component is idle again.
+  struct TAbandoned {
     TQuib& quib;
-    ~CloseDocument() {
+    ~TAbandoned() {
+      quib.FOutputFile.reset();
       quib.FActive = false;
+      quib.FreePlayer();
       quib.RestoreSavedOrientation();
+      quib.RestoreCursor();
     }
-  } closeDocument{*this};
-  if (OnAbort) OnAbort(*this);
+  } abandoned{*this};
+  // The handler learns of the abort even when the canvas fails to close.
+  std::exception_ptr closeFailure;
+  if (FCanvas != nullptr) {
+    try {
+      FCanvas->CloseDocument(false);
+    } catch (...) {
+      closeFailure = std::current_exception();
+    }
+  }
+  FOutputFile.reset();
+  // The component's own second pass is still the program's document.
+  if ((!IsPlaying() || FPlayingSecondStage) && OnAbort) OnAbort(*this);
+  if (closeFailure) std::rethrow_exception(closeFailure);
 }
 
 void TQuib::AbortWithError(TQuibMessage message, std::string_view param1, std::string_view param2,
@@ -38,5 +60,38 @@ void TQuib::AbortWithError(std::string_view text, std::string_view param1, std::
   }
   RaiseQuibError(text, param1, param2, param3);
 }
+
+void TQuib::AbandonFailedDocument() noexcept {
+  FOutputFile.reset();
+  if (FActive) {
+    try {
+      Abort();
+    } catch (...) {
+    }
+    return;
+  }
+  // The canvas closed the document before it failed.
+  FAborted = true;
+  RestoreSavedOrientation();
+  RestoreCursor();
+}
+
+void TQuib::FreePlayer() {
+  FPlayer = nullptr;
+  // A replay still reading its code keeps it until it returns; the next
+  // FreePlayer frees it.
+  if (FOwnedPlayer != nullptr && !FOwnedPlayer->Playing()) FOwnedPlayer.reset();
+}
+
+void TQuib::RestoreCursor() noexcept {
+  if (!FWaitCursorShown) return;
+  FWaitCursorShown = false;
+  try {
+    platform::CurrentUi().SetWaitCursor(false);
+  } catch (...) {
+  }
+}
+
+bool TQuib::LifecycleBusy() const { return FFeedingPage || (FCanvas != nullptr && FCanvas->Closing()); }
 
 }  // namespace quib

@@ -75,10 +75,14 @@ class CanvasQuib : public TestQuib {
   }
   // Makes this component the target of a replay of its own recording.
   void StartPlaying() {
-    FPlayer = std::make_unique<TQuibDocument>(this);
+    player_ = std::make_unique<TQuibDocument>(this);
     std::istringstream none;
-    FPlayer->LoadFromStream(none);
+    player_->LoadFromStream(none);
+    FPlayer = player_.get();
   }
+
+ private:
+  std::unique_ptr<TQuibDocument> player_;
 };
 
 // A content object whose calls the canvas records under its index.
