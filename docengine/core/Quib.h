@@ -98,6 +98,11 @@ class TQuib {
   std::string TempDir() const;
   void SetTempDir(std::string_view value) { FTempDir = value; }
 
+  // The output channel the component draws its documents for; the concrete
+  // component answers with its Channel, a component without channels with
+  // chNone. Text measured for chNone is measured for this channel.
+  virtual TOutputChannel Channel() const { return TOutputChannel::chNone; }
+
   // ---- PDF options -------------------------------------------------------
   TCompressionPolicy CompressionPolicy() const { return FCompressionPolicy; }
   void SetCompressionPolicy(TCompressionPolicy value);

@@ -123,25 +123,6 @@ std::shared_ptr<TFontManager> TQuibCanvas::FindFontManager(const platform::TFont
   return manager;
 }
 
-int TQuibCanvas::TextHeight(std::u16string_view aText) {
-  if (Quib().Aborted()) return 1;
-  if (!Quib().Active()) AbortWithError(TQuibMessage::DocumentNotOpened);
-  // The font at 100 times its size, so that the height keeps two decimals.
-  platform::TFont font = RenderingManager().Font();
-  const std::int64_t size100 = std::int64_t{font.Size()} * 100;
-  if (size100 > std::numeric_limits<int>::max() || size100 < std::numeric_limits<int>::min()) {
-    RaiseQuibError(TQuibMessage::FontNotSupported, font.Name());
-  }
-  font.SetSize(static_cast<int>(size100));
-  try {
-    FWorkingBitmap.SelectFont(font);
-  } catch (const platform::FontError&) {
-    RaiseQuibError(TQuibMessage::FontNotSupported, font.Name());
-  }
-  const int height = FWorkingBitmap.TextExtent(aText).cy;
-  return static_cast<int>(std::nearbyint(height * FWorkingBitmapXYPerPixel / 100));
-}
-
 // ---- Units ----------------------------------------------------------------------------
 
 void TQuibCanvas::SetResolution(std::int32_t aResX, std::int32_t aResY) {

@@ -16,9 +16,11 @@
 // then CloseDocument. The font managers of the last document stay until the
 // next one clears the state.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "docengine/core/CanvasKinds.h"
 #include "docengine/core/DateTime.h"
 #include "docengine/core/FontManagerList.h"
+#include "docengine/core/QuibEnums.h"
 #include "docengine/core/QuibMessages.h"
 #include "docengine/core/QuibRect.h"
 #include "docengine/core/QuibVariant.h"
@@ -227,6 +230,17 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The height of the text in the canvas style, in document units; 1 after
   // an abort, "016" without an open document.
   int TextHeight(std::u16string_view aText) override;
+  // The width of the text in the canvas style, in document units, as the
+  // channel lays it out: PDF widths from the font manager for chPDF, whole
+  // pixels of the working bitmap for the others; chNone stands for the
+  // component's channel (chDisplay when it has none). An empty text is 0;
+  // 1 after an abort; "016" without an open document.
+  int TextWidth(std::u16string_view aText, TOutputChannel aChannel = TOutputChannel::chNone);
+  // TextWidth in the component's channel and TextHeight.
+  platform::TSize TextExtent(std::u16string_view aText);
+  // The width a layout must give the text: with SynchronizeChannels the
+  // larger of its PDF and display widths, so that it fits both.
+  int MeasureTextWidth(std::u16string_view aText);
   // Font names treated as symbol fonts ("Symbol", "Wingdings", "Webdings"
   // and those the component declares).
   TSortedTexts& SymbolicFonts() { return FSymbolicFonts; }
@@ -253,6 +267,89 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   std::int32_t ResY() const { return FResY; }
   double XPerPixel() const { return FXPerPixel; }
   double YPerPixel() const { return FYPerPixel; }
+
+  // ---- Drawing (document units) ---------------------------------------------------
+  // Each call checks the document and its arguments, records itself, marks
+  // the page as drawn on and lets the output canvas draw (the Do...
+  // operations below, called only while CanOutput). After an abort the
+  // shapes do nothing; without an open document they raise "016" through
+  // an abort. Rectangles of shapes are put in order and recorded so; an
+  // empty one raises "007".
+  void Arc(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+           std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  void Chord(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+             std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  void Pie(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+           std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  void Ellipse(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2);
+  void Ellipse(const TRect& aRect) { Ellipse(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom); }
+  void Rectangle(TRect aRect);
+  void Rectangle(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2) {
+    Rectangle(TRect{aX1, aY1, aX2, aY2});
+  }
+  void RoundRect(TRect aRect, std::int32_t aRadiusX, std::int32_t aRadiusY);
+  void RoundRect(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+                 std::int32_t aY3) {
+    RoundRect(TRect{aX1, aY1, aX2, aY2}, aX3, aY3);
+  }
+  // Recorded as given, also empty; "027" inside a path.
+  void FillRect(const TRect& aRect);
+  void FrameRect(const TRect& aRect);
+  // The pen position becomes (aX, aY) once the output canvas has drawn.
+  void MoveTo(std::int32_t aX, std::int32_t aY);
+  void LineTo(std::int32_t aX, std::int32_t aY);
+  // "006" through an abort unless there are 3n + 1 points.
+  void PolyBezier(std::span<const TPoint> aPoints);
+  // "006" through an abort for fewer than 2 points.
+  void Polygon(std::span<const TPoint> aPoints);
+  void Polyline(std::span<const TPoint> aPoints);
+  // From the pen position through the points; the pen ends on the last one.
+  void PolyBezierTo(std::span<const TPoint> aPoints);
+  void PolylineTo(std::span<const TPoint> aPoints);
+  void SetPenPos(TPoint aPoint) { MoveTo(aPoint.X, aPoint.Y); }
+  void SetPenX(std::int32_t aX) { MoveTo(aX, FPenPos.Y); }
+  void SetPenY(std::int32_t aY) { MoveTo(FPenPos.X, aY); }
+
+  // ---- Graphic paths ---------------------------------------------------------------
+  // The shapes between BeginPath and EndPath make one path, which EndPath
+  // paints, clips with or drops. "027" for BeginPath and ResetClippingPath
+  // inside a path, "060" for CloseFigure and EndPath outside one.
+  void BeginPath();
+  void CloseFigure();
+  void EndPath(TPathEndMode aMode);
+  // "025" on a layer.
+  void ResetClippingPath();
+
+  // ---- Text --------------------------------------------------------------------------
+  // Draws the text with its top left corner at (aX, aY) in the canvas
+  // style. A leading mark of a value source (NoFile) is not part of the
+  // text. Text that does not run left to right is laid out by a text object.
+  void TextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText);
+  void PdfTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) { TextOut(aX, aY, aText); }
+
+  // ---- Colours -------------------------------------------------------------------------
+  // Sets the extended colour of the canvas style's brush, pen or font,
+  // chosen by the object given: coColor takes aComponent1 as a platform
+  // colour (system colours resolved), the other systems the components of
+  // that colour space ("035" out of range). Anything else, nullptr
+  // included, raises "041".
+  void SetColorEx(const platform::TBrush* aObject, TColorSystem aColorSystem, std::int32_t aComponent1,
+                  std::int32_t aComponent2 = 0, std::int32_t aComponent3 = 0, std::int32_t aComponent4 = 0);
+  void SetColorEx(const platform::TPen* aObject, TColorSystem aColorSystem, std::int32_t aComponent1,
+                  std::int32_t aComponent2 = 0, std::int32_t aComponent3 = 0, std::int32_t aComponent4 = 0);
+  void SetColorEx(const platform::TFont* aObject, TColorSystem aColorSystem, std::int32_t aComponent1,
+                  std::int32_t aComponent2 = 0, std::int32_t aComponent3 = 0, std::int32_t aComponent4 = 0);
+  void SetColorEx(std::nullptr_t aObject, TColorSystem aColorSystem, std::int32_t aComponent1,
+                  std::int32_t aComponent2 = 0, std::int32_t aComponent3 = 0, std::int32_t aComponent4 = 0);
+
+  // ---- Background and border of content objects ------------------------------------------
+  // Drawn for an object whose put is recorded, so nothing here is.
+  // The background in aStyle's brush: a round rectangle for a round border,
+  // else the rectangle; nothing for an empty rectangle or a clear brush.
+  void PaintBackground(const TRect& aRect, TRenderingManager& aStyle);
+  // The border aStyle describes, in its border colour and width; the
+  // canvas's pen and brush are left as they were.
+  void PaintBorder(const TRect& aRect, TRenderingManager& aStyle);
 
   // ---- Page and document state ---------------------------------------------------
   bool IsBlank() const { return FIsBlank; }
@@ -282,12 +379,20 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   TSortedTexts& ReqLocations() { return FReqLocations; }
   const TSortedTexts& ReqLocations() const { return FReqLocations; }
 
+  // Drawing settings: each setter stores and records, changed or not.
   TArcDirection ArcDirection() const { return FArcDirection; }
+  void SetArcDirection(TArcDirection aValue);
   TPathFillMode PathFillMode() const { return FPathFillMode; }
+  void SetPathFillMode(TPathFillMode aValue);
+  // Dots per inch of metafiles rendered as images; "042" beyond 0 to 65535.
   std::uint16_t MetafileRes() const { return FMetafileRes; }
+  void SetMetafileRes(std::int32_t aValue);
   bool StoreRepeatedImages() const { return FStoreRepeatedImages; }
+  void SetStoreRepeatedImages(bool aValue);
   TAlignment SmartHorzAlignment() const { return FSmartHorzAlignment; }
+  void SetSmartHorzAlignment(TAlignment aValue);
   TVertAlignment SmartVertAlignment() const { return FSmartVertAlignment; }
+  void SetSmartVertAlignment(TVertAlignment aValue);
   TPoint PenPos() const { return FPenPos; }
   std::int32_t PenX() const { return FPenPos.X; }
   std::int32_t PenY() const { return FPenPos.Y; }
@@ -298,8 +403,38 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   virtual TFontManagerSettings FontManagerSettings() const;
   // The device resolution in pixels per inch; "000" for one not above 0.
   void SetResolution(std::int32_t aResX, std::int32_t aResY);
-  // The point the last MoveTo or LineTo reached; output canvases keep it.
+  // The point the last MoveTo or LineTo reached; the canvas keeps it, an
+  // output canvas sets it where its own drawing moves the pen.
   void SetPenPosition(TPoint aPoint) { FPenPos = aPoint; }
+
+  // ---- Drawing hooks -------------------------------------------------------------
+  // What an output canvas draws once the public call has checked and
+  // recorded it; called only while CanOutput. The base draws nothing.
+  // Rectangles of Arc, Chord, Pie, Ellipse, Rectangle and RoundRect come in
+  // order and never empty; those of FillRect and FrameRect as given. In
+  // DoMoveTo and DoLineTo, PenPos is still the point the pen comes from.
+  virtual void DoArc(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+                     std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  virtual void DoChord(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+                       std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  virtual void DoPie(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+                     std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  virtual void DoEllipse(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2);
+  virtual void DoRectangle(const TRect& aRect);
+  virtual void DoRoundRect(const TRect& aRect, std::int32_t aRadiusX, std::int32_t aRadiusY);
+  virtual void DoFillRect(const TRect& aRect);
+  virtual void DoFrameRect(const TRect& aRect);
+  virtual void DoMoveTo(std::int32_t aX, std::int32_t aY);
+  virtual void DoLineTo(std::int32_t aX, std::int32_t aY);
+  virtual void DoPolyBezier(std::span<const TPoint> aPoints);
+  virtual void DoPolygon(std::span<const TPoint> aPoints);
+  virtual void DoPolyline(std::span<const TPoint> aPoints);
+  // PathActive is already set in DoBeginPath and already cleared in
+  // DoEndPath, which ends the path the shapes since DoBeginPath made.
+  virtual void DoBeginPath();
+  virtual void DoCloseFigure();
+  virtual void DoEndPath(TPathEndMode aMode);
+  virtual void DoResetClippingPath();
 
  private:
   struct TStyleHistoryEntry {
@@ -311,6 +446,33 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   };
 
   void ComputeUnitsPerPixel();
+  // The checks of the drawing calls. StartDrawing: false after an abort,
+  // "016" through an abort without an open document.
+  bool StartDrawing() const;
+  void CheckDocumentOpen() const;
+  void CheckNoPath(std::string_view aOperation) const;
+  static void CheckRect(std::int32_t& aX1, std::int32_t& aY1, std::int32_t& aX2, std::int32_t& aY2);
+  // Writes the canvas call's record while the canvas records.
+  template <TQuibOpCode Op, typename... Operands>
+  void RecordCall(const Operands&... aOperands) {
+    if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(aOperands...);
+  }
+  // Arc, Chord and Pie: the same checks and operands, their own record
+  // and drawing hook.
+  using TArcFigureHook = void (TQuibCanvas::*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                               std::int32_t, std::int32_t, std::int32_t);
+  template <TQuibOpCode Op>
+  void DrawArcFigure(TArcFigureHook aHook, std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                     std::int32_t aX3, std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  // The right-to-left (or automatic) text of TextOut, laid out by a
+  // temporary text object.
+  void TextOutThroughTextObject(std::int32_t aX, std::int32_t aY, std::u16string_view aText);
+  enum class TColorTarget : std::uint8_t { Brush, Pen, Font };
+  void ApplyColorEx(TColorTarget aTarget, TColorSystem aColorSystem, std::int32_t aComponent1,
+                    std::int32_t aComponent2, std::int32_t aComponent3, std::int32_t aComponent4);
+  // The text's width in whole pixels of the working bitmap, in document units.
+  int DisplayTextWidth(std::u16string_view aText);
+  void SelectWorkingFont(const platform::TFont& aFont);
   void DrawRandomSlideTransition();
   void CheckStyleName(std::u16string_view aStyleName) const;
 

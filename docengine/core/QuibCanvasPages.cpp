@@ -35,6 +35,11 @@ void TQuibCanvas::Clear() {
   FSmartVertAlignment = TVertAlignment::vaCenter;
   FMetafileRes = 600;
   FPenPos = {};
+  // A path left open by the last document, or opened outside one, does
+  // not reach into this one.
+  FPathActive = false;
+  FArcDirection = TArcDirection::diCounterClockWise;
+  FPathFillMode = TPathFillMode::pfWinding;
   FSignature = nullptr;
 }
 
