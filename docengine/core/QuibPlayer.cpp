@@ -67,6 +67,11 @@ constexpr TPdfCompressMode LastValue(TPdfCompressMode) { return TPdfCompressMode
 constexpr TPageNumberFormat LastValue(TPageNumberFormat) { return TPageNumberFormat::pfLowcaseRoman; }
 constexpr TSlideTransitionStyle LastValue(TSlideTransitionStyle) { return TSlideTransitionStyle::tnFlyOut; }
 constexpr TSlideTransitionSpeed LastValue(TSlideTransitionSpeed) { return TSlideTransitionSpeed::spVeryFast; }
+constexpr TAlignment LastValue(TAlignment) { return TAlignment::taCenter; }
+constexpr TArcDirection LastValue(TArcDirection) { return TArcDirection::diClockWise; }
+constexpr TPathFillMode LastValue(TPathFillMode) { return TPathFillMode::pfAlternate; }
+constexpr TPathEndMode LastValue(TPathEndMode) { return TPathEndMode::peNone; }
+constexpr TColorSystem LastValue(TColorSystem) { return TColorSystem::coGrayScale; }
 
 // Operand positions of the records with layouts of their own.
 namespace start2 {  // document start, format 2
@@ -496,6 +501,65 @@ QUIB_REPLAY(DefineName) { s.Canvas().DefineName(r.Integer(0), r.Integer(1), r.St
 QUIB_REPLAY(SetBookmark) {
   s.Canvas().SetBookmark(r.Integer(0), r.Integer(1), r.String(2), r.Integer(3), r.Boolean(4));
 }
+
+// Drawing on the canvas.
+QUIB_REPLAY(Arc) {
+  s.Canvas().Arc(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.Integer(4), r.Integer(5), r.Integer(6),
+                 r.Integer(7));
+}
+QUIB_REPLAY(Chord) {
+  s.Canvas().Chord(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.Integer(4), r.Integer(5), r.Integer(6),
+                   r.Integer(7));
+}
+QUIB_REPLAY(Ellipse) { s.Canvas().Ellipse(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3)); }
+QUIB_REPLAY(FillRect) { s.Canvas().FillRect(r.Rect(0)); }
+QUIB_REPLAY(FrameRect) { s.Canvas().FrameRect(r.Rect(0)); }
+QUIB_REPLAY(LineTo) { s.Canvas().LineTo(r.Integer(0), r.Integer(1)); }
+QUIB_REPLAY(MoveTo) { s.Canvas().MoveTo(r.Integer(0), r.Integer(1)); }
+QUIB_REPLAY(Pie) {
+  s.Canvas().Pie(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.Integer(4), r.Integer(5), r.Integer(6),
+                 r.Integer(7));
+}
+QUIB_REPLAY(PolyBezier) { s.Canvas().PolyBezier(r.Points(0)); }
+QUIB_REPLAY(Polygon) { s.Canvas().Polygon(r.Points(0)); }
+QUIB_REPLAY(Polyline) { s.Canvas().Polyline(r.Points(0)); }
+QUIB_REPLAY(Rectangle) { s.Canvas().Rectangle(r.Rect(0)); }
+QUIB_REPLAY(RoundRect) { s.Canvas().RoundRect(r.Rect(0), r.Integer(1), r.Integer(2)); }
+QUIB_REPLAY(TextOut) { s.Canvas().TextOut(r.Integer(0), r.Integer(1), r.String(2)); }
+// Older streams: an extended colour for the canvas's brush (1), pen (2) or
+// font (3), which the canvas records as that object's colour.
+QUIB_REPLAY(SetColorEx) {
+  TQuibCanvas& canvas = s.Canvas();
+  const TColorSystem system = s.EnumOperand<TColorSystem>(r, 1);
+  const auto setColor = [&](const auto* object) {
+    canvas.SetColorEx(object, system, r.Integer(2), r.Integer(3), r.Integer(4), r.Integer(5));
+  };
+  switch (r.Byte(0)) {
+    case 1:
+      setColor(&canvas.Brush());
+      break;
+    case 2:
+      setColor(&canvas.Pen());
+      break;
+    case 3:
+      setColor(&canvas.Font());
+      break;
+    default:
+      RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|SetColorEx");
+  }
+}
+
+// Drawing settings and paths.
+QUIB_REPLAY(MetafileRes) { s.Canvas().SetMetafileRes(s.PropertyValue<std::uint16_t>(r)); }
+QUIB_REPLAY(StoreRepeatedImages) { s.Canvas().SetStoreRepeatedImages(r.Boolean(0)); }
+QUIB_REPLAY(SmartHorzAlignment) { s.Canvas().SetSmartHorzAlignment(s.EnumOperand<TAlignment>(r, 0)); }
+QUIB_REPLAY(SmartVertAlignment) { s.Canvas().SetSmartVertAlignment(s.EnumOperand<TVertAlignment>(r, 0)); }
+QUIB_REPLAY(ArcDirection) { s.Canvas().SetArcDirection(s.EnumOperand<TArcDirection>(r, 0)); }
+QUIB_REPLAY(PathFillMode) { s.Canvas().SetPathFillMode(s.EnumOperand<TPathFillMode>(r, 0)); }
+QUIB_REPLAY(BeginPath) { s.Canvas().BeginPath(); }
+QUIB_REPLAY(CloseFigure) { s.Canvas().CloseFigure(); }
+QUIB_REPLAY(EndPath) { s.Canvas().EndPath(s.EnumOperand<TPathEndMode>(r, 0)); }
+QUIB_REPLAY(ResetClippingPath) { s.Canvas().ResetClippingPath(); }
 
 // Canvas state and objects.
 QUIB_REPLAY(TextState) {

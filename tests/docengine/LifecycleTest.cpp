@@ -64,11 +64,11 @@ TEST_F(LifecycleTest, AFailingSecondPassAbandonsTheDocumentAndKeepsTheEarlierFil
   bool aborted = false;
   quib.OnAbort = [&](TQuib&) { aborted = true; };
   quib.BeginDoc();
-  // A record the second pass cannot replay.
-  quib.Recorder()->WriteRecord<TQuibOpCode::Rectangle>(TRect{0, 0, 10, 10});
+  // A record the second pass refuses: a rectangle without width.
+  quib.Recorder()->WriteRecord<TQuibOpCode::Rectangle>(TRect{0, 0, 0, 10});
   const auto error = RaisedError([&] { quib.EndDoc(); });
   ASSERT_TRUE(error);
-  EXPECT_EQ(error->Param1(), "TQuibDocument.Play|Rectangle");
+  EXPECT_EQ(error->ErrorNo(), 7);
   EXPECT_FALSE(quib.Active());
   EXPECT_TRUE(quib.Aborted());
   EXPECT_TRUE(aborted);

@@ -61,6 +61,7 @@ class FooterCanvas : public TQuibCanvas {
     body_ += "page " + std::to_string(Quib().BuiltInParamValue(0).IntegerValue()) + " of " +
              std::to_string(Quib().BuiltInParamValue(1).IntegerValue()) + "\n";
   }
+  void DoRectangle(const TRect&) override { ++rectanglesDrawn; }
   void DoCloseDocument(bool Completed) override {
     TQuibCanvas::DoCloseDocument(Completed);
     if (!Completed || !CanOutput()) return;
@@ -69,6 +70,7 @@ class FooterCanvas : public TQuibCanvas {
   }
 
   int pagesStarted = 0;
+  int rectanglesDrawn = 0;
   // Width and height of each page begun, as drawn.
   std::vector<std::pair<int, int>> pageSizes;
   std::vector<TPageNumberFormat> pageNumberFormats;

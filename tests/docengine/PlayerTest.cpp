@@ -117,13 +117,13 @@ TEST_F(PlayerTest, ReplayingTheOwnRecorderRecordsAfreshOnlyWhenAsked) {
 TEST_F(PlayerTest, AReplayFromPageTwoSkipsPageOnesDrawing) {
   const std::vector<std::byte> code = Record(3, [&](int page) {
     if (page != 1) return;
-    // A drawing record, which this engine cannot replay yet, then a value
-    // that holds on the following pages.
-    quib.Recorder()->WriteRecord<TQuibOpCode::Rectangle>(TRect{10, 10, 200, 100});
+    // A drawing, then a value that holds on the following pages.
+    Canvas().Rectangle(10, 10, 200, 100);
     Canvas().SetPenWidth(7);
   });
   Canvas().SetPenWidth(1);
   quib.Footer().pagesStarted = 0;
+  quib.Footer().rectanglesDrawn = 0;
 
   TQuibDocument player(&quib);
   player.AssignCode(code);
@@ -132,14 +132,12 @@ TEST_F(PlayerTest, AReplayFromPageTwoSkipsPageOnesDrawing) {
   EXPECT_EQ(Output(), "page 2 of 3\npage 3 of 3\n");
   EXPECT_EQ(quib.Footer().pagesStarted, 2);
   EXPECT_EQ(Canvas().PenWidth(), 7);
+  EXPECT_EQ(quib.Footer().rectanglesDrawn, 0);
 
   // From page 1 on, the drawing record is replayed.
-  const auto error = RaisedError([&] { player.Play(quib, 1, ToTheEnd, true, false, false, true); });
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->ErrorNo(), 0);
-  EXPECT_EQ(error->Param1(), "TQuibDocument.Play|Rectangle");
-  quib.Abort();
-  EXPECT_EQ(Output(), "page 2 of 3\npage 3 of 3\n");
+  player.Play(quib, 1, ToTheEnd, true, false, false, true);
+  EXPECT_EQ(quib.Footer().rectanglesDrawn, 1);
+  EXPECT_EQ(Output(), "page 1 of 3\npage 2 of 3\npage 3 of 3\n");
 }
 
 TEST_F(PlayerTest, AReplayStopsBeforeThePageAfterItsEndAndContinuesThere) {
@@ -246,12 +244,10 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   };
   // Symbolic fonts of the component.
   range(TQuibOpCode::SymbolicFont, TQuibOpCode::SymbolicFont);
-  // Drawing and text of the canvas with its links, its drawing state and paths.
+  // Page counters, links and pictures of the canvas.
   range(TQuibOpCode::PageCounter, TQuibOpCode::PageCounter);
-  range(TQuibOpCode::SetColorEx, TQuibOpCode::SetColorEx);
-  range(TQuibOpCode::SetLink, TQuibOpCode::TextOut);
-  range(TQuibOpCode::MetafileRes, TQuibOpCode::SmartVertAlignment);
-  range(TQuibOpCode::ArcDirection, TQuibOpCode::ResetClippingPath);
+  range(TQuibOpCode::SetLink, TQuibOpCode::SetLink);
+  range(TQuibOpCode::Picture, TQuibOpCode::Picture);
   // Form fields, annotations, tabs, triggers and layers of the canvas.
   range(TQuibOpCode::DefineField, TQuibOpCode::SetAction);
   range(TQuibOpCode::Annotation, TQuibOpCode::RubberStamp);
