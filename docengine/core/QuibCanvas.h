@@ -202,6 +202,14 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // 1 or without an entry of the level above.
   void SetBookmark(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::int32_t aLevel,
                    bool WantOpenAtStart);
+  // Writes the text at (aX, aY) and sets a bookmark of that text there.
+  // "025" on a layer, before anything is written.
+  void WriteBookmark(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::int32_t aLevel,
+                     bool WantOpenAtStart);
+  void PrintBookmark(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::int32_t aLevel,
+                     bool WantOpenAtStart) {
+    WriteBookmark(aX, aY, aText, aLevel, WantOpenAtStart);
+  }
   // The root of the bookmark tree: no text, open at start, never shown.
   TQuibBookmark& RootBookmark();
   // Turns the link destinations requested in the document into locations

@@ -102,4 +102,11 @@ void TQuibCanvas::SetBookmark(std::int32_t aX, std::int32_t aY, std::u16string_v
   }
 }
 
+void TQuibCanvas::WriteBookmark(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::int32_t aLevel,
+                                bool WantOpenAtStart) {
+  if (FActiveLayer != nullptr) RaiseQuibError(TQuibMessage::NotSupportedOnLayers, "WriteBookmark");
+  TextOut(aX, aY, aText);
+  SetBookmark(aX, aY, aText, aLevel, WantOpenAtStart);
+}
+
 }  // namespace quib

@@ -101,11 +101,36 @@ TEST_F(ResourceTest, BookmarksAreRefusedOnLayers) {
   StartDocument(1);
   char layer = 0;
   Canvas().SetActiveLayer(reinterpret_cast<TQuibLayer*>(&layer));
-  const auto error = RaisedError([&] { Canvas().SetBookmark(0, 0, u"A", 1, false); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->ErrorNo(), 25);
-  EXPECT_EQ(error->Param1(), "SetBookmark");
+  for (const bool write : {false, true}) {
+    const std::size_t mark = quib.Recorder()->CodeSize();
+    const auto error = RaisedError([&] {
+      if (write) {
+        Canvas().WriteBookmark(0, 0, u"A", 1, false);
+      } else {
+        Canvas().SetBookmark(0, 0, u"A", 1, false);
+      }
+    });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->ErrorNo(), 25);
+    EXPECT_EQ(error->Param1(), write ? "WriteBookmark" : "SetBookmark");
+    EXPECT_EQ(quib.Recorder()->CodeSize(), mark);  // nothing written before the refusal
+  }
   EXPECT_TRUE(quib.Active());
+}
+
+TEST_F(ResourceTest, WriteBookmarkWritesTheTextThenSetsTheBookmark) {
+  StartDocument(1);
+  const std::size_t mark = quib.Recorder()->CodeSize();
+  Canvas().PrintBookmark(5, 6, u"Ab", 1, true);
+  ASSERT_EQ(Canvas().RootBookmark().Children().size(), 1u);
+  EXPECT_EQ(Canvas().RootBookmark().Children()[0]->Text(), u"Ab");
+  // The text's own record comes first, the bookmark's last.
+  const auto code = quib.Recorder()->Code().subspan(mark);
+  const std::string bookmark = Hex("08 05000000 06000000 00 02000000 4162 01000000 01");
+  const std::string all = Hex(code);
+  ASSERT_GT(all.size(), bookmark.size());
+  EXPECT_EQ(all.substr(all.size() - bookmark.size()), bookmark);
+  EXPECT_NE(all.substr(0, 2), "08");
 }
 
 TEST_F(ResourceTest, ANewDocumentFreesTheTreeBelowTheRoot) {
