@@ -5,11 +5,15 @@
 // the installation is mixed and initialization is refused. Its absence is
 // left to the engine, which reports the missing file by name.
 //
+// The sRGB colour profile comes from Little CMS, written as an ICC version 2
+// profile, which PDF/A-1 readers require.
+//
 // The entries whose engine features are not built yet answer with their
 // failure result, which their callers report as an error; none of them
 // pretends to succeed.
 
 #include <dlfcn.h>
+#include <lcms2.h>
 #include <unistd.h>
 
 #include <array>
@@ -50,6 +54,20 @@ bool OpenSecondFile(const std::string& folder) {
   return true;
 }
 
+// Where the profile header keeps its creation date and time: six 16-bit
+// big-endian fields (year, month, day, hour, minute, second).
+constexpr std::size_t kCreationDateOffset = 24;
+// The profile is the same whenever it is made, so that documents that
+// embed it are too: it is dated with the sRGB standard's own date.
+constexpr std::array<std::uint16_t, 6> kProfileDate = {1999, 10, 18, 0, 0, 0};
+
+void DateProfile(uint8_t* profile) {
+  for (std::size_t i = 0; i < kProfileDate.size(); ++i) {
+    profile[kCreationDateOffset + 2 * i] = static_cast<uint8_t>(kProfileDate[i] >> 8);
+    profile[kCreationDateOffset + 2 * i + 1] = static_cast<uint8_t>(kProfileDate[i] & 0xFF);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -70,9 +88,20 @@ void QuibAdvFeatures_LibClose(void) {
   CloseSecondFile();
 }
 
-size_t QuibAdvFeatures_GetSrgbProfile(uint8_t*, size_t) {
+size_t QuibAdvFeatures_GetSrgbProfile(uint8_t* buffer, size_t bufferSize) {
   QUIB_ENTRY();
-  return 0;
+  if (buffer == nullptr) return 0;
+  cmsHPROFILE profile = cmsCreate_sRGBProfile();
+  if (profile == nullptr) return 0;
+  cmsSetProfileVersion(profile, 2.1);
+  cmsUInt32Number size = 0;
+  // Measured first, so that a buffer too small is never written past.
+  const bool saved = cmsSaveProfileToMem(profile, nullptr, &size) && size > kCreationDateOffset + 12 &&
+                     size <= bufferSize && cmsSaveProfileToMem(profile, buffer, &size);
+  cmsCloseProfile(profile);
+  if (!saved) return 0;
+  DateProfile(buffer);
+  return size;
 }
 
 QuibBool QuibAdvFeatures_ApplyMask(QuibAdvImage*, QuibGraphic, int32_t, QuibRect, int32_t) {

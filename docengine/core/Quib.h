@@ -102,6 +102,9 @@ class TQuib {
   // component answers with its Channel, a component without channels with
   // chNone. Text measured for chNone is measured for this channel.
   virtual TOutputChannel Channel() const { return TOutputChannel::chNone; }
+  // The product's title in what its documents say about their maker
+  // ("Pramolis All Omnitrel version 4.02").
+  virtual std::string ProductTitle() const { return "All Omnitrel"; }
 
   // ---- PDF options -------------------------------------------------------
   TCompressionPolicy CompressionPolicy() const { return FCompressionPolicy; }

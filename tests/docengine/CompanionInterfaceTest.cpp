@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -199,6 +200,35 @@ TEST(CompanionInterface, AddBitmapToTiffRefusesArgumentsOutsideItsInterface) {
   EXPECT_TRUE(std::filesystem::remove(tiff));
 }
 
+// The profile PDF/A documents embed: an ICC version 2.1 RGB display profile
+// made the same every time, so that the documents are too.
+TEST(CompanionInterface, TheSrgbProfileIsAnIccVersion2DisplayProfile) {
+  InstalledLibrary library("QuibAdvFeatures1");
+  const auto adv = Resolve(library, TQuibAdvFeaturesEntries{});
+  ASSERT_TRUE(Init(adv.QuibAdvFeatures_LibInit, testing::kInstalledDir.string().c_str()).accepted);
+  std::array<uint8_t, 65536> profile{};
+  const size_t size = adv.QuibAdvFeatures_GetSrgbProfile(profile.data(), profile.size());
+  ASSERT_GT(size, 128u);
+  const auto at = [&](size_t offset, size_t count) {
+    return std::string(profile.begin() + offset, profile.begin() + offset + count);
+  };
+  const uint32_t declaredSize =
+      uint32_t{profile[0]} << 24 | uint32_t{profile[1]} << 16 | uint32_t{profile[2]} << 8 | profile[3];
+  EXPECT_EQ(declaredSize, size);
+  EXPECT_EQ(at(8, 4), std::string("\x02\x10\x00\x00", 4));  // version 2.1
+  EXPECT_EQ(at(12, 12), "mntrRGB XYZ ");
+  EXPECT_EQ(at(36, 4), "acsp");
+  std::array<uint8_t, 65536> again{};
+  ASSERT_EQ(adv.QuibAdvFeatures_GetSrgbProfile(again.data(), again.size()), size);
+  EXPECT_TRUE(std::equal(profile.begin(), profile.begin() + static_cast<std::ptrdiff_t>(size), again.begin()));
+  // A buffer too small, or none, gets nothing.
+  std::array<uint8_t, 256> small{};
+  EXPECT_EQ(adv.QuibAdvFeatures_GetSrgbProfile(small.data(), small.size()), 0u);
+  EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(adv.QuibAdvFeatures_GetSrgbProfile(nullptr, 65536), 0u);
+  adv.QuibAdvFeatures_LibClose();
+}
+
 // An entry whose feature is built later, and the check that it fails now.
 struct WaitingEntry {
   std::string_view Name;
@@ -284,15 +314,13 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
   InstalledLibrary advFeatures("QuibAdvFeatures1");
   const auto adv = Resolve(advFeatures, TQuibAdvFeaturesEntries{});
   ASSERT_TRUE(Init(adv.QuibAdvFeatures_LibInit, folder.c_str()).accepted);
-  const std::string_view advComplete[] = {"QuibAdvFeatures_LibInit", "QuibAdvFeatures_LibClose"};
-  std::array<uint8_t, 65536> profile{};
+  const std::string_view advComplete[] = {"QuibAdvFeatures_LibInit", "QuibAdvFeatures_LibClose",
+                                          "QuibAdvFeatures_GetSrgbProfile"};
   QuibPixels pixels{};
   const auto failsOnImage = [](std::string_view name, auto call) {
     return WaitingEntry{name, "layers, masks and transparency", call};
   };
   const WaitingEntry advWaiting[] = {
-      {"QuibAdvFeatures_GetSrgbProfile", "PDF/A colour profile",
-       [&] { return adv.QuibAdvFeatures_GetSrgbProfile(profile.data(), profile.size()) == 0; }},
       failsOnImage("QuibAdvFeatures_Create", [&] { return adv.QuibAdvFeatures_Create(10, 10, 0xFFFFFF) == nullptr; }),
       failsOnImage("QuibAdvFeatures_CreateFromGraphic",
                    [&] { return adv.QuibAdvFeatures_CreateFromGraphic(kSomeGraphic) == nullptr; }),

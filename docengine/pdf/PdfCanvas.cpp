@@ -1,0 +1,71 @@
+#include "docengine/pdf/PdfCanvas.h"
+
+#include <utility>
+
+#include "docengine/core/Quib.h"
+#include "docengine/core/QuibError.h"
+#include "docengine/pdf/PdfBookmark.h"
+
+namespace quib {
+
+TPdfCanvas::TPdfCanvas(TQuib& aQuib) : TQuibCanvas(aQuib) { FPagePdfCode.SetAllocUnit(PageCodeAllocUnit); }
+
+TPdfCanvas::~TPdfCanvas() = default;
+
+void TPdfCanvas::Clear() {
+  TQuibCanvas::Clear();
+  FGraphicStateDics.Clear();
+  FFunctions.Clear();
+  FObjectAddresses.Clear();
+  FPageObjNos.clear();
+  FFieldObjNos.clear();
+  FCurrentPageAnnotObjNos.clear();
+  FPagePdfCode.SetSize(0);
+  FPagePdfCode.SetPosition(0);
+  FGraphicStateCount = 0;
+  FCurrentPageObjNo = 0;
+  FInfoObjNo = 0;
+  FMetadataObjNo = 0;
+  FSrgbColorSpaceObjNo = 0;
+  FSrgbProfileObjNo = 0;
+  FPageTreeObjNo = 0;
+  FResourceObjNo = 0;
+  FOpenAction.reset();
+  FSecurity.reset();
+}
+
+std::unique_ptr<TQuibBookmark> TPdfCanvas::CreateBookmark(TQuibBookmark* aParent, std::int32_t aX, std::int32_t aY,
+                                                          std::u16string aText, bool WantOpenAtStart) {
+  return std::make_unique<TPdfBookmark>(*this, aParent, aX, aY, std::move(aText), WantOpenAtStart);
+}
+
+TFontManagerSettings TPdfCanvas::FontManagerSettings() const {
+  TFontManagerSettings settings = TQuibCanvas::FontManagerSettings();
+  settings.LoadGlyphWidths = true;
+  return settings;
+}
+
+TDateTime TPdfCanvas::DocumentTime() const {
+  return FFixedIdentity.has_value() ? FFixedIdentity->TimeAtStart : TimeAtStart();
+}
+
+// Text, images, layers and interactive objects have no page content writer
+// in this canvas yet; a document that draws them is abandoned rather than
+// delivered without them.
+void TPdfCanvas::DoPaintInteractiveObject(TQuibInteractiveObject& /*aObject*/) {
+  AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoPaintInteractiveObject");
+}
+
+void TPdfCanvas::DoPaintGraphic(TQuibResource* /*aResource*/, TGraphic& /*aGraphic*/, const TRect& /*aRect*/) {
+  AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoPaintGraphic");
+}
+
+void TPdfCanvas::DoPaintLayer(TQuibLayer& /*aLayer*/) {
+  AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoPaintLayer");
+}
+
+void TPdfCanvas::DoTextOut(std::int32_t /*aX*/, std::int32_t /*aY*/, std::u16string_view /*aText*/) {
+  AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoTextOut");
+}
+
+}  // namespace quib

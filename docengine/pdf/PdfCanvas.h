@@ -1,0 +1,246 @@
+#pragma once
+// TPdfCanvas, the output canvas of the PDF channel. It builds the whole
+// file in memory as the document is drawn and hands it to the component's
+// output when the document ends (whole or not at all).
+//
+// Every PDF writer of the engine writes through its object operations:
+// object numbers are given in writing order; a number that something refers
+// to before its object is written is reserved ahead (NewObjNo) and its
+// object written later (BeginReservedObject); the cross-reference table is
+// made from the offsets when the document closes. Lines end with a single
+// line feed. In the counting pass of a document produced twice numbers are
+// given and every writer runs, but nothing reaches the buffer and nothing
+// is delivered.
+//
+// The file: the header, the document information dictionary, then per page
+// its content stream and page object; at the end the shared resources that
+// are in use, the outline, the catalog, the one page-tree node, the shared
+// resources dictionary (every page inherits it), the cross-reference table
+// and the trailer.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docengine/core/DateTime.h"
+#include "docengine/core/PdfObjectWriter.h"
+#include "docengine/core/QuibCanvas.h"
+#include "docengine/core/QuibEnums.h"
+#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/pdf/PdfClosingObjects.h"
+#include "docengine/pdf/PdfObjectTable.h"
+#include "docengine/pdf/PdfOutputBuffer.h"
+#include "docengine/pdf/PdfSecurityHandler.h"
+#include "docengine/pdf/PdfStreamCompression.h"
+
+namespace quib {
+
+// A fixed start time and file identifier, so that a test's file is the
+// same byte for byte on every run (the creation date, the trailer's
+// identifier). Never set outside tests: identifiers feed encryption keys.
+struct TPdfFixedIdentity {
+  TDateTime TimeAtStart = 0;
+  std::string FileIdentifier;
+};
+
+class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
+ public:
+  // The page content stream grows in steps of this many bytes and is reused
+  // from page to page.
+  static constexpr int PageCodeAllocUnit = 10000;
+
+  explicit TPdfCanvas(TQuib& aQuib);
+  ~TPdfCanvas() override;
+
+  // ---- Canvas operations -------------------------------------------------------
+  // Also frees the functions and graphic-state dictionaries and forgets the
+  // objects, pages, fields and annotations of the last document.
+  void Clear() override;
+  // Outline items that write themselves into the file.
+  std::unique_ptr<TQuibBookmark> CreateBookmark(TQuibBookmark* aParent, std::int32_t aX, std::int32_t aY,
+                                                std::u16string aText, bool WantOpenAtStart) override;
+  // Starts the file: identifier, header, the viewer's open action, the
+  // information dictionary (the sRGB colour space in PDF/A), and the
+  // numbers of the page tree and the shared resources.
+  void OpenDocument() override;
+  // Reserves the page's number; in PDF/A the page draws in sRGB.
+  void BeginPage(bool aPageSetupChanged) override;
+  // Writes the page's content stream and page object.
+  void EndPage() override;
+  // When Completed, writes the rest of the file and delivers it.
+  void DoCloseDocument(bool Completed) override;
+  std::string FileExtensions() const override { return ".pdf"; }
+  std::string DefaultFileExt() const override { return ".pdf"; }
+
+  // Page content of text, images, layers and interactive objects.
+  void DoPaintInteractiveObject(TQuibInteractiveObject& aObject) override;
+  void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) override;
+  void DoPaintLayer(TQuibLayer& aLayer) override;
+  void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) override;
+
+  // ---- Objects -------------------------------------------------------------------
+  // The next object number, reserved: its object is written later with
+  // BeginReservedObject. A number never written still gets an object (null)
+  // when the file ends.
+  std::int32_t NewObjNo();
+  // "n 0 obj" and "<<"; n.
+  std::int32_t BeginObject() override;
+  // "n 0 obj" and aFirstLine (an empty line when it is empty), for objects
+  // that are not dictionaries; n.
+  std::int32_t BeginObjectWithLine(std::string_view aFirstLine);
+  // The reserved object aObjNo starts here: "n 0 obj" and "<<". "000" for
+  // a number not given or written before.
+  std::int32_t BeginReservedObject(std::int32_t aObjNo);
+  // aLastLine unless empty, then "endobj".
+  void EndObject(std::string_view aLastLine);
+  void EndDictObject() override { EndObject(">>"); }
+  // The line and a line feed, while the canvas outputs. A failing write
+  // abandons the document with "068".
+  void EmitLine(std::string_view aLine) override;
+  // Ends a stream object whose "n 0 obj", "<<" and own entries are written:
+  // the length (and the filter when aCompress deflates the data), "stream",
+  // the data (encrypted under object aObjNo's key when the file is),
+  // "endstream", "endobj". The data is the stream's bytes up to its size;
+  // the stream is rewound, not freed.
+  void WriteStreamObject(TQuibMemoryStream& aStream, std::int32_t aObjNo, bool aCompress);
+  // Whether streams of this kind are deflated under the component's policy.
+  bool CompressesStream(TPdfStreamKind aKind) const;
+  // The number of objects so far, the highest number given.
+  std::int32_t ObjectCount() const { return FObjectAddresses.Count(); }
+  // Where object aObjNo starts in the file; for a reserved one not written
+  // yet, where it was reserved.
+  std::size_t ObjectAddress(std::int32_t aObjNo) const { return FObjectAddresses.Address(aObjNo); }
+
+  // ---- Values ----------------------------------------------------------------------
+  // A length in document units as a PDF number of points.
+  std::string PdfLength(std::int32_t x) const override;
+  // A y in document units (from the top) as points from the bottom of the page.
+  std::string PdfY(std::int32_t y) const override;
+  // A literal string "(...)": encrypted with object aObjNo's key first when
+  // the file is encrypted and aObjNo is above 0 (content streams pass 0),
+  // then backspace, tab, line feed, form feed and carriage return written
+  // as escapes and "(", ")" and "\" escaped.
+  std::string PdfLiteralString(std::string_view aBytes, std::int32_t aObjNo) const;
+  // A text for outside content streams: in the system's ANSI code page for
+  // Ansi text, as UTF-16 big-endian after FE FF for Unicode text.
+  std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const;
+  // "(D:yyyymmddhhnnss)" in local time.
+  std::string PdfDate(TDateTime aDateTime, std::int32_t aObjNo) const;
+
+  // ---- Page content ------------------------------------------------------------------
+  // The stream drawing goes to: the page's content stream.
+  TQuibMemoryStream& CurrentPdfCode() { return FPagePdfCode; }
+  // "q" into the current stream; every state saved on a page is restored
+  // before the page ends.
+  void SaveGraphicState();
+  // One "Q" per saved state, on one line (an empty line when none is open).
+  void RestoreGraphicStates();
+  int GraphicStateCount() const { return FGraphicStateCount; }
+  // Annotations of the page being drawn, written as its "/Annots".
+  std::vector<std::int32_t>& CurrentPageAnnotObjNos() { return FCurrentPageAnnotObjNos; }
+  std::int32_t CurrentPageObjNo() const { return FCurrentPageObjNo; }
+  // The document's form fields, for the interactive form.
+  std::vector<std::int32_t>& FieldObjNos() { return FFieldObjNos; }
+
+  // ---- Document ----------------------------------------------------------------------
+  std::span<const std::int32_t> PageObjNos() const override { return FPageObjNos; }
+  std::int32_t PageTreeObjNo() const { return FPageTreeObjNo; }
+  std::int32_t ResourceObjNo() const { return FResourceObjNo; }
+  // 0 in PDF/A, which has none.
+  std::int32_t InfoObjNo() const { return FInfoObjNo; }
+  // The ICC-based sRGB colour space and its profile stream; 0 unless PDF/A.
+  std::int32_t SrgbColorSpaceObjNo() const { return FSrgbColorSpaceObjNo; }
+  std::int32_t SrgbProfileObjNo() const { return FSrgbProfileObjNo; }
+  std::int32_t MetadataObjNo() const { return FMetadataObjNo; }
+  void SetMetadataObjNo(std::int32_t aObjNo) { FMetadataObjNo = aObjNo; }
+  const std::string& FileIdentifier() const { return FFileIdentifier; }
+  // Functions and graphic-state dictionaries of the document, written when
+  // it ends (functions first).
+  TPdfClosingObjects& Functions() { return FFunctions; }
+  TPdfClosingObjects& GraphicStateDics() { return FGraphicStateDics; }
+  // The handler that encrypts this document; nullptr for a file in clear.
+  const TPdfSecurityHandler* SecurityHandler() const { return FSecurity.get(); }
+  void SetSecurityHandler(std::unique_ptr<TPdfSecurityHandler> aHandler) { FSecurity = std::move(aHandler); }
+  // The file built so far.
+  TPdfOutputBuffer& MemOutStream() { return FMemOutStream; }
+  const TPdfOutputBuffer& MemOutStream() const { return FMemOutStream; }
+  // "Pramolis " + the component's product title + " version " + the
+  // component version; the creator is the component's Producer, or the
+  // product text when that is empty.
+  std::string ProductText() const;
+  std::string CreatorText() const;
+  // The document's start time, or the fixed one.
+  TDateTime DocumentTime() const;
+  // Test mode: the next documents use this time and identifier.
+  void SetFixedIdentity(std::optional<TPdfFixedIdentity> aIdentity) { FFixedIdentity = std::move(aIdentity); }
+
+ protected:
+  // PDF widths are written from the managers, so they load them at once.
+  TFontManagerSettings FontManagerSettings() const override;
+
+ private:
+  // The action the viewer runs as the document opens, from the viewer
+  // settings: a page fit, or a full-screen script.
+  struct TOpenAction {
+    std::int32_t ObjNo = 0;
+    TDisplayFitMode FitMode = TDisplayFitMode::ftDefault;
+    std::string Script;
+  };
+
+  // ---- Opening (PdfDocumentStart.cpp) ----
+  void PrepareSecurity();
+  void WriteHeader();
+  void MakeViewerOpenAction();
+  void WriteInformationDictionary();
+  void WriteColorSpaceDictionary();
+
+  // ---- Pages (PdfPages.cpp) ----
+  void CloseOpenGraphicStates();
+  void WritePageObject(std::int32_t aContentObjNo);
+
+  // ---- Closing (PdfDocumentEnd.cpp, PdfCatalog.cpp, PdfResourceDictionary.cpp) ----
+  void WriteOpenAction();
+  void WriteResourcesInUse();
+  std::int32_t WriteOutlines();
+  std::int32_t WriteCatalog(std::int32_t aOutlinesObjNo);
+  void WritePageTree();
+  void WriteResourceDictionary();
+  void WriteFontResources();
+  void WriteXObjectResources();
+  void WriteUnwrittenObjects();
+  void WriteCrossReference(std::int32_t aCatalogObjNo, std::int32_t aEncryptObjNo);
+  void Deliver();
+
+  // Raw bytes of a stream, while the canvas outputs ("068" as EmitLine).
+  void EmitBytes(std::span<const std::byte> aBytes);
+  [[noreturn]] void AbortWriteError() const;
+
+  // Fields in the order of the canvas's description.
+  std::int32_t FSrgbColorSpaceObjNo = 0;
+  std::vector<std::int32_t> FCurrentPageAnnotObjNos;
+  std::int32_t FCurrentPageObjNo = 0;
+  std::vector<std::int32_t> FFieldObjNos;
+  std::string FFileIdentifier;
+  TPdfClosingObjects FFunctions;
+  int FGraphicStateCount = 0;
+  TPdfClosingObjects FGraphicStateDics;
+  std::int32_t FInfoObjNo = 0;
+  TPdfOutputBuffer FMemOutStream;
+  std::int32_t FMetadataObjNo = 0;
+  TPdfObjectTable FObjectAddresses;
+  std::vector<std::int32_t> FPageObjNos;
+  TQuibMemoryStream FPagePdfCode;
+  std::int32_t FPageTreeObjNo = 0;
+  std::int32_t FResourceObjNo = 0;
+
+  std::int32_t FSrgbProfileObjNo = 0;
+  std::optional<TOpenAction> FOpenAction;
+  std::unique_ptr<TPdfSecurityHandler> FSecurity;
+  std::optional<TPdfFixedIdentity> FFixedIdentity;
+};
+
+}  // namespace quib
