@@ -215,6 +215,8 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void WriteCrossReference(std::int32_t aCatalogObjNo, std::int32_t aEncryptObjNo);
   void Deliver();
 
+  // "n 0 obj".
+  void EmitObjectHeader(std::int32_t aObjNo);
   // Raw bytes of a stream, while the canvas outputs ("068" as EmitLine).
   void EmitBytes(std::span<const std::byte> aBytes);
   [[noreturn]] void AbortWriteError() const;

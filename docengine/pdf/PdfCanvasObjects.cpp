@@ -11,16 +11,6 @@
 #include "docengine/pdf/PdfNumbers.h"
 
 namespace quib {
-namespace {
-
-// "n 0 obj"; short enough to need no allocation.
-std::string ObjectHeaderLine(std::int32_t aObjNo) {
-  std::string line(TPdfNumber(static_cast<std::int64_t>(aObjNo)).View());
-  line += " 0 obj";
-  return line;
-}
-
-}  // namespace
 
 void TPdfCanvas::AbortWriteError() const { AbortWithError(TQuibMessage::FileWriteError, Quib().OutputFileName()); }
 
@@ -42,11 +32,18 @@ void TPdfCanvas::EmitBytes(std::span<const std::byte> aBytes) {
   }
 }
 
+void TPdfCanvas::EmitObjectHeader(std::int32_t aObjNo) {
+  // Short enough to need no allocation.
+  std::string line(TPdfNumber(static_cast<std::int64_t>(aObjNo)).View());
+  line += " 0 obj";
+  EmitLine(line);
+}
+
 std::int32_t TPdfCanvas::NewObjNo() { return FObjectAddresses.Reserve(FMemOutStream.Size()); }
 
 std::int32_t TPdfCanvas::BeginObjectWithLine(std::string_view aFirstLine) {
   const std::int32_t objNo = FObjectAddresses.Allocate(FMemOutStream.Size());
-  EmitLine(ObjectHeaderLine(objNo));
+  EmitObjectHeader(objNo);
   EmitLine(aFirstLine);
   return objNo;
 }
@@ -55,7 +52,7 @@ std::int32_t TPdfCanvas::BeginObject() { return BeginObjectWithLine("<<"); }
 
 std::int32_t TPdfCanvas::BeginReservedObject(std::int32_t aObjNo) {
   FObjectAddresses.MarkWritten(aObjNo, FMemOutStream.Size());
-  EmitLine(ObjectHeaderLine(aObjNo));
+  EmitObjectHeader(aObjNo);
   EmitLine("<<");
   return aObjNo;
 }

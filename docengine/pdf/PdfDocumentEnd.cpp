@@ -41,13 +41,13 @@ class TXrefEntry {
 }  // namespace
 
 void TPdfCanvas::DoCloseDocument(bool Completed) {
-  TQuibCanvas::DoCloseDocument(Completed);
   // The buffer goes whatever happens below: delivered or not, it is no
   // longer this canvas's.
   struct TReleaseBuffer {
     TPdfOutputBuffer& Buffer;
     ~TReleaseBuffer() { Buffer.Clear(); }
   } release{FMemOutStream};
+  TQuibCanvas::DoCloseDocument(Completed);
   if (!Completed) return;
 
   WriteOpenAction();
@@ -110,9 +110,7 @@ void TPdfCanvas::WriteUnwrittenObjects() {
   // cross-reference table to point at; null is what a reference to it means.
   for (const std::int32_t objNo : FObjectAddresses.Unwritten()) {
     FObjectAddresses.MarkWritten(objNo, FMemOutStream.Size());
-    std::string header(TPdfNumber(static_cast<std::int64_t>(objNo)).View());
-    header += " 0 obj";
-    EmitLine(header);
+    EmitObjectHeader(objNo);
     EmitLine("null");
     EndObject({});
   }
