@@ -70,11 +70,11 @@ std::string StrftimeToPicture(const std::string& format) {
       out += format[i];
       continue;
     }
-    char spec = format[++i];
-    if ((spec == 'E' || spec == 'O' || spec == '-' || spec == '_' || spec == '0') && i + 1 < format.size()) {
-      spec = format[++i];
+    char conversion = format[++i];
+    if ((conversion == 'E' || conversion == 'O' || conversion == '-' || conversion == '_' || conversion == '0') && i + 1 < format.size()) {
+      conversion = format[++i];
     }
-    switch (spec) {
+    switch (conversion) {
       case 'd': out += "dd"; break;
       case 'e': out += "d"; break;
       case 'm': out += "mm"; break;
