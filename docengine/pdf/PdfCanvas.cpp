@@ -23,6 +23,8 @@ void TPdfCanvas::Clear() {
   FPagePdfCode.SetSize(0);
   FPagePdfCode.SetPosition(0);
   FGraphicStateCount = 0;
+  FPathDef.clear();
+  FPathPenPos.reset();
   FCurrentPageObjNo = 0;
   FInfoObjNo = 0;
   FMetadataObjNo = 0;

@@ -139,12 +139,44 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void SaveGraphicState();
   // One "Q" per saved state, on one line (an empty line when none is open).
   void RestoreGraphicStates();
+  // The texts of those operators for a line the caller writes: "q", one
+  // state more; "Q" for one state (aOnlyOne) or for every open state, as
+  // many fewer.
+  std::string GraphicStateSaveText();
+  std::string GraphicStateRestoreText(bool aOnlyOne);
   int GraphicStateCount() const { return FGraphicStateCount; }
   // Annotations of the page being drawn, written as its "/Annots".
   std::vector<std::int32_t>& CurrentPageAnnotObjNos() { return FCurrentPageAnnotObjNos; }
   std::int32_t CurrentPageObjNo() const { return FCurrentPageObjNo; }
   // The document's form fields, for the interactive form.
   std::vector<std::int32_t>& FieldObjNos() { return FFieldObjNos; }
+
+  // ---- Paths and shapes (PdfPaths.cpp, PdfShapes.cpp) ------------------------------------
+  // What PaintPath does with a path: close its last figure, stroke it with
+  // the pen, fill it with the brush, clip to it.
+  static constexpr unsigned ppClose = 1;
+  static constexpr unsigned ppStroke = 2;
+  static constexpr unsigned ppFill = 4;
+  static constexpr unsigned ppClip = 8;
+  // Path text, written nowhere. A move to the point ("x y m "), or nothing
+  // when the path is already there; the path is then there.
+  std::string PathMoveTo(TPoint aPoint);
+  // A line to the point ("x y l "); the path is then there.
+  std::string PathLineTo(TPoint aPoint);
+  // The rectangle as given ("x y w h re" from its left bottom corner), or
+  // the line from its left top to its right bottom corner when it has no
+  // width or height.
+  std::string RectPath(const TRect& aRect);
+  // The arc of the ellipse inscribed in aRect from the radial point aStart
+  // to the radial point aEnd in the canvas's ArcDirection: a move to its
+  // start, then one curve per quarter of the ellipse it touches.
+  std::string ArcPath(const TRect& aRect, TPoint aStart, TPoint aEnd);
+  // Inside a graphic path, adds the text to the path. Otherwise writes the
+  // path as one line of the current content stream with the pen and brush
+  // settings it needs and its painting (and clipping) operator; a path
+  // neither stroked, filled nor clipped to is ended without painting. The
+  // pen strokes unless clear or of width 0, the brush fills unless clear.
+  void PaintPath(std::string_view aPathText, unsigned aFlags);
 
   // ---- Document ----------------------------------------------------------------------
   std::span<const std::int32_t> PageObjNos() const override { return FPageObjNos; }
@@ -182,6 +214,28 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // PDF widths are written from the managers, so they load them at once.
   TFontManagerSettings FontManagerSettings() const override;
 
+  // Shapes and graphic paths as PDF path operators (PdfShapes.cpp, PdfPaths.cpp).
+  void DoArc(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3, std::int32_t aY3,
+             std::int32_t aX4, std::int32_t aY4) override;
+  void DoChord(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+               std::int32_t aY3, std::int32_t aX4, std::int32_t aY4) override;
+  void DoPie(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3, std::int32_t aY3,
+             std::int32_t aX4, std::int32_t aY4) override;
+  void DoEllipse(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2) override;
+  void DoRectangle(const TRect& aRect) override;
+  void DoRoundRect(const TRect& aRect, std::int32_t aRadiusX, std::int32_t aRadiusY) override;
+  void DoFillRect(const TRect& aRect) override;
+  void DoFrameRect(const TRect& aRect) override;
+  void DoMoveTo(std::int32_t aX, std::int32_t aY) override;
+  void DoLineTo(std::int32_t aX, std::int32_t aY) override;
+  void DoPolyBezier(std::span<const TPoint> aPoints) override;
+  void DoPolygon(std::span<const TPoint> aPoints) override;
+  void DoPolyline(std::span<const TPoint> aPoints) override;
+  void DoBeginPath() override;
+  void DoCloseFigure() override;
+  void DoEndPath(TPathEndMode aMode) override;
+  void DoResetClippingPath() override;
+
  private:
   // The action the viewer runs as the document opens, from the viewer
   // settings: a page fit, or a full-screen script.
@@ -215,6 +269,14 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void WriteCrossReference(std::int32_t aCatalogObjNo, std::int32_t aEncryptObjNo);
   void Deliver();
 
+  // ---- Paths (PdfPaths.cpp, PdfShapes.cpp) ----
+  std::string ArcPath(const TRect& aRect, TPoint aStart, TPoint aEnd, TArcDirection aDirection);
+  std::string RoundRectPath(const TRect& aRect, std::int32_t aRadiusX, std::int32_t aRadiusY);
+  // PaintPath, the written line starting with aLeadingText.
+  void PaintPathAfter(std::string_view aLeadingText, std::string_view aPathText, unsigned aFlags);
+  // The colour, dash and width operators of the painting.
+  std::string PaintSettings(bool aFill, bool aStroke) const;
+
   // "n 0 obj".
   void EmitObjectHeader(std::int32_t aObjNo);
   // Raw bytes of a stream, while the canvas outputs ("068" as EmitLine).
@@ -237,6 +299,11 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::vector<std::int32_t> FPageObjNos;
   TQuibMemoryStream FPagePdfCode;
   std::int32_t FPageTreeObjNo = 0;
+  // The path text collected between BeginPath and EndPath.
+  std::string FPathDef;
+  // Where the path text built so far ends; unset after every path written
+  // and every closed figure, so that the next figure moves first.
+  std::optional<TPoint> FPathPenPos;
   std::int32_t FResourceObjNo = 0;
 
   std::int32_t FSrgbProfileObjNo = 0;

@@ -13,6 +13,7 @@ void TPdfCanvas::BeginPage(bool aPageSetupChanged) {
   FCurrentPageObjNo = NewObjNo();
   FCurrentPageAnnotObjNos.clear();
   FGraphicStateCount = 0;
+  FPathPenPos.reset();
   // PDF/A pages draw in the ICC-based sRGB space rather than device RGB.
   if (Quib().PDF_A()) FPagePdfCode.WriteLine("/sRGB cs /sRGB CS");
 }
@@ -25,6 +26,7 @@ void TPdfCanvas::EndPage() {
   WritePageObject(contentObjNo);
   FPagePdfCode.SetSize(0);
   FPagePdfCode.SetPosition(0);
+  FPathPenPos.reset();
 }
 
 void TPdfCanvas::SaveGraphicState() {
@@ -32,11 +34,23 @@ void TPdfCanvas::SaveGraphicState() {
   ++FGraphicStateCount;
 }
 
-void TPdfCanvas::RestoreGraphicStates() {
+void TPdfCanvas::RestoreGraphicStates() { CurrentPdfCode().WriteLine(GraphicStateRestoreText(false)); }
+
+std::string TPdfCanvas::GraphicStateSaveText() {
+  ++FGraphicStateCount;
+  return "q";
+}
+
+std::string TPdfCanvas::GraphicStateRestoreText(bool aOnlyOne) {
+  if (FGraphicStateCount <= 0) return {};
+  if (aOnlyOne) {
+    --FGraphicStateCount;
+    return "Q";
+  }
   std::string restores;
   for (int i = 0; i < FGraphicStateCount; ++i) restores += i == 0 ? "Q" : " Q";
-  CurrentPdfCode().WriteLine(restores);
   FGraphicStateCount = 0;
+  return restores;
 }
 
 void TPdfCanvas::CloseOpenGraphicStates() {

@@ -1,0 +1,179 @@
+// TPdfCanvas: path text and its painting, and the graphic paths that are
+// painted, clipped to or dropped as a whole.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "docengine/core/ColorEx.h"
+#include "docengine/core/Quib.h"
+#include "docengine/pdf/PdfArcs.h"
+#include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfNumbers.h"
+
+namespace quib {
+
+namespace {
+
+// The dash pattern of a pen style: solid for the solid pens (a clear pen
+// never strokes), one dash length for every broken style.
+std::string_view DashPattern(TPenStyle aStyle) {
+  switch (aStyle) {
+    case TPenStyle::psSolid:
+    case TPenStyle::psClear:
+    case TPenStyle::psInsideFrame:
+      return "[]0 d";
+    case TPenStyle::psDash:
+    case TPenStyle::psDot:
+    case TPenStyle::psDashDot:
+    case TPenStyle::psDashDotDot:
+      break;
+  }
+  return "[3 3]0 d";
+}
+
+// The colour operator of a painting. Stands in for the PDF colour encoder
+// until the canvas has one: plain RGB values only.
+std::string PaintColor(TColorEx aColor, bool aStroking) {
+  const TColor rgb = ColorExToColor(aColor);
+  std::string text;
+  for (const std::uint8_t component : {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)}) {
+    AppendPdfNumber(text, component / 255.0);
+    text += ' ';
+  }
+  return text + (aStroking ? "RG" : "rg");
+}
+
+}  // namespace
+
+// ---- Path text -------------------------------------------------------------------------------
+
+std::string TPdfCanvas::PathMoveTo(TPoint aPoint) {
+  if (FPathPenPos == aPoint) return {};
+  FPathPenPos = aPoint;
+  return PdfPoint(aPoint.X, aPoint.Y) + " m ";
+}
+
+std::string TPdfCanvas::PathLineTo(TPoint aPoint) {
+  FPathPenPos = aPoint;
+  return PdfPoint(aPoint.X, aPoint.Y) + " l ";
+}
+
+std::string TPdfCanvas::RectPath(const TRect& aRect) {
+  if (aRect.Left == aRect.Right || aRect.Top == aRect.Bottom) {
+    std::string text = PathMoveTo({aRect.Left, aRect.Top});
+    return text + PathLineTo({aRect.Right, aRect.Bottom});
+  }
+  // "re" ends where it started, at the rectangle's corner, not where the
+  // path was before.
+  FPathPenPos.reset();
+  return PdfPoint(aRect.Left, aRect.Bottom) + " " + PdfLength(aRect.Right - aRect.Left) + " " +
+         PdfLength(aRect.Bottom - aRect.Top) + " re";
+}
+
+std::string TPdfCanvas::ArcPath(const TRect& aRect, TPoint aStart, TPoint aEnd) {
+  return ArcPath(aRect, aStart, aEnd, ArcDirection());
+}
+
+std::string TPdfCanvas::ArcPath(const TRect& aRect, TPoint aStart, TPoint aEnd, TArcDirection aDirection) {
+  const TArcCurve curve = EllipticArc(aRect, aStart, aEnd, aDirection);
+  std::string text = PathMoveTo(curve.Start);
+  for (const TBezierSegment& segment : curve.Segments) {
+    text += PdfPoint(segment.Control1.X, segment.Control1.Y) + " " + PdfPoint(segment.Control2.X, segment.Control2.Y) +
+            " " + PdfPoint(segment.End.X, segment.End.Y) + " c ";
+  }
+  if (!curve.Segments.empty()) FPathPenPos = curve.Segments.back().End;
+  return text;
+}
+
+// ---- Painting ------------------------------------------------------------------------------------
+
+void TPdfCanvas::PaintPath(std::string_view aPathText, unsigned aFlags) { PaintPathAfter({}, aPathText, aFlags); }
+
+void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view aPathText, unsigned aFlags) {
+  const TRenderingManager& style = RenderingManager();
+  const bool close = (aFlags & ppClose) != 0;
+  const bool stroke = (aFlags & ppStroke) != 0 && style.PenStyle() != TPenStyle::psClear && style.PenWidth() != 0;
+  const bool fill = (aFlags & ppFill) != 0 && style.BrushStyle() != TBrushStyle::bsClear;
+  const bool clip = (aFlags & ppClip) != 0;
+  const bool alternate = PathFillMode() == TPathFillMode::pfAlternate;
+
+  std::string path;
+  if (clip) path = GraphicStateSaveText() + " ";
+  path += aPathText;
+  if (!path.ends_with(' ')) path += ' ';
+
+  // A graphic path is painted as a whole when it ends.
+  if (PathActive()) {
+    if (close) {
+      path += "h ";
+      FPathPenPos.reset();
+    }
+    FPathDef += path;
+    return;
+  }
+
+  std::string paint;
+  if (close) {
+    // A closed figure that is neither stroked nor filled still ends its
+    // path object, or it would be painted with whatever comes next.
+    paint = stroke && fill ? "b" : stroke ? "s" : fill ? "h f" : "h n";
+  } else {
+    paint = stroke && fill ? "B" : stroke ? "S" : fill ? "f" : "n";
+  }
+  if (fill && alternate) paint += '*';
+  const std::string_view clipping = !clip ? "" : alternate ? "W* " : "W ";
+
+  std::string line(aLeadingText);
+  if (paint != "n") line += PaintSettings(fill, stroke);
+  line += path;
+  line += clipping;
+  line += paint;
+  CurrentPdfCode().WriteLine(line);
+  FPathPenPos.reset();
+}
+
+std::string TPdfCanvas::PaintSettings(bool aFill, bool aStroke) const {
+  const TRenderingManager& style = RenderingManager();
+  std::string settings;
+  if (aFill) settings += PaintColor(style.BrushColorEx(), false) + " ";
+  if (aStroke) {
+    settings += PaintColor(style.PenColorEx(), true) + " ";
+    settings += DashPattern(style.PenStyle());
+    settings += " " + PdfLength(style.PenWidth()) + " w ";
+  }
+  return settings;
+}
+
+// ---- Graphic paths ---------------------------------------------------------------------------------
+
+void TPdfCanvas::DoBeginPath() { FPathDef.clear(); }
+
+void TPdfCanvas::DoCloseFigure() { PaintPath({}, ppClose); }
+
+void TPdfCanvas::DoEndPath(TPathEndMode aMode) {
+  const std::string path = std::exchange(FPathDef, {});
+  switch (aMode) {
+    case TPathEndMode::pePaint:
+      PaintPath(path, ppStroke | ppFill);
+      break;
+    case TPathEndMode::peClip:
+      // Replaces the clipping path: the state saved before the last one is
+      // restored first.
+      PaintPathAfter(GraphicStateCount() > 0 ? GraphicStateRestoreText(true) + " " : std::string(), path, ppClip);
+      break;
+    case TPathEndMode::peClipIntersect:
+      PaintPath(path, ppClip);
+      break;
+    case TPathEndMode::peNone:
+      PaintPath(path, 0);
+      break;
+  }
+}
+
+void TPdfCanvas::DoResetClippingPath() {
+  PaintPath(GraphicStateCount() > 0 ? GraphicStateRestoreText(true) : std::string(), 0);
+}
+
+}  // namespace quib
