@@ -43,7 +43,7 @@ namespace quib {
 
 class TGraphic;
 class TQuibBookmark;
-class TQuibInteractiveObject;
+class TQuibInteractiveOutput;
 class TQuibLayer;
 class TQuibNamedResource;
 class TQuibResource;
@@ -85,7 +85,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   virtual void DoCloseDocument(bool Completed);
   // Output of interactive objects, images and layers, and of plain text at
   // a point (document units).
-  virtual void DoPaintInteractiveObject(TQuibInteractiveObject& aObject) = 0;
+  virtual void DoPaintInteractiveObject(TQuibInteractiveOutput& aObject) = 0;
   virtual void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) = 0;
   virtual void DoPaintLayer(TQuibLayer& aLayer) = 0;
   virtual void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) = 0;
@@ -212,6 +212,29 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   }
   // The root of the bookmark tree: no text, open at start, never shown.
   TQuibBookmark& RootBookmark();
+
+  // ---- Link areas -----------------------------------------------------------------
+  // A link area on the current page between the corners (aX1, aY1) and
+  // (aX2, aY2) to aLink: a page action (NextPage, PrevPage, FirstPage,
+  // LastPage), an address (http:, https:, ftp:, mailto:), a file with an
+  // optional parameter after "|", or a destination in the document (a
+  // defined name, a name and "|" and a fit word, or "PAGE" and a number).
+  // In PDF/A a link that opens a file is refused ("052" with "Link to " and
+  // the link). Recorded; the output canvas makes the link.
+  void SetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::u16string_view aLink);
+  void SetLink(const TRect& aRect, std::u16string_view aLink) {
+    SetLink(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom, aLink);
+  }
+  // Whether the file exists: an absolute name as it is, a relative one in
+  // the folder of the output file, where a reader of the file looks for it.
+  bool IsExistingFile(std::u16string_view aName) const;
+  // A text that starts with a style in braces ("{Bold}Chapter 2"): the
+  // style and the rest. "{{" at the start stands for one brace of the text.
+  struct TStylePrefixSplit {
+    std::u16string Style;
+    std::u16string Rest;
+  };
+  static TStylePrefixSplit SplitStylePrefix(std::u16string_view aText);
   // Turns the link destinations requested in the document into locations
   // in use: a defined name, a defined name followed by "|" and a fit word,
   // or "PAGE" and a page of the document; a warning ("047") for any other,
@@ -443,6 +466,9 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   virtual void DoCloseFigure();
   virtual void DoEndPath(TPathEndMode aMode);
   virtual void DoResetClippingPath();
+  // The link area of SetLink.
+  virtual void DoSetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                         std::u16string_view aLink);
 
  private:
   struct TStyleHistoryEntry {

@@ -501,6 +501,9 @@ QUIB_REPLAY(DefineName) { s.Canvas().DefineName(r.Integer(0), r.Integer(1), r.St
 QUIB_REPLAY(SetBookmark) {
   s.Canvas().SetBookmark(r.Integer(0), r.Integer(1), r.String(2), r.Integer(3), r.Boolean(4));
 }
+QUIB_REPLAY(SetLink) {
+  s.Canvas().SetLink(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.String(4));
+}
 
 // Drawing on the canvas.
 QUIB_REPLAY(Arc) {

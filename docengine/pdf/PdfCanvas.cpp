@@ -51,23 +51,4 @@ TDateTime TPdfCanvas::DocumentTime() const {
   return FFixedIdentity.has_value() ? FFixedIdentity->TimeAtStart : TimeAtStart();
 }
 
-// Text, images, layers and interactive objects have no page content writer
-// in this canvas yet; a document that draws them is abandoned rather than
-// delivered without them.
-void TPdfCanvas::DoPaintInteractiveObject(TQuibInteractiveObject& /*aObject*/) {
-  AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoPaintInteractiveObject");
-}
-
-void TPdfCanvas::DoPaintGraphic(TQuibResource* /*aResource*/, TGraphic& /*aGraphic*/, const TRect& /*aRect*/) {
-  AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoPaintGraphic");
-}
-
-void TPdfCanvas::DoPaintLayer(TQuibLayer& /*aLayer*/) {
-  AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoPaintLayer");
-}
-
-void TPdfCanvas::DoTextOut(std::int32_t /*aX*/, std::int32_t /*aY*/, std::u16string_view /*aText*/) {
-  AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoTextOut");
-}
-
 }  // namespace quib

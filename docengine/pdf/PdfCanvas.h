@@ -32,10 +32,12 @@
 #include "docengine/core/QuibEnums.h"
 #include "docengine/core/QuibMemoryStream.h"
 #include "docengine/pdf/PdfClosingObjects.h"
+#include "docengine/pdf/PdfColors.h"
 #include "docengine/pdf/PdfObjectTable.h"
 #include "docengine/pdf/PdfOutputBuffer.h"
 #include "docengine/pdf/PdfSecurityHandler.h"
 #include "docengine/pdf/PdfStreamCompression.h"
+#include "docengine/pdf/PdfXObject.h"
 
 namespace quib {
 
@@ -76,11 +78,26 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::string FileExtensions() const override { return ".pdf"; }
   std::string DefaultFileExt() const override { return ".pdf"; }
 
-  // Page content of text, images, layers and interactive objects.
-  void DoPaintInteractiveObject(TQuibInteractiveObject& aObject) override;
+  // Page content of text, images, layers and interactive objects
+  // (PdfTextOut.cpp, PdfGraphics.cpp).
+  // The object's resource writes itself, then its driver its annotation.
+  void DoPaintInteractiveObject(TQuibInteractiveOutput& aObject) override;
+  // The image resource (a TPdfImageXObject, else "000") scaled into the
+  // rectangle less one unit each way, in a graphic state of its own.
   void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) override;
+  // The layer's resource (its shadow first) through the graphic state of
+  // its opacity, mask and master, shifted to where the layer was put.
   void DoPaintLayer(TQuibLayer& aLayer) override;
+  // One text run with its top left corner at (aX, aY), in the canvas
+  // style's font, size, colour, spacing and angle, underlined and struck
+  // out as the style says; its characters count as used in the font.
   void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) override;
+  // The entries of a link's action dictionary (PdfLinks.cpp): a named page
+  // action, an address, another PDF file at a destination (GoToR), a file
+  // to open (Launch), or a destination in this document, which is
+  // requested as a named location. Strings are aObjNo's. Nothing for an
+  // empty link.
+  void WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo);
 
   // ---- Objects -------------------------------------------------------------------
   // The next object number, reserved: its object is written later with
@@ -120,6 +137,15 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::string PdfLength(std::int32_t x) const override;
   // A y in document units (from the top) as points from the bottom of the page.
   std::string PdfY(std::int32_t y) const override;
+  using TPdfObjectWriter::PdfPoint;
+  std::string PdfPoint(TPoint aPoint) const;
+  // The values taken as pairs (x1, y1, x2, y2, ...), each a point, the
+  // points separated by blanks; an odd last value is left out.
+  std::string PdfPointList(std::span<const std::int32_t> aValues) const;
+  std::string PdfPoints(std::span<const TPoint> aPoints) const;
+  // The colour operands and operator of an extended colour (PdfColors.h),
+  // in the sRGB space of the page in PDF/A.
+  std::string PdfColor(TColorEx aColorEx, TPdfColorUse aUse) const;
   // A literal string "(...)": encrypted with object aObjNo's key first when
   // the file is encrypted and aObjNo is above 0 (content streams pass 0),
   // then backspace, tab, line feed, form feed and carriage return written
@@ -132,8 +158,12 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::string PdfDate(TDateTime aDateTime, std::int32_t aObjNo) const;
 
   // ---- Page content ------------------------------------------------------------------
-  // The stream drawing goes to: the page's content stream.
-  TQuibMemoryStream& CurrentPdfCode() { return FPagePdfCode; }
+  // The stream drawing goes to: the active layer's, else the signature
+  // appearance's while it is painted, else the page's content stream.
+  // "000" for an active layer or a signature without such a resource.
+  TQuibMemoryStream& CurrentPdfCode();
+  // The ascent of the canvas style's font at its size, in document units.
+  std::int32_t CurrentFontAscent();
   // "q" into the current stream; every state saved on a page is restored
   // before the page ends.
   void SaveGraphicState();
@@ -213,6 +243,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
  protected:
   // PDF widths are written from the managers, so they load them at once.
   TFontManagerSettings FontManagerSettings() const override;
+  // A link annotation on the page (PdfLinks.cpp).
+  void DoSetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                 std::u16string_view aLink) override;
 
   // Shapes and graphic paths as PDF path operators (PdfShapes.cpp, PdfPaths.cpp).
   void DoArc(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3, std::int32_t aY3,
@@ -276,6 +309,19 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void PaintPathAfter(std::string_view aLeadingText, std::string_view aPathText, unsigned aFlags);
   // The colour, dash and width operators of the painting.
   std::string PaintSettings(bool aFill, bool aStroke) const;
+
+  // ---- Placed content (PdfTextOut.cpp, PdfGraphics.cpp) ----
+  // One straight line under, through or over a text run: from the run's
+  // origin moved aOffset points per point of size up the text, as long as
+  // the run, aThickness points per point of size wide.
+  void WriteTextLine(double aX, double aY, double aAngle, int aSize, double aOffset, double aThickness,
+                     double aLength);
+  // The resource of a layer; "000" naming aOperation when it has none.
+  TPdfLayerXObject& LayerXObject(const TQuibLayer* aLayer, std::string_view aOperation) const;
+  void PaintLayer(TPdfLayerXObject& aLayer);
+  // The name of the graphic state a layer is placed through, made when
+  // the document has none of that name yet.
+  std::string LayerGraphicState(const TPdfLayerXObject& aLayer);
 
   // "n 0 obj".
   void EmitObjectHeader(std::int32_t aObjNo);

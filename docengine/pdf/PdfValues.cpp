@@ -1,4 +1,5 @@
-// TPdfCanvas: values as PDF syntax (lengths, coordinates, strings, dates).
+// TPdfCanvas: values as PDF syntax (lengths, coordinates, colours, strings,
+// dates).
 
 #include <cstddef>
 #include <string>
@@ -15,6 +16,30 @@ std::string TPdfCanvas::PdfLength(std::int32_t x) const { return PdfNumber(UnitT
 
 std::string TPdfCanvas::PdfY(std::int32_t y) const {
   return PdfNumber(Quib().UnitToPoint(static_cast<long double>(Quib().PageHeight()) - y));
+}
+
+std::string TPdfCanvas::PdfPoint(TPoint aPoint) const { return PdfPoint(aPoint.X, aPoint.Y); }
+
+std::string TPdfCanvas::PdfPointList(std::span<const std::int32_t> aValues) const {
+  std::string text;
+  for (std::size_t i = 0; i + 1 < aValues.size(); i += 2) {
+    if (i > 0) text += ' ';
+    text += PdfPoint(aValues[i], aValues[i + 1]);
+  }
+  return text;
+}
+
+std::string TPdfCanvas::PdfPoints(std::span<const TPoint> aPoints) const {
+  std::string text;
+  for (const TPoint& point : aPoints) {
+    if (!text.empty()) text += ' ';
+    text += PdfPoint(point);
+  }
+  return text;
+}
+
+std::string TPdfCanvas::PdfColor(TColorEx aColorEx, TPdfColorUse aUse) const {
+  return quib::PdfColor(aColorEx, aUse, Quib().PDF_A());
 }
 
 std::string TPdfCanvas::PdfLiteralString(std::string_view aBytes, std::int32_t aObjNo) const {

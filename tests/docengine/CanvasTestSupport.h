@@ -26,7 +26,7 @@ class TestPageCanvas : public TQuibCanvas {
   using TQuibCanvas::TQuibCanvas;
   using TQuibCanvas::SetResolution;
 
-  void DoPaintInteractiveObject(TQuibInteractiveObject&) override {}
+  void DoPaintInteractiveObject(TQuibInteractiveOutput&) override {}
   void DoPaintGraphic(TQuibResource*, TGraphic&, const TRect&) override {}
   void DoPaintLayer(TQuibLayer&) override {}
   void DoTextOut(std::int32_t, std::int32_t, std::u16string_view) override {}

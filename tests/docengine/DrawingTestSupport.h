@@ -38,7 +38,7 @@ class DrawingLogCanvas : public TQuibCanvas {
   using TQuibCanvas::SetResolution;
   using TQuibCanvas::TQuibCanvas;
 
-  void DoPaintInteractiveObject(TQuibInteractiveObject&) override {}
+  void DoPaintInteractiveObject(TQuibInteractiveOutput&) override {}
   void DoPaintGraphic(TQuibResource*, TGraphic&, const TRect&) override {}
   void DoPaintLayer(TQuibLayer&) override {}
   void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) override {

@@ -41,7 +41,7 @@ class FooterCanvas : public TQuibCanvas {
  public:
   using TQuibCanvas::TQuibCanvas;
 
-  void DoPaintInteractiveObject(TQuibInteractiveObject&) override {}
+  void DoPaintInteractiveObject(TQuibInteractiveOutput&) override {}
   void DoPaintGraphic(TQuibResource*, TGraphic&, const TRect&) override {}
   void DoPaintLayer(TQuibLayer&) override {}
   void DoTextOut(std::int32_t, std::int32_t, std::u16string_view) override {}

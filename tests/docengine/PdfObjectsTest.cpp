@@ -224,15 +224,6 @@ TEST_F(PdfObjectTest, APageListsItsAnnotations) {
   ExpectValidPdf(Save(bytes));
 }
 
-TEST_F(PdfObjectTest, DrawingTextIsRefusedUntilTheCanvasWritesIt) {
-  quib.BeginDoc();
-  const auto error = RaisedError([&] { Pdf().TextOut(10, 10, u"x"); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->Param1(), "TPdfCanvas.DoTextOut");
-  EXPECT_FALSE(quib.Active());
-  EXPECT_TRUE(Files().empty());
-}
-
 // ---- Shared resources ----------------------------------------------------------------------
 
 TEST_F(PdfObjectTest, OnlyFontsThatWroteAnObjectAreNamedInTheResources) {

@@ -244,9 +244,8 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   };
   // Symbolic fonts of the component.
   range(TQuibOpCode::SymbolicFont, TQuibOpCode::SymbolicFont);
-  // Page counters, links and pictures of the canvas.
+  // Page counters and pictures of the canvas.
   range(TQuibOpCode::PageCounter, TQuibOpCode::PageCounter);
-  range(TQuibOpCode::SetLink, TQuibOpCode::SetLink);
   range(TQuibOpCode::Picture, TQuibOpCode::Picture);
   // Form fields, annotations, tabs, triggers and layers of the canvas.
   range(TQuibOpCode::DefineField, TQuibOpCode::SetAction);

@@ -1,0 +1,88 @@
+// TPdfCanvas: link annotations and the actions of links.
+
+#include <array>
+#include <string>
+
+#include "docengine/core/AnsiText.h"
+#include "docengine/core/LinkTargets.h"
+#include "docengine/core/ParamLines.h"
+#include "docengine/core/TextUtils.h"
+#include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfFileSpec.h"
+
+namespace quib {
+namespace {
+
+bool HasPdfExtension(std::u16string_view aFileName) {
+  constexpr std::u16string_view Extension = u".pdf";
+  return aFileName.size() >= Extension.size() &&
+         SameText(aFileName.substr(aFileName.size() - Extension.size()), Extension);
+}
+
+}  // namespace
+
+void TPdfCanvas::DoSetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                           std::u16string_view aLink) {
+  // A style prefix belongs to the text a link is written with, not to
+  // its target.
+  const std::u16string link = SplitStylePrefix(aLink).Rest;
+  // An action needs a target: an empty link makes no annotation.
+  if (link.empty()) return;
+  const std::int32_t objNo = BeginObject();
+  EmitLine("/Type/Annot");
+  EmitLine("/Subtype/Link");
+  const std::array<std::int32_t, 4> corners = {aX1, aY1, aX2, aY2};
+  EmitLine("/Rect[" + PdfPointList(corners) + "]");
+  EmitLine("/Border [0 0 0]");
+  EmitLine("/H/I");
+  EmitLine("/A <<");
+  WriteLinkAction(link, objNo);
+  EmitLine(">>");
+  EndDictObject();
+  FCurrentPageAnnotObjNos.push_back(objNo);
+}
+
+void TPdfCanvas::WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo) {
+  if (aLink.empty()) return;
+  // Every string of the action is the object's, encrypted with its key
+  // when the file is.
+  const auto literal = [&](std::u16string_view aText) { return PdfLiteralString(UnicodeToAnsi(aText), aObjNo); };
+
+  if (const std::u16string_view action = PageActionOf(aLink); !action.empty()) {
+    EmitLine("/S/Named");
+    EmitLine("/N/" + UnicodeToAnsi(action));
+    return;
+  }
+  if (IsInternetAddress(aLink)) {
+    EmitLine("/S/URI");
+    EmitLine("/URI" + literal(aLink));
+    return;
+  }
+  const auto [file, parameter] = SplitAt(aLink, u'|');
+  if (!file.empty() && IsExistingFile(file)) {
+    if (HasPdfExtension(file)) {
+      EmitLine("/S/GoToR");
+      EmitLine("/F" + literal(StandardFileSpec(file)));
+      if (!parameter.empty()) EmitLine("/D" + literal(parameter));
+      EmitLine("/NewWindow true");
+    } else {
+      EmitLine("/S/Launch");
+      if (!parameter.empty()) {
+        EmitLine("/Win<<");
+        EmitLine("/F " + literal(file));
+        EmitLine("/P " + literal(parameter));
+        EmitLine(">>");
+      } else {
+        EmitLine("/F" + literal(StandardFileSpec(file)));
+      }
+    }
+    return;
+  }
+  // A destination in the document, made a named destination when the
+  // document ends.
+  EmitLine("/S/GoTo");
+  EmitLine("/D" + literal(aLink));
+  ReqLocations().insert(std::u16string(aLink));
+}
+
+}  // namespace quib

@@ -1,0 +1,129 @@
+// TPdfCanvas: text runs.
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "docengine/core/FontManager.h"
+#include "docengine/core/FontManagerAnsi.h"
+#include "docengine/core/Quib.h"
+#include "docengine/core/QuibEnvironment.h"
+#include "docengine/core/QuibError.h"
+#include "docengine/core/RenderingManager.h"
+#include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfNumbers.h"
+
+namespace quib {
+namespace {
+
+// "x y" of a point in points.
+void AppendPdfPair(std::string& aText, double aX, double aY) {
+  AppendPdfNumber(aText, aX);
+  aText += ' ';
+  AppendPdfNumber(aText, aY);
+}
+
+}  // namespace
+
+void TPdfCanvas::DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) {
+  if (aText.empty()) return;
+  const std::shared_ptr<TFontManager> manager = GetFontManager();
+  if (manager == nullptr) AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoTextOut");
+  const TQuib& quib = Quib();
+  const TRenderingManager& style = RenderingManager();
+  const int size = std::abs(style.FontSize());
+  const double angle = FontAngle();
+  const double sine = std::sin(angle);
+  const double cosine = std::cos(angle);
+  const double ascent = size * manager->Ascent();
+
+  // The baseline origin: the top left corner moved down by the ascent,
+  // along the rotated text's downward direction unless the component keeps
+  // the older placement of angled text.
+  const double top = quib.UnitToPoint(static_cast<long double>(quib.PageHeight()) - aY);
+  double x = UnitToPoint(aX);
+  double y = top - ascent;
+  if (angle != 0 && !QuibEnvironment().OldAngledTextPositioning) {
+    x += sine * ascent;
+    y = top - cosine * ascent;
+  }
+
+  // The codes of the run: one byte per character in the font's code page
+  // for Ansi text, the UTF-16 code units big-endian for Unicode text.
+  std::string codes;
+  if (quib.TextEncoding() == TTextEncoding::tcAnsi) {
+    auto* ansi = dynamic_cast<TFontManager_Ansi*>(manager.get());
+    if (ansi == nullptr) AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoTextOut");
+    codes = ansi->EncodeText(aText);
+    ansi->RegisterCharacters_Ansi(codes);
+  } else {
+    manager->RegisterCharacters(aText);
+    codes.reserve(2 * aText.size());
+    for (const char16_t c : aText) {
+      codes += static_cast<char>(c >> 8);
+      codes += static_cast<char>(c & 0xFF);
+    }
+  }
+
+  TQuibMemoryStream& code = CurrentPdfCode();
+  code.WriteLine("BT");
+  std::string line = manager->PdfFontName();
+  line += ' ';
+  AppendPdfInteger(line, size);
+  line += " Tf";
+  code.WriteLine(line);
+  code.WriteLine(PdfColor(style.FontColorEx(), TPdfColorUse::cuFilling));
+  code.WriteLine(PdfLength(style.CharacterSpacing()) + " Tc");
+  line.clear();
+  if (angle != 0) {
+    AppendPdfPair(line, cosine, sine);
+    line += ' ';
+    AppendPdfPair(line, -sine, cosine);
+    line += ' ';
+    AppendPdfPair(line, x, y);
+    line += " Tm";
+  } else {
+    AppendPdfPair(line, x, y);
+    line += " Td";
+  }
+  code.WriteLine(line);
+  code.WriteLine(PdfLiteralString(codes, 0) + " Tj");
+  code.WriteLine("ET");
+
+  if (!style.FontUnderline() && !style.FontStrikeOut()) return;
+  const double length = UnitToPoint(TextWidth(aText));
+  if (style.FontUnderline()) {
+    WriteTextLine(x, y, angle, size, manager->UnderlineOffset(), manager->UnderlineThickness(), length);
+  }
+  if (style.FontStrikeOut()) {
+    WriteTextLine(x, y, angle, size, manager->StrikeOutOffset(), manager->StrikeOutThickness(), length);
+  }
+}
+
+void TPdfCanvas::WriteTextLine(double aX, double aY, double aAngle, int aSize, double aOffset, double aThickness,
+                               double aLength) {
+  const double sine = std::sin(aAngle);
+  const double cosine = std::cos(aAngle);
+  const double shift = aOffset * aSize;
+  const double x1 = aX - sine * shift;
+  const double y1 = aY + cosine * shift;
+  TQuibMemoryStream& code = CurrentPdfCode();
+  code.WriteLine(PdfColor(RenderingManager().FontColorEx(), TPdfColorUse::cuStroking));
+  code.WriteLine("[]0 d");
+  code.WriteLine(PdfNumber(aThickness * aSize) + " w");
+  std::string line;
+  AppendPdfPair(line, x1, y1);
+  line += " m ";
+  AppendPdfPair(line, x1 + cosine * aLength, y1 + sine * aLength);
+  line += " l S";
+  code.WriteLine(line);
+}
+
+std::int32_t TPdfCanvas::CurrentFontAscent() {
+  const std::shared_ptr<TFontManager> manager = GetFontManager();
+  if (manager == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TPdfCanvas.CurrentFontAscent");
+  return Quib().PointToUnit(std::abs(RenderingManager().FontSize()) * manager->Ascent());
+}
+
+}  // namespace quib
