@@ -11,6 +11,7 @@
 #include "docengine/core/QuibLocation.h"
 #include "docengine/core/QuibResourceList.h"
 #include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfFontObjects.h"
 #include "docengine/pdf/PdfNumbers.h"
 
 namespace quib {
@@ -54,6 +55,7 @@ void TPdfCanvas::DoCloseDocument(bool Completed) {
   CheckRequiredLocations();
   FFunctions.WriteAll();
   if (!DummyOutput()) WriteResourcesInUse();
+  WriteFontObjects(*this);
   const std::int32_t outlinesObjNo = WriteOutlines();
   const std::int32_t encryptObjNo = FSecurity != nullptr ? FSecurity->WriteEncryptDictionary(*this) : 0;
   const std::int32_t catalogObjNo = WriteCatalog(outlinesObjNo);

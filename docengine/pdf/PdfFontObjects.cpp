@@ -1,0 +1,342 @@
+#include "docengine/pdf/PdfFontObjects.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "docengine/core/FontManager.h"
+#include "docengine/core/FontManagerAnsi.h"
+#include "docengine/core/FontManagerUnicode.h"
+#include "docengine/core/Quib.h"
+#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/pdf/BigEndian.h"
+#include "docengine/pdf/PdfCMaps.h"
+#include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfFontEncodings.h"
+#include "docengine/pdf/PdfNames.h"
+#include "docengine/pdf/PdfNumbers.h"
+#include "docengine/pdf/TrueTypeFontFile.h"
+
+namespace quib {
+namespace {
+
+// Descriptor flags.
+constexpr int FlagSerif = 2;
+constexpr int FlagSymbolic = 4;
+constexpr int FlagScript = 8;
+constexpr int FlagNonsymbolic = 32;
+constexpr int FlagItalic = 64;
+// Bits of the pitch-and-family byte the serif and script flags follow.
+constexpr std::uint8_t FamilyRomanBit = 0x10;
+constexpr std::uint8_t FamilyScriptBit = 0x40;
+
+// A width line is written once it is longer than this.
+constexpr std::size_t WidthLineLength = 80;
+
+bool HasUsedCharacter(const TFontManager& aManager) {
+  for (int i = 0; i < aManager.CodeRowCount(); ++i) {
+    if (aManager.CodeRows(i).SelectedCharCount() > 0) return true;
+  }
+  return false;
+}
+
+std::string Integer(std::int64_t aValue) { return std::string(TPdfNumber(aValue).View()); }
+
+// Pixels of the measuring bitmap at size 1000, in glyph units.
+std::int64_t GlyphUnits(const TFontManager& aManager, double aPixels) {
+  return static_cast<std::int64_t>(std::nearbyint(aManager.PixelToPoint(aPixels)));
+}
+
+// The bounding box of all the font's glyphs in glyph units (left, bottom,
+// right, top), from its header; from the measured metrics when the font
+// gives no readable header.
+std::array<std::int64_t, 4> FontBoundingBox(const TFontManager& aManager) {
+  constexpr std::size_t HeadSize = 54;
+  constexpr std::size_t UnitsPerEmAt = 18;
+  constexpr std::size_t BoxAt = 36;
+  std::array<std::byte, HeadSize> head{};
+  const std::optional<std::size_t> read = aManager.ReadFontData(TTrueTypeFontFile::NameToTag("head"), 0, head);
+  const std::uint16_t unitsPerEm = read.value_or(0) >= HeadSize ? LoadBigEndian16(head, UnitsPerEmAt) : 0;
+  if (unitsPerEm == 0) {
+    const platform::TFontBox& box = aManager.OutlineTextMetrics().otmrcFontBox;
+    return {GlyphUnits(aManager, box.left), GlyphUnits(aManager, box.bottom), GlyphUnits(aManager, box.right),
+            GlyphUnits(aManager, box.top)};
+  }
+  std::array<std::int64_t, 4> box{};
+  for (std::size_t i = 0; i < box.size(); ++i) {
+    const auto fontUnits = static_cast<std::int16_t>(LoadBigEndian16(head, BoxAt + 2 * i));
+    box[i] = static_cast<std::int64_t>(std::nearbyint(fontUnits * 1000.0 / unitsPerEm));
+  }
+  return box;
+}
+
+// The vertical stem width readers use when they stand in for a font: the
+// usual estimate from the weight class, 43 for regular and 125 for bold.
+int EstimatedStemV(int aWeight) {
+  const double weight = std::clamp(aWeight, 100, 900);
+  const double share = (weight - 50) / 900;
+  return static_cast<int>(std::nearbyint(10 + 220 * share * share));
+}
+
+int DescriptorFlags(const TFontManager& aManager) {
+  const platform::TTextMetric& metrics = aManager.TextMetrics();
+  int flags = aManager.Symbolic() ? FlagSymbolic : FlagNonsymbolic;
+  if ((metrics.tmPitchAndFamily & FamilyRomanBit) != 0) flags += FlagSerif;
+  if ((metrics.tmPitchAndFamily & FamilyScriptBit) != 0) flags += FlagScript;
+  if (metrics.tmItalic != 0) flags += FlagItalic;
+  return flags;
+}
+
+// The name after /FontName/ and /BaseFont/.
+std::string FontName(const TFontManager& aManager) { return EscapePdfName(aManager.PostScriptFontName()); }
+
+std::int32_t WriteFontDescriptor(TPdfCanvas& aCanvas, const TFontManager& aManager, std::int32_t aFontFileObjNo) {
+  const platform::TTextMetric& metrics = aManager.TextMetrics();
+  const platform::TOutlineTextMetric& outline = aManager.OutlineTextMetrics();
+  const std::string ascent = Integer(GlyphUnits(aManager, metrics.tmAscent));
+  const std::array<std::int64_t, 4> box = FontBoundingBox(aManager);
+  const std::int32_t objNo = aCanvas.BeginObject();
+  aCanvas.EmitLine("/Type/FontDescriptor");
+  aCanvas.EmitLine("/FontName/" + FontName(aManager));
+  aCanvas.EmitLine("/Ascent " + ascent);
+  aCanvas.EmitLine("/Descent " + Integer(GlyphUnits(aManager, -metrics.tmDescent)));
+  aCanvas.EmitLine("/ItalicAngle " + Integer(static_cast<std::int64_t>(std::nearbyint(outline.otmItalicAngle / 10.0))));
+  aCanvas.EmitLine("/CapHeight " + ascent);
+  aCanvas.EmitLine("/StemV " + Integer(EstimatedStemV(metrics.tmWeight)));
+  aCanvas.EmitLine("/Flags " + Integer(DescriptorFlags(aManager)));
+  aCanvas.EmitLine("/FontBBox[" + Integer(box[0]) + " " + Integer(box[1]) + " " + Integer(box[2]) + " " +
+                   Integer(box[3]) + "]");
+  if (aFontFileObjNo != 0) aCanvas.EmitLine("/FontFile2 " + ObjRef(aFontFileObjNo));
+  aCanvas.EndDictObject();
+  return objNo;
+}
+
+// The widths of the codes from the first to the last used one, 0 for
+// those not used, as an array object of lines of about 80 characters.
+std::int32_t WriteWidthsArray(TPdfCanvas& aCanvas, const TFontCodeRow& aRow) {
+  const std::int32_t objNo = aCanvas.BeginObjectWithLine({});
+  std::string text = "[";
+  for (int index = aRow.FirstSelectedCharIndex(); index <= aRow.LastSelectedCharIndex(); ++index) {
+    if (text.size() > WidthLineLength) {
+      aCanvas.EmitLine(text);
+      text.clear();
+    }
+    const auto i = static_cast<std::uint8_t>(index);
+    AppendPdfInteger(text, aRow.CharSelected(i) ? aRow.CharGlWidth(i) : 0);
+    text += ' ';
+  }
+  aCanvas.EmitLine(text + "]");
+  aCanvas.EndObject({});
+  return objNo;
+}
+
+std::int32_t WriteCidSystemInfo(TPdfCanvas& aCanvas) {
+  const std::int32_t objNo = aCanvas.BeginObject();
+  aCanvas.EmitLine("/Registry" + aCanvas.PdfLiteralString("Adobe", objNo));
+  aCanvas.EmitLine("/Ordering" + aCanvas.PdfLiteralString("Identity", objNo));
+  aCanvas.EmitLine("/Supplement 0");
+  aCanvas.EndDictObject();
+  return objNo;
+}
+
+// A run of glyphs of the width text: a list of consecutive glyphs with
+// their widths, or a range of consecutive glyphs of one width.
+struct TWidthRun {
+  std::uint16_t FirstGlyph = 0;
+  std::uint16_t LastGlyph = 0;
+  std::vector<int> Widths;
+  bool Range = false;
+};
+
+void AppendRun(std::string& aText, const TWidthRun& aRun) {
+  if (!aText.empty() && !aText.ends_with(']')) aText += ' ';
+  AppendPdfInteger(aText, aRun.FirstGlyph);
+  if (aRun.Range) {
+    aText += ' ';
+    AppendPdfInteger(aText, aRun.LastGlyph);
+    aText += ' ';
+    AppendPdfInteger(aText, aRun.Widths.front());
+    return;
+  }
+  aText += '[';
+  for (std::size_t i = 0; i < aRun.Widths.size(); ++i) {
+    if (i > 0) aText += ' ';
+    AppendPdfInteger(aText, aRun.Widths[i]);
+  }
+  aText += ']';
+}
+
+}  // namespace
+
+void WriteFontObjects(TPdfCanvas& aCanvas) {
+  const TFontManagerList& managers = aCanvas.FontManagers();
+  for (int i = 0; i < managers.Count(); ++i) {
+    TFontManager& manager = *managers.Items(i);
+    if (auto* ansi = dynamic_cast<TFontManager_Ansi*>(&manager)) {
+      WritePdf(aCanvas, *ansi);
+    } else if (auto* unicode = dynamic_cast<TFontManager_Unicode*>(&manager)) {
+      WritePdf(aCanvas, *unicode);
+    }
+  }
+}
+
+void WritePdf(TPdfCanvas& aCanvas, TFontManager_Ansi& aManager) {
+  aManager.ComputeSelections();
+  const TFontCodeRow& row = aManager.CodeRow();
+  if (row.SelectedCharCount() == 0) return;
+  const bool embedded = aCanvas.Quib().EmbedFonts();
+  const std::int32_t fontFileObjNo = embedded ? EmbedFont(aCanvas, aManager) : 0;
+  const std::int32_t widthsObjNo = WriteWidthsArray(aCanvas, row);
+  const std::int32_t descriptorObjNo = WriteFontDescriptor(aCanvas, aManager, fontFileObjNo);
+  // A font the reader finds on its own system gets the glyph names of its
+  // code page; an embedded one brings its own cmap.
+  const std::span<const std::string_view> differences =
+      embedded ? std::span<const std::string_view>{} : FontEncodingDifferences(aManager.Charset());
+  const std::int32_t encodingObjNo = differences.empty() ? 0 : WriteFontEncoding(aCanvas, differences);
+
+  aManager.SetPdfObjNo(aCanvas.BeginObject());
+  aCanvas.EmitLine("/Type/Font");
+  aCanvas.EmitLine("/Subtype/TrueType");
+  aCanvas.EmitLine("/Name" + aManager.PdfFontName());
+  aCanvas.EmitLine("/BaseFont/" + FontName(aManager));
+  aCanvas.EmitLine(encodingObjNo != 0 ? "/Encoding " + ObjRef(encodingObjNo) : "/Encoding/WinAnsiEncoding");
+  aCanvas.EmitLine("/FirstChar " + Integer(row.FirstSelectedCharNo()));
+  aCanvas.EmitLine("/LastChar " + Integer(row.LastSelectedCharNo()));
+  aCanvas.EmitLine("/Widths " + ObjRef(widthsObjNo));
+  aCanvas.EmitLine("/FontDescriptor " + ObjRef(descriptorObjNo));
+  aCanvas.EndDictObject();
+}
+
+void WritePdf(TPdfCanvas& aCanvas, TFontManager_Unicode& aManager) {
+  aManager.ComputeSelections();
+  if (!HasUsedCharacter(aManager)) return;
+  const std::string name = FontName(aManager);
+  const std::int32_t systemInfoObjNo = WriteCidSystemInfo(aCanvas);
+  // Unicode text always embeds its font: the CIDs are the subset's glyphs.
+  const std::int32_t fontFileObjNo = EmbedFont(aCanvas, aManager);
+
+  const bool compressCMaps = aCanvas.CompressesStream(TPdfStreamKind::UnicodeCMap);
+  TQuibMemoryStream cmap;
+  WriteCMap(aManager, name, cmap);
+  const std::int32_t cmapObjNo = aCanvas.BeginObject();
+  aCanvas.EmitLine("/Type/CMap");
+  aCanvas.EmitLine("/CMapName/" + name);
+  aCanvas.EmitLine("/CIDSystemInfo " + ObjRef(systemInfoObjNo));
+  aCanvas.WriteStreamObject(cmap, cmapObjNo, compressCMaps);
+
+  // What text extraction reads: the codes are the characters themselves.
+  TQuibMemoryStream toUnicode;
+  WriteToUnicodeCMap(aManager, toUnicode);
+  const std::int32_t toUnicodeObjNo = aCanvas.BeginObject();
+  aCanvas.WriteStreamObject(toUnicode, toUnicodeObjNo, compressCMaps);
+
+  const std::int32_t descriptorObjNo = WriteFontDescriptor(aCanvas, aManager, fontFileObjNo);
+
+  const std::int32_t descendantObjNo = aCanvas.BeginObject();
+  aCanvas.EmitLine("/Type/Font");
+  aCanvas.EmitLine("/Subtype/CIDFontType2");
+  aCanvas.EmitLine("/BaseFont/" + name);
+  aCanvas.EmitLine("/CIDSystemInfo " + ObjRef(systemInfoObjNo));
+  aCanvas.EmitLine("/FontDescriptor " + ObjRef(descriptorObjNo));
+  for (const std::string& entry : CidWidthEntries(aManager)) aCanvas.EmitLine(entry);
+  aCanvas.EndDictObject();
+
+  aManager.SetPdfObjNo(aCanvas.BeginObject());
+  aCanvas.EmitLine("/Type/Font");
+  aCanvas.EmitLine("/Subtype/Type0");
+  aCanvas.EmitLine("/Name" + aManager.PdfFontName());
+  aCanvas.EmitLine("/BaseFont/" + EscapePdfName(aManager.PostScriptFontName() + "-Identity-H"));
+  aCanvas.EmitLine("/Encoding " + ObjRef(cmapObjNo));
+  aCanvas.EmitLine("/DescendantFonts[" + ObjRef(descendantObjNo) + "]");
+  aCanvas.EmitLine("/ToUnicode " + ObjRef(toUnicodeObjNo));
+  aCanvas.EndDictObject();
+}
+
+std::int32_t EmbedFont(TPdfCanvas& aCanvas, TFontManager& aManager) {
+  TQuibMemoryStream subset;
+  TTrueTypeFontFile(aManager).MakeSubset(subset, true);
+  const std::int32_t objNo = aCanvas.BeginObject();
+  aCanvas.EmitLine("/Length1 " + Integer(static_cast<std::int64_t>(subset.Size())));
+  aCanvas.WriteStreamObject(subset, objNo, aCanvas.CompressesStream(TPdfStreamKind::FontProgram));
+  return objNo;
+}
+
+std::int32_t WriteFontEncoding(TPdfCanvas& aCanvas, std::span<const std::string_view> aLines) {
+  const std::int32_t objNo = aCanvas.BeginObject();
+  aCanvas.EmitLine("/Type/Encoding");
+  aCanvas.EmitLine("/BaseEncoding/WinAnsiEncoding");
+  aCanvas.EmitLine("/Differences [");
+  for (const std::string_view line : aLines) aCanvas.EmitLine(line);
+  aCanvas.EmitLine("]");
+  aCanvas.EndDictObject();
+  return objNo;
+}
+
+std::vector<std::string> CidWidthEntries(const TFontManager& aManager) {
+  // The (subset glyph, width) pairs of the used characters in code order,
+  // and how often each width occurs.
+  std::vector<std::pair<std::uint16_t, int>> pairs;
+  std::vector<std::pair<int, int>> counts;  // width, occurrences, in order of first use
+  for (int i = 0; i < aManager.CodeRowCount(); ++i) {
+    const TFontCodeRow& row = aManager.CodeRows(i);
+    if (row.SelectedCharCount() == 0) continue;
+    for (int index = row.FirstSelectedCharIndex(); index <= row.LastSelectedCharIndex(); ++index) {
+      const auto at = static_cast<std::uint8_t>(index);
+      if (!row.CharSelected(at)) continue;
+      const int width = row.CharGlWidth(at);
+      pairs.emplace_back(row.GlyphIndexInSubset(at), width);
+      const auto counted = std::ranges::find(counts, width, &std::pair<int, int>::first);
+      if (counted == counts.end()) {
+        counts.emplace_back(width, 1);
+      } else {
+        ++counted->second;
+      }
+    }
+  }
+  int defaultWidth = 500;
+  int best = 0;
+  for (const auto& [width, count] : counts) {
+    if (count > best) {
+      best = count;
+      defaultWidth = width;
+    }
+  }
+  std::erase_if(pairs, [&](const auto& pair) { return pair.second == defaultWidth; });
+
+  // Runs of glyphs that follow one another: a list while the widths vary,
+  // a range while they stay equal. A gap between glyphs (a glyph of the
+  // default width, or one a composite glyph brought in) always ends a run,
+  // since a range would give its width to the glyphs in the gap.
+  std::string text;
+  std::optional<TWidthRun> run;
+  for (const auto& [glyph, width] : pairs) {
+    if (run.has_value()) {
+      bool joins = false;
+      if (glyph == run->LastGlyph + 1) {
+        if (run->Widths.size() == 1) {
+          run->Range = width == run->Widths.front();
+          joins = true;
+        } else {
+          joins = !run->Range || width == run->Widths.front();
+        }
+      }
+      if (joins) {
+        run->LastGlyph = glyph;
+        run->Widths.push_back(width);
+        continue;
+      }
+      AppendRun(text, *run);
+    }
+    run = TWidthRun{glyph, glyph, {width}, false};
+  }
+  if (run.has_value()) AppendRun(text, *run);
+
+  std::vector<std::string> entries{"/DW " + Integer(defaultWidth)};
+  if (!text.empty()) entries.push_back("/W[" + text + "]");
+  return entries;
+}
+
+}  // namespace quib
