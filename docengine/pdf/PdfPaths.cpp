@@ -1,16 +1,12 @@
 // TPdfCanvas: path text and its painting, and the graphic paths that are
 // painted, clipped to or dropped as a whole.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "docengine/core/ColorEx.h"
-#include "docengine/core/Quib.h"
 #include "docengine/pdf/PdfArcs.h"
 #include "docengine/pdf/PdfCanvas.h"
-#include "docengine/pdf/PdfNumbers.h"
 
 namespace quib {
 
@@ -33,18 +29,6 @@ std::string_view DashPattern(TPenStyle aStyle) {
   return "[3 3]0 d";
 }
 
-// The colour operator of a painting. Stands in for the PDF colour encoder
-// until the canvas has one: plain RGB values only.
-std::string PaintColor(TColorEx aColor, bool aStroking) {
-  const TColor rgb = ColorExToColor(aColor);
-  std::string text;
-  for (const std::uint8_t component : {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)}) {
-    AppendPdfNumber(text, component / 255.0);
-    text += ' ';
-  }
-  return text + (aStroking ? "RG" : "rg");
-}
-
 }  // namespace
 
 // ---- Path text -------------------------------------------------------------------------------
@@ -52,12 +36,12 @@ std::string PaintColor(TColorEx aColor, bool aStroking) {
 std::string TPdfCanvas::PathMoveTo(TPoint aPoint) {
   if (FPathPenPos == aPoint) return {};
   FPathPenPos = aPoint;
-  return PdfPoint(aPoint.X, aPoint.Y) + " m ";
+  return PdfPoint(aPoint) + " m ";
 }
 
 std::string TPdfCanvas::PathLineTo(TPoint aPoint) {
   FPathPenPos = aPoint;
-  return PdfPoint(aPoint.X, aPoint.Y) + " l ";
+  return PdfPoint(aPoint) + " l ";
 }
 
 std::string TPdfCanvas::RectPath(const TRect& aRect) {
@@ -80,8 +64,8 @@ std::string TPdfCanvas::ArcPath(const TRect& aRect, TPoint aStart, TPoint aEnd, 
   const TArcCurve curve = EllipticArc(aRect, aStart, aEnd, aDirection);
   std::string text = PathMoveTo(curve.Start);
   for (const TBezierSegment& segment : curve.Segments) {
-    text += PdfPoint(segment.Control1.X, segment.Control1.Y) + " " + PdfPoint(segment.Control2.X, segment.Control2.Y) +
-            " " + PdfPoint(segment.End.X, segment.End.Y) + " c ";
+    const TPoint points[] = {segment.Control1, segment.Control2, segment.End};
+    text += PdfPoints(points) + " c ";
   }
   if (!curve.Segments.empty()) FPathPenPos = curve.Segments.back().End;
   return text;
@@ -137,9 +121,9 @@ void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view 
 std::string TPdfCanvas::PaintSettings(bool aFill, bool aStroke) const {
   const TRenderingManager& style = RenderingManager();
   std::string settings;
-  if (aFill) settings += PaintColor(style.BrushColorEx(), false) + " ";
+  if (aFill) settings += PdfColor(style.BrushColorEx(), TPdfColorUse::cuFilling) + " ";
   if (aStroke) {
-    settings += PaintColor(style.PenColorEx(), true) + " ";
+    settings += PdfColor(style.PenColorEx(), TPdfColorUse::cuStroking) + " ";
     settings += DashPattern(style.PenStyle());
     settings += " " + PdfLength(style.PenWidth()) + " w ";
   }

@@ -47,8 +47,7 @@ void TPdfCanvas::DoPolyBezier(std::span<const TPoint> aPoints) {
   // whole curve at the end are left out.
   std::size_t next = 1;
   for (; next + 3 <= aPoints.size(); next += 3) {
-    for (const TPoint& point : aPoints.subspan(next, 3)) path += PdfPoint(point.X, point.Y) + " ";
-    path += "c ";
+    path += PdfPoints(aPoints.subspan(next, 3)) + " c ";
   }
   FPathPenPos = aPoints[next - 1];
   PaintPath(path, ppStroke);

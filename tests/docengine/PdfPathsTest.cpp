@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,11 +30,12 @@ struct GrayPage {
 class PdfPathTest : public PdfTest {
  protected:
   // Draws one page and gives its content stream, which a file of normal
-  // compression holds as text (the page's content is object 5). The file
-  // passes the tools.
+  // compression holds as text. The file passes the tools.
   std::string PageContent(const std::function<void(TPdfCanvas&)>& draw) {
     const std::string bytes = Produce(draw);
-    const std::string object = ObjectText(bytes, 5);
+    std::smatch contents;
+    if (!std::regex_search(bytes, contents, std::regex("/Contents ([0-9]+) 0 R"))) return "(no page)";
+    const std::string object = ObjectText(bytes, std::stoi(contents[1]));
     const std::size_t start = object.find("stream\n");
     const std::size_t end = object.rfind("\nendstream");
     if (start == std::string::npos || end == std::string::npos) return "(no content stream)";
@@ -169,6 +171,13 @@ TEST_F(PdfPathTest, EachShapeWritesItsPathAndOnePaintingOperator) {
          c.FrameRect({10, 20, 110, 70});
        },
        "1 0 0 RG []0 d 1 w 10 730 100 50 re S"},
+      {"grey pen, CMYK brush",
+       [](TPdfCanvas& c) {
+         c.SetColorEx(&c.Pen(), TColorSystem::coGrayScale, 50);
+         c.SetColorEx(&c.Brush(), TColorSystem::coCMYK, 0, 100, 100, 0);
+         c.Rectangle(10, 20, 110, 70);
+       },
+       "0 1 1 0 k 0.5 G []0 d 1 w 10 730 100 50 re B"},
       {"ellipse",
        [](TPdfCanvas& c) { c.Ellipse(100, 100, 300, 300); },
        pen +
@@ -216,6 +225,15 @@ TEST_F(PdfPathTest, EachShapeWritesItsPathAndOnePaintingOperator) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(PageContent(c.Draw), c.Content);
   }
+}
+
+TEST_F(PdfPathTest, PdfAPaintsInTheSrgbSpaceOfThePage) {
+  quib.SetPDF_A(true);
+  const std::string content = PageContent([](TPdfCanvas& c) {
+    c.SetBrushColor(Red);
+    c.Rectangle(10, 20, 110, 70);
+  });
+  EXPECT_EQ(content, "/sRGB cs /sRGB CS\n1 0 0 scn 0 0 0 SCN []0 d 1 w 10 730 100 50 re B");
 }
 
 TEST_F(PdfPathTest, FrameRectLeavesThePenAndBrushAsTheyWere) {
