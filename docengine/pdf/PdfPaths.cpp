@@ -83,9 +83,7 @@ void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view 
   const bool clip = (aFlags & ppClip) != 0;
   const bool alternate = PathFillMode() == TPathFillMode::pfAlternate;
 
-  std::string path;
-  if (clip) path = GraphicStateSaveText() + " ";
-  path += aPathText;
+  std::string path(aPathText);
   if (!path.ends_with(' ')) path += ' ';
 
   // A graphic path is painted as a whole when it ends.
@@ -111,6 +109,8 @@ void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view 
 
   std::string line(aLeadingText);
   if (paint != "n") line += PaintSettings(fill, stroke);
+  // The clip holds until the state saved before it is restored.
+  if (clip) line += GraphicStateSaveText() + " ";
   line += path;
   line += clipping;
   line += paint;
