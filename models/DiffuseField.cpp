@@ -6,7 +6,7 @@
 #include "models/AcousticConstants.h"
 #include "models/FloatFaults.h"
 #include "models/Rounding.h"
-#include "models/SpecialFunctions.h"
+#include "models/RealFunctions.h"
 
 namespace dz {
 namespace {

@@ -8,7 +8,7 @@
 #include "docengine/core/ParamLines.h"
 #include "docengine/core/TextUtils.h"
 #include "docengine/pdf/PdfCanvas.h"
-#include "docengine/pdf/PdfFileSpec.h"
+#include "docengine/pdf/PdfFileNames.h"
 
 namespace quib {
 namespace {

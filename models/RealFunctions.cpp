@@ -1,4 +1,4 @@
-#include "models/SpecialFunctions.h"
+#include "models/RealFunctions.h"
 
 #include <cmath>
 

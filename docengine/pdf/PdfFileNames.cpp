@@ -1,4 +1,4 @@
-#include "docengine/pdf/PdfFileSpec.h"
+#include "docengine/pdf/PdfFileNames.h"
 
 #include "docengine/core/QuibError.h"
 
@@ -16,18 +16,18 @@ bool IsAbsolute(std::u16string_view aPath) {
 
 std::u16string StandardFileSpec(std::u16string_view aPath) {
   if (aPath.empty()) RaiseQuibError(TQuibMessage::InvalidLink);
-  std::u16string spec;
-  spec.reserve(aPath.size() + 1);
+  std::u16string pdfPath;
+  pdfPath.reserve(aPath.size() + 1);
   for (const char16_t c : aPath) {
     if (c == u':') continue;
-    spec += c == u'\\' ? u'/' : c;
+    pdfPath += c == u'\\' ? u'/' : c;
   }
-  if (!IsAbsolute(aPath)) return spec;
+  if (!IsAbsolute(aPath)) return pdfPath;
   // A network name ("//server/share") keeps one slash, a name from the
   // root keeps its own, a drive name ("C/dir") gets one.
-  if (spec.starts_with(u"//")) return spec.substr(1);
-  if (spec.starts_with(u'/')) return spec;
-  return u'/' + spec;
+  if (pdfPath.starts_with(u"//")) return pdfPath.substr(1);
+  if (pdfPath.starts_with(u'/')) return pdfPath;
+  return u'/' + pdfPath;
 }
 
 }  // namespace quib
