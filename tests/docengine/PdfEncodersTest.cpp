@@ -13,7 +13,7 @@
 #include "docengine/core/ColorNames.h"
 #include "docengine/core/Quib.h"
 #include "docengine/pdf/PdfColors.h"
-#include "docengine/pdf/PdfFileSpec.h"
+#include "docengine/pdf/PdfFileNames.h"
 #include "docengine/pdf/PdfNames.h"
 #include "tests/docengine/PdfContentTestSupport.h"
 

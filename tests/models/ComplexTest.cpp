@@ -5,7 +5,7 @@
 
 #include "models/Complex.h"
 #include "models/FloatFaults.h"
-#include "models/SpecialFunctions.h"
+#include "models/RealFunctions.h"
 
 namespace dz {
 namespace {
