@@ -87,7 +87,7 @@ TEST(PdfFileSpecTest, FileNamesAsPdfFileSpecifications) {
       {u"a.pdf", u"a.pdf"},
       {u"sub\\a b.pdf", u"sub/a b.pdf"},
   };
-  for (const auto& [path, spec] : cases) EXPECT_EQ(StandardFileSpec(path), spec);
+  for (const auto& [path, expected] : cases) EXPECT_EQ(StandardFileSpec(path), expected);
   EXPECT_EQ(RaisedError([] { StandardFileSpec(u""); })->ErrorNo(), 37);
 }
 
