@@ -59,6 +59,9 @@ template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+// Spelled out for compilers without deduction of aggregate arguments.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Freed explicitly by the module end; constant-initialized, so nothing runs
 // before main.
