@@ -146,7 +146,7 @@ TEST_F(LifecycleTest, AnOutputNameThatCannotBeReplacedRefusesTheDocument) {
   EXPECT_FALSE(quib.Active());
 
   // A folder that takes no file: the document cannot start either.
-  quib.SetFileName((dir_ / "missing" / "out.pdf").string());
+  quib.SetFileName((Dir() / "missing" / "out.pdf").string());
   EXPECT_EQ(RaisedError([&] { quib.BeginDoc(); })->ErrorNo(), 12);
   EXPECT_FALSE(quib.Active());
 }
@@ -264,17 +264,17 @@ TEST_F(LifecycleTest, TheFinishedFileIsShownWhenWanted) {
   EXPECT_EQ(shell.opened, std::vector<std::string>{File().string()});
 
   // A name the engine does not know keeps its extension and gains ".pdf".
-  quib.SetFileName((dir_ / "x.abc").string());
+  quib.SetFileName((Dir() / "x.abc").string());
   Produce(1);
-  EXPECT_EQ(quib.OutputFileName(), (dir_ / "x.abc.pdf").string());
-  EXPECT_EQ(shell.opened.back(), (dir_ / "x.abc.pdf").string());
+  EXPECT_EQ(quib.OutputFileName(), (Dir() / "x.abc.pdf").string());
+  EXPECT_EQ(shell.opened.back(), (Dir() / "x.abc.pdf").string());
 
-  fs::remove(dir_ / "x.abc.pdf");
+  fs::remove(Dir() / "x.abc.pdf");
   const auto error = RaisedError([&] { quib.ShowDoc(); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->ErrorNo(), 23);
-  EXPECT_EQ(error->Param1(), (dir_ / "x.abc.pdf").string());
-  EXPECT_EQ(quib.OutputFileName(), (dir_ / "x.abc.pdf").string());
+  EXPECT_EQ(error->Param1(), (Dir() / "x.abc.pdf").string());
+  EXPECT_EQ(quib.OutputFileName(), (Dir() / "x.abc.pdf").string());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/Locale.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
+#include "tests/docengine/TestFolder.h"
 #include "tests/docengine/QuibSettingsFixture.h"
 #include "tests/docengine/RecorderTestSupport.h"
 
@@ -123,33 +124,18 @@ class RecordingShell final : public platform::Shell {
 
 class LifecycleTest : public ::testing::Test {
  protected:
-  LifecycleTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("dz-lifecycle-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    quib.SetFileName(File().string());
-  }
-  ~LifecycleTest() override { fs::remove_all(dir_); }
+  LifecycleTest() { quib.SetFileName(File().string()); }
 
-  fs::path File() const { return dir_ / "out.pdf"; }
+  const fs::path& Dir() const { return folder_.Path(); }
+  fs::path File() const { return Dir() / "out.pdf"; }
   // The output file's bytes; "(none)" when there is no such file.
   std::string Output() const { return FileText(File()); }
   static std::string FileText(const fs::path& file) {
     if (!fs::exists(file)) return "(none)";
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return TestFolder::ReadBytes(file);
   }
   // Every file in the test's folder, temporary files included.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Files() const { return folder_.FileNames(); }
   // What a document of that many pages produced in one pass reads: the
   // pages counted so far, the count being unknown until its end.
   static std::string OnePassOutput(int pages) {
@@ -170,7 +156,7 @@ class LifecycleTest : public ::testing::Test {
   platform::ScopedUi uiInstalled{ui};
   RecordingShell shell;
   platform::ScopedShell shellInstalled{shell};
-  fs::path dir_;
+  TestFolder folder_{"dz-lifecycle"};
   LifecycleQuib quib;
 };
 

@@ -70,7 +70,7 @@ TEST_F(LifecycleTest, TheOutputNameIsStoredAndPutInTheProgramsFolder) {
   // The name stays until FileName changes.
   quib.SetTitle("Other");
   EXPECT_EQ(quib.BuildOutputFileName({}, {}, ".pdf", ".pdf"), expected);
-  quib.SetFileName((dir_ / "out.JPG").string());
+  quib.SetFileName((Dir() / "out.JPG").string());
   EXPECT_EQ(quib.BuildOutputFileName({}, {}, ".pdf", ".pdf"), File().string());
 }
 

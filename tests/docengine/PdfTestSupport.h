@@ -22,6 +22,7 @@
 #include "docengine/pdf/PdfCanvas.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"
+#include "tests/docengine/TestFolder.h"
 #include "tests/docengine/QuibSettingsFixture.h"
 
 namespace quib::testing {
@@ -71,23 +72,15 @@ inline std::string Quoted(const fs::path& path) { return "'" + path.string() + "
 class PdfTest : public ::testing::Test {
  protected:
   PdfTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("dz-pdf-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     quib.SetFileName(File().string());
     savedLibraryPath_ = QuibEnvironment().LibraryPath;
     QuibEnvironment().LibraryPath = QUIB_TEST_INSTALLED_DIR;
   }
-  ~PdfTest() override {
-    QuibEnvironment().LibraryPath = savedLibraryPath_;
-    fs::remove_all(dir_);
-  }
+  ~PdfTest() override { QuibEnvironment().LibraryPath = savedLibraryPath_; }
 
   TPdfCanvas& Pdf() { return quib.Pdf(); }
-  fs::path File() const { return dir_ / "out.pdf"; }
-  const fs::path& Dir() const { return dir_; }
+  fs::path File() const { return folder_.Path() / "out.pdf"; }
+  const fs::path& Dir() const { return folder_.Path(); }
 
   // A document of `pages` empty pages, written into a string.
   std::string ProduceToStream(int pages = 1) {
@@ -104,22 +97,13 @@ class PdfTest : public ::testing::Test {
   }
   // Writes the bytes as a file of the test's folder, for the tools.
   fs::path Save(const std::string& bytes, const std::string& name = "saved.pdf") const {
-    const fs::path path = dir_ / name;
+    const fs::path path = folder_.Path() / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  static std::string FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string FileBytes(const fs::path& path) { return TestFolder::ReadBytes(path); }
   // Every file in the test's folder, temporary ones included.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    return names;
-  }
+  std::vector<std::string> Files() const { return folder_.FileNames(); }
 
   // The file passes qpdf's structural check, both renderers draw its first
   // page, and pdfinfo reads it; pdfinfo's report.
@@ -127,10 +111,10 @@ class PdfTest : public ::testing::Test {
     const ToolResult check = RunTool("qpdf --check " + Quoted(path));
     EXPECT_EQ(check.Status, 0) << check.Output;
     EXPECT_NE(check.Output.find("No syntax or stream encoding errors found"), std::string::npos) << check.Output;
-    const ToolResult poppler = RunTool("pdftoppm -r 20 -f 1 -l 1 -png " + Quoted(path) + " " + Quoted(dir_ / "page"));
+    const ToolResult poppler = RunTool("pdftoppm -r 20 -f 1 -l 1 -png " + Quoted(path) + " " + Quoted(folder_.Path() / "page"));
     EXPECT_EQ(poppler.Status, 0) << poppler.Output;
     EXPECT_TRUE(poppler.Output.empty()) << poppler.Output;
-    ToolResult mupdf = RunTool("mutool draw -q -r 20 -o " + Quoted(dir_ / "mu.png") + " " + Quoted(path) + " 1");
+    ToolResult mupdf = RunTool("mutool draw -q -r 20 -o " + Quoted(folder_.Path() / "mu.png") + " " + Quoted(path) + " 1");
     EXPECT_EQ(mupdf.Status, 0) << mupdf.Output;
     // This build of mutool says so whatever it draws.
     const std::string noIcc = "warning: ICC support is not available\n";
@@ -144,7 +128,7 @@ class PdfTest : public ::testing::Test {
   platform::ScopedLocale locale{LocaleWithPaper(9)};
   platform::HeadlessUi ui{"Dezozoro"};
   platform::ScopedUi installed{ui};
-  fs::path dir_;
+  TestFolder folder_{"dz-pdf"};
   std::string savedLibraryPath_;
   PdfQuib quib;
 };

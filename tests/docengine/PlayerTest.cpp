@@ -68,7 +68,7 @@ TEST_F(PlayerTest, ARecordingReplayedWithReRecordingGivesIdenticalBytes) {
 
   // A component set up as this one was when it began the document.
   LifecycleQuib other;
-  other.SetFileName((dir_ / "other.pdf").string());
+  other.SetFileName((Dir() / "other.pdf").string());
   other.Canvas().DefineStyle(u"Heading", u"FontSize=16;FontBold=1");
   other.CreateRecorder();
   TQuibDocument player(&other);
@@ -76,7 +76,7 @@ TEST_F(PlayerTest, ARecordingReplayedWithReRecordingGivesIdenticalBytes) {
   player.Play(other, 1, ToTheEnd, /*ResetPlayer=*/true, /*ResetRecorder=*/false, /*ResetPageCounters=*/true,
               /*DoEndDoc=*/true);
   EXPECT_EQ(Hex(other.Recorder()->Code()), Hex(original));
-  EXPECT_EQ(FileText(dir_ / "other.pdf"), written);
+  EXPECT_EQ(FileText(Dir() / "other.pdf"), written);
   // The values reached the objects they were set on.
   EXPECT_EQ(other.Canvas().TextDirection(), TTextDirection::diRightToLeft);
   EXPECT_EQ(other.Canvas().BaselineOffset(), 3);
