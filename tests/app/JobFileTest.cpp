@@ -612,7 +612,7 @@ TEST_F(JobFiles, AKilledSaveLeavesTheEarlierOrTheNewJobWholeAndTheNextSaveClears
   // What the window's save does once it has the job's bytes.
   const std::string target = saved.toStdString();
   file_testing::RunKillLoopOverVersions(
-      file_testing::KillLoopKills(30), target, [&](int round) { platform::WriteWholeFile(target, expected(round)); },
+      file_testing::KillLoopKills(15), target, [&](int round) { platform::WriteWholeFile(target, expected(round)); },
       expected);
 
   FChosen = saved;

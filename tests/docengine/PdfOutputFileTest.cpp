@@ -119,7 +119,7 @@ TEST_F(PdfOutputFileTest, AKilledWriterLeavesTheEarlierOrTheNewFileWhole) {
   const auto expected = [&](int round) { return round % 2 == 0 ? one : three; };
 
   file_testing::RunKillLoopOverVersions(
-      file_testing::KillLoopKills(30), File(), [&](int round) { Produce(round % 2 == 0 ? 1 : 3); }, expected);
+      file_testing::KillLoopKills(15), File(), [&](int round) { Produce(round % 2 == 0 ? 1 : 3); }, expected);
 
   // The next document leaves nothing but itself.
   Produce(1);

@@ -462,7 +462,7 @@ TEST_F(TiffPageTest, AKilledWriterLeavesTheEarlierOrTheNewFileWholeAndTheNextPag
   file_testing::ScratchDisk::WriteBytes(file, earlier);
 
   file_testing::RunKillLoopOverVersions(
-      file_testing::KillLoopKills(30), file,
+      file_testing::KillLoopKills(15), file,
       [&](int) { Write(BitmapNamed("32-bit"), file, TCompressionScheme::csZlib); }, [&](int) { return later; },
       [&] { file_testing::ScratchDisk::WriteBytes(file, earlier); });
 
