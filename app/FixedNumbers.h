@@ -14,7 +14,9 @@ std::string FixedText(double value, int width, int decimals);
 
 // The 23-character exponent form: a sign position (a space or "-"), one
 // digit, a point, 14 digits, "E", the exponent's sign and four exponent
-// digits; 0.03 is " 3.00000000000000E-0002".
+// digits; 0.03 is " 3.00000000000000E-0002". A negative number's "-" takes
+// the place of the space, so it follows a field before it with nothing in
+// between; readers part the two at the sign.
 std::string ExponentText(double value);
 
 }  // namespace dz

@@ -6,8 +6,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -21,6 +21,7 @@
 #include "app/NotesMemo.h"
 #include "app/NumberFormat.h"
 #include "models/CalcState.h"
+#include "platform/WholeFile.h"
 
 namespace dz {
 namespace {
@@ -31,6 +32,21 @@ const QString kFilePrefix = QStringLiteral("File: ");
 
 std::runtime_error FileError(const char* what, const QString& fileName, const QString& reason) {
   return std::runtime_error(QStringLiteral("%1 \"%2\". %3").arg(QString::fromLatin1(what), fileName, reason).toStdString());
+}
+
+// What went wrong while saving, naming the file and the system's reason, and
+// saying whether the file on disk still holds the job saved before.
+std::runtime_error SaveError(const QString& fileName, const platform::FileWriteError& error, bool fileExisted) {
+  const bool creating =
+      error.Stage() == platform::FileWriteStage::Create || error.Stage() == platform::FileWriteStage::Replace;
+  QString message = QStringLiteral("%1 \"%2\": %3.")
+                        .arg(creating ? QStringLiteral("Cannot create file") : QStringLiteral("Cannot write file"),
+                             fileName, QString::fromStdString(error.Reason()));
+  // A file that was written to but not replaced: the user's first worry.
+  if (!creating && fileExisted && error.EarlierFileKept()) {
+    message += QStringLiteral(" The file keeps its earlier contents.");
+  }
+  return std::runtime_error(message.toStdString());
 }
 
 // The job as the window holds it: the records of the last calculation, the
@@ -118,11 +134,14 @@ bool TForm1::SaveFile(const QString& fileName) {
   GetHeader();
   const std::string bytes = WriteJobFile(JobOfWindow(*this, reference));
 
-  // Written whole or not at all: the previous file stays until the new one is complete.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) throw FileError("Cannot create file", fileName, file.errorString());
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  if (!file.commit()) throw FileError("Cannot write file", fileName, file.errorString());
+  // Written whole or not at all: the previous file stays until the new one
+  // is on the disk, and a save that fails is no save.
+  const bool fileExisted = QFileInfo::exists(fileName);
+  try {
+    platform::WriteWholeFile(QFile::encodeName(fileName).toStdString(), bytes);
+  } catch (const platform::FileWriteError& error) {
+    throw SaveError(fileName, error, fileExisted);
+  }
 
   JobSaved = true;
   FJobFileName = fileName;

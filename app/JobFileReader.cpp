@@ -30,19 +30,63 @@ constexpr int kLayout26 = 26;
 constexpr int kLayout27 = 27;
 constexpr int kFirstMetreOldLayout = 30;
 
+constexpr std::size_t kShownFieldLength = 40;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A field's text as a message shows it: in quotes, every byte that is no
+// printable ASCII character written as \xHH (a backslash as \\), and cut
+// with "..." so that it takes at most 40 characters between the quotes.
+std::string ShownField(std::string_view field) {
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
+  constexpr std::string_view kCut = "...";
+  std::string shown;
+  // Where the text is cut when it turns out too long: after the last whole
+  // byte's form that leaves room for the "...".
+  std::size_t cutAt = 0;
+  for (const char c : field) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      shown += c;
+    } else {
+      shown += {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+    }
+    if (shown.size() > kShownFieldLength) {
+      shown.resize(cutAt);
+      shown += kCut;
+      break;
+    }
+    if (shown.size() <= kShownFieldLength - kCut.size()) cutAt = shown.size();
+  }
+  return "'" + shown + "'";
+}
 
 std::string_view TrimLeadingSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return text;
 }
 
-std::optional<double> ParseNumber(std::string_view token) {
-  if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+// A number at the start of `token` and the characters it takes. The
+// exponent form puts its sign where a blank would be, so a negative field
+// follows the one before it without a blank ("3.0E-0002-1.0E+0004" holds
+// two numbers): a number ends at the token's end or where a sign begins
+// the next one.
+struct TLeadingNumber {
+  double Value = 0.0;
+  std::size_t Length = 0;
+};
+
+std::optional<TLeadingNumber> ParseLeadingNumber(std::string_view token) {
+  const std::size_t plus = !token.empty() && token.front() == '+' ? 1 : 0;
+  const char* const begin = token.data() + plus;
+  const char* const end = token.data() + token.size();
   double value = 0.0;
-  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-  if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || stop == begin || !std::isfinite(value)) return std::nullopt;
+  if (stop != end && *stop != '-' && *stop != '+') return std::nullopt;
+  return TLeadingNumber{value, static_cast<std::size_t>(stop - token.data())};
 }
 
 std::optional<int> ParseInteger(std::string_view token) {
@@ -79,15 +123,17 @@ class TJobTextReader {
 
   double Number(std::string_view what) {
     const std::string_view token = Token(what);
-    const std::optional<double> value = ParseNumber(token);
-    if (!value) Fail("'" + std::string(token) + "' is not a number (" + std::string(what) + ")");
-    return *value;
+    const std::optional<TLeadingNumber> number = ParseLeadingNumber(token);
+    if (!number) Fail(ShownField(token) + " is not a number (" + std::string(what) + ")");
+    // The rest of the token is the next field.
+    FColumn -= token.size() - number->Length;
+    return number->Value;
   }
 
   int Integer(std::string_view what) {
     const std::string_view token = Token(what);
     const std::optional<int> value = ParseInteger(token);
-    if (!value) Fail("'" + std::string(token) + "' is not a whole number (" + std::string(what) + ")");
+    if (!value) Fail(ShownField(token) + " is not a whole number (" + std::string(what) + ")");
     return *value;
   }
 
@@ -98,8 +144,10 @@ class TJobTextReader {
     FColumn = 0;
   }
 
+  // A file that ends early names its last line; an empty one line 1.
   [[noreturn]] void Fail(const std::string& reason) const {
-    throw EJobFileError("line " + std::to_string(FLine + 1) + ": " + reason);
+    const std::size_t line = FLines.empty() ? 0 : std::min(FLine, FLines.size() - 1);
+    throw EJobFileError("line " + std::to_string(line + 1) + ": " + reason);
   }
 
  private:
@@ -283,7 +331,7 @@ void ReadOldTwoLayersFlag(TJobTextReader& in, TJobFileData& job) {
 int JobLayoutNumber(std::string_view versionText) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (versionText.size() < 3 || !digit(versionText[0]) || !digit(versionText[2])) {
-    throw EJobFileError("line 2: '" + std::string(versionText) + "' is not a version");
+    throw EJobFileError("line 2: " + ShownField(versionText) + " is not a version");
   }
   return 10 * (versionText[0] - '0') + (versionText[2] - '0');
 }

@@ -115,7 +115,8 @@ enum {
 /* Appends the bitmap (the bytes of a BMP file) as the last page of the TIFF
  * file, which is made when it does not exist; the file name is UTF-8. CCITT
  * pages are black and white: other bitmaps are reduced to two levels. options:
- * -1, the library's defaults. 0 on failure, the file then left as it was. */
+ * -1, the library's defaults. 0 on failure, the file then left as it was and
+ * errno set to the system's reason (0 when no system call failed). */
 QUIB_EXPORT QuibBool QuibLib_AddBitmapToTiff(QuibBytes bitmap, const char* fileName,
                                              int32_t compressionScheme, int32_t options);
 QUIB_EXPORT QuibBool QuibLib_Compress_CCITT_G4(QuibCompressContext* context, QuibBytes bitmap,

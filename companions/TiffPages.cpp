@@ -1,3 +1,6 @@
+// Adding a bitmap as the last page of a TIFF file: the page's form and
+// compression, its writing through libtiff, and the file replaced whole.
+
 #include "companions/TiffPages.h"
 
 #include <fcntl.h>
@@ -7,19 +10,18 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <memory>
 #include <optional>
 #include <set>
-#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "companions/BmpImage.h"
 #include "companions/QuibCompanionApi.h"
+#include "platform/WholeFile.h"
 
 namespace quib::companions {
 
@@ -217,38 +219,46 @@ class TFileDescriptor {
   bool Valid() const { return FFd >= 0; }
   // Hands the descriptor to another owner.
   int Release() { return std::exchange(FFd, -1); }
-  // Closes now, reporting what closing reports.
-  bool Close() { return ::close(Release()) == 0; }
 
  private:
   int FFd;
 };
 
+// Why a page could not be added: the system's error number, 0 when the
+// failure was no system call's (a bitmap or a file that cannot be read).
+using TReason = int;
+
 // Writes one page through libtiff on a duplicate of `fd`, which libtiff
 // closes; `fd` itself stays open.
-bool WritePageTo(int fd, const char* fileName, const char* mode, const TBmpImage& image, const TPagePlan& plan) {
+bool WritePageTo(int fd, const char* fileName, const char* mode, const TBmpImage& image, const TPagePlan& plan,
+                 TReason& reason) {
   const TOpenOptions options = QuietOptions();
   if (!options) return false;
-  TFileDescriptor duplicate(::dup(fd));
-  if (!duplicate.Valid()) return false;
+  // libtiff reads a file's header from where the descriptor stands.
+  TFileDescriptor duplicate(::lseek(fd, 0, SEEK_SET) == 0 ? ::dup(fd) : -1);
+  if (!duplicate.Valid()) {
+    reason = errno;
+    return false;
+  }
+  errno = 0;
   TIFF* tif = TIFFFdOpenExt(duplicate.Get(), fileName, mode, options.get());
-  if (tif == nullptr) return false;  // libtiff has not taken the duplicate
+  if (tif == nullptr) {  // libtiff has not taken the duplicate
+    reason = errno;
+    return false;
+  }
   duplicate.Release();
+  errno = 0;
   const bool written = WritePage(tif, image, plan);
+  // What made libtiff's writes fail, before closing can change it.
+  if (!written) reason = errno;
   TIFFClose(tif);
   return written;
 }
 
-// Moves every byte at the offset, going on after interrupted and partial
-// transfers: pread into bytes, pwrite from const bytes.
-template <class Byte>
-using TTransfer = ssize_t (*)(int, std::conditional_t<std::is_const_v<Byte>, const void*, void*>, std::size_t, off_t);
-
-template <class Byte>
-bool TransferAt(TTransfer<Byte> transfer, int fd, std::uint64_t offset, std::span<Byte> bytes) {
+bool ReadAt(int fd, std::uint64_t offset, std::span<std::uint8_t> out) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = transfer(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+  while (done < out.size()) {
+    const ssize_t n = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
@@ -256,34 +266,22 @@ bool TransferAt(TTransfer<Byte> transfer, int fd, std::uint64_t offset, std::spa
   return true;
 }
 
-bool ReadAt(int fd, std::uint64_t offset, std::span<std::uint8_t> out) { return TransferAt(::pread, fd, offset, out); }
-
-bool WriteAt(int fd, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  return TransferAt(::pwrite, fd, offset, bytes);
-}
-
-// Where an existing file links its last page to the next one: the field a
-// new page's offset is written into. The walk follows the file's chain of
-// pages as libtiff does when it appends, checking every offset against the
-// file and refusing a chain that loops.
-struct TChainEnd {
-  std::uint64_t LinkOffset = 0;
-  std::size_t LinkSize = 0;
-};
-
+// Whether a file's chain of pages can be followed to its end, as libtiff
+// follows it when it appends: every offset checked against the file, and a
+// chain that loops refused.
 class TChainReader {
  public:
   TChainReader(int fd, std::uint64_t fileSize) : FFd(fd), FFileSize(fileSize) {}
 
-  std::optional<TChainEnd> FindEnd() {
+  bool ChainIsSound() {
     std::array<std::uint8_t, 16> header{};
-    if (FFileSize < 8 || !ReadAt(FFd, 0, std::span(header).first(8))) return std::nullopt;
+    if (FFileSize < 8 || !ReadAt(FFd, 0, std::span(header).first(8))) return false;
     if (header[0] == 'I' && header[1] == 'I') {
       FBigEndian = false;
     } else if (header[0] == 'M' && header[1] == 'M') {
       FBigEndian = true;
     } else {
-      return std::nullopt;
+      return false;
     }
     const std::uint64_t version = Number(std::span(header).subspan(2, 2));
     bool big = false;
@@ -291,31 +289,28 @@ class TChainReader {
       // BigTIFF: 8-byte offsets, the first page's offset at 8.
       if (FFileSize < 16 || !ReadAt(FFd, 8, std::span(header).subspan(8, 8)) ||
           Number(std::span(header).subspan(4, 2)) != 8 || Number(std::span(header).subspan(6, 2)) != 0) {
-        return std::nullopt;
+        return false;
       }
       big = true;
     } else if (version != 42) {
-      return std::nullopt;
+      return false;
     }
     const std::size_t countSize = big ? 8 : 2;
     const std::size_t entrySize = big ? 20 : 12;
-    TChainEnd end{big ? 8u : 4u, big ? 8u : 4u};
+    const std::size_t linkSize = big ? 8 : 4;
     std::uint64_t page = big ? Number(std::span(header).subspan(8, 8)) : Number(std::span(header).subspan(4, 4));
     std::set<std::uint64_t> visited;
     std::array<std::uint8_t, 8> field{};
     while (page != 0) {
-      if (!visited.insert(page).second) return std::nullopt;
-      if (!Fits(page, countSize) || !ReadAt(FFd, page, std::span(field).first(countSize))) return std::nullopt;
+      if (!visited.insert(page).second) return false;
+      if (!Fits(page, countSize) || !ReadAt(FFd, page, std::span(field).first(countSize))) return false;
       const std::uint64_t count = Number(std::span(field).first(countSize));
-      if (count > FFileSize / entrySize) return std::nullopt;
+      if (count > FFileSize / entrySize) return false;
       const std::uint64_t linkAt = page + countSize + count * entrySize;
-      if (!Fits(linkAt, end.LinkSize) || !ReadAt(FFd, linkAt, std::span(field).first(end.LinkSize))) {
-        return std::nullopt;
-      }
-      end.LinkOffset = linkAt;
-      page = Number(std::span(field).first(end.LinkSize));
+      if (!Fits(linkAt, linkSize) || !ReadAt(FFd, linkAt, std::span(field).first(linkSize))) return false;
+      page = Number(std::span(field).first(linkSize));
     }
-    return end;
+    return true;
   }
 
  private:
@@ -336,55 +331,68 @@ class TChainReader {
   bool FBigEndian = false;
 };
 
-// Adds the page to an existing file; on failure takes back what was written.
-bool AppendPage(const char* fileName, const TBmpImage& image, const TPagePlan& plan) {
-  TFileDescriptor file(::open(fileName, O_RDWR | O_CLOEXEC));
+// The pages of an existing file into the new one, which must be a TIFF file
+// whose chain of pages is sound.
+bool CopyPages(const char* fileName, platform::WholeFileWriter& file, TReason& reason) {
+  // Not held up by a file that is no plain file; such a file is refused below.
+  const TFileDescriptor existing(::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
-  if (!file.Valid() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  const auto originalSize = static_cast<std::uint64_t>(status.st_size);
-  const std::optional<TChainEnd> end = TChainReader(file.Get(), originalSize).FindEnd();
-  if (!end) return false;
-  if (WritePageTo(file.Get(), fileName, "a", image, plan)) return true;
-  // The new page's bytes all lie past the old end; the old last page's
-  // link was 0 before.
-  const std::array<std::uint8_t, 8> zero{};
-  static_cast<void>(::ftruncate(file.Get(), static_cast<off_t>(originalSize)));
-  static_cast<void>(WriteAt(file.Get(), end->LinkOffset, std::span(zero).first(end->LinkSize)));
-  return false;
+  if (!existing.Valid() || ::fstat(existing.Get(), &status) != 0) {
+    reason = errno;
+    return false;
+  }
+  if (!S_ISREG(status.st_mode)) return false;
+  std::array<std::byte, 64 * 1024> block{};
+  std::uint64_t copied = 0;
+  for (;;) {
+    const ssize_t n = ::read(existing.Get(), block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = errno;
+      return false;
+    }
+    if (n == 0) break;
+    file.Write(std::span(block).first(static_cast<std::size_t>(n)));
+    copied += static_cast<std::uint64_t>(n);
+  }
+  return TChainReader(file.Descriptor(), copied).ChainIsSound();
 }
 
-// Writes a file of one page under a temporary name beside it, then gives it
-// the file's name.
-bool CreateWithPage(const char* fileName, const TBmpImage& image, const TPagePlan& plan) {
-  static std::atomic<unsigned> counter{0};
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = std::string(fileName) + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+// The file with one more page, written beside it and then given its name,
+// so that the file has either all its earlier pages or those and the new one.
+bool AddPage(const char* fileName, const TBmpImage& image, const TPagePlan& plan, TReason& reason) {
+  try {
+    platform::WholeFileWriter file(fileName);
+    struct stat status {};
+    const bool exists = ::stat(fileName, &status) == 0;
+    if (!exists && errno != ENOENT) {
+      reason = errno;
+      return false;
+    }
+    if (exists && !CopyPages(fileName, file, reason)) return false;
+    if (!WritePageTo(file.Descriptor(), fileName, exists ? "a" : "w", image, plan, reason)) return false;
+    file.Commit();
+    return true;
+  } catch (const platform::FileWriteError& error) {
+    reason = error.Code().value();
+    return false;
   }
-  if (fd < 0) return false;
-  TFileDescriptor file(fd);
-  const bool written = WritePageTo(file.Get(), fileName, "w", image, plan) && ::fsync(file.Get()) == 0 &&
-                       file.Close() && ::rename(temporary.c_str(), fileName) == 0;
-  if (!written) ::unlink(temporary.c_str());
-  return written;
 }
 
 }  // namespace
 
 bool AddBitmapToTiff(std::span<const std::uint8_t> bitmap, const char* fileName, std::int32_t compressionScheme,
                      std::int32_t options) {
-  if (fileName == nullptr || *fileName == '\0' || options != -1) return false;
-  const std::optional<TBmpImage> image = TBmpImage::Read(bitmap);
-  if (!image) return false;
-  const std::optional<TPagePlan> plan = PlanPage(*image, compressionScheme);
-  if (!plan || TIFFIsCODECConfigured(plan->Compression) != 1) return false;
-  struct stat status {};
-  if (::stat(fileName, &status) == 0) return AppendPage(fileName, *image, *plan);
-  if (errno != ENOENT) return false;
-  return CreateWithPage(fileName, *image, *plan);
+  TReason reason = 0;
+  bool added = false;
+  if (fileName != nullptr && *fileName != '\0' && options == -1) {
+    const std::optional<TBmpImage> image = TBmpImage::Read(bitmap);
+    const std::optional<TPagePlan> plan = image ? PlanPage(*image, compressionScheme) : std::nullopt;
+    if (plan && TIFFIsCODECConfigured(plan->Compression) == 1) added = AddPage(fileName, *image, *plan, reason);
+  }
+  // Set last, after every clean-up that could change it.
+  errno = added ? 0 : reason;
+  return added;
 }
 
 }  // namespace quib::companions

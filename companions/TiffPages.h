@@ -2,10 +2,10 @@
 // Pages of multi-page TIFF files, written with libtiff: each call adds one
 // bitmap as the last page of a file, making the file when there is none.
 //
-// A page is written whole or not at all. A new file is written under a
-// temporary name beside it and then renamed; a page appended to an existing
-// file that fails is cut off again and the file's last page unlinked from
-// it, so the file keeps the pages it had.
+// A page is written whole or not at all: the file with its new page is
+// written under a temporary name beside it and then takes the file's name,
+// so that the file has its earlier pages, or those and the new one, however
+// the writing ends.
 
 #include <cstdint>
 #include <span>
@@ -15,7 +15,8 @@ namespace quib::companions {
 // The bitmap is the bytes of a BMP file; the scheme one of the
 // QUIB_COMPRESSION_ values; options -1 (any other value is refused). False
 // for a bitmap that cannot be read, a scheme without a TIFF form, a file
-// that is no TIFF file or cannot be written.
+// that is no TIFF file or cannot be written; errno then holds the system's
+// reason, or 0 when the failure was no system call's.
 bool AddBitmapToTiff(std::span<const std::uint8_t> bitmap, const char* fileName, std::int32_t compressionScheme,
                      std::int32_t options);
 

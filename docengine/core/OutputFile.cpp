@@ -1,92 +1,99 @@
+// The document's output file over a file written whole: a stream that hands its
+// bytes on in blocks, and the engine's numbered messages for what went wrong.
+
 #include "docengine/core/OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
+#include <span>
+#include <utility>
 
 #include "docengine/core/QuibError.h"
 
 namespace quib {
 namespace {
 
-// Distinguishes the temporary files one process makes in one folder.
-std::atomic<unsigned> temporaryCounter{0};
-
-// ".name.~pid-n.tmp" beside "name": hidden, and never a name the engine
-// itself would give an output file.
-std::string TemporaryNameFor(const std::string& fileName, unsigned n) {
-  const std::size_t slash = fileName.rfind('/');
-  const std::size_t bareStart = slash == std::string::npos ? 0 : slash + 1;
-  return fileName.substr(0, bareStart) + "." + fileName.substr(bareStart) + ".~" + std::to_string(::getpid()) + "-" +
-         std::to_string(n) + ".tmp";
-}
-
-bool SyncToDisk(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
+// The engine's numbered message for a file that could not be written: the
+// file name, and what happened as the second parameter.
+[[noreturn]] void RaiseWriteError(const platform::FileWriteError& error) {
+  switch (error.Stage()) {
+    case platform::FileWriteStage::Replace:
+      RaiseQuibError(TQuibMessage::FileLocked, error.FileName(), error.Reason());
+    case platform::FileWriteStage::Create:
+      RaiseQuibError(TQuibMessage::CannotOpenFile, error.FileName(), error.Reason());
+    default:
+      RaiseQuibError(TQuibMessage::FileWriteError, error.FileName(), error.Reason());
+  }
 }
 
 }  // namespace
 
+// ---- TBuffer ----------------------------------------------------------------------------
+
+TOutputFile::TBuffer::TBuffer(platform::WholeFileWriter& aWriter) : FWriter(aWriter) {
+  setp(FBlock.data(), FBlock.data() + FBlock.size());
+}
+
+const std::optional<platform::FileWriteError>& TOutputFile::TBuffer::Drain() {
+  const std::span<const char> collected(pbase(), pptr());
+  setp(FBlock.data(), FBlock.data() + FBlock.size());
+  if (!collected.empty() && !FFailure) {
+    try {
+      FWriter.Write(std::as_bytes(collected));
+    } catch (const platform::FileWriteError& error) {
+      FFailure = error;
+    }
+  }
+  return FFailure;
+}
+
+TOutputFile::TBuffer::int_type TOutputFile::TBuffer::overflow(int_type ch) {
+  Drain();
+  if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(ch);
+    pbump(1);
+  }
+  return traits_type::not_eof(ch);
+}
+
+int TOutputFile::TBuffer::sync() {
+  Drain();
+  return 0;
+}
+
+// ---- TOutputFile ------------------------------------------------------------------------
+
 TOutputFile::TOutputFile(std::string aFileName) : FFileName(std::move(aFileName)) {
-  if (FFileName.empty() || FFileName.find('\0') != std::string::npos) {
-    RaiseQuibError(TQuibMessage::CannotOpenFile, FFileName);
+  try {
+    FWriter = std::make_unique<platform::WholeFileWriter>(FFileName);
+  } catch (const platform::FileWriteError& error) {
+    RaiseWriteError(error);
   }
-  // The name is taken with O_EXCL, so that no other file is ever overwritten.
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    FTemporaryName = TemporaryNameFor(FFileName, temporaryCounter++);
-    fd = ::open(FTemporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) RaiseQuibError(TQuibMessage::CannotOpenFile, FFileName);
-  ::close(fd);
-  FStream.open(FTemporaryName, std::ios::binary | std::ios::trunc);
-  if (!FStream.is_open()) {
-    RemoveTemporary();
-    RaiseQuibError(TQuibMessage::CannotOpenFile, FFileName);
-  }
+  FBuffer = std::make_unique<TBuffer>(*FWriter);
+  FStream = std::make_unique<std::ostream>(FBuffer.get());
 }
 
-TOutputFile::~TOutputFile() {
-  if (!FDone) RemoveTemporary();
-}
-
-void TOutputFile::RemoveTemporary() noexcept {
-  if (FStream.is_open()) FStream.close();
-  ::unlink(FTemporaryName.c_str());
-  FDone = true;
-}
+TOutputFile::~TOutputFile() = default;
 
 std::ostream& TOutputFile::Stream() {
   FWritten = true;
-  return FStream;
+  return *FStream;
 }
 
 void TOutputFile::Commit() {
   if (FDone) RaiseQuibError(TQuibMessage::InternalError, "TOutputFile.Commit");
-  FStream.flush();
-  bool complete = FStream.good();
-  FStream.close();
-  complete = complete && !FStream.fail() && SyncToDisk(FTemporaryName) &&
-             ::rename(FTemporaryName.c_str(), FFileName.c_str()) == 0;
-  if (!complete) {
-    RemoveTemporary();
-    RaiseQuibError(TQuibMessage::FileWriteError, FFileName);
-  }
   FDone = true;
+  try {
+    if (const auto& failure = FBuffer->Drain()) throw *failure;
+    FWriter->Commit();
+  } catch (const platform::FileWriteError& error) {
+    RaiseWriteError(error);
+  }
 }
 
 void CheckOutputFileReplaceable(const std::string& aFileName) {
-  struct stat status {};
-  if (::stat(aFileName.c_str(), &status) != 0) return;
-  if (!S_ISREG(status.st_mode) || ::access(aFileName.c_str(), W_OK) != 0) {
-    RaiseQuibError(TQuibMessage::FileLocked, aFileName);
+  try {
+    platform::CheckReplaceable(aFileName);
+  } catch (const platform::FileWriteError& error) {
+    RaiseWriteError(error);
   }
 }
 

@@ -191,7 +191,14 @@ void TQuib::EndDoc() {
   }
   // The last page's event may have abandoned the document while it closed.
   if (FAborted) return;
-  DeliverOutputFile();
+  try {
+    DeliverOutputFile();
+  } catch (...) {
+    // A file that could not take its name is no document: nothing after
+    // this may treat it as finished.
+    AbandonFailedDocument();
+    throw;
+  }
   if (canvas.IsRecording(nullptr)) {
     FRecorder->WriteRecord<TQuibOpCode::DocumentEnd>();
     FRecorder->TrimBuffer();

@@ -1,9 +1,11 @@
 #include "docengine/core/RenderingObject.h"
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <system_error>
 
 #include "companions/QuibCompanionApi.h"
 #include "docengine/core/AnsiText.h"
@@ -201,10 +203,16 @@ void TQuibRenderingObject::WriteTiffPage(std::span<const std::uint8_t> aBitmap, 
   const TQuibLibEntries& entries = LoadQuibLib();
   // -1: the library's own choice of every further option.
   constexpr std::int32_t DefaultOptions = -1;
+  errno = 0;
   const QuibBool written = entries.QuibLib_AddBitmapToTiff(QuibBytes{aBitmap.data(), aBitmap.size()}, fileName.c_str(),
                                                            static_cast<std::int32_t>(aCompressionScheme),
                                                            DefaultOptions);
-  if (written == 0) RaiseQuibError(TQuibMessage::CannotOpenFile, fileName);
+  if (written == 0) {
+    // The library leaves the system's reason behind when it has one.
+    const int reason = errno;
+    RaiseQuibError(TQuibMessage::CannotOpenFile, fileName,
+                   reason == 0 ? std::string() : std::generic_category().message(reason));
+  }
 }
 
 }  // namespace quib

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -21,6 +23,9 @@
 #include "app/NotesMemo.h"
 #include "app/RadioGroup.h"
 #include "models/CalcState.h"
+#include "platform/WholeFile.h"
+#include "tests/platform/KillLoop.h"
+#include "tests/platform/ScratchDisk.h"
 
 namespace dz {
 namespace {
@@ -89,10 +94,14 @@ TEST(JobFileFormat, MalformedFilesAreRefusedWithTheirLine) {
   const struct {
     const char* Name;
     std::string Bytes;
-    const char* Message;
+    std::string Message;
   } cases[] = {
       {"cut in the middle", kDefaultJob.substr(0, kDefaultJob.size() / 2), "the file ends before"},
-      {"cut before the last line", kDefaultJob.substr(0, kDefaultJob.rfind("0 0")), "line 28: the file ends before"},
+      {"cut before the last line", kDefaultJob.substr(0, kDefaultJob.rfind("0 0")),
+       "line 27: the file ends before the reference flag"},
+      {"23 lines", kDefaultJob.substr(0, kDefaultJob.find("0\r\n   0.00900")), "line 23: the file ends before the hole pattern"},
+      {"cut inside the reference values", kDefaultJob.substr(0, kDefaultJob.rfind("  0.00  0.00\r\n")),
+       "line 27: the file ends before the reference values"},
       {"no version", Lines({"Dezozoro", "x.9"}), "line 2: 'x.9' is not a version"},
       {"empty", "", "line 1: the file ends before"},
       {"a word for a number",
@@ -100,6 +109,16 @@ TEST(JobFileFormat, MalformedFilesAreRefusedWithTheirLine) {
        "line 26: 'abc' is not a number"},
       {"a number for a flag", std::string(kDefaultJob).replace(kDefaultJob.rfind("0 0"), 3, "0.5 0"),
        "line 28: '0.5' is not a whole number"},
+      // Bytes that are no text are shown escaped, and a long field cut.
+      {"binary garbage", std::string(kDefaultJob).replace(kDefaultJob.find("   1.20000"), 10, std::string("\x01\0\xff\\x", 5)),
+       "line 26: '\\x01\\x00\\xFF\\\\x' is not a number (the panel mass)"},
+      {"a long field", std::string(kDefaultJob).replace(kDefaultJob.find("   1.20000"), 10, std::string(60, 'z') + "\x80"),
+       "line 26: '" + std::string(37, 'z') + "...' is not a number"},
+      {"a field of escapes", std::string(kDefaultJob).replace(kDefaultJob.find("   1.20000"), 10, std::string(20, '\x7f')),
+       "line 26: '" + Repeat("\\x7F", 9) + "...' is not a number"},
+      {"forty characters are shown whole", std::string(kDefaultJob).replace(kDefaultJob.find("   1.20000"), 10, std::string(40, 'y')),
+       "line 26: '" + std::string(40, 'y') + "' is not a number"},
+      {"a version of binary bytes", Lines({"Dezozoro", std::string("\x02.\x00", 3)}), "line 2: '\\x02.\\x00' is not a version"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -109,6 +128,101 @@ TEST(JobFileFormat, MalformedFilesAreRefusedWithTheirLine) {
     } catch (const EJobFileError& error) {
       EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << error.what();
     }
+  }
+}
+
+// A record with every number drawn at random over many magnitudes, either
+// sign, and exact zeros of both signs.
+TJobFileData RandomJob(std::mt19937_64& random) {
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<int> exponent(-9, 9);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  const auto number = [&]() {
+    switch (kind(random)) {
+      case 0: return 0.0;
+      case 1: return -0.0;
+      default: {
+        const double value = mantissa(random) * std::pow(10.0, exponent(random));
+        return random() % 2 == 0 ? -value : value;
+      }
+    }
+  };
+  const auto flag = [&]() { return random() % 2 == 0; };
+  TJobFileData job;
+  job.Header.JobNo = "17";
+  job.Header.Initials = "JS";
+  job.OuterLayer = {number(), number()};
+  job.InnerLayer = {number(), number()};
+  job.AbsorberPage = static_cast<int>(random() % 5);
+  job.ResultPage = static_cast<int>(random() % 4);
+  job.LightWallOn = flag();
+  job.LightWall = TLightWall{number(), flag(), number()};
+  job.TwoLayers = flag();
+  job.PorousCloth = flag();
+  job.ClothFlowResistance = number();
+  job.Slats = TSlatFacing{.Thickness = number(), .Gap = number(), .Period = number()};
+  job.Perforated = TPerforatedFacing{.Thickness = number(), .Spacing = number(), .Radius = number(),
+                                     .Spacing2 = number(),
+                                     .Pattern = static_cast<TPerforationPattern>(random() % 3)};
+  job.Slots = TSlotFacing{
+      .Thickness = number(), .Length = number(), .Width = number(), .PeriodAlong = number(), .PeriodAcross = number()};
+  job.PanelMass = number();
+  for (double& value : job.Reference) value = number();
+  job.ReferenceOn = flag();
+  job.NrcShown = flag();
+  return job;
+}
+
+// The number a field's text stands for, its sign included.
+double Parsed(const std::string& text) { return std::stod(text); }
+
+TEST(JobFileFormat, EveryRecordTheWriterMakesReadsBack) {
+  // A negative number in the exponent form follows the field before it
+  // without a blank; the reader parts them at the sign.
+  TJobFileData job = ReadJobFile(kDefaultJob);
+  job.OuterLayer = {0.03, -0.0};
+  job.InnerLayer = {-0.05, -7000};
+  const std::string negative = WriteJobFile(job);
+  EXPECT_NE(negative.find("\r\n 3.00000000000000E-0002-0.00000000000000E+0000\r\n"
+                          "-5.00000000000000E-0002-7.00000000000000E+0003\r\n"),
+            std::string::npos);
+  const TJobFileData negativeBack = ReadJobFile(negative);
+  EXPECT_EQ(negativeBack.OuterLayer.Thickness, 0.03);
+  EXPECT_TRUE(std::signbit(negativeBack.OuterLayer.FlowResistivity));
+  EXPECT_EQ(negativeBack.InnerLayer.Thickness, -0.05);
+  EXPECT_EQ(negativeBack.InnerLayer.FlowResistivity, -7000);
+
+  std::mt19937_64 random(33);
+  for (int i = 0; i < 500; ++i) {
+    SCOPED_TRACE(i);
+    const TJobFileData written = RandomJob(random);
+    const std::string bytes = WriteJobFile(written);
+    TJobFileData read;
+    try {
+      read = ReadJobFile(bytes);
+    } catch (const EJobFileError& error) {
+      ADD_FAILURE() << error.what() << "\n" << bytes;
+      break;
+    }
+    // Every number is what its text says, down to the sign of a zero.
+    const auto same = [](double got, const std::string& text) {
+      return got == Parsed(text) && std::signbit(got) == std::signbit(Parsed(text));
+    };
+    EXPECT_TRUE(same(read.OuterLayer.Thickness, ExponentText(written.OuterLayer.Thickness)));
+    EXPECT_TRUE(same(read.OuterLayer.FlowResistivity, ExponentText(written.OuterLayer.FlowResistivity)));
+    EXPECT_TRUE(same(read.InnerLayer.FlowResistivity, ExponentText(written.InnerLayer.FlowResistivity)));
+    EXPECT_TRUE(same(read.LightWall->SurfaceMass, FixedText(written.LightWall->SurfaceMass, 5, 10)));
+    EXPECT_TRUE(same(read.Slots->PeriodAcross, FixedText(written.Slots->PeriodAcross, 10, 5)));
+    EXPECT_TRUE(same(read.PanelMass.value(), FixedText(written.PanelMass.value(), 10, 5)));
+    for (std::size_t band = 0; band < read.Reference.size(); ++band) {
+      EXPECT_TRUE(same(read.Reference[band], FixedText(written.Reference[band], 6, 2))) << band;
+    }
+    EXPECT_EQ(read.Perforated->Pattern, written.Perforated->Pattern);
+    EXPECT_EQ(read.AbsorberPage, written.AbsorberPage);
+    EXPECT_EQ(read.NrcShown, written.NrcShown);
+    // And what was read writes the same bytes again.
+    EXPECT_EQ(WriteJobFile(read), bytes);
+    if (::testing::Test::HasFailure()) break;
   }
 }
 
@@ -409,6 +523,103 @@ TEST_F(JobFiles, FailedSaveIsNoSave) {
   EXPECT_FALSE(FForm.SBSaveClick());
   EXPECT_TRUE(FErrors.Messages().isEmpty());
   EXPECT_FALSE(JobSaved);
+}
+
+// ---- Saving when the disk is full, the folder read-only, the writer killed ----------------
+
+TEST_F(JobFiles, AFullDiskKeepsTheSavedJobAndTheJobUnsaved) {
+  file_testing::ScratchDisk disk("job-full");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Unavailable();
+  const QString saved = QString::fromStdString((disk.Path() / "job.abs").string());
+  FChosen = saved;
+  ASSERT_TRUE(FForm.SBSaveClick());
+  const std::string earlier = Bytes(saved);
+  ASSERT_EQ(earlier, kDefaultJob);
+
+  // Saving over the saved job.
+  FForm.EdInnerThickness->setText(QStringLiteral("60"));
+  FForm.SetJobModified(true);
+  disk.Fill();
+  FChosen.clear();
+  FForm.Save1->trigger();
+  ASSERT_EQ(FErrors.Messages().size(), 1);
+  EXPECT_EQ(FErrors.Messages()[0], QStringLiteral("Cannot write file \"") + saved +
+                                       QStringLiteral("\": the data did not all reach the disk (No space left on "
+                                                      "device). The file keeps its earlier contents."));
+  EXPECT_EQ(Bytes(saved), earlier);
+  EXPECT_TRUE(FForm.JobModified());
+  EXPECT_EQ(disk.FileNames(), std::vector<std::string>{"job.abs"});
+
+  // Saving as a new file: nothing is saved, and nothing says so.
+  FErrors.Clear();
+  JobSaved = false;
+  const QString other = QString::fromStdString((disk.Path() / "other.abs").string());
+  FChosen = other;
+  FForm.Saveas1->trigger();
+  ASSERT_EQ(FErrors.Messages().size(), 1);
+  EXPECT_EQ(FErrors.Messages()[0], QStringLiteral("Cannot write file \"") + other +
+                                       QStringLiteral("\": the data did not all reach the disk (No space left on "
+                                                      "device)."));
+  EXPECT_FALSE(JobSaved);
+  EXPECT_TRUE(FForm.JobModified());
+  EXPECT_EQ(FForm.StatusPanel(1), QStringLiteral("File: ") + saved);
+  EXPECT_EQ(disk.FileNames(), std::vector<std::string>{"job.abs"});
+
+  disk.Free();
+  FErrors.Clear();
+  FForm.Saveas1->trigger();
+  EXPECT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(JobSaved);
+  EXPECT_FALSE(FForm.JobModified());
+  EXPECT_EQ(ReadJobFile(Bytes(other)).InnerLayer.Thickness, 0.06);
+}
+
+TEST_F(JobFiles, AFolderThatCannotBeWrittenSaysSo) {
+  file_testing::ScratchDisk disk("job-readonly");
+  const QString saved = QString::fromStdString((disk.Path() / "job.abs").string());
+  const QString folder = QString::fromStdString(disk.Path().string());
+  FChosen = saved;
+  ASSERT_TRUE(FForm.SBSaveClick());
+  disk.MakeReadOnly(true);
+  const QString reason = disk.Mounted() ? QStringLiteral("(Read-only file system)") : QStringLiteral("(Permission denied)");
+
+  FForm.SetJobModified(true);
+  FForm.Saveas1->trigger();
+  FChosen = QString::fromStdString((disk.Path() / "new.abs").string());
+  FForm.Saveas1->trigger();
+  EXPECT_EQ(FErrors.Messages().join(QLatin1Char('\n')).toStdString(),
+            QStringLiteral("Cannot create file \"%1\": the folder \"%2\" cannot be written %3.\n"
+                           "Cannot create file \"%4\": no file can be made in the folder \"%2\" %3.")
+                .arg(saved, folder, reason, FChosen)
+                .toStdString());
+  EXPECT_TRUE(FForm.JobModified());
+  disk.MakeReadOnly(false);
+  EXPECT_EQ(Bytes(saved), kDefaultJob);
+  EXPECT_EQ(disk.FileNames(), std::vector<std::string>{"job.abs"});
+}
+
+TEST_F(JobFiles, AKilledSaveLeavesTheEarlierOrTheNewJobWholeAndTheNextSaveClearsUp) {
+  // A folder on the disk the tests run on, where a sync takes its time.
+  const QString saved = Path("job.abs");
+  // Two jobs that differ, one with negative numbers.
+  const TJobFileData first = ReadJobFile(kDefaultJob);
+  TJobFileData second = first;
+  second.OuterLayer = {0.1, -2000};
+  second.Header.Notes[0] = std::string(1000, 'n').substr(0, 120);
+  const std::string jobs[] = {WriteJobFile(first), WriteJobFile(second)};
+  const auto expected = [&](int round) { return jobs[round % 2 == 0 ? 0 : 1]; };
+
+  // What the window's save does once it has the job's bytes.
+  const std::string target = saved.toStdString();
+  file_testing::RunKillLoopOverVersions(
+      file_testing::KillLoopKills(15), target, [&](int round) { platform::WriteWholeFile(target, expected(round)); },
+      expected);
+
+  FChosen = saved;
+  ASSERT_TRUE(FForm.Saveas1Click());
+  EXPECT_EQ(Bytes(saved), kDefaultJob);
+  EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("job.abs")});
 }
 
 }  // namespace

@@ -143,11 +143,16 @@ TEST_F(LifecycleTest, AnOutputNameThatCannotBeReplacedRefusesTheDocument) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->ErrorNo(), 22);
   EXPECT_EQ(error->Param1(), File().string());
+  EXPECT_EQ(error->Param2(), "it is a folder");
   EXPECT_FALSE(quib.Active());
 
   // A folder that takes no file: the document cannot start either.
   quib.SetFileName((Dir() / "missing" / "out.pdf").string());
-  EXPECT_EQ(RaisedError([&] { quib.BeginDoc(); })->ErrorNo(), 12);
+  const auto missing = RaisedError([&] { quib.BeginDoc(); });
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->ErrorNo(), 12);
+  EXPECT_EQ(missing->Param2(),
+            "no file can be made in the folder \"" + (Dir() / "missing").string() + "\" (No such file or directory)");
   EXPECT_FALSE(quib.Active());
 }
 

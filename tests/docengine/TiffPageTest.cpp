@@ -1,12 +1,16 @@
 // TIFF pages written through the rendering object and the imaging
 // companion library: the files open in tiffinfo and in libtiff with the
 // pixels of the bitmaps they were made from; a page that cannot be written
-// leaves the file as it was.
+// (a bad bitmap, a full disk, a folder that cannot be written, a writer
+// killed half-way) leaves the file as it was.
 
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <tiffio.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +23,8 @@
 
 #include "docengine/core/QuibEnvironment.h"
 #include "tests/docengine/RenderingTestSupport.h"
+#include "tests/platform/KillLoop.h"
+#include "tests/platform/ScratchDisk.h"
 
 namespace quib::testing {
 namespace {
@@ -394,6 +400,75 @@ TEST_F(TiffPageTest, AnAppendThatFailsHalfWayLeavesTheEarlierPages) {
   const std::vector<Page> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(LargestDifference(pages[1], BitmapNamed("32-bit"), false), 0);
+}
+
+// ---- A disk that is full, read-only, or a writer killed --------------------------------
+
+TEST_F(TiffPageTest, AFullDiskKeepsTheEarlierPagesAndSaysWhy) {
+  file_testing::ScratchDisk disk("tiff-full");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Unavailable();
+  const fs::path file = disk.Path() / "pages.tif";
+  Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone);
+  const std::string before = FileBytes(file);
+
+  // Nothing fits; then the earlier page does, the new one not.
+  constexpr std::size_t pageSize = 4096;
+  for (const std::size_t leave : {std::size_t{0}, (before.size() + pageSize - 1) / pageSize * pageSize}) {
+    SCOPED_TRACE(leave);
+    disk.Fill(leave);
+    const auto error = RaisedError([&] { Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorNo(), 12);
+    EXPECT_EQ(error->Param1(), file.string());
+    EXPECT_EQ(error->Param2(), "No space left on device");
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_EQ(disk.FileNames(), std::vector<std::string>{"pages.tif"});
+    disk.Free();
+  }
+  Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone);
+  const std::vector<Page> pages = ReadPages(file);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(LargestDifference(pages[1], BitmapNamed("32-bit"), false), 0);
+}
+
+TEST_F(TiffPageTest, AFolderThatCannotBeWrittenSaysWhy) {
+  file_testing::ScratchDisk disk("tiff-readonly");
+  const fs::path file = disk.Path() / "pages.tif";
+  Write(BitmapNamed("16 colours"), file, TCompressionScheme::csLZW);
+  const std::string before = FileBytes(file);
+  disk.MakeReadOnly(true);
+  const std::string reason = disk.Mounted() ? "Read-only file system" : "Permission denied";
+  for (const fs::path& target : {file, disk.Path() / "new.tif"}) {
+    const auto error = RaisedError([&] { Write(BitmapNamed("16 colours"), target, TCompressionScheme::csLZW); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorNo(), 12);
+    EXPECT_EQ(error->Param1(), target.string());
+    EXPECT_EQ(error->Param2(), reason);
+  }
+  disk.MakeReadOnly(false);
+  EXPECT_EQ(FileBytes(file), before);
+  EXPECT_EQ(disk.FileNames(), std::vector<std::string>{"pages.tif"});
+}
+
+TEST_F(TiffPageTest, AKilledWriterLeavesTheEarlierOrTheNewFileWholeAndTheNextPageClearsUp) {
+  // A folder on the disk the tests run on, where a sync takes its time.
+  const fs::path file = File("pages.tif");
+  // The file before each round, and the same file with the round's page.
+  Write(BitmapNamed("24-bit top-down"), file, TCompressionScheme::csLZW);
+  const std::string earlier = FileBytes(file);
+  Write(BitmapNamed("32-bit"), file, TCompressionScheme::csZlib);
+  const std::string later = FileBytes(file);
+  ASSERT_EQ(ReadPages(file).size(), 2u);
+  file_testing::ScratchDisk::WriteBytes(file, earlier);
+
+  file_testing::RunKillLoopOverVersions(
+      file_testing::KillLoopKills(15), file,
+      [&](int) { Write(BitmapNamed("32-bit"), file, TCompressionScheme::csZlib); }, [&](int) { return later; },
+      [&] { file_testing::ScratchDisk::WriteBytes(file, earlier); });
+
+  Write(BitmapNamed("32-bit"), file, TCompressionScheme::csZlib);
+  EXPECT_EQ(FileBytes(file), later);
+  EXPECT_EQ(FolderContents(), std::vector<fs::path>{file});
 }
 
 }  // namespace
