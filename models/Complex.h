@@ -44,6 +44,9 @@ struct TComplex {
   TComplex Sqrt() const;
   TComplex Cosh() const;
   TComplex Sinh() const;
+  // Both at once, each the same as Cosh and Sinh alone, from one evaluation
+  // of each real function.
+  void CoshSinh(TComplex& cosh, TComplex& sinh) const;
   TComplex Tanh() const;
   TComplex Coth() const;
 

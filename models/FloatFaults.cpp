@@ -36,6 +36,19 @@ void RaiseNonFinite(double x) {
   RaiseMathFault(std::isnan(x) ? TMathFault::mfInvalidOperation : TMathFault::mfOverflow);
 }
 
+namespace {
+constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+}  // namespace
+
+TFloatFaultWatch::TFloatFaultWatch() {
+  std::fegetexceptflag(&FCallerFlags, FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TFloatFaultWatch::~TFloatFaultWatch() { std::fesetexceptflag(&FCallerFlags, FE_ALL_EXCEPT); }
+
+bool TFloatFaultWatch::FaultFlagged() const { return std::fetestexcept(kFaultFlags) != 0; }
+
 double RealSqrtChecked(double x) {
   if (std::isnan(x) || x < 0.0) RaiseMathFault(TMathFault::mfInvalidOperation);
   return std::sqrt(x);

@@ -3,6 +3,7 @@
 // hardware would flag is checked explicitly and thrown with the text a user of
 // the program has always seen for it.
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -53,6 +54,25 @@ inline double RealDivide(double a, double b) {
 inline void CheckOrdered(double a, double b) {
   if (std::isnan(a) || std::isnan(b)) RaiseMathFault(TMathFault::mfInvalidOperation);
 }
+
+// Watches a stretch of arithmetic that runs without a check per operation:
+// clears the IEEE exception flags when made, tells whether an invalid
+// operation, a division by zero or an overflow has been flagged since, and
+// gives the flags the caller had back when it goes. Such a stretch must not
+// store a result anywhere a fault could leave it; when a fault is flagged, the
+// checked arithmetic runs again to raise it where it arises, with its text.
+class TFloatFaultWatch {
+ public:
+  TFloatFaultWatch();
+  ~TFloatFaultWatch();
+  TFloatFaultWatch(const TFloatFaultWatch&) = delete;
+  TFloatFaultWatch& operator=(const TFloatFaultWatch&) = delete;
+
+  bool FaultFlagged() const;
+
+ private:
+  std::fexcept_t FCallerFlags{};
+};
 
 double RealSqrtChecked(double x);
 double RealPower(double base, double exponent);
