@@ -17,9 +17,10 @@ void SetComplexDefaults();
 // The is-zero test of a 64-bit float; a NaN meets it as an invalid operation.
 inline bool IsZeroReal(double x) {
   const double magnitude = std::fabs(x);
-  if (magnitude <= 1e-12) return true;
+  // One comparison on the common path: false for both a tiny value and NaN.
+  if (magnitude > 1e-12) [[likely]] return false;
   if (std::isnan(magnitude)) [[unlikely]] RaiseMathFault(TMathFault::mfInvalidOperation);
-  return false;
+  return true;
 }
 
 struct TComplex {
