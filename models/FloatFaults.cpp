@@ -1,6 +1,7 @@
 #include "models/FloatFaults.h"
 
 #include <array>
+#include <cfenv>
 #include <string>
 
 namespace dz {
@@ -40,12 +41,18 @@ namespace {
 constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 }  // namespace
 
-TFloatFaultWatch::TFloatFaultWatch() {
-  std::fegetexceptflag(&FCallerFlags, FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
+// Only the three fault flags are watched and given back; reading them is
+// cheap, clearing and raising are not, so both happen only when needed.
+TFloatFaultWatch::TFloatFaultWatch() : FCallerFlags(std::fetestexcept(kFaultFlags)) {
+  if (FCallerFlags != 0) std::feclearexcept(FCallerFlags);
 }
 
-TFloatFaultWatch::~TFloatFaultWatch() { std::fesetexceptflag(&FCallerFlags, FE_ALL_EXCEPT); }
+TFloatFaultWatch::~TFloatFaultWatch() {
+  const int flagged = std::fetestexcept(kFaultFlags);
+  if (flagged == FCallerFlags) return;
+  std::feclearexcept(flagged & ~FCallerFlags);
+  std::feraiseexcept(FCallerFlags & ~flagged);
+}
 
 bool TFloatFaultWatch::FaultFlagged() const { return std::fetestexcept(kFaultFlags) != 0; }
 

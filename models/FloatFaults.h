@@ -3,7 +3,6 @@
 // hardware would flag is checked explicitly and thrown with the text a user of
 // the program has always seen for it.
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -56,9 +55,9 @@ inline void CheckOrdered(double a, double b) {
 }
 
 // Watches a stretch of arithmetic that runs without a check per operation:
-// clears the IEEE exception flags when made, tells whether an invalid
-// operation, a division by zero or an overflow has been flagged since, and
-// gives the flags the caller had back when it goes. Such a stretch must not
+// clears the IEEE flags of an invalid operation, a division by zero and an
+// overflow when made, tells whether one of them has been flagged since, and
+// gives the caller's flags back when it goes. Such a stretch must not
 // store a result anywhere a fault could leave it; when a fault is flagged, the
 // checked arithmetic runs again to raise it where it arises, with its text.
 class TFloatFaultWatch {
@@ -71,7 +70,7 @@ class TFloatFaultWatch {
   bool FaultFlagged() const;
 
  private:
-  std::fexcept_t FCallerFlags{};
+  int FCallerFlags = 0;
 };
 
 double RealSqrtChecked(double x);
