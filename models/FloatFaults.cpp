@@ -56,9 +56,10 @@ TFloatFaultWatch::~TFloatFaultWatch() {
 
 bool TFloatFaultWatch::FaultFlagged() const { return std::fetestexcept(kFaultFlags) != 0; }
 
-double RealSqrtChecked(double x) {
-  if (std::isnan(x) || x < 0.0) RaiseMathFault(TMathFault::mfInvalidOperation);
-  return std::sqrt(x);
+void RaiseDivisionFault(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) RaiseMathFault(TMathFault::mfInvalidOperation);
+  if (b == 0.0) RaiseMathFault(a == 0.0 ? TMathFault::mfInvalidOperation : TMathFault::mfFloatDivisionByZero);
+  RaiseNonFinite(a / b);
 }
 
 double RealPower(double base, double exponent) {

@@ -6,14 +6,6 @@
 
 namespace dz {
 
-// The integer power 2 is the product x·x itself; the general power function
-// can be a unit in the last place away from it.
-double RealSqr(double x) { return CheckedReal(CheckedReal(x) * x); }
-double RealSqrt(double x) { return RealSqrtChecked(x); }
-double RealSin(double x) { return CheckedReal(std::sin(CheckedReal(x))); }
-double RealCos(double x) { return CheckedReal(std::cos(CheckedReal(x))); }
-double RealAbs(double x) { return std::fabs(CheckedReal(x)); }
-
 namespace {
 
 // Above this argument the asymptotic form is used.
