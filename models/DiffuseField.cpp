@@ -201,12 +201,13 @@ double CheckedBandIntegral(const TComplex& z, double kl, const TDiffuseAngles& a
   return SimpsonRule(kDiffusePairs, h, atLower, atUpper, f);
 }
 
-// Bands whose large-sample form can run without a check at each angle: with
-// Re Z >= 0, Re(Z + Zr) stays above 0.69, so zeroing a tiny imaginary part of
-// Z + Zr could not change |Z + Zr|² in the twelfth place; |Z| < 1e100 keeps
-// the squares finite; and below kl = 1e5 no part of the radicand, of its root
-// or of Zr comes near the zero tolerance except at θ = 0, where sin θ = 0.
-bool LargeSampleUncheckable(const TComplex& z, double kl) {
+// Whether a band's large-sample form needs the check at each angle. It does
+// not when Re Z >= 0, since Re Zr > 0.99 then keeps |Z + Zr|² far above
+// where zeroing a tiny imaginary part of Z + Zr could change it in the
+// twelfth place; when |Z| < 1e100 keeps the squares finite; and when
+// kl < 1e5, below which no part of the radicand, of its root or of Zr comes
+// within a hundred times the zero tolerance, except at θ = 0 where sin θ = 0.
+bool LargeSampleNeedsChecks(const TComplex& z, double kl) {
   constexpr double kImpedanceBound = 1e100;
   constexpr double kSizeBound = 1e5;
   return !(z.Re >= 0.0 && z.Re < kImpedanceBound && std::fabs(z.Im) < kImpedanceBound && kl < kSizeBound);
@@ -264,7 +265,7 @@ bool UncheckedBandIntegrals(const TBandComplex& z, const TBandReal& sizeFactors,
         }
         integrals[band] = CheckedReal((h / 3.0) * weighted);
       } else {
-        if (LargeSampleUncheckable(z[band], kl)) return false;
+        if (LargeSampleNeedsChecks(z[band], kl)) return false;
         const double weighted = LargeSampleWeightedSum(z[band].Re, z[band].Im, kLargeSampleScale / kl, angles);
         integrals[band] = CheckedReal((h / 3.0) * weighted);
       }

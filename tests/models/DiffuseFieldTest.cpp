@@ -202,17 +202,23 @@ TEST(RandomIncidenceAlpha, IsTheSimpsonRuleOfTheIntegrandToRounding) {
   }
 }
 
-// A band that the per-angle arithmetic cannot take unchecked (a negative
-// resistance in the large-sample range) sends the whole integration through
-// the checked rule, which then gives its values exactly.
-TEST(RandomIncidenceAlpha, ANegativeResistanceTakesTheCheckedRule) {
-  TBandComplex z = DefaultSurfaceImpedance();
-  z[25] = TComplex::Create(-0.2, 0.4);
-  TDiffuseIntegration work;
-  TBandReal alpha{};
-  RandomIncidenceAlpha(work, false, false, z, alpha, 3.6, 3.6, TBandComplex{});
-  EXPECT_EQ(alpha, CheckedSimpsonAlpha(z, 3.6, 3.6));
-  EXPECT_LT(alpha[25], 0.0);
+// A band that the per-angle arithmetic cannot take unchecked sends the whole
+// integration through the checked rule, which then gives its values exactly:
+// a negative resistance in the large-sample range, and a sample so large that
+// the radicand's real part falls within the zero tolerance at 90°.
+TEST(RandomIncidenceAlpha, WhatTheUncheckedArithmeticCannotTakeTakesTheCheckedRule) {
+  TBandComplex negative = DefaultSurfaceImpedance();
+  negative[25] = TComplex::Create(-0.2, 0.4);
+  struct Case {
+    TBandComplex Z;
+    double Side;
+  } cases[] = {{negative, 3.6}, {DefaultSurfaceImpedance(), 2e4}};
+  for (const auto& c : cases) {
+    TDiffuseIntegration work;
+    TBandReal alpha{};
+    RandomIncidenceAlpha(work, false, false, c.Z, alpha, c.Side, c.Side, TBandComplex{});
+    EXPECT_EQ(alpha, CheckedSimpsonAlpha(c.Z, c.Side, c.Side)) << c.Side;
+  }
 }
 
 TBandReal Untouched() {
