@@ -27,18 +27,44 @@ TComplex TComplex::Undefined() {
 
 TComplex TComplex::Sqr() const { return Create(Checked(Re * Re - Im * Im), Checked(2.0 * Re * Im)); }
 
-TComplex TComplex::Cosh() const {
-  return Create(Checked(std::cosh(Re) * std::cos(Im)), Checked(std::sinh(Re) * std::sin(Im)));
+namespace {
+
+// The four real functions of cosh and sinh of (re, im).
+struct THyperbolicParts {
+  double CoshRe, SinhRe, CosIm, SinIm;
+};
+
+THyperbolicParts HyperbolicParts(double re, double im) {
+  return {std::cosh(re), std::sinh(re), std::cos(im), std::sin(im)};
 }
 
-TComplex TComplex::Sinh() const {
-  return Create(Checked(std::sinh(Re) * std::cos(Im)), Checked(std::cosh(Re) * std::sin(Im)));
+TComplex CoshOf(const THyperbolicParts& p) {
+  return TComplex::Create(Checked(p.CoshRe * p.CosIm), Checked(p.SinhRe * p.SinIm));
+}
+
+TComplex SinhOf(const THyperbolicParts& p) {
+  return TComplex::Create(Checked(p.SinhRe * p.CosIm), Checked(p.CoshRe * p.SinIm));
+}
+
+}  // namespace
+
+TComplex TComplex::Cosh() const { return CoshOf(HyperbolicParts(Re, Im)); }
+
+TComplex TComplex::Sinh() const { return SinhOf(HyperbolicParts(Re, Im)); }
+
+void TComplex::CoshSinh(TComplex& cosh, TComplex& sinh) const {
+  const THyperbolicParts parts = HyperbolicParts(Re, Im);
+  cosh = CoshOf(parts);
+  sinh = SinhOf(parts);
 }
 
 TComplex TComplex::Tanh() const {
   if (IsZero()) return Zero();
   if (std::fabs(Re) > kTanhSaturation) return Create(Re > 0.0 ? 1.0 : -1.0, 0.0);
-  return Divide(Sinh(), Cosh());
+  TComplex cosh;
+  TComplex sinh;
+  CoshSinh(cosh, sinh);
+  return Divide(sinh, cosh);
 }
 
 TComplex TComplex::Coth() const {

@@ -17,9 +17,10 @@ void SetComplexDefaults();
 // The is-zero test of a 64-bit float; a NaN meets it as an invalid operation.
 inline bool IsZeroReal(double x) {
   const double magnitude = std::fabs(x);
-  if (magnitude <= 1e-12) return true;
+  // One comparison on the common path: false for both a tiny value and NaN.
+  if (magnitude > 1e-12) [[likely]] return false;
   if (std::isnan(magnitude)) [[unlikely]] RaiseMathFault(TMathFault::mfInvalidOperation);
-  return false;
+  return true;
 }
 
 struct TComplex {
@@ -44,6 +45,9 @@ struct TComplex {
   TComplex Sqrt() const;
   TComplex Cosh() const;
   TComplex Sinh() const;
+  // Both at once, each the same as Cosh and Sinh alone, from one evaluation
+  // of each real function.
+  void CoshSinh(TComplex& cosh, TComplex& sinh) const;
   TComplex Tanh() const;
   TComplex Coth() const;
 

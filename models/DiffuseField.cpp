@@ -61,6 +61,8 @@ const TComplex& TabulatedImpedance(int row, int column) {
       .at(static_cast<std::size_t>(column));
 }
 
+constexpr double kLargeSampleScale = 1.912;  // u = 1.912 / kl
+
 // The asymptotic form's two terms that depend on kl alone, worked out once per band.
 struct TLargeSampleTerms {
   double USquared = 0.0;        // (1.912 / kl)²
@@ -68,7 +70,7 @@ struct TLargeSampleTerms {
 };
 
 TLargeSampleTerms LargeSampleTerms(double kl) {
-  const double u = 1.912 / kl;
+  const double u = kLargeSampleScale / kl;
   return {u * u, -(3.824 / kl)};
 }
 
@@ -81,66 +83,213 @@ double EnergyAt(const TComplex& z, const TComplex& radiation, double sinTheta) {
   return RealDivide(sinTheta, (z + radiation).Norm());
 }
 
-// What the integrand needs of one Simpson abscissa of the diffuse field; the
-// same for every band, so it is worked out once.
-struct TAbscissa {
-  double Sin = 0.0;
-  double CosSquared = 0.0;
-  int Column = 0;
-};
-constexpr int kDiffuseAbscissae = 2 * kDiffusePairs + 1;
-using TAbscissae = std::array<TAbscissa, kDiffuseAbscissae>;
+// ---- The angles: the same for every band and every calculation -----------
 
-TAbscissa AbscissaAt(double theta) {
-  const double cosTheta = RealCos(theta);
-  return {RealSin(theta), cosTheta * cosTheta, RadiationColumn(theta)};
+constexpr int kDiffuseAbscissae = 2 * kDiffusePairs + 1;
+constexpr int kLastAbscissa = kDiffuseAbscissae - 1;
+template <typename T>
+using TPerAbscissa = std::array<T, kDiffuseAbscissae>;
+
+// The large-sample form sums its samples in eight lanes, each in a fixed
+// order, so that any vector width gives the same bits.
+constexpr int kLanes = 8;
+constexpr int kLaneSamples = (kLastAbscissa + kLanes - 1) / kLanes * kLanes;  // k = 1..100, padded
+template <typename T>
+using TLaneSamples = std::array<T, kLaneSamples>;
+
+int SimpsonWeight(int k) {
+  if (k == 0 || k == kLastAbscissa) return 1;
+  return k % 2 == 1 ? 4 : 2;
 }
 
-// θ = L + k·h as the Simpson rule places them, the last one exactly π/2.
-const TAbscissae& DiffuseAbscissae() {
-  static const TAbscissae abscissae = [] {
-    TAbscissae table{};
+// What the integration needs of the Simpson abscissae θ = k·π/200 of the
+// 50-pair rule over 0..π/2, worked out once per process.
+struct TDiffuseAngles {
+  TPerAbscissa<double> Sin{};
+  TPerAbscissa<double> CosSquared{};
+  TPerAbscissa<int> Column{};
+  // Σ Simpson weight · sin θ over the abscissae of each table column: where
+  // |Z + Zr|² does not change with the angle, the rule needs nothing else.
+  std::array<double, kRadiationColumns> ColumnSineWeight{};
+  // The abscissae k = 1..100 for the large-sample form, padded to whole
+  // lanes with a weight of zero (sin θ = 1, cos²θ = 0 keep the padding finite).
+  TLaneSamples<double> LaneSin{};
+  TLaneSamples<double> LaneCosSquared{};
+  TLaneSamples<double> LaneSineWeight{};  // Simpson weight · sin θ
+};
+
+const TDiffuseAngles& DiffuseAngles() {
+  static const TDiffuseAngles angles = [] {
+    TDiffuseAngles table;
     const double h = (kSimpsonUpper - 0.0) / (2 * kDiffusePairs);
-    for (int k = 0; k < kDiffuseAbscissae - 1; ++k) table[k] = AbscissaAt(0.0 + k * h);
-    table[kDiffuseAbscissae - 1] = AbscissaAt(kSimpsonUpper);
+    for (int k = 0; k < kDiffuseAbscissae; ++k) {
+      // θ = L + k·h as the Simpson rule places them, the last one exactly π/2.
+      const double theta = k == kLastAbscissa ? kSimpsonUpper : 0.0 + k * h;
+      const double cosTheta = RealCos(theta);
+      table.Sin[k] = RealSin(theta);
+      table.CosSquared[k] = cosTheta * cosTheta;
+      table.Column[k] = RadiationColumn(theta);
+      table.ColumnSineWeight[table.Column[k]] += SimpsonWeight(k) * table.Sin[k];
+    }
+    table.LaneSin.fill(1.0);
+    for (int k = 1; k <= kLastAbscissa; ++k) {
+      table.LaneSin[k - 1] = table.Sin[k];
+      table.LaneCosSquared[k - 1] = table.CosSquared[k];
+      table.LaneSineWeight[k - 1] = SimpsonWeight(k) * table.Sin[k];
+    }
     return table;
   }();
-  return abscissae;
+  return angles;
 }
 
-// DiffuseIntegrand of one band at the abscissae of the 50-pair rule over
-// 0..π/2: the same arithmetic, with what does not change along the angle
-// taken out of the loop. Below kl = 0.5 the radiation impedance is the same at
-// every angle, and in the table range only seven columns occur.
-class TBandIntegrand {
+// ---- One band ----------------------------------------------------------
+
+// k·l of a band: l = 2AB/(A + B) with A = s·b, B = s·a.
+double BandSizeParameter(int band, double sizeFactor, double a, double b) {
+  const double sideA = sizeFactor * b;
+  const double sideB = sizeFactor * a;
+  const double size = RealDivide(2.0 * sideA * sideB, sideA + sideB);
+  return AngularFrequency(BandFrequencies[band]) / kSoundSpeed * size;
+}
+
+using TColumnNorms = std::array<double, kRadiationColumns>;
+
+// |Z + Zr|² of a band for each table column, the same in all seven below
+// kl = 0.5. False from kl = 128 on, where Zr changes with every angle.
+bool ColumnNorms(const TComplex& z, double kl, TColumnNorms& norms) {
+  CheckOrdered(kl, kSmallSampleLimit);
+  if (kl < kSmallSampleLimit) {
+    norms.fill((z + SmallSampleImpedance(kl)).Norm());
+    return true;
+  }
+  if (kl >= kLargeSampleLimit) return false;
+  const int row = RadiationRow(kl);
+  for (int column = 0; column < kRadiationColumns; ++column) {
+    norms[column] = (z + TabulatedImpedance(row, column)).Norm();
+  }
+  return true;
+}
+
+// DiffuseIntegrand of one band at the abscissae k = 0..100, every operation
+// checked, with what does not change along the angle taken out of the loop.
+class TCheckedBandIntegrand {
  public:
-  TBandIntegrand(const TComplex& z, double kl) : FZ(z), FKl(kl) {
-    CheckOrdered(kl, kSmallSampleLimit);
-    if (kl < kSmallSampleLimit) {
-      FColumnNorm.fill((z + SmallSampleImpedance(kl)).Norm());
-    } else if (kl < kLargeSampleLimit) {
-      const int row = RadiationRow(kl);
-      for (int column = 0; column < kRadiationColumns; ++column) {
-        FColumnNorm[column] = (z + TabulatedImpedance(row, column)).Norm();
-      }
-    } else {
-      FLarge = true;
-      FLargeTerms = LargeSampleTerms(kl);
-    }
+  TCheckedBandIntegrand(const TComplex& z, double kl, const TDiffuseAngles& angles) : FZ(z), FAngles(angles) {
+    FLarge = !ColumnNorms(z, kl, FColumnNorm);
+    if (FLarge) FLargeTerms = LargeSampleTerms(kl);
   }
 
-  double operator()(const TAbscissa& at) const {
-    if (FLarge) return EnergyAt(FZ, LargeSampleImpedance(FLargeTerms, at.CosSquared, at.Sin), at.Sin);
-    return RealDivide(at.Sin, FColumnNorm[at.Column]);
+  double operator()(int k) const {
+    const double sinTheta = FAngles.Sin[k];
+    if (FLarge) return EnergyAt(FZ, LargeSampleImpedance(FLargeTerms, FAngles.CosSquared[k], sinTheta), sinTheta);
+    return RealDivide(sinTheta, FColumnNorm[FAngles.Column[k]]);
   }
 
  private:
   TComplex FZ;
-  double FKl;
+  const TDiffuseAngles& FAngles;
   bool FLarge = false;
   TLargeSampleTerms FLargeTerms;
-  std::array<double, kRadiationColumns> FColumnNorm{};  // |Z + Zr|² per table column
+  TColumnNorms FColumnNorm{};  // |Z + Zr|² per table column
 };
+
+double CheckedBandIntegral(const TComplex& z, double kl, const TDiffuseAngles& angles, double h) {
+  const TCheckedBandIntegrand f(z, kl, angles);
+  // The upper end first: a zero |Z + Zr|² fails as sin(π/2)/0.
+  const double atUpper = f(kLastAbscissa);
+  const double atLower = f(0);
+  return SimpsonRule(kDiffusePairs, h, atLower, atUpper, f);
+}
+
+// Whether a band's large-sample form needs the check at each angle. It does
+// not when Re Z >= 0, since Re Zr > 0.99 then keeps |Z + Zr|² far above
+// where zeroing a tiny imaginary part of Z + Zr could change it in the
+// twelfth place; when |Z| < 1e100 keeps the squares finite; and when
+// kl < 1e5, below which no part of the radicand, of its root or of Zr comes
+// within a hundred times the zero tolerance, except at θ = 0 where sin θ = 0.
+bool LargeSampleNeedsChecks(const TComplex& z, double kl) {
+  constexpr double kImpedanceBound = 1e100;
+  constexpr double kSizeBound = 1e5;
+  return !(z.Re >= 0.0 && z.Re < kImpedanceBound && std::fabs(z.Im) < kImpedanceBound && kl < kSizeBound);
+}
+
+// Σ Simpson weight · sin θ / |Z + Zr(θ)|² of the large-sample form over
+// k = 1..100 (sin 0 = 0), without a check per angle. Zr = 1/√R,
+// R = cos²θ + u² − j·2u·sin θ. With r = |R| and p = √((r + Re R)/2), the real
+// part of √R, 1/√R = (p + j·u·sin θ/p)/r, so that
+// |Z + Zr|² = |(Re Z·r·p + p², Im Z·r·p + u·sin θ)|² / (r·p)²: two square
+// roots and one division per angle, which the widest vector unit of the
+// processor takes for several angles at once. Each of these operations is
+// correctly rounded and every lane sums in its own fixed order, so all
+// versions give the same bits.
+[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] double LargeSampleWeightedSum(
+    double zRe, double zIm, double u, const TDiffuseAngles& angles) {
+  const double uSquared = u * u;
+  std::array<double, kLanes> lanes{};
+  for (int first = 0; first < kLaneSamples; first += kLanes) {
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const int k = first + lane;
+      const double re = angles.LaneCosSquared[k] + uSquared;
+      const double slope = u * angles.LaneSin[k];  // −Im R / 2
+      const double r = std::sqrt(re * re + 4.0 * slope * slope);
+      const double pSquared = 0.5 * (r + re);
+      const double rp = r * std::sqrt(pSquared);
+      const double x = zRe * rp + pSquared;
+      const double y = zIm * rp + slope;
+      lanes[lane] += angles.LaneSineWeight[k] * (rp * rp) / (x * x + y * y);
+    }
+  }
+  return ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
+}
+
+// ---- All bands -----------------------------------------------------------
+
+// The integrals of every band, with no check at the angles: where |Z + Zr|²
+// is the same for a whole table column, one division per column; in the
+// large-sample form the arithmetic of LargeSampleWeightedSum under a fault
+// watch. False when anything met or came near a fault; nothing is stored
+// then but the working arrays.
+bool UncheckedBandIntegrals(const TBandComplex& z, const TBandReal& sizeFactors, double a, double b, double h,
+                            TBandReal& sizeParameters, TBandReal& integrals) {
+  const TDiffuseAngles& angles = DiffuseAngles();
+  const TFloatFaultWatch watch;
+  try {
+    for (int band = kFirstModelBand; band <= kLastBand; ++band) {
+      const double kl = BandSizeParameter(band, sizeFactors[band], a, b);
+      sizeParameters[band] = kl;
+      TColumnNorms norms;
+      if (ColumnNorms(z[band], kl, norms)) {
+        double weighted = 0.0;
+        for (int column = 0; column < kRadiationColumns; ++column) {
+          weighted += angles.ColumnSineWeight[column] / norms[column];
+        }
+        integrals[band] = CheckedReal((h / 3.0) * weighted);
+      } else {
+        if (LargeSampleNeedsChecks(z[band], kl)) return false;
+        const double weighted = LargeSampleWeightedSum(z[band].Re, z[band].Im, kLargeSampleScale / kl, angles);
+        integrals[band] = CheckedReal((h / 3.0) * weighted);
+      }
+    }
+  } catch (const EMathError&) {
+    return false;
+  }
+  return !watch.FaultFlagged();
+}
+
+// The same band by band with every operation checked: a fault stops it at the
+// band and the operation where it arises, with the bands before it written.
+void CheckedBandIntegrals(TDiffuseIntegration& work, const TBandComplex& z, const TBandReal& sizeFactors, double a,
+                          double b, double h, TBandReal& alpha) {
+  const TDiffuseAngles& angles = DiffuseAngles();
+  for (int band = kFirstModelBand; band <= kLastBand; ++band) {
+    work.CurrentBand = band;
+    const double kl = BandSizeParameter(band, sizeFactors[band], a, b);
+    work.BandImpedance[band] = z[band];
+    work.SizeParameter = kl;
+    work.IntegralValue = CheckedBandIntegral(z[band], kl, angles, h);
+    alpha[band] = 8.0 * z[band].Re * work.IntegralValue;
+  }
+}
 
 }  // namespace
 
@@ -189,21 +338,21 @@ void RandomIncidenceAlpha(TDiffuseIntegration& work, bool lightWall, bool panel,
 
   work.IntegralLimits = {0.0, kSimpsonUpper};
   work.SimpsonPairs = kDiffusePairs;
-  const TAbscissae& abscissae = DiffuseAbscissae();
   const double h = (work.IntegralLimits[1] - work.IntegralLimits[0]) / (2 * work.SimpsonPairs);
+  TBandReal sizeParameters{};
+  TBandReal integrals{};
+  if (!UncheckedBandIntegrals(z, sizeFactors, a, b, h, sizeParameters, integrals)) {
+    // The checked integration raises the fault where it arises, or gives
+    // the values where the unchecked one only came near one.
+    CheckedBandIntegrals(work, z, sizeFactors, a, b, h, alpha);
+    return;
+  }
   for (int band = kFirstModelBand; band <= kLastBand; ++band) {
     work.CurrentBand = band;
-    const double sideA = sizeFactors[band] * b;
-    const double sideB = sizeFactors[band] * a;
-    const double size = RealDivide(2.0 * sideA * sideB, sideA + sideB);
     work.BandImpedance[band] = z[band];
-    work.SizeParameter = AngularFrequency(BandFrequencies[band]) / kSoundSpeed * size;
-    // SimpsonIntegrate of DiffuseIntegrand, evaluated band by band.
-    const TBandIntegrand integrand(z[band], work.SizeParameter);
-    work.IntegralValue =
-        SimpsonRule(work.SimpsonPairs, h, integrand(abscissae.front()), integrand(abscissae.back()),
-                    [&](int k) { return integrand(abscissae[static_cast<std::size_t>(k)]); });
-    alpha[band] = 8.0 * z[band].Re * work.IntegralValue;
+    work.SizeParameter = sizeParameters[band];
+    work.IntegralValue = integrals[band];
+    alpha[band] = 8.0 * z[band].Re * integrals[band];
   }
 }
 

@@ -60,7 +60,10 @@ void SimpsonIntegrate(int pairs, double lower, double upper, double& value, bool
     return;
   }
   const double h = (upper - lower) / (2 * pairs);
-  value = SimpsonRule(pairs, h, f(lower), f(upper), [&](int k) { return f(lower + k * h); });
+  // The upper end first: where both ends would fail, the fault is the one at the upper end.
+  const double atUpper = f(upper);
+  const double atLower = f(lower);
+  value = SimpsonRule(pairs, h, atLower, atUpper, [&](int k) { return f(lower + k * h); });
 }
 
 // The band 1..27 with the largest |Im Z|; the first of equal maxima wins.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "models/AcousticConstants.h"
+#include "models/BandPasses.h"
 #include "models/FloatFaults.h"
 #include "models/RealFunctions.h"
 
@@ -19,27 +20,37 @@ double SlitEndCorrection(double width, double period) {
   return (2.0 * width / kPi) * RealLn(0.5 * t + RealDivide(0.5, t));
 }
 
+// tan(k·t) of an air-filled opening of length t.
+double OpeningPhase(double length, double frequency) {
+  const double k = AngularFrequency(frequency) / kSoundSpeed;
+  return CheckedTan(k * length);
+}
+
+TComplex TransferThroughOpening(const TComplex& z, double tau) {
+  return (z + TComplex::Create(0.0, tau)) / (1.0 + ImaginaryUnit * z * tau);
+}
+
 // The facing's mass and flow resistance in front of Z, seen through the
 // openings. The flow-resistance term is σ times the given factor.
 void OpeningFacing(double openArea, double endCorrection, double thickness, double resistanceFactor,
                    const TPorousLayer& layer, TBandComplex& z) {
-  for (int band = kFirstModelBand; band <= kLastBand; ++band) {
-    const double f = BandFrequencies[band];
-    const double omega = AngularFrequency(f);
-    const TComplex endImpedance =
-        endCorrection * TComplex::Create(resistanceFactor * layer.FlowResistivity, kFacingAirDensity * omega) /
-        kFacingAirImpedance;
-    const TComplex mouth = z[band] * openArea + endImpedance;
-    z[band] = AirLayerTransfer(mouth, thickness, f) / openArea;
-  }
+  TBandReal tau{};
+  RunInTwoPasses([&](int band) { tau[band] = OpeningPhase(thickness, BandFrequencies[band]); },
+                 [&](int band) {
+                   const double omega = AngularFrequency(BandFrequencies[band]);
+                   const TComplex endImpedance = endCorrection *
+                                                 TComplex::Create(resistanceFactor * layer.FlowResistivity,
+                                                                  kFacingAirDensity * omega) /
+                                                 kFacingAirImpedance;
+                   const TComplex mouth = z[band] * openArea + endImpedance;
+                   z[band] = TransferThroughOpening(mouth, tau[band]) / openArea;
+                 });
 }
 
 }  // namespace
 
 TComplex AirLayerTransfer(const TComplex& z, double length, double frequency) {
-  const double k = AngularFrequency(frequency) / kSoundSpeed;
-  const double tau = CheckedTan(k * length);
-  return (z + TComplex::Create(0.0, tau)) / (1.0 + ImaginaryUnit * z * tau);
+  return TransferThroughOpening(z, OpeningPhase(length, frequency));
 }
 
 void PerforatedOpenArea(TPerforatedFacing& perforated) {

@@ -1,6 +1,7 @@
 #include "models/FloatFaults.h"
 
 #include <array>
+#include <cfenv>
 #include <string>
 
 namespace dz {
@@ -36,9 +37,29 @@ void RaiseNonFinite(double x) {
   RaiseMathFault(std::isnan(x) ? TMathFault::mfInvalidOperation : TMathFault::mfOverflow);
 }
 
-double RealSqrtChecked(double x) {
-  if (std::isnan(x) || x < 0.0) RaiseMathFault(TMathFault::mfInvalidOperation);
-  return std::sqrt(x);
+namespace {
+constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+}  // namespace
+
+// Only the three fault flags are watched and given back; reading them is
+// cheap, clearing and raising are not, so both happen only when needed.
+TFloatFaultWatch::TFloatFaultWatch() : FCallerFlags(std::fetestexcept(kFaultFlags)) {
+  if (FCallerFlags != 0) std::feclearexcept(FCallerFlags);
+}
+
+TFloatFaultWatch::~TFloatFaultWatch() {
+  const int flagged = std::fetestexcept(kFaultFlags);
+  if (flagged == FCallerFlags) return;
+  std::feclearexcept(flagged & ~FCallerFlags);
+  std::feraiseexcept(FCallerFlags & ~flagged);
+}
+
+bool TFloatFaultWatch::FaultFlagged() const { return std::fetestexcept(kFaultFlags) != 0; }
+
+void RaiseDivisionFault(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) RaiseMathFault(TMathFault::mfInvalidOperation);
+  if (b == 0.0) RaiseMathFault(a == 0.0 ? TMathFault::mfInvalidOperation : TMathFault::mfFloatDivisionByZero);
+  RaiseNonFinite(a / b);
 }
 
 double RealPower(double base, double exponent) {

@@ -39,14 +39,16 @@ inline double CheckedReal(double x) {
   return x;
 }
 
+// The fault of a real division whose quotient is not finite.
+[[noreturn]] void RaiseDivisionFault(double a, double b);
+
 // Real division; only an exact zero divisor is a fault here (the complex type
-// has its own tolerance test).
+// has its own tolerance test). A finite quotient means that neither operand
+// is NaN and the divisor is not zero, so one comparison covers the common path.
 inline double RealDivide(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) RaiseMathFault(TMathFault::mfInvalidOperation);
-  if (b == 0.0) {
-    RaiseMathFault(a == 0.0 ? TMathFault::mfInvalidOperation : TMathFault::mfFloatDivisionByZero);
-  }
-  return CheckedReal(a / b);
+  const double quotient = a / b;
+  if (!(std::fabs(quotient) <= std::numeric_limits<double>::max())) [[unlikely]] RaiseDivisionFault(a, b);
+  return quotient;
 }
 
 // An ordered comparison that meets a NaN is an invalid operation.
@@ -54,7 +56,30 @@ inline void CheckOrdered(double a, double b) {
   if (std::isnan(a) || std::isnan(b)) RaiseMathFault(TMathFault::mfInvalidOperation);
 }
 
-double RealSqrtChecked(double x);
+// Watches a stretch of arithmetic that runs without a check per operation:
+// clears the IEEE flags of an invalid operation, a division by zero and an
+// overflow when made, tells whether one of them has been flagged since, and
+// gives the caller's flags back when it goes. Such a stretch must not
+// store a result anywhere a fault could leave it; when a fault is flagged, the
+// checked arithmetic runs again to raise it where it arises, with its text.
+class TFloatFaultWatch {
+ public:
+  TFloatFaultWatch();
+  ~TFloatFaultWatch();
+  TFloatFaultWatch(const TFloatFaultWatch&) = delete;
+  TFloatFaultWatch& operator=(const TFloatFaultWatch&) = delete;
+
+  bool FaultFlagged() const;
+
+ private:
+  int FCallerFlags = 0;
+};
+
+inline double RealSqrtChecked(double x) {
+  if (!(x >= 0.0)) [[unlikely]] RaiseMathFault(TMathFault::mfInvalidOperation);  // negative or NaN
+  return std::sqrt(x);
+}
+
 double RealPower(double base, double exponent);
 // base^n for a whole exponent, by repeated squaring.
 double RealIntPower(double base, int exponent);

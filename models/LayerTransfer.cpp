@@ -1,6 +1,7 @@
 #include "models/LayerTransfer.h"
 
 #include "models/AcousticConstants.h"
+#include "models/BandPasses.h"
 #include "models/FloatFaults.h"
 #include "models/RealFunctions.h"
 
@@ -20,13 +21,18 @@ void LayerOnRigidBacking(const TBandComplex& zc, const TBandComplex& g, const TP
 }
 
 void LayerOnImpedance(const TBandComplex& zc, const TBandComplex& g, const TPorousLayer& layer, TBandComplex& z) {
-  for (int band = kFirstModelBand; band <= kLastBand; ++band) {
-    const TComplex gamma = g[band] * layer.Thickness;
-    const TComplex coshGamma = gamma.Cosh();
-    const TComplex sinhGamma = gamma.Sinh();
-    const TComplex behind = z[band];
-    z[band] = zc[band] * (behind * coshGamma + zc[band] * sinhGamma) / (behind * sinhGamma + zc[band] * coshGamma);
-  }
+  TBandComplex coshGamma{};
+  TBandComplex sinhGamma{};
+  RunInTwoPasses(
+      [&](int band) {
+        const TComplex gamma = g[band] * layer.Thickness;
+        gamma.CoshSinh(coshGamma[band], sinhGamma[band]);
+      },
+      [&](int band) {
+        const TComplex behind = z[band];
+        z[band] = zc[band] * (behind * coshGamma[band] + zc[band] * sinhGamma[band]) /
+                  (behind * sinhGamma[band] + zc[band] * coshGamma[band]);
+      });
 }
 
 void LightWallImpedance(const TLightWall& wall, TBandComplex& z) {

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "models/AcousticConstants.h"
+#include "models/BandPasses.h"
 #include "models/FloatFaults.h"
 #include "models/RealFunctions.h"
 
@@ -35,12 +37,16 @@ void SetFromDensityAndModulus(const TPorousLayer& layer, double omega, const TCo
 // Runs a density-and-bulk-modulus model band by band; Properties(f, ω) gives (ρ, K).
 template <typename Properties>
 void DensityModulusModel(const TPorousLayer& layer, TBandComplex& zc, TBandComplex& g, Properties properties) {
-  for (int band = kFirstModelBand; band <= kLastBand; ++band) {
-    const double f = BandFrequencies[band];
-    const double omega = AngularFrequency(f);
-    const auto [rho, k] = properties(f, omega);
-    SetFromDensityAndModulus(layer, omega, rho, k, zc[band], g[band]);
-  }
+  TBandComplex rho{};
+  TBandComplex k{};
+  RunInTwoPasses(
+      [&](int band) {
+        const double f = BandFrequencies[band];
+        std::tie(rho[band], k[band]) = properties(f, AngularFrequency(f));
+      },
+      [&](int band) {
+        SetFromDensityAndModulus(layer, AngularFrequency(BandFrequencies[band]), rho[band], k[band], zc[band], g[band]);
+      });
 }
 
 // The low-frequency form shared by Delany + Bazley (X below 0.01) and Mechel.

@@ -6,47 +6,63 @@
 
 namespace dz {
 
-// The integer power 2 is the product x·x itself; the general power function
-// can be a unit in the last place away from it.
-double RealSqr(double x) { return CheckedReal(CheckedReal(x) * x); }
-double RealSqrt(double x) { return RealSqrtChecked(x); }
-double RealSin(double x) { return CheckedReal(std::sin(CheckedReal(x))); }
-double RealCos(double x) { return CheckedReal(std::cos(CheckedReal(x))); }
-double RealAbs(double x) { return std::fabs(CheckedReal(x)); }
-
 namespace {
 
 // Above this argument the asymptotic form is used.
 constexpr double kAsymptoticFrom = 8.0;
 
-double U(double x) { return x / kAsymptoticFrom; }
-double P(double u, int n) { return RealIntPower(u, n); }
+constexpr int kSquarings = 5;  // u, u², u⁴, u⁸, u¹⁶: enough for u²⁸
+
+// The powers uⁿ of u = x/8, each the same as RealIntPower(u, n): the squares
+// u^(2^i) multiplied in rising order of i. The four polynomial pieces of one
+// argument share the squarings.
+class TPowersOfU {
+ public:
+  explicit TPowersOfU(double x) {
+    const double u = x / kAsymptoticFrom;
+    if (std::isnan(u)) RaiseMathFault(TMathFault::mfInvalidOperation);
+    FSquares[0] = u;
+    for (int i = 1; i < kSquarings; ++i) FSquares[i] = FSquares[i - 1] * FSquares[i - 1];
+  }
+
+  double operator()(int n) const {
+    double result = 1.0;
+    for (int i = 0; n != 0; ++i, n >>= 1) {
+      if ((n & 1) != 0) result *= FSquares[i];
+    }
+    return CheckedReal(result);
+  }
+
+ private:
+  double FSquares[kSquarings]{};
+};
+
+double KelvinBerOf(const TPowersOfU& p) {
+  return 1.0 - 64.0 * p(4) + 113.77777774 * p(8) - 32.36345652 * p(12) + 2.64191397 * p(16) -
+         0.08349609 * p(20) + 0.00122552 * p(24) - 9.01e-6 * p(28);
+}
+
+double KelvinBeiOf(const TPowersOfU& p) {
+  return 16.0 * p(2) - 113.77777774 * p(6) + 72.81777742 * p(10) - 10.56765779 * p(14) + 0.52185615 * p(18) -
+         0.01103667 * p(22) + 1.1346e-4 * p(26);
+}
+
+double BesselRatioNumReOf(const TPowersOfU& p) {
+  return -2.828427125 * p(1) - 22.627417 * p(3) + 60.33977877 * p(5) + 80.45303811 * p(7) - 64.3624309 * p(9) -
+         34.32662974 * p(11) + 13.07681141 * p(13) + 3.736231816 * p(15);
+}
+
+double BesselRatioNumImOf(const TPowersOfU& p) {
+  return 2.828427125 * p(1) - 22.627417 * p(3) - 60.33977877 * p(5) + 80.45303811 * p(7) + 64.3624309 * p(9) -
+         34.32662974 * p(11) - 13.07681141 * p(13) + 3.736231816 * p(15);
+}
 
 }  // namespace
 
-double KelvinBer(double x) {
-  const double u = U(x);
-  return 1.0 - 64.0 * P(u, 4) + 113.77777774 * P(u, 8) - 32.36345652 * P(u, 12) + 2.64191397 * P(u, 16) -
-         0.08349609 * P(u, 20) + 0.00122552 * P(u, 24) - 9.01e-6 * P(u, 28);
-}
-
-double KelvinBei(double x) {
-  const double u = U(x);
-  return 16.0 * P(u, 2) - 113.77777774 * P(u, 6) + 72.81777742 * P(u, 10) - 10.56765779 * P(u, 14) +
-         0.52185615 * P(u, 18) - 0.01103667 * P(u, 22) + 1.1346e-4 * P(u, 26);
-}
-
-double BesselRatioNumRe(double x) {
-  const double u = U(x);
-  return -2.828427125 * u - 22.627417 * P(u, 3) + 60.33977877 * P(u, 5) + 80.45303811 * P(u, 7) -
-         64.3624309 * P(u, 9) - 34.32662974 * P(u, 11) + 13.07681141 * P(u, 13) + 3.736231816 * P(u, 15);
-}
-
-double BesselRatioNumIm(double x) {
-  const double u = U(x);
-  return 2.828427125 * u - 22.627417 * P(u, 3) - 60.33977877 * P(u, 5) + 80.45303811 * P(u, 7) +
-         64.3624309 * P(u, 9) - 34.32662974 * P(u, 11) - 13.07681141 * P(u, 13) + 3.736231816 * P(u, 15);
-}
+double KelvinBer(double x) { return KelvinBerOf(TPowersOfU(x)); }
+double KelvinBei(double x) { return KelvinBeiOf(TPowersOfU(x)); }
+double BesselRatioNumRe(double x) { return BesselRatioNumReOf(TPowersOfU(x)); }
+double BesselRatioNumIm(double x) { return BesselRatioNumImOf(TPowersOfU(x)); }
 
 TComplex BesselRatio(double x) {
   if (x >= kAsymptoticFrom) {
@@ -54,8 +70,9 @@ TComplex BesselRatio(double x) {
     const double magnitude = -(0.999655 - 0.33898 / x);
     return TComplex::Create(magnitude * std::cos(phase), magnitude * std::sin(phase));
   }
-  const TComplex numerator = TComplex::Create(-BesselRatioNumRe(x), -BesselRatioNumIm(x));
-  const TComplex denominator = TComplex::Create(KelvinBer(x), KelvinBei(x));
+  const TPowersOfU powers(x);
+  const TComplex numerator = TComplex::Create(-BesselRatioNumReOf(powers), -BesselRatioNumImOf(powers));
+  const TComplex denominator = TComplex::Create(KelvinBerOf(powers), KelvinBeiOf(powers));
   return TComplex::Divide(numerator, denominator);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 namespace dz {
 namespace {
 
+using testing::ExpectMathFault;
 using testing::RelNear;
 using testing::TRefComplex;
 
@@ -159,10 +161,29 @@ TEST(RandomIncidenceAlpha, LightWallAndPanelWideningsAdd) {
   EXPECT_DOUBLE_EQ(work.SizeParameter, 6.283185307179586477 * 10000.0 / 343.0 * 3.6 * 3.0);
 }
 
-// The absorption is the Simpson rule of DiffuseIntegrand over 0..π/2 with 50
-// pairs, bit for bit, in all three forms of the radiation impedance: a small
-// sample (kl < 0.5 at low bands), the table, and the large-sample form.
-TEST(RandomIncidenceAlpha, IsTheSimpsonRuleOfTheIntegrandBitForBit) {
+// The Simpson rule of DiffuseIntegrand over 0..π/2 with 50 pairs, every
+// operation checked, as the reference of the band-by-band integration.
+TBandReal CheckedSimpsonAlpha(const TBandComplex& z, double a, double b) {
+  TBandReal alpha{};
+  const double size = 2.0 * b * a / (b + a);
+  for (int band = 1; band <= kLastBand; ++band) {
+    TDiffuseIntegration check;
+    check.CurrentBand = band;
+    check.BandImpedance[band] = z[band];
+    check.SizeParameter = 6.283185307179586477 * BandFrequencies[band] / 343.0 * size;
+    double integral = 0.0;
+    bool failed = false;
+    SimpsonIntegrate(50, 0.0, kHalfPi, integral, failed,
+                     [&check](double theta) { return DiffuseIntegrand(check, theta); });
+    alpha[band] = 8.0 * z[band].Re * integral;
+  }
+  return alpha;
+}
+
+// The absorption is the Simpson rule of DiffuseIntegrand to rounding, in all
+// three forms of the radiation impedance: a small sample (kl < 0.5 at low
+// bands), the table, and the large-sample form.
+TEST(RandomIncidenceAlpha, IsTheSimpsonRuleOfTheIntegrandToRounding) {
   const TBandComplex z = DefaultSurfaceImpedance();
   for (const double side : {0.1, 3.6, 60.0}) {
     const double a = side;
@@ -170,19 +191,94 @@ TEST(RandomIncidenceAlpha, IsTheSimpsonRuleOfTheIntegrandBitForBit) {
     TDiffuseIntegration work;
     TBandReal alpha{};
     RandomIncidenceAlpha(work, false, false, z, alpha, a, b, TBandComplex{});
-    const double size = 2.0 * b * a / (b + a);
+    const TBandReal expected = CheckedSimpsonAlpha(z, a, b);
     for (int band = 1; band <= kLastBand; ++band) {
-      TDiffuseIntegration check;
-      check.CurrentBand = band;
-      check.BandImpedance[band] = z[band];
-      check.SizeParameter = 6.283185307179586477 * BandFrequencies[band] / 343.0 * size;
-      double integral = 0.0;
-      bool failed = false;
-      SimpsonIntegrate(50, 0.0, kHalfPi, integral, failed,
-                       [&check](double theta) { return DiffuseIntegrand(check, theta); });
-      EXPECT_EQ(alpha[band], 8.0 * z[band].Re * integral) << side << " m, band " << band;
+      EXPECT_TRUE(RelNear(alpha[band], expected[band], 1e-12)) << side << " m, band " << band;
+      EXPECT_EQ(work.BandImpedance[band], z[band]);
     }
+    EXPECT_EQ(work.CurrentBand, 27);
+    EXPECT_EQ(work.SizeParameter, 6.283185307179586477 * 10000.0 / 343.0 * (2.0 * b * a / (b + a)));
+    EXPECT_TRUE(RelNear(alpha[27], 8.0 * z[27].Re * work.IntegralValue, 1e-15));
   }
+}
+
+// A band that the per-angle arithmetic cannot take unchecked sends the whole
+// integration through the checked rule, which then gives its values exactly:
+// a negative resistance in the large-sample range, and a sample so large that
+// the radicand's real part falls within the zero tolerance at 90°.
+TEST(RandomIncidenceAlpha, WhatTheUncheckedArithmeticCannotTakeTakesTheCheckedRule) {
+  TBandComplex negative = DefaultSurfaceImpedance();
+  negative[25] = TComplex::Create(-0.2, 0.4);
+  struct Case {
+    TBandComplex Z;
+    double Side;
+  } cases[] = {{negative, 3.6}, {DefaultSurfaceImpedance(), 2e4}};
+  for (const auto& c : cases) {
+    TDiffuseIntegration work;
+    TBandReal alpha{};
+    RandomIncidenceAlpha(work, false, false, c.Z, alpha, c.Side, c.Side, TBandComplex{});
+    EXPECT_EQ(alpha, CheckedSimpsonAlpha(c.Z, c.Side, c.Side)) << c.Side;
+  }
+}
+
+TBandReal Untouched() {
+  TBandReal alpha;
+  alpha.fill(-7.0);
+  return alpha;
+}
+
+// A fault ends the integration in the band where it arises, with the bands
+// before it written and the working state describing that band.
+TEST(RandomIncidenceAlpha, AFaultStopsAtItsBandWithItsText) {
+  TBandComplex z;
+  z.fill(TComplex::Create(1.0, 0.5));
+  const TBandReal clean = [&z] {
+    TDiffuseIntegration work;
+    TBandReal alpha{};
+    RandomIncidenceAlpha(work, false, false, z, alpha, 3.6, 3.6, TBandComplex{});
+    return alpha;
+  }();
+
+  // In the large-sample range (band 20, 2 kHz, at 3.6 m) |Z + Zr|² overflows.
+  TBandComplex huge = z;
+  huge[20] = TComplex::Create(1e160, 0.0);
+  TDiffuseIntegration work;
+  TBandReal alpha = Untouched();
+  ExpectMathFault(TMathFault::mfOverflow,
+                  [&] { RandomIncidenceAlpha(work, false, false, huge, alpha, 3.6, 3.6, TBandComplex{}); });
+  EXPECT_EQ(work.CurrentBand, 20);
+  EXPECT_EQ(work.BandImpedance[20], huge[20]);
+  EXPECT_DOUBLE_EQ(work.SizeParameter, 6.283185307179586477 * 2000.0 / 343.0 * 3.6);
+  for (int band = 1; band < 20; ++band) EXPECT_TRUE(RelNear(alpha[band], clean[band], 1e-12)) << band;
+  for (int band = 20; band <= kLastBand; ++band) EXPECT_EQ(alpha[band], -7.0) << band;
+
+  // Z = −Zr of table row −2 (kl = 0.504 in band 1 of a 1.1 m sample) makes
+  // |Z + Zr|² zero: sin(π/2)/0 is a division by exactly zero.
+  TBandComplex cancelling = z;
+  cancelling[1] = TComplex::Create(-0.04, -0.23);
+  TDiffuseIntegration tableWork;
+  alpha = Untouched();
+  ExpectMathFault(TMathFault::mfFloatDivisionByZero,
+                  [&] { RandomIncidenceAlpha(tableWork, false, false, cancelling, alpha, 1.1, 1.1, TBandComplex{}); });
+  EXPECT_EQ(tableWork.CurrentBand, 1);
+  EXPECT_EQ(alpha, Untouched());
+}
+
+// The integration clears the floating-point flags for its own use: a flag
+// that the caller had set is neither taken for a fault nor lost.
+TEST(RandomIncidenceAlpha, KeepsTheCallersFloatingPointFlags) {
+  const TBandComplex z = DefaultSurfaceImpedance();
+  TDiffuseIntegration work;
+  TBandReal clean{};
+  RandomIncidenceAlpha(work, false, false, z, clean, 3.6, 3.6, TBandComplex{});
+
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_OVERFLOW);
+  TBandReal alpha{};
+  RandomIncidenceAlpha(work, false, false, z, alpha, 3.6, 3.6, TBandComplex{});
+  EXPECT_NE(std::fetestexcept(FE_OVERFLOW), 0);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(alpha, clean);
 }
 
 }  // namespace

@@ -222,5 +222,35 @@ TEST(FacingFaults, DegenerateDimensionsEndTheCalculationWithTheirTexts) {
   }
 }
 
+// A fault in one band leaves the bands before it transferred and the rest
+// as they were, and the first band to fail decides the text.
+TEST(LayerOnImpedance, AFaultStopsAtItsBandWithTheBandsBeforeWritten) {
+  const TPorousLayer layer = InitPorousLayer(0.05, 7000.0);
+  TBandComplex zc{}, g{};
+  AllardChampouxModel(layer, zc, g);
+  TBandComplex behind{};
+  LightWallImpedance(InitLightWall(), behind);
+  TBandComplex transferred = behind;
+  LayerOnImpedance(zc, g, layer, transferred);
+
+  // cosh(G·d) overflows in band 20.
+  TBandComplex steep = g;
+  steep[20] = TComplex::Create(1e5, 1.0);
+  TBandComplex z = behind;
+  ExpectMathFault(TMathFault::mfOverflow, [&] { LayerOnImpedance(zc, steep, layer, z); });
+  for (int band = 1; band < 20; ++band) EXPECT_EQ(z[band], transferred[band]) << band;
+  for (int band = 20; band <= kLastBand; ++band) EXPECT_EQ(z[band], behind[band]) << band;
+
+  // With Zc = 0 and G = 0 in band 12 the transfer divides by zero there,
+  // before band 20 is reached.
+  TBandComplex vanishing = zc;
+  vanishing[12] = TComplex();
+  steep[12] = TComplex();
+  z = behind;
+  ExpectMathFault(TMathFault::mfDivisionByZero, [&] { LayerOnImpedance(vanishing, steep, layer, z); });
+  for (int band = 1; band < 12; ++band) EXPECT_EQ(z[band], transferred[band]) << band;
+  for (int band = 12; band <= kLastBand; ++band) EXPECT_EQ(z[band], behind[band]) << band;
+}
+
 }  // namespace
 }  // namespace dz
