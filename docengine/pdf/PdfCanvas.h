@@ -29,6 +29,7 @@
 #include "docengine/core/DateTime.h"
 #include "docengine/core/PdfObjectWriter.h"
 #include "docengine/core/QuibCanvas.h"
+#include "docengine/core/QuibDeflater.h"
 #include "docengine/core/QuibEnums.h"
 #include "docengine/core/QuibMemoryStream.h"
 #include "docengine/pdf/PdfClosingObjects.h"
@@ -356,6 +357,11 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::optional<TOpenAction> FOpenAction;
   std::unique_ptr<TPdfSecurityHandler> FSecurity;
   std::optional<TPdfFixedIdentity> FFixedIdentity;
+  // One compressor and one encryption buffer serve every stream of every
+  // document of the canvas: made once, they are not given back to the
+  // system and taken again for each page.
+  TQuibDeflater FDeflater;
+  std::vector<std::byte> FEncryptedData;
 };
 
 }  // namespace quib
