@@ -15,6 +15,7 @@
 #include "docengine/core/TextCase.h"
 #include "platform/BidiPlacement.h"
 #include "platform/FontFace.h"
+#include "platform/Utf16.h"
 
 namespace quib {
 namespace {
@@ -40,6 +41,21 @@ platform::FontDeviceContext OpenBitmap(int aPixelsPerInch, const platform::TFont
 }
 
 }  // namespace
+
+TTextCharacter CharacterAt(std::u16string_view aText, std::size_t aAt) {
+  const char16_t unit = aText[aAt];
+  if (platform::IsHighSurrogate(unit) && aAt + 1 < aText.size() && platform::IsLowSurrogate(aText[aAt + 1])) {
+    return {platform::CombineSurrogates(unit, aText[aAt + 1]), 2};
+  }
+  if (platform::IsHighSurrogate(unit) || platform::IsLowSurrogate(unit)) return {U'\uFFFD', 1};
+  return {unit, 1};
+}
+
+std::size_t CharacterCount(std::u16string_view aText) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < aText.size(); at += CharacterAt(aText, at).Units) ++count;
+  return count;
+}
 
 // ---- Names -------------------------------------------------------------------
 
@@ -172,9 +188,11 @@ std::vector<bool> TFontManager::RightToLeft(const platform::CharacterPlacement& 
 // ---- Used characters ---------------------------------------------------------
 
 void TFontManager::RegisterCharacters(std::u16string_view aText) {
-  for (const char16_t c : aText) {
-    const TCharLocation location = LocateChar(c);
+  for (std::size_t at = 0; at < aText.size();) {
+    const TTextCharacter character = CharacterAt(aText, at);
+    const TCharLocation location = LocateChar(character.Code);
     location.Row.SelectChar(location.Index);
+    at += character.Units;
   }
 }
 
@@ -196,11 +214,14 @@ TFontCodeRow& TFontManager::AddCodeRow(std::unique_ptr<TFontCodeRow> aRow) {
 }
 
 TFontCodeRow* TFontManager::FindCodeRow(std::uint32_t aCodeRowID) const {
+  if (FLastRowFound != nullptr && FLastRowFound->CodeRowID() == aCodeRowID) return FLastRowFound;
   const auto at = std::lower_bound(FCodeRows.begin(), FCodeRows.end(), aCodeRowID,
                                    [](const std::unique_ptr<TFontCodeRow>& row, std::uint32_t id) {
                                      return row->CodeRowID() < id;
                                    });
-  return at != FCodeRows.end() && (*at)->CodeRowID() == aCodeRowID ? at->get() : nullptr;
+  if (at == FCodeRows.end() || (*at)->CodeRowID() != aCodeRowID) return nullptr;
+  FLastRowFound = at->get();
+  return FLastRowFound;
 }
 
 TFontCodeRow& TFontManager::CodeRows(int aIndex) { return *FCodeRows.at(static_cast<std::size_t>(aIndex)); }

@@ -7,6 +7,7 @@
 
 #include "docengine/core/FontManager.h"
 #include "docengine/core/FontManagerAnsi.h"
+#include "docengine/core/FontManagerUnicode.h"
 #include "docengine/core/Quib.h"
 #include "docengine/core/QuibEnvironment.h"
 #include "docengine/core/QuibError.h"
@@ -50,7 +51,7 @@ void TPdfCanvas::DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view
   }
 
   // The codes of the run: one byte per character in the font's code page
-  // for Ansi text, the UTF-16 code units big-endian for Unicode text.
+  // for Ansi text, two bytes per character (big-endian) for Unicode text.
   std::string codes;
   if (quib.TextEncoding() == TTextEncoding::tcAnsi) {
     auto* ansi = dynamic_cast<TFontManager_Ansi*>(manager.get());
@@ -58,11 +59,16 @@ void TPdfCanvas::DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view
     codes = ansi->EncodeText(aText);
     ansi->RegisterCharacters_Ansi(codes);
   } else {
-    manager->RegisterCharacters(aText);
+    auto* unicode = dynamic_cast<TFontManager_Unicode*>(manager.get());
+    if (unicode == nullptr) AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoTextOut");
+    unicode->RegisterCharacters(aText);
     codes.reserve(2 * aText.size());
-    for (const char16_t c : aText) {
-      codes += static_cast<char>(c >> 8);
-      codes += static_cast<char>(c & 0xFF);
+    for (std::size_t at = 0; at < aText.size();) {
+      const TTextCharacter character = CharacterAt(aText, at);
+      const std::uint16_t textCode = unicode->TextCode(character.Code);
+      codes += static_cast<char>(textCode >> 8);
+      codes += static_cast<char>(textCode & 0xFF);
+      at += character.Units;
     }
   }
 
