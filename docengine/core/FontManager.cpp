@@ -15,7 +15,6 @@
 #include "docengine/core/TextCase.h"
 #include "platform/BidiPlacement.h"
 #include "platform/FontFace.h"
-#include "platform/Utf16.h"
 
 namespace quib {
 namespace {
@@ -41,15 +40,6 @@ platform::FontDeviceContext OpenBitmap(int aPixelsPerInch, const platform::TFont
 }
 
 }  // namespace
-
-TTextCharacter CharacterAt(std::u16string_view aText, std::size_t aAt) {
-  const char16_t unit = aText[aAt];
-  if (platform::IsHighSurrogate(unit) && aAt + 1 < aText.size() && platform::IsLowSurrogate(aText[aAt + 1])) {
-    return {platform::CombineSurrogates(unit, aText[aAt + 1]), 2};
-  }
-  if (platform::IsHighSurrogate(unit) || platform::IsLowSurrogate(unit)) return {U'\uFFFD', 1};
-  return {unit, 1};
-}
 
 std::size_t CharacterCount(std::u16string_view aText) {
   std::size_t count = 0;

@@ -27,6 +27,7 @@
 #include "docengine/core/SubsetFontManager.h"
 #include "platform/FontDeviceContext.h"
 #include "platform/GraphicObjects.h"
+#include "platform/Utf16.h"
 
 namespace quib {
 
@@ -80,7 +81,14 @@ struct TTextCharacter {
   char32_t Code;
   std::size_t Units;
 };
-TTextCharacter CharacterAt(std::u16string_view aText, std::size_t aAt);
+inline TTextCharacter CharacterAt(std::u16string_view aText, std::size_t aAt) {
+  const char16_t unit = aText[aAt];
+  if (!platform::IsHighSurrogate(unit) && !platform::IsLowSurrogate(unit)) return {unit, 1};
+  if (platform::IsHighSurrogate(unit) && aAt + 1 < aText.size() && platform::IsLowSurrogate(aText[aAt + 1])) {
+    return {platform::CombineSurrogates(unit, aText[aAt + 1]), 2};
+  }
+  return {U'\uFFFD', 1};
+}
 // The number of characters of the text, counted as CharacterAt does.
 std::size_t CharacterCount(std::u16string_view aText);
 

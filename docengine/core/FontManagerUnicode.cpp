@@ -76,8 +76,7 @@ TScannedText TFontManager_Unicode::ScanText(std::u16string_view aText, bool aWan
   return scanned;
 }
 
-std::uint16_t TFontManager_Unicode::TextCode(char32_t aCharacter) {
-  if (aCharacter <= 0xFFFF) return static_cast<std::uint16_t>(aCharacter);
+std::uint16_t TFontManager_Unicode::SupplementaryCode(char32_t aCharacter) {
   const auto found = FSupplementaryCodes.find(aCharacter);
   if (found != FSupplementaryCodes.end()) return found->second;
   const std::size_t given = FSupplementaryCodes.size();
@@ -85,6 +84,25 @@ std::uint16_t TFontManager_Unicode::TextCode(char32_t aCharacter) {
   const auto code = static_cast<std::uint16_t>(FirstSupplementaryCode + given);
   FSupplementaryCodes.emplace(aCharacter, code);
   return code;
+}
+
+void TFontManager_Unicode::RegisterAndEncode(std::u16string_view aText, std::string& aCodes) {
+  // At most two bytes for every code unit; the text keeps to a block or
+  // two, so the row of the last character is tried first.
+  const std::size_t start = aCodes.size();
+  aCodes.resize(start + 2 * aText.size());
+  std::size_t out = start;
+  TFontCodeRow* row = nullptr;
+  for (std::size_t at = 0; at < aText.size();) {
+    const TTextCharacter character = CharacterAt(aText, at);
+    if (row == nullptr || row->CodeRowID() != character.Code >> 8) row = &LocateChar(character.Code).Row;
+    row->SelectChar(static_cast<std::uint8_t>(character.Code & 0xFF));
+    const std::uint16_t code = TextCode(character.Code);
+    aCodes[out++] = static_cast<char>(code >> 8);
+    aCodes[out++] = static_cast<char>(code & 0xFF);
+    at += character.Units;
+  }
+  aCodes.resize(out);
 }
 
 std::uint16_t TFontManager_Unicode::CodeOf(const TFontCodeRow& aRow, std::uint8_t aIndex) const {

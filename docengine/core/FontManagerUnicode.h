@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +31,12 @@ class TFontManager_Unicode : public TFontManager {
   // The code of a character in the text, its code given now when it is
   // beyond U+FFFF and has none yet; U+FFFD's once the 2,048 codes of the
   // surrogate range are given.
-  std::uint16_t TextCode(char32_t aCharacter);
+  std::uint16_t TextCode(char32_t aCharacter) {
+    return aCharacter <= 0xFFFF ? static_cast<std::uint16_t>(aCharacter) : SupplementaryCode(aCharacter);
+  }
+  // Marks every character of the text used and appends its code to aCodes,
+  // two bytes, high byte first: the codes of a text run.
+  void RegisterAndEncode(std::u16string_view aText, std::string& aCodes);
   // The code given to a character; U+FFFD's for a character beyond U+FFFF
   // that has none.
   std::uint16_t CodeOf(const TFontCodeRow& aRow, std::uint8_t aIndex) const override;
@@ -39,6 +45,8 @@ class TFontManager_Unicode : public TFontManager {
   void GiveUsedCharactersCodes();
 
  private:
+  std::uint16_t SupplementaryCode(char32_t aCharacter);
+
   std::map<char32_t, std::uint16_t> FSupplementaryCodes;
 };
 
