@@ -130,7 +130,7 @@ TOutlineTextMetric FontDeviceContext::OutlineTextMetrics(TextCoding coding) cons
 }
 
 void FontDeviceContext::CheckRange(std::uint32_t first, std::uint32_t last, TextCoding coding) const {
-  const std::uint32_t limit = coding == TextCoding::Ansi ? 0xFF : 0xFFFF;
+  const std::uint32_t limit = coding == TextCoding::Ansi ? 0xFF : 0x10FFFF;
   if (last < first || last > limit) {
     throw std::invalid_argument("character range " + std::to_string(first) + ".." + std::to_string(last));
   }

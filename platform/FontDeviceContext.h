@@ -74,7 +74,8 @@ class FontDeviceContext {
   // Advances of the codes first..last in whole pixels at the selected size,
   // as the display measures them (a character the face lacks has the
   // advance of the missing glyph). std::invalid_argument when last < first
-  // or a code is beyond the coding (255 for 8-bit, 0xFFFF for wide).
+  // or a code is beyond the coding (255 for 8-bit, U+10FFFF for wide: a
+  // character beyond U+FFFF is asked for whole, not by its surrogates).
   std::vector<int> CharWidths(std::uint32_t first, std::uint32_t last, TextCoding coding) const;
   // The same advances unhinted, in font units (hmtx): × 1000 / UnitsPerEm
   // gives the width at size 1000, the unit of PDF widths.

@@ -1,16 +1,20 @@
-// Writes a document of 1,000 A4 pages through the PDF canvas, each page
-// ruled with 40 lines (as the report's tables are) and written with 40 rows
-// of text, a heading and the page number: one-byte text in fonts the reader
-// supplies (as the report writes it), or Unicode text (Greek and Cyrillic
-// among it) with embedded subsets, under the normal and the high
-// compression policy. Reports pages per second, the size of the file and
-// the peak memory of the process. The file goes to a stream that only
+// Writes a document of 1,000 A4 pages through the PDF canvas, the workload
+// the writer is compared on with other PDF libraries: every page holds 50
+// lines of text in Liberation Sans at 10 points (Unicode text, so the font
+// is embedded as a subset) and 13 ruled lines, under the high compression
+// policy. The process keeps the C library's default heap settings. Prints
+// pages per second (of the process's own time, so that a machine shared
+// with other work counts only the time the writer had), the size of the
+// file and the peak memory of the process (with the memory it had before
+// the first document, for reference). The file goes to a stream that only
 // counts its bytes.
+//
+// Time it on one core: taskset -c 2 bench_pdf_pages
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -23,12 +27,15 @@
 namespace {
 
 constexpr int PageCount = 1000;
-constexpr int RowsPerPage = 40;
-// Page geometry in points.
-constexpr int Left = 57;
-constexpr int Right = 539;
-constexpr int FirstRow = 80;
-constexpr int RowHeight = 18;
+constexpr int LinesPerPage = 50;
+constexpr int RulesPerPage = 13;
+// A4 in points, with margins of 56 points (about 20 mm); the text lines
+// 14 points apart, the rules 56 points apart.
+constexpr int PageWidth = 595;
+constexpr int PageHeight = 842;
+constexpr int Margin = 56;
+constexpr int LineHeight = 14;
+constexpr int RuleGap = 4 * LineHeight;
 
 // Counts what is written and keeps nothing.
 class CountingBuffer final : public std::streambuf {
@@ -54,46 +61,51 @@ std::u16string Number(int value) {
   return {digits.begin(), digits.end()};
 }
 
-// A heading, the rules of a table with a row of text above each, and the
-// page number.
-void WritePage(quib::TQuibCanvas& canvas, int page, bool unicode) {
-  canvas.SetFontName(u"Arial");
-  canvas.SetFontBold(true);
-  canvas.SetFontSize(14);
-  canvas.TextOut(Left, 40, u"Absorption of the construction, page " + Number(page + 1));
-  canvas.SetFontBold(false);
-  canvas.SetFontSize(9);
-  for (int row = 0; row < RowsPerPage; ++row) {
-    const int y = FirstRow + row * RowHeight;
-    canvas.MoveTo(Left, y + RowHeight);
-    canvas.LineTo(Right, y + RowHeight);
-    const std::u16string band = Number(50 + 5 * ((page + row) % 200));
-    canvas.TextOut(Left + 2, y + 4, band + u" Hz");
-    canvas.TextOut(Left + 90, y + 4, u"0." + Number(10 + (page * 7 + row * 13) % 90));
-    canvas.TextOut(Left + 160, y + 4,
-                   unicode ? u"\u03b1 (\u0441\u043b\u043e\u0439 " + Number(row + 1) + u")" : u"Layer " + Number(row + 1));
-  }
-  canvas.TextOut(Right - 40, 800, Number(page + 1) + u"/" + Number(PageCount));
+// A line of text that names its page and line, with a few characters
+// beyond Latin.
+std::u16string LineText(int page, int line) {
+  return u"Page " + Number(page + 1) + u", line " + Number(line + 1) +
+         u": the quick brown fox jumps over the lazy dog \u2013 \u03b1\u03b2\u03b3";
 }
 
-std::int64_t PeakResidentKiB() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+void WritePage(quib::TQuibCanvas& canvas, int page) {
+  for (int rule = 0; rule < RulesPerPage; ++rule) {
+    const int y = Margin + rule * RuleGap;
+    canvas.MoveTo(Margin, y);
+    canvas.LineTo(PageWidth - Margin, y);
+  }
+  for (int line = 0; line < LinesPerPage; ++line) {
+    canvas.TextOut(Margin, Margin + line * LineHeight + 2, LineText(page, line));
+  }
+}
+
+// The process's resident memory now and at its peak, in KiB.
+std::int64_t ResidentKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  std::int64_t value = 0;
+  while (status >> key) {
+    if (key == field) {
+      status >> value;
+      return value;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return 0;
 }
 
 void BM_PdfPages(benchmark::State& bench) {
+  const std::int64_t residentBefore = ResidentKiB("VmRSS:");
   platform::HeadlessUi ui{"bench"};
   platform::ScopedUi installed{ui};
   quib::TQuib quib;
   quib.SetCanvas(std::make_unique<quib::TPdfCanvas>(quib));
   quib.SetLengthUnit(quib::TLengthUnit::luPoint);
-  quib.SetPageWidth(595);
-  quib.SetPageHeight(842);
-  quib.SetCompressionPolicy(static_cast<quib::TCompressionPolicy>(bench.range(0)));
-  const bool unicode = bench.range(1) != 0;
-  quib.SetTextEncoding(unicode ? quib::TTextEncoding::tcUnicode : quib::TTextEncoding::tcAnsi);
-  quib.SetEmbedFonts(unicode);
+  quib.SetPageWidth(PageWidth);
+  quib.SetPageHeight(PageHeight);
+  quib.SetCompressionPolicy(quib::TCompressionPolicy::cpHigh);
+  quib.SetTextEncoding(quib::TTextEncoding::tcUnicode);
+  quib.SetEmbedFonts(true);
   CountingBuffer counted;
   std::ostream out(&counted);
   quib.SetOutStream(&out);
@@ -101,23 +113,24 @@ void BM_PdfPages(benchmark::State& bench) {
   for (auto _ : bench) {
     const std::int64_t before = counted.Count();
     quib.BeginDoc();
+    quib::TQuibCanvas& canvas = quib.Canvas();
+    canvas.SetFontName(u"Liberation Sans");
+    canvas.SetFontSize(10);
     for (int page = 0; page < PageCount; ++page) {
       if (page > 0) quib.NewPage();
-      WritePage(quib.Canvas(), page, unicode);
+      WritePage(canvas, page);
     }
     quib.EndDoc();
     fileSize = counted.Count() - before;
   }
-  bench.SetItemsProcessed(bench.iterations() * PageCount);
-  bench.counters["pages/s"] = benchmark::Counter(static_cast<double>(bench.iterations()) * PageCount,
-                                                 benchmark::Counter::kIsRate);
-  bench.counters["file_KiB"] = static_cast<double>(fileSize) / 1024;
-  bench.counters["peak_RSS_MiB"] = static_cast<double>(PeakResidentKiB()) / 1024;
+  bench.counters["pages/s"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()) * PageCount, benchmark::Counter::kIsRate);
+  bench.counters["file_MB"] = static_cast<double>(fileSize) / 1e6;
+  bench.counters["peak_MB"] = static_cast<double>(ResidentKiB("VmHWM:")) * 1024 / 1e6;
+  bench.counters["start_MB"] = static_cast<double>(residentBefore) * 1024 / 1e6;
 }
 
-// Arguments: the compression policy (0 cpNormal, 1 cpHigh) and the text
-// (0 one-byte text, fonts not embedded; 1 Unicode text, fonts embedded).
-BENCHMARK(BM_PdfPages)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"policy", "unicode"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

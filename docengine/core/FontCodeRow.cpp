@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "docengine/core/FontManager.h"
 #include "docengine/core/QuibError.h"
+#include "platform/CodePageText.h"
 
 namespace quib {
 
-TFontCodeRow::TFontCodeRow(TFontManager& aFontManager, std::uint8_t aCodeRowID, platform::TextCoding aCoding)
-    : FCodeRowID(aCodeRowID),
-      FFontManager(aFontManager),
-      FStartCharNo(static_cast<std::uint16_t>(aCodeRowID * 256)),
-      FCoding(aCoding) {}
+TFontCodeRow::TFontCodeRow(TFontManager& aFontManager, std::uint32_t aCodeRowID, platform::TextCoding aCoding)
+    : FCodeRowID(aCodeRowID), FFontManager(aFontManager), FStartCharNo(aCodeRowID * 256), FCoding(aCoding) {}
 
 void TFontCodeRow::SetCoveredRange(int aFirst, int aLast) {
   if (aFirst > aLast || aFirst > 255 || aLast < 0) {
@@ -45,13 +44,9 @@ void TFontCodeRow::ComputeSelection() {
   }
 }
 
-std::uint16_t TFontCodeRow::FirstSelectedCharNo() const {
-  return static_cast<std::uint16_t>(FStartCharNo + FFirstSelectedCharIndex);
-}
+std::uint32_t TFontCodeRow::FirstSelectedCharNo() const { return FStartCharNo + FFirstSelectedCharIndex; }
 
-std::uint16_t TFontCodeRow::LastSelectedCharNo() const {
-  return static_cast<std::uint16_t>(FStartCharNo + FLastSelectedCharIndex);
-}
+std::uint32_t TFontCodeRow::LastSelectedCharNo() const { return FStartCharNo + FLastSelectedCharIndex; }
 
 int TFontCodeRow::SelectionLength() const {
   return FSelectedCharCount == 0 ? 0 : FLastSelectedCharIndex - FFirstSelectedCharIndex + 1;
@@ -86,54 +81,65 @@ void TFontCodeRow::ReadPxWidths(std::uint16_t aFontSize, const char* aQueryName)
   FFontSizeForPxWidths = aFontSize;
 }
 
-void TFontCodeRow::StoreGlyphIndexes(const std::vector<std::uint16_t>& aGlyphs) {
-  const unsigned glyphCount = FFontManager.Bitmap().Face().GlyphCount();
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < FCharSelected.size() && k < aGlyphs.size(); ++i) {
+void TFontCodeRow::LoadGlyphIndexes() {
+  const platform::FontFace& face = FFontManager.Bitmap().Face();
+  const unsigned glyphCount = face.GlyphCount();
+  for (std::size_t i = 0; i < FCharSelected.size(); ++i) {
     if (!FCharSelected[i]) continue;
-    const std::uint16_t glyph = aGlyphs[k++];
-    // A character the font lacks shows the font's .notdef glyph.
-    FGlyphIndexesInFont[i] = glyph == platform::MissingGlyph || glyph >= glyphCount ? 0 : glyph;
+    // The glyph the subset's character map will give the code, so that
+    // the two always agree; a character the font lacks shows the font's
+    // .notdef glyph.
+    const unsigned glyph = face.GlyphIndex(CmapCode(static_cast<std::uint8_t>(i)));
+    FGlyphIndexesInFont[i] = glyph >= glyphCount ? 0 : static_cast<std::uint16_t>(glyph);
   }
 }
 
 // ---- Ansi row ------------------------------------------------------------------
 
+namespace {
+
+// The characters of the font's code page; the Western ones where the system
+// cannot read that code page, as the measuring bitmap takes it.
+const std::array<char32_t, 256>& CodePageOf(const TFontManager& aFontManager) {
+  try {
+    return platform::CodePageCharacters(aFontManager.Bitmap().CodePage());
+  } catch (const std::invalid_argument&) {
+    return platform::CodePageCharacters(1252);
+  }
+}
+
+}  // namespace
+
 TFontCodeRow_Ansi::TFontCodeRow_Ansi(TFontManager& aFontManager)
-    : TFontCodeRow(aFontManager, 0, platform::TextCoding::Ansi) {
+    : TFontCodeRow(aFontManager, 0, platform::TextCoding::Ansi),
+      FCharacters(CodePageOf(aFontManager)),
+      FSymbol(aFontManager.Bitmap().Face().Info().SymbolEncoded) {
   const platform::TTextMetric& tm = aFontManager.TextMetrics();
   SetCoveredRange(tm.tmFirstChar, tm.tmLastChar == 0 ? 255 : tm.tmLastChar);
 }
 
 void TFontCodeRow_Ansi::LoadPxWidths(std::uint16_t aFontSize) { ReadPxWidths(aFontSize, "GetCharWidth32A"); }
 
-void TFontCodeRow_Ansi::LoadGlyphIndexes() {
-  std::string codes;
-  for (int i = 0; i < 256; ++i) {
-    if (CharSelected(static_cast<std::uint8_t>(i))) codes += static_cast<char>(i);
-  }
-  StoreGlyphIndexes(FontManager().Bitmap().GlyphIndices(std::string_view(codes)));
+char32_t TFontCodeRow_Ansi::CmapCode(std::uint8_t aIndex) const {
+  return FSymbol ? 0xF000 | char32_t{aIndex} : FCharacters[aIndex];
 }
 
 // ---- Unicode row ---------------------------------------------------------------
 
-TFontCodeRow_Unicode::TFontCodeRow_Unicode(TFontManager& aFontManager, std::uint8_t aCodeRowID)
+TFontCodeRow_Unicode::TFontCodeRow_Unicode(TFontManager& aFontManager, std::uint32_t aCodeRowID)
     : TFontCodeRow(aFontManager, aCodeRowID, platform::TextCoding::Unicode) {
+  if (StartCharNo() > 0xFFFF) {
+    SetCoveredRange(0, 255);
+    return;
+  }
   const platform::TTextMetric& tm = aFontManager.TextMetrics();
-  const int first = std::max(0, tm.tmFirstChar - StartCharNo());
-  int last = std::min(255, tm.tmLastChar - StartCharNo());
+  const int start = static_cast<int>(StartCharNo());
+  const int first = std::max(0, tm.tmFirstChar - start);
+  int last = std::min(255, tm.tmLastChar - start);
   if (last == 0) last = 255;
   SetCoveredRange(first, last);
 }
 
 void TFontCodeRow_Unicode::LoadPxWidths(std::uint16_t aFontSize) { ReadPxWidths(aFontSize, "GetCharWidth32W"); }
-
-void TFontCodeRow_Unicode::LoadGlyphIndexes() {
-  std::u16string codes;
-  for (int i = 0; i < 256; ++i) {
-    if (CharSelected(static_cast<std::uint8_t>(i))) codes += static_cast<char16_t>(StartCharNo() + i);
-  }
-  StoreGlyphIndexes(FontManager().Bitmap().GlyphIndices(std::u16string_view(codes)));
-}
 
 }  // namespace quib

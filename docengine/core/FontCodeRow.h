@@ -7,8 +7,9 @@
 // and in the embedded subset.
 //
 // An Ansi manager has one row, identifier 0, whose codes are the bytes of
-// its code page; a Unicode manager has a row for every high byte of the
-// UTF-16 code units it meets.
+// its code page; a Unicode manager has a row for every block of 256
+// characters it meets (identifier: the character without its low byte),
+// characters beyond U+FFFF included.
 
 #include <array>
 #include <cstdint>
@@ -29,7 +30,7 @@ class TFontCodeRow : public TSubsetCodeRow {
 
   TFontManager& FontManager() const { return FFontManager; }
   std::uint32_t CodeRowID() const { return FCodeRowID; }
-  std::uint16_t StartCharNo() const override { return FStartCharNo; }
+  std::uint32_t StartCharNo() const override { return FStartCharNo; }
 
   // The indices the font covers; First above Last (255 and 0) when the
   // font has no code of this block.
@@ -55,8 +56,8 @@ class TFontCodeRow : public TSubsetCodeRow {
   std::uint8_t LastSelectedCharIndex() const override { return FLastSelectedCharIndex; }
   std::uint16_t SelectedCharCount() const { return FSelectedCharCount; }
   // StartCharNo + the first or last used index.
-  std::uint16_t FirstSelectedCharNo() const;
-  std::uint16_t LastSelectedCharNo() const;
+  std::uint32_t FirstSelectedCharNo() const;
+  std::uint32_t LastSelectedCharNo() const;
   // Last - first + 1, or 0 when no character is used.
   int SelectionLength() const;
 
@@ -71,7 +72,7 @@ class TFontCodeRow : public TSubsetCodeRow {
   virtual void LoadPxWidths(std::uint16_t aFontSize) = 0;
   // The font's glyph of every used character. A character the font lacks
   // gets glyph 0, the font's .notdef, which every glyph table holds.
-  void LoadGlyphIndexes() override = 0;
+  void LoadGlyphIndexes() override;
 
   // ---- Glyph numbers -----------------------------------------------------
   std::uint16_t GlyphIndexInFont(std::uint8_t aIndex) const override { return FGlyphIndexesInFont[aIndex]; }
@@ -81,16 +82,13 @@ class TFontCodeRow : public TSubsetCodeRow {
   }
 
  protected:
-  TFontCodeRow(TFontManager& aFontManager, std::uint8_t aCodeRowID, platform::TextCoding aCoding);
+  TFontCodeRow(TFontManager& aFontManager, std::uint32_t aCodeRowID, platform::TextCoding aCoding);
 
   // Sets the covered range; an empty one when aFirst > aLast.
   void SetCoveredRange(int aFirst, int aLast);
   bool CoversAny() const { return FFirstCharIndexInFont <= FLastCharIndexInFont; }
   // The bitmap font at aFontSize and the pixel widths read from it.
   void ReadPxWidths(std::uint16_t aFontSize, const char* aQueryName);
-  // Stores the font's glyphs of the used indices (in index order), glyph 0
-  // for a character the font lacks.
-  void StoreGlyphIndexes(const std::vector<std::uint16_t>& aGlyphs);
   platform::TextCoding Coding() const { return FCoding; }
 
  private:
@@ -107,7 +105,7 @@ class TFontCodeRow : public TSubsetCodeRow {
   std::uint8_t FLastCharIndexInFont = 0;
   std::uint8_t FLastSelectedCharIndex = 0;
   std::uint16_t FSelectedCharCount = 0;
-  std::uint16_t FStartCharNo;
+  std::uint32_t FStartCharNo;
   platform::TextCoding FCoding;
 };
 
@@ -118,17 +116,24 @@ class TFontCodeRow_Ansi : public TFontCodeRow {
   explicit TFontCodeRow_Ansi(TFontManager& aFontManager);
 
   void LoadPxWidths(std::uint16_t aFontSize) override;
-  void LoadGlyphIndexes() override;
+  // The character of the byte in the font's code page; U+F000 plus the
+  // byte in a symbol font.
+  char32_t CmapCode(std::uint8_t aIndex) const override;
+
+ private:
+  const std::array<char32_t, 256>& FCharacters;
+  bool FSymbol;
 };
 
-// A row of UTF-16 code units, covered where the block meets the font's
-// first-to-last character range.
+// A row of 256 characters, covered where the block meets the font's
+// first-to-last character range; a block beyond U+FFFF is covered whole
+// (the font's range counts only the first 65,536 characters).
 class TFontCodeRow_Unicode : public TFontCodeRow {
  public:
-  TFontCodeRow_Unicode(TFontManager& aFontManager, std::uint8_t aCodeRowID);
+  TFontCodeRow_Unicode(TFontManager& aFontManager, std::uint32_t aCodeRowID);
 
   void LoadPxWidths(std::uint16_t aFontSize) override;
-  void LoadGlyphIndexes() override;
+  char32_t CmapCode(std::uint8_t aIndex) const override { return StartCharNo() + aIndex; }
 };
 
 }  // namespace quib

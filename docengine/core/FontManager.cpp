@@ -41,6 +41,12 @@ platform::FontDeviceContext OpenBitmap(int aPixelsPerInch, const platform::TFont
 
 }  // namespace
 
+std::size_t CharacterCount(std::u16string_view aText) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < aText.size(); at += CharacterAt(aText, at).Units) ++count;
+  return count;
+}
+
 // ---- Names -------------------------------------------------------------------
 
 std::string TFontManager::MakeStyledFontName(const platform::TFont& aFont, std::span<const std::string> aScreenFonts) {
@@ -172,9 +178,11 @@ std::vector<bool> TFontManager::RightToLeft(const platform::CharacterPlacement& 
 // ---- Used characters ---------------------------------------------------------
 
 void TFontManager::RegisterCharacters(std::u16string_view aText) {
-  for (const char16_t c : aText) {
-    const TCharLocation location = LocateChar(c);
+  for (std::size_t at = 0; at < aText.size();) {
+    const TTextCharacter character = CharacterAt(aText, at);
+    const TCharLocation location = LocateChar(character.Code);
     location.Row.SelectChar(location.Index);
+    at += character.Units;
   }
 }
 
@@ -196,11 +204,14 @@ TFontCodeRow& TFontManager::AddCodeRow(std::unique_ptr<TFontCodeRow> aRow) {
 }
 
 TFontCodeRow* TFontManager::FindCodeRow(std::uint32_t aCodeRowID) const {
+  if (FLastRowFound != nullptr && FLastRowFound->CodeRowID() == aCodeRowID) return FLastRowFound;
   const auto at = std::lower_bound(FCodeRows.begin(), FCodeRows.end(), aCodeRowID,
                                    [](const std::unique_ptr<TFontCodeRow>& row, std::uint32_t id) {
                                      return row->CodeRowID() < id;
                                    });
-  return at != FCodeRows.end() && (*at)->CodeRowID() == aCodeRowID ? at->get() : nullptr;
+  if (at == FCodeRows.end() || (*at)->CodeRowID() != aCodeRowID) return nullptr;
+  FLastRowFound = at->get();
+  return FLastRowFound;
 }
 
 TFontCodeRow& TFontManager::CodeRows(int aIndex) { return *FCodeRows.at(static_cast<std::size_t>(aIndex)); }

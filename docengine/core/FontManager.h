@@ -27,6 +27,7 @@
 #include "docengine/core/SubsetFontManager.h"
 #include "platform/FontDeviceContext.h"
 #include "platform/GraphicObjects.h"
+#include "platform/Utf16.h"
 
 namespace quib {
 
@@ -73,6 +74,24 @@ struct TCharLocation {
   std::uint8_t Index;
 };
 
+// One character of a UTF-16 text and the code units it takes: a surrogate
+// pair is one character beyond U+FFFF; a surrogate without its partner is
+// no character and stands for U+FFFD, the replacement character.
+struct TTextCharacter {
+  char32_t Code;
+  std::size_t Units;
+};
+inline TTextCharacter CharacterAt(std::u16string_view aText, std::size_t aAt) {
+  const char16_t unit = aText[aAt];
+  if (!platform::IsHighSurrogate(unit) && !platform::IsLowSurrogate(unit)) return {unit, 1};
+  if (platform::IsHighSurrogate(unit) && aAt + 1 < aText.size() && platform::IsLowSurrogate(aText[aAt + 1])) {
+    return {platform::CombineSurrogates(unit, aText[aAt + 1]), 2};
+  }
+  return {U'\uFFFD', 1};
+}
+// The number of characters of the text, counted as CharacterAt does.
+std::size_t CharacterCount(std::u16string_view aText);
+
 class TFontManager : public TSubsetFontManager {
  public:
   // A manager of the kind aSettings.TextEncoding asks for, measured
@@ -104,15 +123,20 @@ class TFontManager : public TSubsetFontManager {
   virtual void LoadMetrics() = 0;
   // The row and index of a character's code; a Unicode manager makes the
   // row when it is missing.
-  virtual TCharLocation LocateChar(char16_t aChar) = 0;
-  // The width of the text in document units from the glyph widths; rows
-  // whose glyph widths were never loaded count 0.
+  virtual TCharLocation LocateChar(char32_t aChar) = 0;
+  // The width of the text in document units from the glyph widths, with
+  // the character spacing between its characters; rows whose glyph widths
+  // were never loaded count 0.
   virtual int PdfTextWidth(std::u16string_view aText, const TFontTextState& aState) = 0;
   // Classes, glyph widths and pixel widths of the characters for the line
-  // breaker and, when asked, which of them run right to left.
+  // breaker and, when asked, which of them run right to left. The widths
+  // of a surrogate pair are its first unit's; its second unit's are 0.
   virtual TScannedText ScanText(std::u16string_view aText, bool aWantDirections, const TFontTextState& aState) = 0;
   // Marks every character of the text used.
   void RegisterCharacters(std::u16string_view aText);
+  // The code in the font's text of the character at aIndex of aRow, which
+  // the font objects map to its glyph and its character.
+  virtual std::uint16_t CodeOf(const TFontCodeRow& aRow, std::uint8_t aIndex) const = 0;
   // Before the font objects are written: every row selects all it covers
   // when MustSelectAll, then computes its selection.
   void ComputeSelections();
@@ -156,6 +180,7 @@ class TFontManager : public TSubsetFontManager {
   int CodeRowCount() const override { return static_cast<int>(FCodeRows.size()); }
   TFontCodeRow& CodeRows(int aIndex) override;
   const TFontCodeRow& CodeRows(int aIndex) const;
+  bool SymbolCmap() const override { return FBitmap.Face().Info().SymbolEncoded; }
 
  protected:
   TFontManager(const platform::TFont& aFont, const TFontManagerSettings& aSettings, TFontManagerIdentity aIdentity);
@@ -164,7 +189,8 @@ class TFontManager : public TSubsetFontManager {
   void LoadCommonMetrics(platform::TextCoding aCoding);
   // Enters the row before the first row with a greater identifier.
   TFontCodeRow& AddCodeRow(std::unique_ptr<TFontCodeRow> aRow);
-  // The row of the identifier; nullptr when there is none yet.
+  // The row of the identifier; nullptr when there is none yet. Text keeps
+  // to a few rows, so the row found last is asked first.
   TFontCodeRow* FindCodeRow(std::uint32_t aCodeRowID) const;
   const TFontManagerSettings& Settings() const { return FSettings; }
   void SetSymbolic() { FSymbolic = true; }
@@ -181,6 +207,7 @@ class TFontManager : public TSubsetFontManager {
   std::uint32_t FAverageCharWidth = 0;
   platform::FontDeviceContext FBitmap;
   std::vector<std::unique_ptr<TFontCodeRow>> FCodeRows;
+  mutable TFontCodeRow* FLastRowFound = nullptr;
   std::string FFontManagerKey;
   bool FMustSelectAll = false;
   std::string FPdfFontName;

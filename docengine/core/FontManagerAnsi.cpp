@@ -58,9 +58,15 @@ std::string TFontManager_Ansi::EncodeText(std::u16string_view aText) const {
   return bytes;
 }
 
-TCharLocation TFontManager_Ansi::LocateChar(char16_t aChar) {
-  const std::string code = EncodeText(std::u16string_view(&aChar, 1));
+TCharLocation TFontManager_Ansi::LocateChar(char32_t aChar) {
+  // A character beyond U+FFFF is in no code page.
+  const char16_t unit = aChar > 0xFFFF ? u'?' : static_cast<char16_t>(aChar);
+  const std::string code = EncodeText(std::u16string_view(&unit, 1));
   return {CodeRow(), static_cast<std::uint8_t>(code[0])};
+}
+
+std::uint16_t TFontManager_Ansi::CodeOf(const TFontCodeRow& aRow, std::uint8_t aIndex) const {
+  return static_cast<std::uint16_t>(aRow.StartCharNo() + aIndex);
 }
 
 void TFontManager_Ansi::RegisterCharacters_Ansi(std::string_view aText) {

@@ -22,10 +22,12 @@ class TFontManager_Ansi : public TFontManager {
   // font's name; the symbol charset makes the font symbolic. Then the row.
   void LoadMetrics() override;
   // The single row and the character's byte in the font's code page.
-  TCharLocation LocateChar(char16_t aChar) override;
+  TCharLocation LocateChar(char32_t aChar) override;
   int PdfTextWidth(std::u16string_view aText, const TFontTextState& aState) override;
   TScannedText ScanText(std::u16string_view aText, bool aWantDirections, const TFontTextState& aState) override;
 
+  // The byte itself.
+  std::uint16_t CodeOf(const TFontCodeRow& aRow, std::uint8_t aIndex) const override;
   // Marks every byte of text already in the font's code page used.
   void RegisterCharacters_Ansi(std::string_view aText);
   // The text in the font's code page, one byte per UTF-16 code unit ("?"

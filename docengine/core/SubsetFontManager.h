@@ -20,12 +20,21 @@ class TSubsetCodeRow {
   // (GlyphIndexInFont afterwards).
   virtual void LoadGlyphIndexes() = 0;
 
-  virtual std::uint16_t StartCharNo() const = 0;
+  // The row's first code: a character of a Unicode font (up to U+10FFFF),
+  // a byte of the code page of a one-byte font.
+  virtual std::uint32_t StartCharNo() const = 0;
+  // The code under which the subset's character map finds the glyph of the
+  // code at aIndex: the character a code page's byte stands for, the
+  // character itself in a Unicode font, U+F000 plus the byte in a symbol
+  // font.
+  virtual char32_t CmapCode(std::uint8_t aIndex) const = 0;
   // The used range; First above Last (255 and 0) when no character is used.
   virtual std::uint8_t FirstSelectedCharIndex() const = 0;
   virtual std::uint8_t LastSelectedCharIndex() const = 0;
   virtual bool CharSelected(std::uint8_t aIndex) const = 0;
-  // The font's glyph of a used character; 0xFFFF when the font lacks it.
+  // The font's glyph of a used character. A character the font lacks has
+  // glyph 0 (or a number past the font's glyphs): it shows the subset's
+  // glyph 0 and brings no glyph of its own.
   virtual std::uint16_t GlyphIndexInFont(std::uint8_t aIndex) const = 0;
   // The character's glyph in the subset; 0 for a character without one.
   virtual std::uint16_t GlyphIndexInSubset(std::uint8_t aIndex) const = 0;
@@ -49,6 +58,9 @@ class TSubsetFontManager {
   // The rows in identifier order.
   virtual int CodeRowCount() const = 0;
   virtual TSubsetCodeRow& CodeRows(int aIndex) = 0;
+  // A symbol font's map is keyed by U+F000 plus the byte (platform 3,
+  // encoding 0); every other font's by Unicode characters.
+  virtual bool SymbolCmap() const { return false; }
 };
 
 }  // namespace quib

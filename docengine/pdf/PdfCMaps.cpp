@@ -1,6 +1,8 @@
 #include "docengine/pdf/PdfCMaps.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,32 @@ constexpr std::size_t MaxBlockEntries = 100;
 // too (a CID is a glyph number, far below the codes of most text), so a
 // range as narrow as the used codes would lose their characters.
 constexpr std::string_view TwoByteCodes = "<0000><FFFF>";
+constexpr std::string_view OneByteCodes = "<00><FF>";
 
-// "<0041>": a code as four upper-case hexadecimal digits.
-std::string HexCode(std::uint16_t aCode) {
+void AppendHex(std::string& aText, std::uint32_t aValue, int aDigits) {
   constexpr std::string_view HexDigits = "0123456789ABCDEF";
-  std::string text = "<0000>";
-  for (int digit = 0; digit < 4; ++digit)
-    text[static_cast<std::size_t>(4 - digit)] = HexDigits[(aCode >> (4 * digit)) & 0xF];
-  return text;
+  for (int digit = aDigits - 1; digit >= 0; --digit) aText += HexDigits[(aValue >> (4 * digit)) & 0xF];
+}
+
+// A character as UTF-16 in hexadecimal, "<0041>" or "<D835DD38>" (the
+// value of a ToUnicode entry), or a two-byte code, "<0041>".
+std::string HexCode(char32_t aCharacter) {
+  std::string text = "<";
+  if (aCharacter > 0xFFFF) {
+    const char32_t offset = aCharacter - 0x10000;
+    AppendHex(text, 0xD800 + (offset >> 10), 4);
+    AppendHex(text, 0xDC00 + (offset & 0x3FF), 4);
+  } else {
+    AppendHex(text, aCharacter, 4);
+  }
+  return text + ">";
+}
+
+// A one-byte code, "<E1>".
+std::string HexByte(std::uint32_t aCode) {
+  std::string text = "<";
+  AppendHex(text, aCode, 2);
+  return text + ">";
 }
 
 void Line(TQuibMemoryStream& aStream, std::string_view aText) {
@@ -71,24 +91,32 @@ void WriteCMap(const TFontManager& aManager, std::string_view aCMapName, TQuibMe
     const int last = row.LastSelectedCharIndex();
     int index = row.FirstSelectedCharIndex();
     while (index <= last) {
-      const std::uint16_t glyph = row.GlyphIndexInSubset(static_cast<std::uint8_t>(index));
-      if (glyph == 0) {
+      const auto at = static_cast<std::uint8_t>(index);
+      const std::uint16_t glyph = row.GlyphIndexInSubset(at);
+      if (!row.CharSelected(at) || glyph == 0) {
         ++index;
         continue;
       }
-      // The run goes on while the glyphs follow the codes one by one.
+      // The run goes on while the glyphs follow the codes one by one, and
+      // only the last byte of the codes changes.
+      const std::uint16_t firstCode = aManager.CodeOf(row, at);
       int end = index;
       while (end < last) {
-        const std::uint16_t next = row.GlyphIndexInSubset(static_cast<std::uint8_t>(end + 1));
-        if (next == 0 || next != glyph + (end + 1 - index)) break;
+        const auto next = static_cast<std::uint8_t>(end + 1);
+        const int step = next - index;
+        const std::uint16_t nextGlyph = row.GlyphIndexInSubset(next);
+        const std::uint16_t nextCode = aManager.CodeOf(row, next);
+        if (!row.CharSelected(next) || nextGlyph == 0 || nextGlyph != glyph + step || nextCode != firstCode + step ||
+            nextCode >> 8 != firstCode >> 8) {
+          break;
+        }
         ++end;
       }
-      const auto firstCode = static_cast<std::uint16_t>(row.StartCharNo() + index);
       if (end == index) {
         characters.push_back(HexCode(firstCode) + std::to_string(glyph));
       } else {
-        const auto lastCode = static_cast<std::uint16_t>(row.StartCharNo() + end);
-        ranges.push_back(HexCode(firstCode) + HexCode(lastCode) + std::to_string(glyph));
+        ranges.push_back(HexCode(firstCode) + HexCode(aManager.CodeOf(row, static_cast<std::uint8_t>(end))) +
+                         std::to_string(glyph));
       }
       index = end + 1;
     }
@@ -100,25 +128,47 @@ void WriteCMap(const TFontManager& aManager, std::string_view aCMapName, TQuibMe
   WriteEpilogue(aStream);
 }
 
-void WriteToUnicodeCMap(const TFontManager& aManager, TQuibMemoryStream& aStream) {
+void WriteToUnicodeCMap(const TFontManager& aManager, TToUnicodeCodes aCodes, TQuibMemoryStream& aStream) {
+  const bool oneByte = aCodes == TToUnicodeCodes::OneByte;
+  const auto codeText = [oneByte](std::uint16_t aCode) { return oneByte ? HexByte(aCode) : HexCode(aCode); };
   std::vector<std::string> ranges;
+  std::vector<std::string> characters;
   for (int i = 0; i < aManager.CodeRowCount(); ++i) {
     const TFontCodeRow& row = aManager.CodeRows(i);
     if (!HasUsedCodes(row)) continue;
     const int last = row.LastSelectedCharIndex();
     for (int index = row.FirstSelectedCharIndex(); index <= last; ++index) {
-      if (!row.CharSelected(static_cast<std::uint8_t>(index))) continue;
+      const auto at = static_cast<std::uint8_t>(index);
+      if (!row.CharSelected(at)) continue;
+      const std::uint16_t firstCode = aManager.CodeOf(row, at);
+      const char32_t character = row.CmapCode(at);
+      // A character beyond U+FFFF is two UTF-16 units: an entry of its own.
+      if (character > 0xFFFF) {
+        characters.push_back(codeText(firstCode) + HexCode(character));
+        continue;
+      }
+      // A range gives consecutive codes consecutive characters, and only
+      // the last byte of its codes and of its characters changes.
       int end = index;
-      while (end < last && row.CharSelected(static_cast<std::uint8_t>(end + 1))) ++end;
-      const auto firstCode = static_cast<std::uint16_t>(row.StartCharNo() + index);
-      const auto lastCode = static_cast<std::uint16_t>(row.StartCharNo() + end);
-      ranges.push_back(HexCode(firstCode) + HexCode(lastCode) + HexCode(firstCode));
+      while (end < last) {
+        const auto next = static_cast<std::uint8_t>(end + 1);
+        const int step = next - index;
+        const char32_t nextCharacter = row.CmapCode(next);
+        if (!row.CharSelected(next) || nextCharacter != character + static_cast<char32_t>(step) ||
+            (nextCharacter & 0xFF) == 0 || aManager.CodeOf(row, next) != firstCode + step) {
+          break;
+        }
+        ++end;
+      }
+      ranges.push_back(codeText(firstCode) + codeText(aManager.CodeOf(row, static_cast<std::uint8_t>(end))) +
+                       HexCode(character));
       index = end;
     }
   }
   WritePrologue(aStream, "UCS", "Adobe-Identity-UCS", 2);
-  WriteBlocks(aStream, {std::string(TwoByteCodes)}, "codespacerange");
+  WriteBlocks(aStream, {std::string(oneByte ? OneByteCodes : TwoByteCodes)}, "codespacerange");
   WriteBlocks(aStream, ranges, "bfrange");
+  WriteBlocks(aStream, characters, "bfchar");
   WriteEpilogue(aStream);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The two CMaps of a Unicode font, whose codes are the UTF-16 code units of
-// the text (two bytes each): the encoding, which maps each used code to its
-// glyph in the embedded subset (the CID), and the ToUnicode map, which
-// gives text extraction the character of each used code. Both are complete
-// CMap resources (prologue, system information, name, type, epilogue), and
-// each line ends with a line feed.
+// The CMaps of the fonts: for a Unicode font, whose codes are two bytes
+// (the character itself up to U+FFFF, the code it was given beyond), the
+// encoding, which maps each used code to its glyph in the embedded subset
+// (the CID); for both kinds of font the ToUnicode map, which gives text
+// extraction the character of each used code. Both are complete CMap
+// resources (prologue, system information, name, type, epilogue), and each
+// line ends with a line feed.
 
+#include <cstdint>
 #include <string_view>
 
 #include "docengine/core/QuibMemoryStream.h"
@@ -17,11 +19,19 @@ class TFontManager;
 // The used codes of every row (rows without a used code are left out), in
 // the codespace of all two-byte codes: the codes in runs whose subset
 // glyphs follow one another as CID ranges, single codes as CID characters;
-// at most 100 entries a block.
+// at most 100 entries a block. A character that shows glyph 0 needs no
+// entry.
 void WriteCMap(const TFontManager& aManager, std::string_view aCMapName, TQuibMemoryStream& aStream);
 
-// Every used code to the same value as a UTF-16 character, in ranges of
-// consecutive used codes.
-void WriteToUnicodeCMap(const TFontManager& aManager, TQuibMemoryStream& aStream);
+// How the codes of a font's text are written.
+enum class TToUnicodeCodes : std::uint8_t {
+  OneByte,  // the bytes of a code page
+  TwoByte,  // the two-byte codes of a Unicode font
+};
+
+// Every used code to its character (the code page's character of a byte,
+// the character in a Unicode font, in UTF-16): consecutive codes with
+// consecutive characters as ranges, characters beyond U+FFFF one by one.
+void WriteToUnicodeCMap(const TFontManager& aManager, TToUnicodeCodes aCodes, TQuibMemoryStream& aStream);
 
 }  // namespace quib

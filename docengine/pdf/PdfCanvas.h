@@ -29,6 +29,7 @@
 #include "docengine/core/DateTime.h"
 #include "docengine/core/PdfObjectWriter.h"
 #include "docengine/core/QuibCanvas.h"
+#include "docengine/core/QuibDeflater.h"
 #include "docengine/core/QuibEnums.h"
 #include "docengine/core/QuibMemoryStream.h"
 #include "docengine/pdf/PdfClosingObjects.h"
@@ -151,6 +152,8 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // then backspace, tab, line feed, form feed and carriage return written
   // as escapes and "(", ")" and "\" escaped.
   std::string PdfLiteralString(std::string_view aBytes, std::int32_t aObjNo) const;
+  // The same literal string appended to aText.
+  void AppendPdfLiteralString(std::string& aText, std::string_view aBytes, std::int32_t aObjNo) const;
   // A text for outside content streams: in the system's ANSI code page for
   // Ansi text, as UTF-16 big-endian after FE FF for Unicode text.
   std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const;
@@ -356,6 +359,14 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::optional<TOpenAction> FOpenAction;
   std::unique_ptr<TPdfSecurityHandler> FSecurity;
   std::optional<TPdfFixedIdentity> FFixedIdentity;
+  // One compressor and one encryption buffer serve every stream of every
+  // document of the canvas: made once, they are not given back to the
+  // system and taken again for each page.
+  TQuibDeflater FDeflater;
+  std::vector<std::byte> FEncryptedData;
+  // The codes and the lines of the text run being written.
+  std::string FTextCodes;
+  std::string FTextRun;
 };
 
 }  // namespace quib

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "docengine/core/Quib.h"
-#include "docengine/core/QuibCompressionStream.h"
 #include "docengine/core/QuibError.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
@@ -71,24 +70,20 @@ void TPdfCanvas::WriteStreamObject(TQuibMemoryStream& aStream, std::int32_t aObj
   aStream.SetPosition(0);
   // In the counting pass nothing is written, so nothing is deflated either.
   const bool writing = CanOutput();
-  TQuibMemoryStream deflated;
   std::span<const std::byte> data = aStream.Memory();
   if (aCompress && writing) {
     try {
-      TQuibCompressionStream compressor(TCompressionLevel::clDefault, deflated);
-      compressor.Write(data);
-      compressor.Finish();
+      data = FDeflater.Deflate(data);
     } catch (const std::exception&) {
       AbortWriteError();
     }
-    data = deflated.Memory();
   }
-  // The caller's bytes stay as they are; encryption works on a copy.
-  std::vector<std::byte> encrypted;
+  // The caller's bytes stay as they are; encryption works on a copy, in a
+  // buffer kept from stream to stream.
   if (FSecurity != nullptr && writing && !data.empty()) {
-    encrypted.assign(data.begin(), data.end());
-    FSecurity->EncryptObjectData(aObjNo, encrypted);
-    data = encrypted;
+    FEncryptedData.assign(data.begin(), data.end());
+    FSecurity->EncryptObjectData(aObjNo, FEncryptedData);
+    data = FEncryptedData;
   }
   std::string length = "/Length ";
   AppendPdfInteger(length, static_cast<std::int64_t>(data.size()));

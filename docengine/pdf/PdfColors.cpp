@@ -38,26 +38,40 @@ std::string PdfColor(TColorEx aColorEx, TPdfColorUse aUse, bool aPdfA) {
   const TColorExParts parts = DecodeColorEx(aColorEx);
   std::string text;
   std::string_view fillingOperator;
-  switch (parts.ColorSpace) {
-    case TColorSpace::csRGB:
-      text = RgbOperands(RGBToColor(parts.Component1, parts.Component2, parts.Component3));
-      fillingOperator = aPdfA ? "scn" : "rg";
-      break;
-    case TColorSpace::csHSL:
-      text = RgbOperands(HSLToRGB(parts.Component1, parts.Component2, parts.Component3));
-      fillingOperator = aPdfA ? "scn" : "rg";
-      break;
-    case TColorSpace::csCMYK: {
-      const std::array<std::uint8_t, 4> cmyk = {parts.Component1, parts.Component2, parts.Component3, parts.Component4};
-      text = Operands(cmyk, 100);
-      fillingOperator = "k";
-      break;
-    }
-    case TColorSpace::csGrayScale: {
-      const std::array<std::uint8_t, 1> level = {parts.Component1};
+  if (aPdfA) {
+    // Every colour in the page's sRGB space: a grey or CMYK operator would
+    // switch the current colour space, and every three-operand "scn" after
+    // it would be invalid.
+    if (parts.ColorSpace == TColorSpace::csGrayScale) {
+      const std::array<std::uint8_t, 3> level = {parts.Component1, parts.Component1, parts.Component1};
       text = Operands(level, 100);
-      fillingOperator = "g";
-      break;
+    } else {
+      text = RgbOperands(ColorExToColor(aColorEx));
+    }
+    fillingOperator = "scn";
+  } else {
+    switch (parts.ColorSpace) {
+      case TColorSpace::csRGB:
+        text = RgbOperands(RGBToColor(parts.Component1, parts.Component2, parts.Component3));
+        fillingOperator = "rg";
+        break;
+      case TColorSpace::csHSL:
+        text = RgbOperands(HSLToRGB(parts.Component1, parts.Component2, parts.Component3));
+        fillingOperator = "rg";
+        break;
+      case TColorSpace::csCMYK: {
+        const std::array<std::uint8_t, 4> cmyk = {parts.Component1, parts.Component2, parts.Component3,
+                                                  parts.Component4};
+        text = Operands(cmyk, 100);
+        fillingOperator = "k";
+        break;
+      }
+      case TColorSpace::csGrayScale: {
+        const std::array<std::uint8_t, 1> level = {parts.Component1};
+        text = Operands(level, 100);
+        fillingOperator = "g";
+        break;
+      }
     }
   }
   if (aUse == TPdfColorUse::cuOperands) return text;

@@ -23,10 +23,12 @@ enum class TPdfColorUse : std::uint8_t {
 std::string PdfRgbValues(TColor aColor);
 
 // The colour operands and operator of an extended colour value: RGB (and
-// HSL, converted to RGB) as "rg", or "scn" when the content draws in the
-// sRGB colour space of PDF/A (aPdfA); CMYK in per cent as "k"; grey in per
-// cent as "g". The stroking operator is the filling one in upper case.
-// "035" for a value of no colour space.
+// HSL, converted to RGB) as "rg"; CMYK in per cent as "k"; grey in per
+// cent as "g". When the content draws in the sRGB colour space of PDF/A
+// (aPdfA) every colour stays in that space, as "scn": RGB and HSL as
+// above, CMYK as the engine shows it on screen (ColorExToColor), grey as
+// three equal components. The stroking operator is the filling one in
+// upper case. "035" for a value of no colour space.
 std::string PdfColor(TColorEx aColorEx, TPdfColorUse aUse, bool aPdfA);
 
 }  // namespace quib

@@ -166,7 +166,33 @@ constexpr std::array<TCharsetDifferences, 7> CharsetDifferences = {{
     {238, EasteuropeDifferences},
 }};
 
+// A code page's character and the character of the glyph name the
+// encoding gives its code, where they differ.
+struct TGlyphNameTwin {
+  char32_t Character;
+  char32_t NamedCharacter;
+};
+
+constexpr std::array<TGlyphNameTwin, 9> GlyphNameTwins = {{
+    {U'\u0394', U'\u2206'},  // Greek Delta: "Delta"
+    {U'\u03A9', U'\u2126'},  // Greek Omega: "Omega"
+    {U'\u03BC', U'\u00B5'},  // Greek mu: "mu"
+    {U'\u00B5', U'\u03BC'},  // micro sign: "mu"
+    {U'\u05F3', U'\u00D7'},  // Hebrew geresh: "multiply", left to WinAnsiEncoding
+    {U'\u05F4', U'\u00D8'},  // Hebrew gershayim: "Oslash"
+    {U'\u06A9', U'\u02DC'},  // Arabic keheh: "tilde"
+    {U'\u06BE', U'\u00AA'},  // Arabic heh doachashmee: "ordfeminine"
+    {U'\u06C1', U'\u00C0'},  // Arabic heh goal: "Agrave"
+}};
+
 }  // namespace
+
+char32_t GlyphNameTwin(char32_t aCharacter) {
+  for (const TGlyphNameTwin& twin : GlyphNameTwins) {
+    if (twin.Character == aCharacter) return twin.NamedCharacter;
+  }
+  return 0;
+}
 
 std::span<const std::string_view> FontEncodingDifferences(platform::TFontCharset aCharset) {
   for (const TCharsetDifferences& entry : CharsetDifferences) {

@@ -169,6 +169,16 @@ void AppendRun(std::string& aText, const TWidthRun& aRun) {
   aText += ']';
 }
 
+// The ToUnicode CMap stream; its object number. Compressed as the CMaps of
+// Unicode fonts are.
+std::int32_t WriteToUnicodeObject(TPdfCanvas& aCanvas, const TFontManager& aManager, TToUnicodeCodes aCodes) {
+  TQuibMemoryStream toUnicode;
+  WriteToUnicodeCMap(aManager, aCodes, toUnicode);
+  const std::int32_t objNo = aCanvas.BeginObject();
+  aCanvas.WriteStreamObject(toUnicode, objNo, aCanvas.CompressesStream(TPdfStreamKind::UnicodeCMap));
+  return objNo;
+}
+
 }  // namespace
 
 void WriteFontObjects(TPdfCanvas& aCanvas) {
@@ -191,11 +201,21 @@ void WritePdf(TPdfCanvas& aCanvas, TFontManager_Ansi& aManager) {
   const std::int32_t fontFileObjNo = embedded ? EmbedFont(aCanvas, aManager) : 0;
   const std::int32_t widthsObjNo = WriteWidthsArray(aCanvas, row);
   const std::int32_t descriptorObjNo = WriteFontDescriptor(aCanvas, aManager, fontFileObjNo);
-  // A font the reader finds on its own system gets the glyph names of its
-  // code page; an embedded one brings its own cmap.
-  const std::span<const std::string_view> differences =
-      embedded ? std::span<const std::string_view>{} : FontEncodingDifferences(aManager.Charset());
+  // The glyph names of the code page: a reader finds each code's glyph
+  // through its name's character, in its own font or in the embedded
+  // subset, whose character map is keyed by the same characters.
+  const std::span<const std::string_view> differences = FontEncodingDifferences(aManager.Charset());
   const std::int32_t encodingObjNo = differences.empty() ? 0 : WriteFontEncoding(aCanvas, differences);
+  // Text extraction reads the characters of WinAnsiEncoding's names right
+  // from a font the reader supplies. Every other font maps each code to
+  // its character, so that extraction never rests on the names, some of
+  // which stand for two characters ("Delta" the Greek letter and the
+  // increment sign, "mu" the letter and the micro sign). A symbol font's
+  // codes stand for no characters.
+  const bool namesSuffice = !embedded && differences.empty();
+  const std::int32_t toUnicodeObjNo = aManager.Symbolic() || namesSuffice
+                                          ? 0
+                                          : WriteToUnicodeObject(aCanvas, aManager, TToUnicodeCodes::OneByte);
 
   aManager.SetPdfObjNo(aCanvas.BeginObject());
   aCanvas.EmitLine("/Type/Font");
@@ -207,12 +227,14 @@ void WritePdf(TPdfCanvas& aCanvas, TFontManager_Ansi& aManager) {
   aCanvas.EmitLine("/LastChar " + Integer(row.LastSelectedCharNo()));
   aCanvas.EmitLine("/Widths " + ObjRef(widthsObjNo));
   aCanvas.EmitLine("/FontDescriptor " + ObjRef(descriptorObjNo));
+  if (toUnicodeObjNo != 0) aCanvas.EmitLine("/ToUnicode " + ObjRef(toUnicodeObjNo));
   aCanvas.EndDictObject();
 }
 
 void WritePdf(TPdfCanvas& aCanvas, TFontManager_Unicode& aManager) {
   aManager.ComputeSelections();
   if (!HasUsedCharacter(aManager)) return;
+  aManager.GiveUsedCharactersCodes();
   const std::string name = FontName(aManager);
   const std::int32_t systemInfoObjNo = WriteCidSystemInfo(aCanvas);
   // Unicode text always embeds its font: the CIDs are the subset's glyphs.
@@ -228,10 +250,7 @@ void WritePdf(TPdfCanvas& aCanvas, TFontManager_Unicode& aManager) {
   aCanvas.WriteStreamObject(cmap, cmapObjNo, compressCMaps);
 
   // What text extraction reads: the codes are the characters themselves.
-  TQuibMemoryStream toUnicode;
-  WriteToUnicodeCMap(aManager, toUnicode);
-  const std::int32_t toUnicodeObjNo = aCanvas.BeginObject();
-  aCanvas.WriteStreamObject(toUnicode, toUnicodeObjNo, compressCMaps);
+  const std::int32_t toUnicodeObjNo = WriteToUnicodeObject(aCanvas, aManager, TToUnicodeCodes::TwoByte);
 
   const std::int32_t descriptorObjNo = WriteFontDescriptor(aCanvas, aManager, fontFileObjNo);
 
@@ -287,7 +306,11 @@ std::vector<std::string> CidWidthEntries(const TFontManager& aManager) {
       const auto at = static_cast<std::uint8_t>(index);
       if (!row.CharSelected(at)) continue;
       const int width = row.CharGlWidth(at);
-      pairs.emplace_back(row.GlyphIndexInSubset(at), width);
+      const std::uint16_t glyph = row.GlyphIndexInSubset(at);
+      // Every character the font lacks shows glyph 0; it gets one width.
+      if (glyph != 0 || std::ranges::find(pairs, glyph, &std::pair<std::uint16_t, int>::first) == pairs.end()) {
+        pairs.emplace_back(glyph, width);
+      }
       const auto counted = std::ranges::find(counts, width, &std::pair<int, int>::first);
       if (counted == counts.end()) {
         counts.emplace_back(width, 1);

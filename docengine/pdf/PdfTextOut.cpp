@@ -7,6 +7,7 @@
 
 #include "docengine/core/FontManager.h"
 #include "docengine/core/FontManagerAnsi.h"
+#include "docengine/core/FontManagerUnicode.h"
 #include "docengine/core/Quib.h"
 #include "docengine/core/QuibEnvironment.h"
 #include "docengine/core/QuibError.h"
@@ -50,46 +51,47 @@ void TPdfCanvas::DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view
   }
 
   // The codes of the run: one byte per character in the font's code page
-  // for Ansi text, the UTF-16 code units big-endian for Unicode text.
-  std::string codes;
+  // for Ansi text, two bytes per character (big-endian) for Unicode text.
+  // The run and its codes are built in buffers the canvas keeps, since a
+  // document writes runs by the thousand.
+  std::string& codes = FTextCodes;
+  codes.clear();
   if (quib.TextEncoding() == TTextEncoding::tcAnsi) {
     auto* ansi = dynamic_cast<TFontManager_Ansi*>(manager.get());
     if (ansi == nullptr) AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoTextOut");
     codes = ansi->EncodeText(aText);
     ansi->RegisterCharacters_Ansi(codes);
   } else {
-    manager->RegisterCharacters(aText);
-    codes.reserve(2 * aText.size());
-    for (const char16_t c : aText) {
-      codes += static_cast<char>(c >> 8);
-      codes += static_cast<char>(c & 0xFF);
-    }
+    auto* unicode = dynamic_cast<TFontManager_Unicode*>(manager.get());
+    if (unicode == nullptr) AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoTextOut");
+    unicode->RegisterAndEncode(aText, codes);
   }
 
-  TQuibMemoryStream& code = CurrentPdfCode();
-  code.WriteLine("BT");
-  std::string line = manager->PdfFontName();
-  line += ' ';
-  AppendPdfInteger(line, size);
-  line += " Tf";
-  code.WriteLine(line);
-  code.WriteLine(PdfColor(style.FontColorEx(), TPdfColorUse::cuFilling));
-  code.WriteLine(PdfLength(style.CharacterSpacing()) + " Tc");
-  line.clear();
+  // The lines of the run, written as one.
+  std::string& run = FTextRun;
+  run = "BT\n";
+  run += manager->PdfFontName();
+  run += ' ';
+  AppendPdfInteger(run, size);
+  run += " Tf\n";
+  run += PdfColor(style.FontColorEx(), TPdfColorUse::cuFilling);
+  run += '\n';
+  run += PdfLength(style.CharacterSpacing());
+  run += " Tc\n";
   if (angle != 0) {
-    AppendPdfPair(line, cosine, sine);
-    line += ' ';
-    AppendPdfPair(line, -sine, cosine);
-    line += ' ';
-    AppendPdfPair(line, x, y);
-    line += " Tm";
+    AppendPdfPair(run, cosine, sine);
+    run += ' ';
+    AppendPdfPair(run, -sine, cosine);
+    run += ' ';
+    AppendPdfPair(run, x, y);
+    run += " Tm\n";
   } else {
-    AppendPdfPair(line, x, y);
-    line += " Td";
+    AppendPdfPair(run, x, y);
+    run += " Td\n";
   }
-  code.WriteLine(line);
-  code.WriteLine(PdfLiteralString(codes, 0) + " Tj");
-  code.WriteLine("ET");
+  AppendPdfLiteralString(run, codes, 0);
+  run += " Tj\nET";
+  CurrentPdfCode().WriteLine(run);
 
   if (!style.FontUnderline() && !style.FontStrikeOut()) return;
   const double length = UnitToPoint(TextWidth(aText));

@@ -1,6 +1,7 @@
 // TPdfCanvas: values as PDF syntax (lengths, coordinates, colours, strings,
 // dates).
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -11,6 +12,25 @@
 #include "docengine/pdf/PdfNumbers.h"
 
 namespace quib {
+namespace {
+
+// The letter after the backslash of each byte a literal string escapes:
+// backspace, tab, line feed, form feed and carriage return as letters,
+// the parentheses and the backslash as themselves; 0 for the others.
+constexpr std::array<char, 256> LiteralEscapes = [] {
+  std::array<char, 256> escapes{};
+  escapes['\b'] = 'b';
+  escapes['\t'] = 't';
+  escapes['\n'] = 'n';
+  escapes['\f'] = 'f';
+  escapes['\r'] = 'r';
+  escapes['('] = '(';
+  escapes[')'] = ')';
+  escapes['\\'] = '\\';
+  return escapes;
+}();
+
+}  // namespace
 
 std::string TPdfCanvas::PdfLength(std::int32_t x) const { return PdfNumber(UnitToPoint(x)); }
 
@@ -43,42 +63,32 @@ std::string TPdfCanvas::PdfColor(TColorEx aColorEx, TPdfColorUse aUse) const {
 }
 
 std::string TPdfCanvas::PdfLiteralString(std::string_view aBytes, std::int32_t aObjNo) const {
-  std::string bytes(aBytes);
-  if (FSecurity != nullptr && aObjNo > 0 && !bytes.empty()) {
-    FSecurity->EncryptObjectData(aObjNo, std::as_writable_bytes(std::span(bytes.data(), bytes.size())));
-  }
   std::string text;
-  text.reserve(bytes.size() + 2);
-  text += '(';
-  for (const char c : bytes) {
-    switch (c) {
-      case '\b':
-        text += "\\b";
-        break;
-      case '\t':
-        text += "\\t";
-        break;
-      case '\n':
-        text += "\\n";
-        break;
-      case '\f':
-        text += "\\f";
-        break;
-      case '\r':
-        text += "\\r";
-        break;
-      case '(':
-      case ')':
-      case '\\':
-        text += '\\';
-        text += c;
-        break;
-      default:
-        text += c;
-    }
-  }
-  text += ')';
+  AppendPdfLiteralString(text, aBytes, aObjNo);
   return text;
+}
+
+void TPdfCanvas::AppendPdfLiteralString(std::string& aText, std::string_view aBytes, std::int32_t aObjNo) const {
+  std::string encrypted;
+  if (FSecurity != nullptr && aObjNo > 0 && !aBytes.empty()) {
+    encrypted.assign(aBytes);
+    FSecurity->EncryptObjectData(aObjNo, std::as_writable_bytes(std::span(encrypted.data(), encrypted.size())));
+    aBytes = encrypted;
+  }
+  aText.reserve(aText.size() + aBytes.size() + aBytes.size() / 8 + 2);
+  aText += '(';
+  // The bytes go as they are up to the next one that needs an escape.
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at < aBytes.size(); ++at) {
+    const char escape = LiteralEscapes[static_cast<unsigned char>(aBytes[at])];
+    if (escape == 0) continue;
+    aText.append(aBytes.substr(copied, at - copied));
+    aText += '\\';
+    aText += escape;
+    copied = at + 1;
+  }
+  aText.append(aBytes.substr(copied));
+  aText += ')';
 }
 
 std::string TPdfCanvas::PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const {

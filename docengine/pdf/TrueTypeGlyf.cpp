@@ -61,9 +61,10 @@ void TTrueTypeTable_Glyf::MakeData() {
       const auto i = static_cast<std::uint8_t>(index);
       if (!row.CharSelected(i)) continue;
       const std::uint16_t glyph = row.GlyphIndexInFont(i);
-      // A character the font lacks (0xFFFF) or a glyph number past the
-      // font's glyphs has nothing to copy: it shows glyph 0.
-      if (glyph < FFontGlyphCount) {
+      // A character the font lacks (its glyph 0, 0xFFFF or a number past
+      // the font's glyphs) shows the subset's glyph 0, copied above; a copy
+      // of its own would only make the subset bigger.
+      if (glyph != 0 && glyph < FFontGlyphCount) {
         AddGlyph(&row, i, glyph, 0);
       } else {
         row.SetGlyphIndexInSubset(i, 0);

@@ -6,6 +6,7 @@
 
 #include "docengine/core/QuibError.h"
 #include "docengine/pdf/BigEndian.h"
+#include "docengine/pdf/PdfFontEncodings.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 
 namespace quib {
@@ -209,59 +210,136 @@ void TTrueTypeTable_Loca::MakeData() {
 
 // ---- cmap
 
+namespace {
+
+// A used character with a glyph of its own: the code the map is keyed by
+// and the glyph in the subset.
+struct TCmapEntry {
+  char32_t Code;
+  std::uint16_t Glyph;
+};
+
+// A format 4 segment: codes StartCode..EndCode, whose glyphs stand in the
+// glyph array from FirstEntry on.
+struct TCmapSegment {
+  std::uint16_t StartCode;
+  std::uint16_t EndCode;
+  std::size_t FirstEntry;
+};
+
+// A format 12 group: codes whose glyphs follow one another.
+struct TCmapGroup {
+  char32_t StartCode;
+  char32_t EndCode;
+  std::uint16_t StartGlyph;
+};
+
+constexpr std::size_t CmapHeaderSize = 4;      // version, number of subtables
+constexpr std::size_t CmapRecordSize = 8;      // platform, encoding, offset
+constexpr std::size_t Format4HeaderSize = 14;  // format 4 fields up to the arrays
+constexpr std::size_t Format12HeaderSize = 16;
+constexpr std::size_t Format12GroupSize = 12;
+
+}  // namespace
+
 void TTrueTypeTable_Cmap::MakeData() {
-  struct Segment {
-    std::uint16_t StartCode;
-    std::uint16_t EndCode;
-    std::size_t FirstEntry;
-  };
-  std::vector<Segment> segments;
-  std::vector<std::uint16_t> glyphIds;
   TSubsetFontManager& manager = FontFile().FontManager();
+  std::vector<TCmapEntry> entries;
   for (int r = 0; r < manager.CodeRowCount(); ++r) {
     TSubsetCodeRow& row = manager.CodeRows(r);
-    const unsigned first = row.FirstSelectedCharIndex();
     const unsigned last = row.LastSelectedCharIndex();
     // A row only measured, with no used character, has no codes to map.
-    if (first > last) continue;
-    const std::uint32_t start = std::uint32_t{row.StartCharNo()} + first;
-    const std::uint32_t end = std::uint32_t{row.StartCharNo()} + last;
-    if (end > 0xFFFF) RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable_Cmap.MakeData");
-    segments.push_back({static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end), glyphIds.size()});
-    for (unsigned index = first; index <= last; ++index) {
+    for (unsigned index = row.FirstSelectedCharIndex(); index <= last; ++index) {
       const auto i = static_cast<std::uint8_t>(index);
-      glyphIds.push_back(row.CharSelected(i) ? row.GlyphIndexInSubset(i) : 0);
+      // A character that shows glyph 0 needs no entry: unmapped codes get it.
+      if (row.CharSelected(i) && row.GlyphIndexInSubset(i) != 0) {
+        entries.push_back({row.CmapCode(i), row.GlyphIndexInSubset(i)});
+      }
     }
   }
-  // The closing segment maps 0xFFFF through one last entry to glyph 0.
+  // A reader that finds a one-byte code's glyph through its glyph name asks
+  // for the name's character, which for a few codes is another one; the
+  // map answers it too, unless a used character of its own has it.
+  const std::size_t ownEntries = entries.size();
+  for (std::size_t e = 0; e < ownEntries; ++e) {
+    if (const char32_t twin = GlyphNameTwin(entries[e].Code); twin != 0) entries.push_back({twin, entries[e].Glyph});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const TCmapEntry& a, const TCmapEntry& b) { return a.Code < b.Code; });
+  // Two codes of a code page never stand for one character, but should
+  // they, the first keeps it; a character's own entry comes before a twin.
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const TCmapEntry& a, const TCmapEntry& b) { return a.Code == b.Code; }),
+                entries.end());
+
+  // Format 4: the characters up to U+FFFE, one segment per block of 256
+  // that holds any, spanning its first to its last one (0 for the codes
+  // between), then the closing segment that maps 0xFFFF through one last
+  // entry to glyph 0.
+  std::vector<TCmapSegment> segments;
+  std::vector<std::uint16_t> glyphIds;
+  for (const TCmapEntry& entry : entries) {
+    if (entry.Code >= 0xFFFF) break;
+    const auto code = static_cast<std::uint16_t>(entry.Code);
+    if (segments.empty() || segments.back().StartCode >> 8 != code >> 8) {
+      segments.push_back({code, code, glyphIds.size()});
+    } else {
+      glyphIds.resize(glyphIds.size() + (code - segments.back().EndCode - 1), 0);
+      segments.back().EndCode = code;
+    }
+    glyphIds.push_back(entry.Glyph);
+  }
   segments.push_back({0xFFFF, 0xFFFF, glyphIds.size()});
   glyphIds.push_back(0);
 
-  constexpr std::size_t headerSize = 12;     // version, one encoding record
-  constexpr std::size_t subheaderSize = 14;  // format 4 fields up to the arrays
+  // Format 12, only where a character lies beyond U+FFFF: every character,
+  // in groups of codes whose glyphs follow one another.
+  std::vector<TCmapGroup> groups;
+  if (!entries.empty() && entries.back().Code > 0xFFFF) {
+    for (const TCmapEntry& entry : entries) {
+      TCmapGroup* group = groups.empty() ? nullptr : &groups.back();
+      if (group != nullptr && entry.Code == group->EndCode + 1 &&
+          entry.Glyph == group->StartGlyph + (entry.Code - group->StartCode)) {
+        group->EndCode = entry.Code;
+      } else {
+        groups.push_back({entry.Code, entry.Code, entry.Glyph});
+      }
+    }
+  }
+
   const std::size_t segCount = segments.size();
-  const std::size_t length = headerSize + subheaderSize + 2 * segCount * 4 + 2 + 2 * glyphIds.size();
+  const std::size_t format4Length = Format4HeaderSize + 2 * segCount * 4 + 2 + 2 * glyphIds.size();
   // Format 4 counts its length and its range offsets in 16 bits; the
   // largest range offset (the closing segment's) lies below the length.
-  if (length - headerSize > 0xFFFF) RaiseQuibError(TQuibMessage::FontNotSupported, "cmap table too large");
+  if (format4Length > 0xFFFF) RaiseQuibError(TQuibMessage::FontNotSupported, "cmap table too large");
+  const std::size_t subtableCount = groups.empty() ? 1 : 2;
+  const std::size_t format4Offset = CmapHeaderSize + CmapRecordSize * subtableCount;
   const truetype::SearchPower power = truetype::LargestPowerOf2(segCount);
   const auto segCountX2 = static_cast<std::uint16_t>(2 * segCount);
 
-  AppendWord(0);   // version
-  AppendWord(1);   // one encoding record
-  AppendWord(3);   // platform: Windows
-  AppendWord(1);   // encoding: Unicode BMP
-  AppendLong(12);  // its subtable follows the header
-  AppendWord(4);   // format
-  AppendWord(static_cast<std::uint16_t>(length - headerSize));
+  AppendWord(0);  // version
+  AppendWord(static_cast<std::uint16_t>(subtableCount));
+  // Platform Windows; a symbol font's encoding 0 (codes U+F0xx), else
+  // Unicode: encoding 1 for the characters up to U+FFFF, 10 for all.
+  AppendWord(3);
+  AppendWord(manager.SymbolCmap() ? 0 : 1);
+  AppendLong(static_cast<std::uint32_t>(format4Offset));
+  if (!groups.empty()) {
+    AppendWord(3);
+    AppendWord(10);
+    AppendLong(static_cast<std::uint32_t>(format4Offset + format4Length));
+  }
+
+  AppendWord(4);  // format
+  AppendWord(static_cast<std::uint16_t>(format4Length));
   AppendWord(0);  // language
   AppendWord(segCountX2);
   AppendWord(static_cast<std::uint16_t>(2 * power.Power));
   AppendWord(power.Log2);
   AppendWord(static_cast<std::uint16_t>(segCountX2 - 2 * power.Power));
-  for (const Segment& segment : segments) AppendWord(segment.EndCode);
+  for (const TCmapSegment& segment : segments) AppendWord(segment.EndCode);
   AppendWord(0);  // reservedPad
-  for (const Segment& segment : segments) AppendWord(segment.StartCode);
+  for (const TCmapSegment& segment : segments) AppendWord(segment.StartCode);
   for (std::size_t r = 0; r < segCount; ++r) AppendWord(0);  // idDelta
   // Each range offset counts from its own place to the segment's first
   // glyph entry.
@@ -269,6 +347,18 @@ void TTrueTypeTable_Cmap::MakeData() {
     AppendWord(static_cast<std::uint16_t>(2 * (segCount - r) + 2 * segments[r].FirstEntry));
   }
   for (const std::uint16_t glyph : glyphIds) AppendWord(glyph);
+
+  if (groups.empty()) return;
+  AppendWord(12);  // format
+  AppendWord(0);   // reserved
+  AppendLong(static_cast<std::uint32_t>(Format12HeaderSize + Format12GroupSize * groups.size()));
+  AppendLong(0);  // language
+  AppendLong(static_cast<std::uint32_t>(groups.size()));
+  for (const TCmapGroup& group : groups) {
+    AppendLong(group.StartCode);
+    AppendLong(group.EndCode);
+    AppendLong(group.StartGlyph);
+  }
 }
 
 }  // namespace quib

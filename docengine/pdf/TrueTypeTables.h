@@ -134,8 +134,10 @@ class TTrueTypeTable_Rebuild : public TTrueTypeTable {
   void InitBufferOut() override { UseOwnBufferOut(); }
 };
 
-// One (3,1) format 4 subtable mapping the used codes of every code row to
-// their glyphs in the subset.
+// The subset's character map: the used characters of every code row to
+// their glyphs in the subset, keyed by Unicode characters (a (3,1) format 4
+// subtable, and a (3,10) format 12 one beside it when a character lies
+// beyond U+FFFF), or by U+F000 plus the byte for a symbol font ((3,0)).
 class TTrueTypeTable_Cmap : public TTrueTypeTable_Rebuild {
  public:
   using TTrueTypeTable_Rebuild::TTrueTypeTable_Rebuild;

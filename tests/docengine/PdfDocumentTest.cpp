@@ -114,15 +114,21 @@ TEST_F(PdfTest, UnicodeTextStringsStartWithTheByteOrderMark) {
 TEST_F(PdfTest, HighCompressionDeflatesPageContent) {
   quib.SetCompressionPolicy(TCompressionPolicy::cpHigh);
   quib.BeginDoc();
-  Pdf().CurrentPdfCode().WriteLine("0 0 m 600 800 l S");
+  std::string lines;
+  for (int i = 0; i < 40; ++i) {
+    const std::string line = "0 0 m 600 " + std::to_string(800 - i) + " l S";
+    Pdf().CurrentPdfCode().WriteLine(line);
+    lines += (i > 0 ? "\n" : "") + line;
+  }
   quib.EndDoc();
   const std::string bytes = FileBytes(File());
   const std::string content = ObjectText(bytes, 5);
   EXPECT_NE(content.find("/Filter/FlateDecode"), std::string::npos);
   EXPECT_EQ(content.find("600 800 l"), std::string::npos);
+  EXPECT_LT(content.size(), lines.size() / 2) << content;
   ExpectValidPdf(File());
   const ToolResult text = RunTool("qpdf --show-object=5 --filtered-stream-data " + Quoted(File()));
-  EXPECT_EQ(text.Output, "0 0 m 600 800 l S");
+  EXPECT_EQ(text.Output, lines);
 }
 
 // ---- Delivery ----------------------------------------------------------------------------

@@ -57,9 +57,14 @@ TEST(PdfColorTest, OperandsAndOperatorsOfEveryColourSpace) {
       {red, TPdfColorUse::cuStroking, true, "1 0 0 SCN"},
       {EncodeColorEx(TColorSpace::csRGB, 0, 128, 255), TPdfColorUse::cuFilling, false, "0 0.502 1 rg"},
       {grey50, TPdfColorUse::cuStroking, false, "0.5 G"},
-      {grey50, TPdfColorUse::cuFilling, true, "0.5 g"},
+      {grey50, TPdfColorUse::cuFilling, false, "0.5 g"},
       {cmyk, TPdfColorUse::cuFilling, false, "1 0.5 0.25 0.1 k"},
-      {cmyk, TPdfColorUse::cuStroking, true, "1 0.5 0.25 0.1 K"},
+      {cmyk, TPdfColorUse::cuStroking, false, "1 0.5 0.25 0.1 K"},
+      // PDF/A keeps every colour in the page's sRGB space: grey as three
+      // equal components, CMYK as the screen shows it.
+      {grey50, TPdfColorUse::cuFilling, true, "0.5 0.5 0.5 scn"},
+      {grey50, TPdfColorUse::cuOperands, true, "0.5 0.5 0.5 "},
+      {cmyk, TPdfColorUse::cuStroking, true, "0 0.4 0.651 SCN"},
       {hslRed, TPdfColorUse::cuFilling, false, "1 0 0 rg"},
       {hslRed, TPdfColorUse::cuStroking, true, "1 0 0 SCN"},
   };

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,7 +17,10 @@
 #include "docengine/core/AnsiText.h"
 #include "docengine/core/FontManager.h"
 #include "docengine/pdf/PdfFontObjects.h"
+#include "platform/CodePageText.h"
 #include "tests/docengine/PdfContentTestSupport.h"
+#include "tests/docengine/PdfRenderSupport.h"
+#include "tests/platform/TestFonts.h"
 
 namespace quib::testing {
 namespace {
@@ -166,16 +173,148 @@ TEST_F(PdfFontTest, AFontReadersFindThemselvesSpellsOutItsCodePage) {
   ExpectValidPdf(path);
   EXPECT_EQ(TextLines(TextOf(path)), (std::vector<std::string>{"Καλησπέρα", "Привет, мир"}));
 
-  // An embedded font brings its own glyphs, so the names are not needed.
+  // An embedded font is read through the same names: its subset's
+  // character map is keyed by the characters they stand for.
   quib.SetEmbedFonts(true);
   Open();
   SetFont(u"Arial", 14);
   Pdf().SetFontCharset(161);
   Pdf().TextOut(72, 100, u"\u039a\u03b1\u03bb\u03b7\u03c3\u03c0\u03ad\u03c1\u03b1");
   const std::string embedded = Close();
-  EXPECT_NE(ObjectText(embedded, Manager()->PdfObjNo()).find("/Encoding/WinAnsiEncoding\n"), std::string::npos);
-  EXPECT_EQ(embedded.find("/Type/Encoding"), std::string::npos);
+  const std::string dictionary = ObjectText(embedded, Manager()->PdfObjNo());
+  EXPECT_EQ(Body(embedded, ReferenceAfter(dictionary, "/Encoding ")), Body(file, encoding));
+  EXPECT_NE(ReferenceAfter(dictionary, "/ToUnicode "), 0) << dictionary;
   ExpectValidPdf(Save(embedded));
+}
+
+// One-byte text of four code pages, in a font the reader supplies and in
+// an embedded one: both renderers draw every character of the code page as
+// the same text in a Unicode font draws it (no .notdef box in its place),
+// and both extraction tools give back the characters written.
+TEST_F(PdfFontTest, OneByteTextOfFourCodePagesIsDrawnAndExtractedExactly) {
+  struct Case {
+    int CodePage;
+    platform::TFontCharset Charset;
+    std::u16string Sentence;
+  };
+  const Case cases[] = {
+      {1250, platform::EASTEUROPE_CHARSET,
+       u"P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148 \u00fap\u011bl "
+       u"\u201eZa\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105\u201c \u2013 \u20ac 5 \u2022 \u0150\u0171"},
+      {1251, platform::RUSSIAN_CHARSET,
+       u"\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 \u00ab\u0401\u0436\u00bb "
+       u"\u2013 \u20ac 5 \u2022 \u0402\u0452\u040f\u045f \u201e\u0434\u0430\u201c"},
+      {1252, platform::ANSI_CHARSET,
+       u"Gr\u00f6\u00dfe \u201cna\u00efve\u201d \u2013 \u0153uvre, \u0160\u00e1rka, caf\u00e9 \u20ac 5 \u2022 "
+       u"\u2122 \u00bd"},
+      {1253, platform::GREEK_CHARSET,
+       u"\u039e\u03b5\u03c3\u03ba\u03b5\u03c0\u03ac\u03b6\u03c9 \u03c4\u03b7\u03bd "
+       u"\u03c8\u03c5\u03c7\u03bf\u03c6\u03b8\u03cc\u03c1\u03b1 \u2013 \u0394\u03a9 \u03bc \u20ac 5 \u2022 "
+       u"\u201c\u0390\u201d"},
+  };
+  // Every character of the code page in a cell of its own (controls,
+  // undefined bytes, the no-break space and the soft hyphen draw nothing).
+  constexpr int Columns = 16;
+  constexpr int Cell = 34;
+  constexpr int Left = 20;
+  constexpr int Top = 60;
+  const auto drawSheet = [&](const Case& c) {
+    SetFont(u"Arial", 16);
+    Pdf().SetFontCharset(c.Charset);
+    std::u16string characters;
+    const std::array<char32_t, 256>& codePage = platform::CodePageCharacters(c.CodePage);
+    for (int byte = 0x21; byte < 0x100; ++byte) {
+      const char32_t character = codePage[static_cast<std::size_t>(byte)];
+      if (character < 0x20 || (character >= 0x7F && character < 0xA1) || character == 0xAD) continue;
+      const int n = static_cast<int>(characters.size());
+      characters += static_cast<char16_t>(character);
+      Pdf().TextOut(Left + n % Columns * Cell, Top + n / Columns * Cell, characters.substr(n));
+    }
+    return characters;
+  };
+  const auto cellInks = [&](const TRenderedPage& page, std::size_t count) {
+    std::vector<std::int64_t> inks;
+    for (std::size_t n = 0; n < count; ++n) {
+      inks.push_back(CellInk(page, Left + static_cast<int>(n) % Columns * Cell,
+                             Top + static_cast<int>(n) / Columns * Cell - 4, Cell));
+    }
+    return inks;
+  };
+
+  for (const Case& c : cases) {
+    // The sheet as a Unicode font draws it: what the one-byte fonts must draw.
+    quib.SetTextEncoding(TTextEncoding::tcUnicode);
+    quib.SetEmbedFonts(true);
+    Open();
+    const std::u16string characters = drawSheet(c);
+    const fs::path reference = Save(Close(), "reference.pdf");
+    quib.SetTextEncoding(TTextEncoding::tcAnsi);
+    for (const bool embedded : {false, true}) {
+      SCOPED_TRACE("code page " + std::to_string(c.CodePage) + (embedded ? ", embedded" : ", not embedded"));
+      quib.SetEmbedFonts(embedded);
+      Open();
+      SetFont(u"Arial", 12);
+      Pdf().SetFontCharset(c.Charset);
+      Pdf().TextOut(40, 20, c.Sentence);
+      quib.NewPage();
+      EXPECT_EQ(drawSheet(c), characters);
+      const fs::path path = Save(Close());
+      ExpectValidPdf(path);
+      const std::string sentence = UnicodeToUtf8(c.Sentence);
+      EXPECT_EQ(TextLines(RunTool("pdftotext -enc UTF-8 -f 1 -l 1 " + Quoted(path) + " -").Output),
+                std::vector<std::string>{sentence});
+      EXPECT_EQ(TextLines(RunTool("mutool draw -q -F txt -o - " + Quoted(path) + " 1").Output),
+                std::vector<std::string>{sentence});
+      for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+        const TRenderedPage expected = RenderPage(renderer, reference, 72);
+        const TRenderedPage drawn = RenderPage(renderer, path, 72, false, 2);
+        ASSERT_FALSE(drawn.Pixels.empty()) << RendererName(renderer) << drawn.Messages;
+        EXPECT_EQ(drawn.Messages, "") << RendererName(renderer);
+        const std::vector<std::int64_t> expectedInk = cellInks(expected, characters.size());
+        const std::vector<std::int64_t> drawnInk = cellInks(drawn, characters.size());
+        for (std::size_t n = 0; n < characters.size(); ++n) {
+          // A reader's own font draws a little differently; a .notdef box,
+          // or nothing, draws very differently.
+          EXPECT_GT(expectedInk[n], 0);
+          EXPECT_TRUE(drawnInk[n] * 10 > expectedInk[n] * 6 && drawnInk[n] * 10 < expectedInk[n] * 16)
+              << RendererName(renderer) << ": " << UnicodeToUtf8(characters.substr(n, 1)) << " ink " << drawnInk[n]
+              << " instead of " << expectedInk[n];
+        }
+      }
+    }
+  }
+}
+
+// An embedded symbol font keeps its symbol character map (U+F000 plus the
+// byte): both renderers draw its codes with its glyphs, here Liberation
+// Sans's letters under a symbol map.
+TEST_F(PdfFontTest, AnEmbeddedSymbolFontIsDrawnByItsCodes) {
+  platform::testfonts::Register();
+  const std::u16string text = u"Ab3#xZ";
+  quib.SetEmbedFonts(true);
+  const auto write = [&](std::u16string_view aFont, const std::string& aName) {
+    Open();
+    for (std::size_t n = 0; n < text.size(); ++n) {
+      SetFont(aFont, 24);
+      Pdf().TextOut(40 + 40 * static_cast<int>(n), 40, text.substr(n, 1));
+    }
+    return Save(Close(), aName);
+  };
+  const fs::path reference = write(u"Liberation Sans", "reference.pdf");
+  const fs::path symbol = write(u"Dz Symbol", "symbol.pdf");
+  ExpectValidPdf(symbol);
+  EXPECT_NE(FileBytes(symbol).find("/Flags 4\n"), std::string::npos);
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    const TRenderedPage expected = RenderPage(renderer, reference, 72);
+    const TRenderedPage drawn = RenderPage(renderer, symbol, 72);
+    ASSERT_FALSE(drawn.Pixels.empty()) << RendererName(renderer) << drawn.Messages;
+    for (std::size_t n = 0; n < text.size(); ++n) {
+      const int x = 40 + 40 * static_cast<int>(n) - 4;
+      EXPECT_GT(CellInk(expected, x, 36, 40), 0);
+      EXPECT_LT(CellDifference(drawn, x, 36, expected, x, 36, 40), 8)
+          << RendererName(renderer) << ": " << UnicodeToUtf8(text.substr(n, 1));
+    }
+  }
 }
 
 TEST_F(PdfFontTest, AFontThatDrewNothingWritesNothing) {
@@ -352,6 +491,87 @@ TEST_F(PdfUnicodeFontTest, GreekAndCyrillicComeBackExactlyAndAreDrawn) {
   std::istringstream values(gray.Output);
   for (int value = 0; values >> value;) dark += value < 128 ? 1 : 0;
   EXPECT_GT(dark, 1000u);
+}
+
+// The ink FreeType gives a character of a font file at aPixels pixels to
+// the em, unhinted: about what a renderer's drawing of it holds.
+std::int64_t GlyphInk(const char* aFile, char32_t aCharacter, int aPixels) {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  std::int64_t ink = 0;
+  if (FT_Init_FreeType(&library) != 0) return 0;
+  if (FT_New_Face(library, aFile, 0, &face) == 0) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(aPixels));
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, aCharacter), FT_LOAD_RENDER | FT_LOAD_NO_HINTING) == 0) {
+      const FT_Bitmap& bitmap = face->glyph->bitmap;
+      for (unsigned row = 0; row < bitmap.rows; ++row) {
+        for (unsigned x = 0; x < bitmap.width; ++x) ink += bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + x];
+      }
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return ink;
+}
+
+// A character beyond U+FFFF is one character in the text, the CMaps and
+// the subset's character map: it is drawn with its own glyph and extracted
+// as itself.
+TEST_F(PdfUnicodeFontTest, CharactersBeyondUFFFFAreDrawnAndExtracted) {
+  const char* const dejaVuFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // Double-struck A and a, double-struck digits 0 and 1, a grinning face.
+  const std::u16string wide[] = {u"\U0001D538", u"\U0001D552", u"\U0001D7D8", u"\U0001D7D9", u"\U0001F600"};
+  const std::u16string sentence =
+      u"Sets " + wide[0] + wide[1] + u", digits " + wide[2] + wide[3] + u", a smile " + wide[4] + u" and \u00c5";
+  quib.SetCompressionPolicy(TCompressionPolicy::cpFast);
+  Open();
+  SetFont(u"DejaVu Sans", 14);
+  Pdf().TextOut(40, 20, sentence);
+  const std::shared_ptr<TFontManager> manager = Manager();
+  // Each character alone in a cell, 40 points apart.
+  quib.NewPage();
+  SetFont(u"DejaVu Sans", 32);
+  for (std::size_t n = 0; n < std::size(wide); ++n) Pdf().TextOut(20 + 60 * static_cast<int>(n), 40, wide[n]);
+  const std::string file = Close();
+  const fs::path path = Save(file);
+  ExpectValidPdf(path);
+
+  // Each takes a code of the surrogate range in the order of first use,
+  // which the CMaps map to its glyph and to its surrogate pair.
+  const std::string sentenceUtf8 = UnicodeToUtf8(sentence);
+  EXPECT_EQ(TextLines(RunTool("pdftotext -enc UTF-8 -f 1 -l 1 " + Quoted(path) + " -").Output),
+            std::vector<std::string>{sentenceUtf8});
+  EXPECT_EQ(TextLines(RunTool("mutool draw -q -F txt -o - " + Quoted(path) + " 1").Output),
+            std::vector<std::string>{sentenceUtf8});
+  EXPECT_NE(PageContent(file, Pdf().PageObjNos(), 1).find(std::string("\0S\0e\0t\0s\0 \xD8\0\xD8\x01\0,", 15)),
+            std::string::npos);
+  const Objects o = ObjectsOf(file, *manager);
+  const std::string cmap = StreamData(file, o.cmap);
+  const std::string toUnicode = StreamData(file, o.toUnicode);
+  for (const std::string* map : {&cmap, &toUnicode}) {
+    EXPECT_NE(map->find("1 begincodespacerange\n<0000><FFFF>\nendcodespacerange"), std::string::npos) << *map;
+  }
+  const TCharLocation smile = manager->LocateChar(U'\U0001F600');
+  const std::uint16_t smileGlyph = smile.Row.GlyphIndexInSubset(smile.Index);
+  EXPECT_NE(smileGlyph, 0);
+  EXPECT_NE(cmap.find("<D804>" + std::to_string(smileGlyph) + "\n"), std::string::npos) << cmap;
+  EXPECT_NE(toUnicode.find("<D804><D83DDE00>\n"), std::string::npos) << toUnicode;
+  EXPECT_NE(toUnicode.find("<D800><D835DD38>\n"), std::string::npos) << toUnicode;
+
+  // Each glyph drawn by both renderers holds about the ink FreeType gives
+  // it (a .notdef box, or two for the halves of a pair, would not).
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    const TRenderedPage page = RenderPage(renderer, path, 72, false, 2);
+    ASSERT_FALSE(page.Pixels.empty()) << RendererName(renderer) << page.Messages;
+    EXPECT_EQ(page.Messages, "") << RendererName(renderer);
+    for (std::size_t n = 0; n < std::size(wide); ++n) {
+      const std::int64_t expected = GlyphInk(dejaVuFile, CharacterAt(wide[n], 0).Code, 32);
+      const std::int64_t drawn = CellInk(page, 20 + 60 * static_cast<int>(n) - 4, 36, 56);
+      EXPECT_TRUE(drawn * 10 > expected * 7 && drawn * 10 < expected * 14)
+          << RendererName(renderer) << ": " << UnicodeToUtf8(wide[n]) << " ink " << drawn << " instead of "
+          << expected;
+    }
+  }
 }
 
 }  // namespace

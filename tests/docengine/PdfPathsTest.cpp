@@ -2,13 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <array>
 #include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "docengine/core/ColorEx.h"
+#include "tests/docengine/PdfRenderSupport.h"
 #include "tests/docengine/PdfTestSupport.h"
 
 namespace quib::testing {
@@ -18,14 +20,6 @@ using platform::TBrushStyle;
 using platform::TPenStyle;
 
 constexpr TColor Red = 0x0000FF;
-
-// A grey page as pdftoppm draws it, one byte per pixel, rows from the top.
-struct GrayPage {
-  int Width = 0;
-  int Height = 0;
-  std::vector<std::uint8_t> Pixels;
-  int At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
-};
 
 class PdfPathTest : public PdfTest {
  protected:
@@ -42,23 +36,12 @@ class PdfPathTest : public PdfTest {
     return object.substr(start + 7, end - start - 7);
   }
 
-  // The page drawn at 72 pixels per inch: one pixel per point, so one
-  // pixel per unit of the test's documents.
-  GrayPage Render(const std::function<void(TPdfCanvas&)>& draw) {
+  // The page drawn by pdftoppm at 72 pixels per inch: one pixel per point,
+  // so one pixel per unit of the test's documents.
+  TRenderedPage Render(const std::function<void(TPdfCanvas&)>& draw) {
     const fs::path file = Save(Produce(draw), "render.pdf");
-    const ToolResult result =
-        RunTool("pdftoppm -r 72 -gray -singlefile " + Quoted(file) + " " + Quoted(Dir() / "render"));
-    EXPECT_EQ(result.Status, 0) << result.Output;
-    std::ifstream in(Dir() / "render.pgm", std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    GrayPage page;
-    in >> magic >> page.Width >> page.Height >> maxValue;
-    in.get();
-    EXPECT_EQ(magic, "P5");
-    page.Pixels.resize(static_cast<std::size_t>(page.Width) * page.Height);
-    in.read(reinterpret_cast<char*>(page.Pixels.data()), static_cast<std::streamsize>(page.Pixels.size()));
-    EXPECT_TRUE(in) << "no page image";
+    TRenderedPage page = RenderPage(TRenderer::Poppler, file, 72);
+    EXPECT_FALSE(page.Pixels.empty()) << "no page image: " << page.Messages;
     return page;
   }
 
@@ -236,6 +219,75 @@ TEST_F(PdfPathTest, PdfAPaintsInTheSrgbSpaceOfThePage) {
   EXPECT_EQ(content, "/sRGB cs /sRGB CS\n1 0 0 scn 0 0 0 SCN []0 d 1 w 10 730 100 50 re B");
 }
 
+// A PDF/A page keeps every colour in its sRGB space, whatever kind it was
+// given in: no reader complains about the operators, and both renderers
+// draw the colours meant (grey as equal components, CMYK and HSL as the
+// engine converts them to RGB).
+TEST_F(PdfPathTest, PdfAColoursOfEveryKindStayInTheSrgbSpace) {
+  struct Swatch {
+    TColorSystem System;
+    std::array<int, 4> Components;
+    TColor Expected;
+  };
+  const Swatch swatches[] = {
+      {TColorSystem::coRGB, {200, 30, 60, 0}, RGBToColor(200, 30, 60)},
+      {TColorSystem::coGrayScale, {30, 0, 0, 0}, RGBToColor(77, 77, 77)},
+      {TColorSystem::coRGB, {20, 120, 220, 0}, RGBToColor(20, 120, 220)},
+      {TColorSystem::coCMYK, {20, 40, 60, 10, }, ColorExToColor(EncodeColorEx(TColorSpace::csCMYK, 20, 40, 60, 10))},
+      {TColorSystem::coRGB, {250, 200, 0, 0}, RGBToColor(250, 200, 0)},
+      {TColorSystem::coHSL, {40, 70, 40, 0}, HSLToRGB(40, 70, 40)},
+      {TColorSystem::coGrayScale, {85, 0, 0, 0}, RGBToColor(217, 217, 217)},
+  };
+  quib.SetPDF_A(true);
+  // PDF/A embeds its fonts; the full block is Liberation Sans's.
+  quib.SetTextEncoding(TTextEncoding::tcUnicode);
+  const auto setColor = [](TPdfCanvas& c, const auto* aObject, const Swatch& aSwatch) {
+    c.SetColorEx(aObject, aSwatch.System, aSwatch.Components[0], aSwatch.Components[1], aSwatch.Components[2],
+                 aSwatch.Components[3]);
+  };
+  // Each swatch fills a square framed by the next one's pen; a text in the
+  // next one's colour runs under it.
+  const auto draw = [&](TPdfCanvas& c) {
+    c.SetPenWidth(6);
+    for (std::size_t i = 0; i < std::size(swatches); ++i) {
+      const Swatch& next = swatches[(i + 1) % std::size(swatches)];
+      const int left = 20 + 80 * static_cast<int>(i);
+      setColor(c, &c.Brush(), swatches[i]);
+      setColor(c, &c.Pen(), next);
+      c.Rectangle(left, 20, left + 60, 80);
+      setColor(c, &c.Font(), next);
+      c.SetFontName(u"Arial");
+      c.SetFontSize(20);
+      c.TextOut(left, 100, u"\u2588");
+    }
+  };
+  const std::string content = PageContent(draw);
+  EXPECT_FALSE(std::regex_search(content, std::regex(" (g|G|k|K|rg|RG)\n| (g|G|k|K|rg|RG) "))) << content;
+  const fs::path file = Save(Produce(draw), "colours.pdf");
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    const TRenderedPage page = RenderPage(renderer, file, 72, true);
+    ASSERT_FALSE(page.Pixels.empty()) << RendererName(renderer) << page.Messages;
+    EXPECT_EQ(page.Messages, "") << RendererName(renderer);
+    for (std::size_t i = 0; i < std::size(swatches); ++i) {
+      const TColor fill = swatches[i].Expected;
+      const TColor stroke = swatches[(i + 1) % std::size(swatches)].Expected;
+      const int left = 20 + 80 * static_cast<int>(i);
+      // The middle of the square, its left edge and the text's block.
+      const struct {
+        int X, Y;
+        TColor Color;
+      } samples[] = {{left + 30, 50, fill}, {left, 50, stroke}, {left + 6, 112, stroke}};
+      for (const auto& sample : samples) {
+        const int channels[] = {RedOf(sample.Color), GreenOf(sample.Color), BlueOf(sample.Color)};
+        for (int channel = 0; channel < 3; ++channel) {
+          EXPECT_NEAR(page.At(sample.X, sample.Y, channel), channels[channel], 6)
+              << RendererName(renderer) << ", swatch " << i << " at " << sample.X << "," << sample.Y;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PdfPathTest, FrameRectLeavesThePenAndBrushAsTheyWere) {
   const std::string content = PageContent([](TPdfCanvas& c) {
     c.SetBrushColor(Red);
@@ -319,7 +371,7 @@ TEST_F(PdfPathTest, ClippingPathsSaveTheStateAndResettingRestoresIt) {
 // Pixels more than a pixel inside the disc of radius r around (cx, cy)
 // that are not dark, and pixels more than a pixel outside it (in the
 // square around it) that are not light.
-int PixelsOffDisc(const GrayPage& page, int cx, int cy, int r) {
+int PixelsOffDisc(const TRenderedPage& page, int cx, int cy, int r) {
   int wrong = 0;
   for (int y = cy - r - 5; y < cy + r + 5; ++y) {
     for (int x = cx - r - 5; x < cx + r + 5; ++x) {
@@ -332,7 +384,7 @@ int PixelsOffDisc(const GrayPage& page, int cx, int cy, int r) {
 }
 
 TEST_F(PdfPathTest, ARenderedCircleLiesWithinAPixelOfTheTrueCircle) {
-  const GrayPage page = Render([](TPdfCanvas& c) {
+  const TRenderedPage page = Render([](TPdfCanvas& c) {
     c.SetPenStyle(TPenStyle::psClear);
     c.SetBrushColor(platform::clBlack);
     // Five curves from the point towards the origin.
@@ -348,7 +400,7 @@ TEST_F(PdfPathTest, ARenderedCircleLiesWithinAPixelOfTheTrueCircle) {
 }
 
 TEST_F(PdfPathTest, AClipClipsUntilItIsReset) {
-  const GrayPage page = Render([](TPdfCanvas& c) {
+  const TRenderedPage page = Render([](TPdfCanvas& c) {
     c.SetBrushColor(platform::clBlack);
     c.SetPenStyle(TPenStyle::psClear);
     c.BeginPath();
@@ -366,7 +418,7 @@ TEST_F(PdfPathTest, AClipClipsUntilItIsReset) {
 }
 
 TEST_F(PdfPathTest, AnInvisibleClosedFigureIsNotPaintedByTheNextShape) {
-  const GrayPage page = Render([](TPdfCanvas& c) {
+  const TRenderedPage page = Render([](TPdfCanvas& c) {
     c.SetPenStyle(TPenStyle::psClear);
     c.Polygon(std::vector<TPoint>{{100, 100}, {300, 100}, {300, 300}, {100, 300}});
     c.SetBrushColor(platform::clBlack);

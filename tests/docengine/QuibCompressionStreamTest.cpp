@@ -4,6 +4,7 @@
 #include <string>
 
 #include "docengine/core/QuibCompressionStream.h"
+#include "docengine/core/QuibDeflater.h"
 #include "docengine/core/QuibError.h"
 
 namespace quib {
@@ -65,6 +66,36 @@ TEST(QuibCompressionStream, TargetThatCannotBeWrittenFails) {
   } catch (const EQuibError& e) {
     EXPECT_EQ(e.ErrorNo(), 43);
   }
+}
+
+// One deflater serves buffer after buffer of any size, each a zlib stream
+// of its own.
+TEST(QuibDeflater, EveryBufferBecomesAZlibStreamOfItsOwn) {
+  std::string rows;
+  for (int i = 0; i < 40000; ++i) rows += "row " + std::to_string(i % 97) + "\n";
+  std::string noise;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    state = state * 1103515245 + 12345;
+    noise += static_cast<char>(state >> 24);
+  }
+  const std::string buffers[] = {rows, "", "x", noise, rows.substr(0, 1000), rows};
+  std::size_t sizes[4] = {};
+  const TCompressionLevel levels[] = {TCompressionLevel::clNone, TCompressionLevel::clFastest,
+                                      TCompressionLevel::clDefault, TCompressionLevel::clMax};
+  for (int level = 0; level < 4; ++level) {
+    TQuibDeflater deflater(levels[level]);
+    for (const std::string& data : buffers) {
+      const std::span<const std::byte> deflated = deflater.Deflate(std::as_bytes(std::span(data.data(), data.size())));
+      EXPECT_EQ(Inflate(deflated, data.size()), data) << "level " << level << ", " << data.size() << " bytes";
+      if (&data == &buffers[0]) sizes[level] = deflated.size();
+    }
+  }
+  EXPECT_GT(sizes[0], rows.size());  // stored, not compressed
+  EXPECT_LT(sizes[1], sizes[0] / 4);
+  EXPECT_LE(sizes[2], sizes[1]);
+  EXPECT_LE(sizes[3], sizes[2]);
+  EXPECT_THROW(TQuibDeflater(static_cast<TCompressionLevel>(9)), EQuibError);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ class TestCodeRow : public TSubsetCodeRow {
   int LoadCount() const { return loadCount_; }
 
   void LoadGlyphIndexes() override;
-  std::uint16_t StartCharNo() const override { return static_cast<std::uint16_t>(id_ * 256); }
+  std::uint32_t StartCharNo() const override { return std::uint32_t{id_} * 256; }
+  char32_t CmapCode(std::uint8_t index) const override { return StartCharNo() + index; }
   std::uint8_t FirstSelectedCharIndex() const override { return first_; }
   std::uint8_t LastSelectedCharIndex() const override { return last_; }
   bool CharSelected(std::uint8_t index) const override { return selected_[index]; }
