@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/ConstructionPictures.h"
+#include "app/ImpedanceChart.h"
 #include "app/SaveQuestion.h"
 
 class QAction;
@@ -303,7 +304,7 @@ class TForm1 : public QMainWindow {
   // Result pages.
   QTabWidget* PageControl1 = nullptr;
   QChartView* Chart1 = nullptr;
-  QChartView* Chart2 = nullptr;
+  TImpedanceChartView* Chart2 = nullptr;
   QTableWidget* ThirdOctTable = nullptr;
   QToolButton* SBPaste = nullptr;
   QToolButton* SpeedButton1 = nullptr;

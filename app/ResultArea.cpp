@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/AbsorptionChart.h"
+#include "app/ChartStyle.h"
 #include "app/ImpedanceChart.h"
 #include "app/MainWindow.h"
 #include "app/NotesMemo.h"
@@ -98,11 +99,7 @@ QLabel* PanelLabel(QWidget* panel, const QString& name, const QString& text, QRe
 }
 
 QChartView* NewChartView(const QString& name) {
-  auto* chart = new QChart;
-  chart->setBackgroundRoundness(0);
-  chart->setMargins(QMargins(4, 4, 4, 4));
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  auto* view = new QChartView(chart);
+  auto* view = new QChartView(NewStyledChart());
   view->setObjectName(name);
   view->setRenderHint(QPainter::Antialiasing);
   return view;
@@ -150,8 +147,8 @@ QWidget* TForm1::CreateResultPages(QWidget* parent) {
   BuildAbsorptionChart(*Chart1->chart());
   PageControl1->addTab(PageWith(Chart1, QStringLiteral("TSAbsorption")), QString());
 
-  Chart2 = NewChartView(QStringLiteral("Chart2"));
-  BuildImpedanceChart(*Chart2->chart());
+  Chart2 = new TImpedanceChartView;
+  Chart2->setObjectName(QStringLiteral("Chart2"));
   Chart2->setToolTip(QStringLiteral("click on point to show freq or alpha"));
   PageControl1->addTab(PageWith(Chart2, QStringLiteral("TSImpedance")), QString());
 
