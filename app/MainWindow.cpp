@@ -53,7 +53,6 @@ constexpr char kLWPanelMaterialFile[] = "LWPanelMaterial.txt";
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kMainWindowTitle));
-  FAskSaveChanges = [this] { return AskSaveChanges(this); };
 
   CreateCommands();
   CreateStatusBar();
@@ -139,7 +138,7 @@ void TForm1::ShowAbsorberModel() {
 }
 
 bool TForm1::FormClose() {
-  return MayCloseAfterSaveQuestion(FJobModified, FAskSaveChanges, [this] { return SBSaveClick(); });
+  return MayCloseAfterSaveQuestion(FJobModified, AskSaveChanges, [this] { return SBSaveClick(); });
 }
 
 void TForm1::SBHelpClick() { ShowHelp(StartDir, kHelpContents); }

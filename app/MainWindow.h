@@ -191,9 +191,6 @@ class TForm1 : public QMainWindow {
     TForm1& FForm;
   };
 
-  // Replaces the close question (tests answer it without a box).
-  void SetSaveQuestion(std::function<TSaveAnswer()> ask) { FAskSaveChanges = std::move(ask); }
-
   // The model the calculation uses, index 0 to 8.
   int AbsorberModelIndex() const { return FAbsorberModelIndex; }
   void SetAbsorberModelIndex(int index) { FAbsorberModelIndex = index; }
@@ -412,7 +409,6 @@ class TForm1 : public QMainWindow {
   QString FShapeIndicators;
   QString FJobFileName;
   TFileChooser FChooseFile;
-  std::function<TSaveAnswer()> FAskSaveChanges;
   TDialogRunner FRunDialog;
 
   // Inputs shown only with two layers, with a cloth, with a light wall, and
