@@ -11,11 +11,13 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "app/ConstructionPictures.h"
 #include "app/ImpedanceChart.h"
 #include "app/SaveQuestion.h"
+#include "app/StringGrid.h"
 
 class QAction;
 class QDialog;
@@ -23,18 +25,22 @@ class QChartView;
 class QCheckBox;
 class QFileDialog;
 class QFrame;
+class QGridLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 class QXYSeries;
 
 namespace dz {
 
 class TAboutBox;
+class TCaptionColumn;
 class TCalcLWMSurfForm;
 class TCalcMSurfForm;
 class TDialogSetLanguage;
@@ -289,7 +295,7 @@ class TForm1 : public QMainWindow {
   QToolButton* SBCalcMSurf = nullptr;
 
   // Results at the top right.
-  QTableWidget* OctTable = nullptr;
+  TStringGrid* OctTable = nullptr;
   QFrame* PanelNRC = nullptr;
   QLabel* LbNRC = nullptr;
   QFrame* PanelAlpha = nullptr;
@@ -302,7 +308,7 @@ class TForm1 : public QMainWindow {
   QTabWidget* PageControl1 = nullptr;
   QChartView* Chart1 = nullptr;
   TImpedanceChartView* Chart2 = nullptr;
-  QTableWidget* ThirdOctTable = nullptr;
+  TStringGrid* ThirdOctTable = nullptr;
   QToolButton* SBPaste = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* SBCopyAdmittance = nullptr;
@@ -349,6 +355,7 @@ class TForm1 : public QMainWindow {
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Window construction, one area each.
@@ -357,13 +364,14 @@ class TForm1 : public QMainWindow {
   QWidget* CreateAbsorberPages(QWidget* parent);
   QWidget* CreatePlainPage();
   QWidget* CreateFacingPage(TAbsorberPage page);
-  void CreateFacingInputs(TAbsorberPage page, QWidget* sheet);
-  void CreateResultPanels(QWidget* parent);
-  QWidget* CreateResultPages(QWidget* parent);
+  void CreateFacingInputs(TAbsorberPage page, QGridLayout& grid, QVBoxLayout& extras);
+  // The octave table and the result panels beside it, in a row.
+  QLayout* CreateResultPanels(QWidget* parent);
+  QTabWidget* CreateResultPages(QWidget* parent);
   QWidget* CreateTablePage();
   QWidget* CreateHeaderPage();
   void CreateFileDialogs();
-  void LayOutClientArea(QWidget* central);
+  void LayOutClientArea(QWidget* central, QLayout* resultPanels);
   void WidenGridsFor120Dpi();
 
   // Connects an input edit: its change handler, and typing marks the job changed.
@@ -404,6 +412,7 @@ class TForm1 : public QMainWindow {
   TPictureLoader FPictures;
   QStringList FPendingProblems;
   bool FJobModified = false;
+  bool FShownBefore = false;
   int FProgramUpdates = 0;
   int FAbsorberModelIndex = 0;
   QString FShapeIndicators;
@@ -417,6 +426,8 @@ class TForm1 : public QMainWindow {
   std::vector<QWidget*> FClothInputs;
   std::vector<QWidget*> FLightWallInputs;
   std::vector<QWidget*> FSecondSpacingInputs;
+  // The captions of the input rows share one width; each holds the column too.
+  std::shared_ptr<TCaptionColumn> FCaptions;
 };
 
 }  // namespace dz
