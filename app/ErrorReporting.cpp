@@ -1,48 +1,14 @@
 #include "app/ErrorReporting.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include <exception>
 
-#include "app/AppGlobals.h"
+#include "app/MessageBoxes.h"
 
 namespace dz {
-namespace {
 
-void ShowMessageBox(QMessageBox::Icon icon, const QString& message) {
-  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), message, QMessageBox::Ok, QApplication::activeWindow());
-  box.exec();
-}
+void ShowErrorMessage(const QString& message) { ShowMessageBox(platform::MessageKind::Error, message); }
 
-TErrorSink& CurrentSink() {
-  static TErrorSink sink;
-  return sink;
-}
-
-}  // namespace
-
-TErrorSink SetErrorSink(TErrorSink sink) {
-  TErrorSink previous = std::move(CurrentSink());
-  CurrentSink() = std::move(sink);
-  return previous;
-}
-
-void ShowErrorMessage(const QString& message) {
-  if (const TErrorSink& sink = CurrentSink()) {
-    sink(message);
-  } else {
-    ShowMessageBox(QMessageBox::Critical, message);
-  }
-}
-
-void ShowInformationMessage(const QString& message) {
-  if (const TErrorSink& sink = CurrentSink()) {
-    sink(message);
-  } else {
-    ShowMessageBox(QMessageBox::Information, message);
-  }
-}
+void ShowInformationMessage(const QString& message) { ShowMessageBox(platform::MessageKind::Information, message); }
 
 void ShowCurrentException() {
   try {

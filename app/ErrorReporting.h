@@ -9,17 +9,10 @@
 
 namespace dz {
 
-// Where error messages go; the default shows a message box.
-using TErrorSink = std::function<void(const QString& message)>;
-
-// Replaces the sink (tests record messages instead of showing boxes) and
-// returns the one it replaces. An empty sink restores the message box.
-TErrorSink SetErrorSink(TErrorSink sink);
-
 // Shows one error message.
 void ShowErrorMessage(const QString& message);
 
-// Shows a message with the information icon; it goes to the same sink as the errors.
+// Shows a message with the information icon.
 void ShowInformationMessage(const QString& message);
 
 // Inside a catch block: shows the message of the exception being handled.

@@ -1,6 +1,7 @@
 #include "app/ImpedanceChart.h"
 
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -50,43 +51,42 @@ double LabelStep(double span, double pixels) {
   return kLabelSteps.back();
 }
 
-// The margins of the chart as the chart view made it, and the difference of
-// the plot area's sides that is left alone.
+// The margin the chart keeps on every side, and the smallest plot area worth
+// squaring (a view not yet laid out is smaller).
 constexpr int kBaseMargin = 4;
-constexpr double kSquareTolerance = 2.0;
+constexpr double kSmallestSide = 40.0;
+// Placing the plot area measures the chart's layout at most this often: a
+// second time when the label step the square asks for differs from the one
+// measured with.
+constexpr int kMeasuringPasses = 2;
 
-// Keeps one unit of the real axis as long as one of the imaginary axis: the
-// margins on the longer side of the plot area take up the difference.
-void KeepPlotAreaSquare(QChart& chart, const QRectF& area) {
+// Labels every 1, 2, 5 or 10 units, as many as keep their distance on a side
+// of `side` pixels. Answers whether a step changed.
+bool SetLabelSteps(QChart& chart, double side) {
+  bool changed = false;
   for (QValueAxis* axis : {Axis(chart, Qt::Horizontal), Axis(chart, Qt::Vertical)}) {
-    axis->setTickInterval(LabelStep(axis->max() - axis->min(), std::min(area.width(), area.height())));
+    const double step = LabelStep(axis->max() - axis->min(), side);
+    if (step != axis->tickInterval()) {
+      axis->setTickInterval(step);
+      changed = true;
+    }
   }
-  if (std::fabs(area.width() - area.height()) <= kSquareTolerance) return;
-  const QMargins margins = chart.margins();
-  const double width = area.width() + margins.left() + margins.right() - 2 * kBaseMargin;
-  const double height = area.height() + margins.top() + margins.bottom() - 2 * kBaseMargin;
-  QMargins square(kBaseMargin, kBaseMargin, kBaseMargin, kBaseMargin);
-  if (width > height) {
-    const int half = static_cast<int>(std::lround((width - height) / 2.0));
-    square.setLeft(kBaseMargin + half);
-    square.setRight(kBaseMargin + half);
-  } else {
-    square.setBottom(kBaseMargin + static_cast<int>(std::lround(height - width)));
-  }
-  if (square != margins) chart.setMargins(square);
+  return changed;
 }
 
-}  // namespace
+// The margins that centre a square of side `side` in `area`, the plot area
+// the base margins leave.
+QMargins BaseMargins() { return {kBaseMargin, kBaseMargin, kBaseMargin, kBaseMargin}; }
 
-TImpedanceAxes ImpedanceAxisRanges(const TBandComplex& surfaceImpedance) {
-  const double hi =
-      ClampReal(surfaceImpedance[static_cast<std::size_t>(IndexOfMaxRe(surfaceImpedance))].Re, kLowestMaximum,
-                kHighestMaximum);
-  const double him =
-      ClampReal(surfaceImpedance[static_cast<std::size_t>(IndexOfMaxIm(surfaceImpedance))].Im, kLowestMaximum,
-                kHighestMaximum);
-  const double span = MaxReal(hi + kLowerRealLimit, him);
-  return {0.0, span, hi - span, hi};
+QMargins CentringMargins(const QRectF& area, double side) {
+  QMargins margins = BaseMargins();
+  const int spareWidth = static_cast<int>(std::lround(area.width() - side));
+  const int spareHeight = static_cast<int>(std::lround(area.height() - side));
+  margins.setLeft(margins.left() + spareWidth / 2);
+  margins.setRight(margins.right() + spareWidth - spareWidth / 2);
+  margins.setTop(margins.top() + spareHeight / 2);
+  margins.setBottom(margins.bottom() + spareHeight - spareHeight / 2);
+  return margins;
 }
 
 void BuildImpedanceChart(QChart& chart) {
@@ -139,14 +139,28 @@ void BuildImpedanceChart(QChart& chart) {
   for (qsizetype i = 1; i < series.size(); ++i) {
     for (QLegendMarker* marker : chart.legend()->markers(series[i])) marker->setVisible(false);
   }
-  chart.setMargins(QMargins(kBaseMargin, kBaseMargin, kBaseMargin, kBaseMargin));
-  // After the layout has settled, not inside it: a change of the margins lays the chart out again.
-  QObject::connect(
-      &chart, &QChart::plotAreaChanged, &chart, [&chart] { KeepPlotAreaSquare(chart, chart.plotArea()); },
-      Qt::QueuedConnection);
 }
 
-void PlotAlphaCircles(QChart& chart) {
+}  // namespace
+
+TImpedanceAxes ImpedanceAxisRanges(const TBandComplex& surfaceImpedance) {
+  const double hi =
+      ClampReal(surfaceImpedance[static_cast<std::size_t>(IndexOfMaxRe(surfaceImpedance))].Re, kLowestMaximum,
+                kHighestMaximum);
+  const double him =
+      ClampReal(surfaceImpedance[static_cast<std::size_t>(IndexOfMaxIm(surfaceImpedance))].Im, kLowestMaximum,
+                kHighestMaximum);
+  const double span = MaxReal(hi + kLowerRealLimit, him);
+  return {0.0, span, hi - span, hi};
+}
+
+TImpedanceChartView::TImpedanceChartView() : QChartView(NewStyledChart()) {
+  setRenderHint(QPainter::Antialiasing);
+  BuildImpedanceChart(*chart());
+}
+
+void TImpedanceChartView::PlotAlphaCircles() {
+  QChart& chart = *this->chart();
   for (int i = 1; i <= kCircleCount; ++i) {
     const double alpha = kAlphaStep * i;
     const QString label = FloatToStrF(alpha, 2);
@@ -166,7 +180,8 @@ void PlotAlphaCircles(QChart& chart) {
   }
 }
 
-void PlotImpedance(QChart& chart, const TCalculationState& state) {
+void TImpedanceChartView::PlotImpedance(const TCalculationState& state) {
+  QChart& chart = *this->chart();
   TLabelledPoints points;
   for (int band = kFirstChartBand; band <= kLastBand; ++band) {
     const TComplex& z = state.SurfaceImpedance[static_cast<std::size_t>(band)];
@@ -177,7 +192,39 @@ void PlotImpedance(QChart& chart, const TCalculationState& state) {
   const TImpedanceAxes axes = ImpedanceAxisRanges(state.SurfaceImpedance);
   Axis(chart, Qt::Horizontal)->setRange(axes.RealMin, axes.RealMax);
   Axis(chart, Qt::Vertical)->setRange(axes.ImaginaryMin, axes.ImaginaryMax);
-  KeepPlotAreaSquare(chart, chart.plotArea());
+  // Other ranges, other labels: their room around the square changes.
+  PlaceSquarePlotArea();
+}
+
+void TImpedanceChartView::resizeEvent(QResizeEvent* event) {
+  // The view takes the chart's smallest size, margins included, as its own
+  // smallest size: with the margins of a larger square it could not shrink.
+  chart()->setMargins(BaseMargins());
+  QChartView::resizeEvent(event);  // the chart takes the view's size
+  PlaceSquarePlotArea();
+}
+
+void TImpedanceChartView::PlaceSquarePlotArea() {
+  QChart& chart = *this->chart();
+  if (chart.size().isEmpty()) return;
+  ++FPlotAreaPlacements;
+  // The title, the legend and the axes take the same room whatever the
+  // margins, so one layout with the base margins shows the room left for the
+  // plot area; the square is centred in it. The layouts run here and now:
+  // nothing waits for the chart to lay itself out.
+  const QMargins base = BaseMargins();
+  QMargins square = base;
+  for (int pass = 0; pass < kMeasuringPasses; ++pass) {
+    chart.setMargins(base);
+    chart.layout()->activate();
+    const QRectF room = chart.plotArea();
+    const double side = std::min(room.width(), room.height());
+    if (side < kSmallestSide) return;
+    square = CentringMargins(room, side);
+    if (!SetLabelSteps(chart, side)) break;
+  }
+  chart.setMargins(square);
+  chart.layout()->activate();
 }
 
 }  // namespace dz

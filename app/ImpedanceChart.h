@@ -3,9 +3,11 @@
 // calculation on the complex plane, over the circles of constant
 // normal-incidence absorption, both axes at the same scale.
 
+#include <QChartView>
+
 #include "models/Bands.h"
 
-class QChart;
+class QResizeEvent;
 
 namespace dz {
 
@@ -34,13 +36,33 @@ struct TImpedanceAxes {
 // ending at the largest real part (clamped to 10..30).
 TImpedanceAxes ImpedanceAxisRanges(const TBandComplex& surfaceImpedance);
 
-// The axes and the 21 series, empty; the plot area stays square.
-void BuildImpedanceChart(QChart& chart);
+// The chart in its view. One unit of the real axis is as long as one of the
+// imaginary axis: the plot area is the largest square the view leaves beside
+// the title, the legend and the axes. It is placed from the view's own size
+// whenever that size changes and when new axis ranges change the labels,
+// never in answer to the chart's own layout.
+class TImpedanceChartView : public QChartView {
+  Q_OBJECT
 
-// The circles of constant absorption, each half 401 points labelled with its alpha.
-void PlotAlphaCircles(QChart& chart);
+ public:
+  // The axes and the 21 series, empty.
+  TImpedanceChartView();
 
-// The impedance points of bands 4 to 27, labelled with their frequencies, and the axis ranges.
-void PlotImpedance(QChart& chart, const TCalculationState& state);
+  // The circles of constant absorption, each half 401 points labelled with its alpha.
+  void PlotAlphaCircles();
+  // The impedance points of bands 4 to 27, labelled with their frequencies, and the axis ranges.
+  void PlotImpedance(const TCalculationState& state);
+
+  // How often the plot area has been placed since the view was made.
+  int PlotAreaPlacements() const { return FPlotAreaPlacements; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PlaceSquarePlotArea();
+
+  int FPlotAreaPlacements = 0;
+};
 
 }  // namespace dz

@@ -1,14 +1,20 @@
 // The absorber-type pages: the construction drawn as pictures (wall on the
 // left, porous layers, facing, room on the right), the inputs under them, and
-// on the facing pages the values of the Plain page repeated as labels.
+// on the facing pages the values of the Plain page repeated as labels. The
+// drawing keeps its fixed places; the inputs are rows of a grid whose
+// captions, in every language, go on to a second line where they need it.
 
+#include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QProxyStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <array>
 
+#include "app/CaptionColumn.h"
 #include "app/ErrorReporting.h"
 #include "app/MainWindow.h"
 #include "app/MultiRowTabs.h"
@@ -37,18 +43,33 @@ constexpr int kOptionHeight = 38;  // two lines of a wrapped caption
 constexpr int kThicknessTop = kPictureTop + kPictureHeight + 4;
 constexpr int kOuterThicknessLeft = 194;
 
-// Rows of inputs under the pictures: caption, edit, unit, button.
-constexpr int kFirstRowTop = 232;
-constexpr int kRowPitch = 28;
-constexpr int kCaptionLeft = 8;
-constexpr int kCaptionWidth = 180;
-constexpr int kEditLeft = 190;
-constexpr int kEditWidth = 64;
-constexpr int kUnitLeft = 258;
-constexpr int kUnitWidth = 54;
-constexpr int kButtonLeft = 314;
+// The drawing: pictures, mirror labels and, on the Plain page, the options
+// and the layer thicknesses, at fixed places.
+constexpr QSize kDrawingSize(460, kThicknessTop + kEditHeight + 4);
+constexpr QMargins kSheetMargins(0, 0, 4, 4);
+constexpr int kSeparatorSpace = 8;
 
-constexpr int RowTop(int row) { return kFirstRowTop + row * kRowPitch; }
+// Rows of inputs under the drawing: caption, edit, unit, button, each row at
+// least as high as an edit and a gap; a hidden row keeps its place so that
+// the rows under it stay where they are.
+constexpr int kCaptionColumn = 0;
+constexpr int kEditColumn = 1;
+constexpr int kUnitColumn = 2;
+constexpr int kButtonColumn = 3;
+constexpr int kSpareColumn = 4;  // takes the width the others leave
+constexpr QMargins kInputMargins(8, 0, 0, 0);
+constexpr int kRowGap = 2;
+constexpr int kRowHeight = 26;  // with the gap, 28 from one row to the next
+constexpr int kEditWidth = 64;
+constexpr int kUnitWidth = 54;
+constexpr int kColumnGap = 4;
+// Captions are at least this wide, and at most as wide as the room the edit,
+// unit and button columns leave.
+constexpr int kNarrowestCaption = 180;
+constexpr int kWidestCaption =
+    kDrawingSize.width() - kInputMargins.left() - kEditWidth - kUnitWidth - kSmallButtonSize - 3 * kColumnGap;
+constexpr int kExtrasGap = 8;  // above the open area and the pattern group
+constexpr int kPatternWidth = 246;
 
 // Mirror labels, in a smaller font under the pictures.
 constexpr int kMirrorTop = kPictureTop + kPictureHeight + 2;
@@ -96,19 +117,79 @@ TPagePictures PlacePictures(QWidget* sheet, TAbsorberPage page) {
           PlacePicture(sheet, Name(names.Facing), page == TAbsorberPage::Plain ? kPlainFacingPlace : kFacingPlace)};
 }
 
-QLabel* PlaceCaption(QWidget* sheet, const QString& name, const QString& text, int row) {
-  return PlaceLabel(sheet, name, text, QRect(kCaptionLeft, RowTop(row), kCaptionWidth, kEditHeight));
+// The grid of input rows under the drawing.
+QGridLayout* NewInputGrid() {
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(kInputMargins);
+  grid->setHorizontalSpacing(kColumnGap);
+  grid->setVerticalSpacing(kRowGap);
+  grid->setColumnMinimumWidth(kUnitColumn, kUnitWidth);
+  grid->setColumnMinimumWidth(kButtonColumn, kSmallButtonSize);
+  grid->setColumnStretch(kSpareColumn, 1);
+  return grid;
 }
 
-QLabel* PlaceUnit(QWidget* sheet, const QString& name, const QString& text, int row) {
-  return PlaceLabel(sheet, name, text, QRect(kUnitLeft, RowTop(row), kUnitWidth, kEditHeight));
+QLabel* AddCaption(QGridLayout& grid, const std::shared_ptr<TCaptionColumn>& column, const QString& name, int row) {
+  auto* caption = new TCaptionLabel(column);
+  caption->setObjectName(name);
+  grid.setRowMinimumHeight(row, kRowHeight);
+  grid.addWidget(caption, row, kCaptionColumn, Qt::AlignVCenter);
+  return caption;
 }
 
-void PlaceSeparator(QWidget* sheet) {
+QLineEdit* AddEdit(QGridLayout& grid, const QString& name, int row) {
+  QLineEdit* edit = PlaceEdit(nullptr, name, 0, 0, kEditWidth);
+  edit->setFixedSize(kEditWidth, kEditHeight);
+  grid.addWidget(edit, row, kEditColumn, Qt::AlignVCenter);
+  return edit;
+}
+
+QLabel* AddUnit(QGridLayout& grid, const QString& name, const QString& text, int row) {
+  auto* unit = new QLabel(text);
+  unit->setObjectName(name);
+  grid.addWidget(unit, row, kUnitColumn, Qt::AlignVCenter);
+  return unit;
+}
+
+QToolButton* AddCalculatorButton(QGridLayout& grid, const QString& name, int row) {
+  QToolButton* button = PlaceSmallButton(nullptr, name, TToolIcon::Calculator, 0, 0);
+  button->setFixedSize(kSmallButtonSize, kSmallButtonSize);
+  grid.addWidget(button, row, kButtonColumn, Qt::AlignVCenter);
+  return button;
+}
+
+// The drawing at the top of a sheet, the line under it, the input grid and
+// whatever follows the grid; the spare height stays at the bottom.
+struct TSheetParts {
+  QWidget* Drawing;
+  QGridLayout* Inputs;
+  QVBoxLayout* Extras;
+};
+
+TSheetParts LayOutSheet(QWidget* sheet) {
+  auto* layout = new QVBoxLayout(sheet);
+  layout->setContentsMargins(kSheetMargins);
+  layout->setSpacing(0);
+  auto* drawing = new QWidget(sheet);
+  drawing->setObjectName(sheet->objectName() + QStringLiteral("Drawing"));
+  drawing->setFixedSize(kDrawingSize);
+  layout->addWidget(drawing);
+
   auto* line = new QFrame(sheet);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(4, kFirstRowTop - 10, 452, 2);
+  layout->addSpacing(kSeparatorSpace / 2);
+  layout->addWidget(line);
+  layout->addSpacing(kSeparatorSpace / 2);
+
+  QGridLayout* inputs = NewInputGrid();
+  layout->addLayout(inputs);
+  auto* extras = new QVBoxLayout;
+  extras->setContentsMargins(kInputMargins);
+  extras->setSpacing(kExtrasGap);
+  layout->addLayout(extras);
+  layout->addStretch(1);
+  return {drawing, inputs, extras};
 }
 
 QLabel* PlaceMirror(QWidget* sheet, const QString& name, const QString& text, QRect geometry,
@@ -120,11 +201,14 @@ QLabel* PlaceMirror(QWidget* sheet, const QString& name, const QString& text, QR
   return label;
 }
 
-QLabel* PlaceOpenArea(QWidget* sheet, const QString& name, int top) {
-  QLabel* label = PlaceLabel(sheet, name, QString(), QRect(kCaptionLeft, top, 280, kEditHeight));
+QLabel* AddOpenArea(QVBoxLayout& extras, const QString& name) {
+  auto* label = new QLabel;
+  label->setObjectName(name);
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
+  extras.addSpacing(kExtrasGap);
+  extras.addWidget(label);
   return label;
 }
 
@@ -136,6 +220,7 @@ void TForm1::ConnectInput(QLineEdit* edit, void (TForm1::*changeHandler)()) {
 }
 
 QWidget* TForm1::CreateAbsorberPages(QWidget* parent) {
+  FCaptions = std::make_shared<TCaptionColumn>(kNarrowestCaption, kWidestCaption);
   AbsorberType = new TMultiRowTabWidget(parent);
   AbsorberType->setObjectName(QStringLiteral("AbsorberType"));
   // Narrower tabs than the style's, so that the five page names fit side by side.
@@ -154,11 +239,13 @@ QWidget* TForm1::CreateAbsorberPages(QWidget* parent) {
 
 QWidget* TForm1::CreatePlainPage() {
   QWidget* sheet = NewSheet(TAbsorberPage::Plain);
-  PagePictures[0] = PlacePictures(sheet, TAbsorberPage::Plain);
+  const TSheetParts parts = LayOutSheet(sheet);
+  QWidget* drawing = parts.Drawing;
+  PagePictures[0] = PlacePictures(drawing, TAbsorberPage::Plain);
 
   // Construction options beside the pictures.
-  const auto placeOption = [sheet](const char* name, int row) {
-    auto* box = new TWrappingCheckBox(sheet);
+  const auto placeOption = [drawing](const char* name, int row) {
+    auto* box = new TWrappingCheckBox(drawing);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(kOptionLeft, kPictureTop + row * (kOptionHeight + 4), kOptionWidth, kOptionHeight);
     return box;
@@ -168,41 +255,42 @@ QWidget* TForm1::CreatePlainPage() {
   CBWallType = placeOption("CBWallType", 2);
 
   // Layer thicknesses under the layers they belong to.
-  EdInnerThickness = PlaceEdit(sheet, QStringLiteral("EdInnerThickness"), kOneLayerPlace.Edit, kThicknessTop, 44);
-  LbInnerThicknessUnit = PlaceLabel(sheet, QStringLiteral("LbInnerThicknessUnit"), QStringLiteral("mm"),
+  EdInnerThickness = PlaceEdit(drawing, QStringLiteral("EdInnerThickness"), kOneLayerPlace.Edit, kThicknessTop, 44);
+  LbInnerThicknessUnit = PlaceLabel(drawing, QStringLiteral("LbInnerThicknessUnit"), QStringLiteral("mm"),
                                     QRect(kOneLayerPlace.Unit, kThicknessTop, 26, kEditHeight));
-  TxtThickness = PlaceEdit(sheet, QStringLiteral("TxtThickness"), kOuterThicknessLeft, kThicknessTop, 44);
-  QLabel* outerThicknessUnit = PlaceLabel(sheet, QStringLiteral("LbThicknessUnit"), QStringLiteral("mm"),
+  TxtThickness = PlaceEdit(drawing, QStringLiteral("TxtThickness"), kOuterThicknessLeft, kThicknessTop, 44);
+  QLabel* outerThicknessUnit = PlaceLabel(drawing, QStringLiteral("LbThicknessUnit"), QStringLiteral("mm"),
                                           QRect(kOuterThicknessLeft + 46, kThicknessTop, 26, kEditHeight));
-  PlaceSeparator(sheet);
 
-  PlaceCaption(sheet, QStringLiteral("LbInnerR1"), QStringLiteral("Layer 1 flow resistivity"), 0);
-  EdInnerR1 = PlaceEdit(sheet, QStringLiteral("EdInnerR1"), kEditLeft, RowTop(0), kEditWidth);
-  PlaceUnit(sheet, QStringLiteral("LbInnerR1Unit"), QStringLiteral("Rayls/m"), 0);
-  SBFlowRes1 = PlaceSmallButton(sheet, QStringLiteral("SBFlowRes1"), TToolIcon::Calculator, kButtonLeft, RowTop(0));
+  // Captions come from the language tables.
+  QGridLayout& grid = *parts.Inputs;
+  AddCaption(grid, FCaptions, QStringLiteral("LbInnerR1"), 0);
+  EdInnerR1 = AddEdit(grid, QStringLiteral("EdInnerR1"), 0);
+  AddUnit(grid, QStringLiteral("LbInnerR1Unit"), QStringLiteral("Rayls/m"), 0);
+  SBFlowRes1 = AddCalculatorButton(grid, QStringLiteral("SBFlowRes1"), 0);
 
-  QLabel* outerR1Caption =
-      PlaceCaption(sheet, QStringLiteral("LbR1"), QStringLiteral("Layer 2 flow resistivity"), 1);
-  TxtR1 = PlaceEdit(sheet, QStringLiteral("TxtR1"), kEditLeft, RowTop(1), kEditWidth);
-  QLabel* outerR1Unit = PlaceUnit(sheet, QStringLiteral("LbR1Unit"), QStringLiteral("Rayls/m"), 1);
-  SBFlowRes2Lay =
-      PlaceSmallButton(sheet, QStringLiteral("SBFlowRes2Lay"), TToolIcon::Calculator, kButtonLeft, RowTop(1));
+  QLabel* outerR1Caption = AddCaption(grid, FCaptions, QStringLiteral("LbR1"), 1);
+  TxtR1 = AddEdit(grid, QStringLiteral("TxtR1"), 1);
+  QLabel* outerR1Unit = AddUnit(grid, QStringLiteral("LbR1Unit"), QStringLiteral("Rayls/m"), 1);
+  SBFlowRes2Lay = AddCalculatorButton(grid, QStringLiteral("SBFlowRes2Lay"), 1);
   FSecondLayerInputs = {TxtThickness, outerThicknessUnit, outerR1Caption, TxtR1, outerR1Unit, SBFlowRes2Lay};
 
-  QLabel* clothCaption = PlaceCaption(sheet, QStringLiteral("LbClothFRes"), QStringLiteral("Cloth flow resistance"), 2);
-  EdClothFRes = PlaceEdit(sheet, QStringLiteral("EdClothFRes"), kEditLeft, RowTop(2), kEditWidth);
-  QLabel* clothUnit = PlaceUnit(sheet, QStringLiteral("LbClothFResUnit"), QStringLiteral("Rayls"), 2);
+  QLabel* clothCaption = AddCaption(grid, FCaptions, QStringLiteral("LbClothFRes"), 2);
+  EdClothFRes = AddEdit(grid, QStringLiteral("EdClothFRes"), 2);
+  QLabel* clothUnit = AddUnit(grid, QStringLiteral("LbClothFResUnit"), QStringLiteral("Rayls"), 2);
   FClothInputs = {clothCaption, EdClothFRes, clothUnit};
 
-  QLabel* depthCaption = PlaceCaption(sheet, QStringLiteral("LbLWThickness"), QStringLiteral("Cavity depth"), 3);
-  EdLWThickness = PlaceEdit(sheet, QStringLiteral("EdLWThickness"), kEditLeft, RowTop(3), kEditWidth);
-  QLabel* depthUnit = PlaceUnit(sheet, QStringLiteral("LbLWThicknessUnit"), QStringLiteral("mm"), 3);
-  QLabel* massCaption = PlaceCaption(sheet, QStringLiteral("LbLWMass"), QStringLiteral("Wall surface mass"), 4);
-  EdLWMass = PlaceEdit(sheet, QStringLiteral("EdLWMass"), kEditLeft, RowTop(4), kEditWidth);
-  QLabel* massUnit = PlaceUnit(sheet, QStringLiteral("LbLWMassUnit"), QStringLiteral("kg/m2"), 4);
-  SBLWCalcMsurf =
-      PlaceSmallButton(sheet, QStringLiteral("SBLWCalcMsurf"), TToolIcon::Calculator, kButtonLeft, RowTop(4));
-  CBLWIsPorous = PlaceCheckBox(sheet, QStringLiteral("CBLWIsPorous"), QRect(kEditLeft, RowTop(5), 160, kEditHeight));
+  QLabel* depthCaption = AddCaption(grid, FCaptions, QStringLiteral("LbLWThickness"), 3);
+  EdLWThickness = AddEdit(grid, QStringLiteral("EdLWThickness"), 3);
+  QLabel* depthUnit = AddUnit(grid, QStringLiteral("LbLWThicknessUnit"), QStringLiteral("mm"), 3);
+  QLabel* massCaption = AddCaption(grid, FCaptions, QStringLiteral("LbLWMass"), 4);
+  EdLWMass = AddEdit(grid, QStringLiteral("EdLWMass"), 4);
+  QLabel* massUnit = AddUnit(grid, QStringLiteral("LbLWMassUnit"), QStringLiteral("kg/m2"), 4);
+  SBLWCalcMsurf = AddCalculatorButton(grid, QStringLiteral("SBLWCalcMsurf"), 4);
+  CBLWIsPorous = new QCheckBox;
+  CBLWIsPorous->setObjectName(QStringLiteral("CBLWIsPorous"));
+  grid.setRowMinimumHeight(5, kRowHeight);
+  grid.addWidget(CBLWIsPorous, 5, kEditColumn, 1, kSpareColumn - kEditColumn, Qt::AlignVCenter);
   FLightWallInputs = {depthCaption, EdLWThickness, depthUnit, massCaption, EdLWMass, massUnit, SBLWCalcMsurf,
                       CBLWIsPorous};
 
@@ -234,7 +322,9 @@ QWidget* TForm1::CreateFacingPage(TAbsorberPage page) {
   const auto index = static_cast<std::size_t>(page);
   const TFacingPageNames& names = kPageNames[index];
   QWidget* sheet = NewSheet(page);
-  PagePictures[index] = PlacePictures(sheet, page);
+  const TSheetParts parts = LayOutSheet(sheet);
+  QWidget* drawing = parts.Drawing;
+  PagePictures[index] = PlacePictures(drawing, page);
   if (page == TAbsorberPage::Panel) {
     // The panel facing looks the same whatever the construction.
     PagePictures[index].Facing->setPixmap(QPixmap(QStringLiteral(":/pictures/fac-panel.jpg")));
@@ -242,83 +332,87 @@ QWidget* TForm1::CreateFacingPage(TAbsorberPage page) {
 
   const QString prefix = Name(names.MirrorPrefix);
   TMirrorLabels& mirror = MirrorLabels[index];
-  mirror.InnerThickness = PlaceMirror(sheet, prefix + QStringLiteral("L1"), QString(),
+  mirror.InnerThickness = PlaceMirror(drawing, prefix + QStringLiteral("L1"), QString(),
                                       QRect(kOneLayerPlace.Mirror, kMirrorTop, 52, kMirrorHeight));
-  mirror.OuterThickness = PlaceMirror(sheet, prefix + QStringLiteral("L2"), QString(),
+  mirror.OuterThickness = PlaceMirror(drawing, prefix + QStringLiteral("L2"), QString(),
                                       QRect(kOuterThicknessLeft, kMirrorTop, 60, kMirrorHeight));
   const int flowTop = kMirrorTop + kMirrorHeight;
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-  mirror.InnerFlowRes = PlaceMirror(sheet, prefix + QStringLiteral("Fr1"), QString(), QRect(70, flowTop, 44, kMirrorHeight), right);
-  mirror.InnerFlowResUnit = PlaceMirror(sheet, prefix + QStringLiteral("Rm1"), QStringLiteral("Rayls/m"),
+  mirror.InnerFlowRes =
+      PlaceMirror(drawing, prefix + QStringLiteral("Fr1"), QString(), QRect(70, flowTop, 44, kMirrorHeight), right);
+  mirror.InnerFlowResUnit = PlaceMirror(drawing, prefix + QStringLiteral("Rm1"), QStringLiteral("Rayls/m"),
                                         QRect(117, flowTop, 48, kMirrorHeight));
-  mirror.OuterFlowRes = PlaceMirror(sheet, prefix + QStringLiteral("Fr2"), QString(), QRect(170, flowTop, 44, kMirrorHeight), right);
-  mirror.OuterFlowResUnit = PlaceMirror(sheet, prefix + QStringLiteral("Rm2"), QStringLiteral("Rayls/m"),
+  mirror.OuterFlowRes =
+      PlaceMirror(drawing, prefix + QStringLiteral("Fr2"), QString(), QRect(170, flowTop, 44, kMirrorHeight), right);
+  mirror.OuterFlowResUnit = PlaceMirror(drawing, prefix + QStringLiteral("Rm2"), QStringLiteral("Rayls/m"),
                                         QRect(217, flowTop, 48, kMirrorHeight));
   if (page != TAbsorberPage::Panel) {
-    mirror.Cloth = PlaceMirror(sheet, prefix + QStringLiteral("CFR"), QString(), QRect(268, kMirrorTop, 34, kMirrorHeight), right);
-    mirror.ClothUnit = PlaceMirror(sheet, prefix + QStringLiteral("CFRUnit"), QStringLiteral("Rayls"),
+    mirror.Cloth =
+        PlaceMirror(drawing, prefix + QStringLiteral("CFR"), QString(), QRect(268, kMirrorTop, 34, kMirrorHeight), right);
+    mirror.ClothUnit = PlaceMirror(drawing, prefix + QStringLiteral("CFRUnit"), QStringLiteral("Rayls"),
                                    QRect(305, kMirrorTop, 40, kMirrorHeight));
   }
-  mirror.WallDepth = PlaceMirror(sheet, prefix + QStringLiteral("LWL"), QString(), QRect(8, kMirrorTop, 58, kMirrorHeight));
-  mirror.WallMass = PlaceMirror(sheet, Name(names.WallMassName), QString(), QRect(2, flowTop, 26, kMirrorHeight), right);
-  mirror.WallMassUnit = PlaceMirror(sheet, prefix + QStringLiteral("LWMUnit"), QStringLiteral("kg/m2"),
+  mirror.WallDepth =
+      PlaceMirror(drawing, prefix + QStringLiteral("LWL"), QString(), QRect(8, kMirrorTop, 58, kMirrorHeight));
+  mirror.WallMass =
+      PlaceMirror(drawing, Name(names.WallMassName), QString(), QRect(2, flowTop, 26, kMirrorHeight), right);
+  mirror.WallMassUnit = PlaceMirror(drawing, prefix + QStringLiteral("LWMUnit"), QStringLiteral("kg/m2"),
                                     QRect(30, flowTop, 38, kMirrorHeight));
 
-  PlaceSeparator(sheet);
-  CreateFacingInputs(page, sheet);
+  CreateFacingInputs(page, *parts.Inputs, *parts.Extras);
   return sheet;
 }
 
-void TForm1::CreateFacingInputs(TAbsorberPage page, QWidget* sheet) {
-  // One input row: caption, edit in millimetres (or the given unit), connected
-  // so that any change invalidates the shown results.
-  const auto row = [this, sheet](const char* name, const char* caption, int rowIndex, const char* unit = "mm") {
+void TForm1::CreateFacingInputs(TAbsorberPage page, QGridLayout& grid, QVBoxLayout& extras) {
+  // One input row: caption (from the language tables), edit in millimetres
+  // (or the given unit), connected so that any change invalidates the shown results.
+  const auto row = [this, &grid](const char* name, int rowIndex, const char* unit = "mm") {
     const QString editName = QString::fromLatin1(name);
-    PlaceCaption(sheet, QStringLiteral("Lb") + editName, QString::fromUtf8(caption), rowIndex);
-    QLineEdit* edit = PlaceEdit(sheet, editName, kEditLeft, RowTop(rowIndex), kEditWidth);
-    PlaceUnit(sheet, QStringLiteral("Lb") + editName + QStringLiteral("Unit"), QString::fromUtf8(unit), rowIndex);
+    AddCaption(grid, FCaptions, QStringLiteral("Lb") + editName, rowIndex);
+    QLineEdit* edit = AddEdit(grid, editName, rowIndex);
+    AddUnit(grid, QStringLiteral("Lb") + editName + QStringLiteral("Unit"), QString::fromUtf8(unit), rowIndex);
     ConnectInput(edit, &TForm1::InputParameterChange);
     return edit;
   };
 
   switch (page) {
     case TAbsorberPage::Slat:
-      EdSlatDl = row("EdSlatDl", "Facing thickness", 0);
-      EdSlatd1 = row("EdSlatd1", "Gap between slats", 1);
-      EdSlatD2 = row("EdSlatD2", "Slat width", 2);
-      LbPercentageOpenArea = PlaceOpenArea(sheet, QStringLiteral("LbPercentageOpenArea"), RowTop(3) + 8);
+      EdSlatDl = row("EdSlatDl", 0);
+      EdSlatd1 = row("EdSlatd1", 1);
+      EdSlatD2 = row("EdSlatD2", 2);
+      LbPercentageOpenArea = AddOpenArea(extras, QStringLiteral("LbPercentageOpenArea"));
       break;
     case TAbsorberPage::Perforated: {
-      EdPerfDl = row("EdPerfDl", "Plate thickness", 0);
-      EdPerfDiam = row("EdPerfDiam", "Hole diameter", 1);
-      EdPerfD = row("EdPerfD", "Hole spacing", 2);
-      EdPerfd2 = row("EdPerfd2", "Second hole spacing", 3);
-      FSecondSpacingInputs = {sheet->findChild<QWidget*>(QStringLiteral("LbEdPerfd2")), EdPerfd2,
-                              sheet->findChild<QWidget*>(QStringLiteral("LbEdPerfd2Unit"))};
-      RGPerfPattern = new TRadioGroup(sheet);
+      EdPerfDl = row("EdPerfDl", 0);
+      EdPerfDiam = row("EdPerfDiam", 1);
+      EdPerfD = row("EdPerfD", 2);
+      EdPerfd2 = row("EdPerfd2", 3);
+      FSecondSpacingInputs = {grid.parentWidget()->findChild<QWidget*>(QStringLiteral("LbEdPerfd2")), EdPerfd2,
+                              grid.parentWidget()->findChild<QWidget*>(QStringLiteral("LbEdPerfd2Unit"))};
+      RGPerfPattern = new TRadioGroup;
       RGPerfPattern->setObjectName(QStringLiteral("RGPerfPattern"));
-      RGPerfPattern->setTitle(QStringLiteral("Pattern"));
       RGPerfPattern->SetItems({QString(), QString(), QString()});
-      RGPerfPattern->setGeometry(kCaptionLeft, RowTop(4) + 4, 246, 96);
+      RGPerfPattern->setFixedWidth(kPatternWidth);
+      extras.addWidget(RGPerfPattern, 0, Qt::AlignLeft);
       connect(RGPerfPattern, &TRadioGroup::ItemClicked, this, [this] {
         MarkJobChanged();
         RunGuarded([this] { ClickPerfPattern(); });
         ReportNewProblems();
       });
-      LbPercentageOpenAreaPerf = PlaceOpenArea(sheet, QStringLiteral("LbPercentageOpenAreaPerf"), RowTop(4) + 112);
+      LbPercentageOpenAreaPerf = AddOpenArea(extras, QStringLiteral("LbPercentageOpenAreaPerf"));
       break;
     }
     case TAbsorberPage::Slot:
-      EdslotDl = row("EdslotDl", "Facing thickness", 0);
-      EdSlotdx1 = row("EdSlotdx1", "Slot length", 1);
-      EdSlotDmD = row("EdSlotDmD", "End gap between slots", 2);
-      EdSlotdy1 = row("EdSlotdy1", "Slot width", 3);
-      EdSlotDy2 = row("EdSlotDy2", "Row spacing", 4);
-      LbPercentOpenAreaSlotted = PlaceOpenArea(sheet, QStringLiteral("LbPercentOpenAreaSlotted"), RowTop(5) + 8);
+      EdslotDl = row("EdslotDl", 0);
+      EdSlotdx1 = row("EdSlotdx1", 1);
+      EdSlotDmD = row("EdSlotDmD", 2);
+      EdSlotdy1 = row("EdSlotdy1", 3);
+      EdSlotDy2 = row("EdSlotDy2", 4);
+      LbPercentOpenAreaSlotted = AddOpenArea(extras, QStringLiteral("LbPercentOpenAreaSlotted"));
       break;
     case TAbsorberPage::Panel:
-      TxtPanelMass = row("TxtPanelMass", "Panel surface mass", 0, "kg/m2");
-      SBCalcMSurf = PlaceSmallButton(sheet, QStringLiteral("SBCalcMSurf"), TToolIcon::Calculator, kButtonLeft, RowTop(0));
+      TxtPanelMass = row("TxtPanelMass", 0, "kg/m2");
+      SBCalcMSurf = AddCalculatorButton(grid, QStringLiteral("SBCalcMSurf"), 0);
       break;
     case TAbsorberPage::Plain:
       break;

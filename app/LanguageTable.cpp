@@ -1,6 +1,7 @@
 // The texts of the five interface languages. Columns: English, French, German,
 // Spanish, Swedish. The French column marks a text not yet translated with a
-// leading "x" before the English text. A missing text (kKeep) leaves what the
+// leading "x" before the English text; the input captions of the facings are
+// translated. A missing text (kKeep) leaves what the
 // language before wrote: the French, German and Spanish columns leave the
 // dialogs' Cancel and Help buttons, the language dialog and a few hints.
 
@@ -16,6 +17,10 @@ using enum TTextForm;
 using enum TTextRole;
 
 constexpr const char* kKeep = nullptr;
+
+// The thickness of the slat and the slot facings.
+constexpr TLanguageTexts kFacingThickness{"Facing thickness", "Épaisseur du parement", "Dicke der Verkleidung",
+                                          "Espesor del revestimiento", "Ytskiktets tjocklek"};
 
 constexpr std::array kStrings{
     // Construction options.
@@ -91,6 +96,44 @@ constexpr std::array kControls{
     TControlText{Main, "LbPercentageOpenArea", Caption, {}, 0, &MsgOpenArea},
     TControlText{Main, "LbPercentageOpenAreaPerf", Caption, {}, 0, &MsgOpenArea},
     TControlText{Main, "LbPercentOpenAreaSlotted", Caption, {}, 0, &MsgOpenArea},
+    // Input captions: the field texts of the prompts where they name the same
+    // value, texts of their own for the facings.
+    TControlText{Main, "LbInnerR1", Caption, {}, 0, &MsgFirstFlowRes},
+    TControlText{Main, "LbR1", Caption, {}, 0, &MsgSecondFlowRes},
+    TControlText{Main, "LbClothFRes", Caption, {}, 0, &MsgClothFlowRes},
+    TControlText{Main, "LbLWThickness", Caption, {}, 0, &MsgLWThickness},
+    TControlText{Main, "LbLWMass", Caption, {}, 0, &MsgLWMass},
+    TControlText{Main, "LbEdSlatDl", Caption, kFacingThickness},
+    TControlText{Main, "LbEdSlatd1", Caption,
+                 {"Gap between slats", "Espace entre les lames", "Spalt zwischen den Leisten",
+                  "Separación entre listones", "Spalt mellan ribborna"}},
+    TControlText{Main, "LbEdSlatD2", Caption,
+                 {"Slat width", "Largeur des lames", "Leistenbreite", "Anchura del listón", "Ribbornas bredd"}},
+    TControlText{Main, "LbEdPerfDl", Caption,
+                 {"Plate thickness", "Épaisseur de la plaque", "Plattendicke", "Espesor de la placa",
+                  "Skivans tjocklek"}},
+    TControlText{Main, "LbEdPerfDiam", Caption,
+                 {"Hole diameter", "Diamètre des trous", "Lochdurchmesser", "Diámetro de los agujeros",
+                  "Håldiameter"}},
+    TControlText{Main, "LbEdPerfD", Caption,
+                 {"Hole spacing", "Entraxe des trous", "Lochabstand", "Separación entre agujeros", "Hålavstånd"}},
+    TControlText{Main, "LbEdPerfd2", Caption,
+                 {"Second hole spacing", "Second entraxe des trous", "Zweiter Lochabstand",
+                  "Segunda separación entre agujeros", "Andra hålavståndet"}},
+    TControlText{Main, "RGPerfPattern", Caption, {"Pattern", "Disposition", "Lochbild", "Disposición", "Hålmönster"}},
+    TControlText{Main, "LbEdslotDl", Caption, kFacingThickness},
+    TControlText{Main, "LbEdSlotdx1", Caption,
+                 {"Slot length", "Longueur des fentes", "Schlitzlänge", "Longitud de las ranuras", "Slitsarnas längd"}},
+    TControlText{Main, "LbEdSlotDmD", Caption,
+                 {"End gap between slots", "Espace entre les bouts des fentes", "Steg zwischen den Schlitzenden",
+                  "Separación entre extremos de ranuras", "Avstånd mellan slitsändarna"}},
+    TControlText{Main, "LbEdSlotdy1", Caption,
+                 {"Slot width", "Largeur des fentes", "Schlitzbreite", "Anchura de las ranuras", "Slitsarnas bredd"}},
+    TControlText{Main, "LbEdSlotDy2", Caption,
+                 {"Row spacing", "Entraxe des rangées", "Reihenabstand", "Separación entre filas", "Radavstånd"}},
+    TControlText{Main, "LbTxtPanelMass", Caption,
+                 {"Panel surface mass", "Masse surfacique du panneau", "Flächenbezogene Masse der Platte",
+                  "Masa superficial del panel", "Panelens ytvikt"}},
     TControlText{Main, "RGPerfPattern", Item, {"Square", "Maille Carrée", "Quadrat", "Cuadrado", "Square"}, 0},
     TControlText{Main, "RGPerfPattern", Item,
                  {"Diamond Square", "Losanges Réguliers", "Diamand-Quadrat", "Rombo cuadrangular",

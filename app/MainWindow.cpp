@@ -1,12 +1,14 @@
 #include "app/MainWindow.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -30,17 +32,16 @@
 namespace dz {
 namespace {
 
-// The client area: everything inside the frame and below the menu.
+// The client area at start: everything inside the frame and below the menu.
 constexpr int kClientWidth = 952;
 constexpr int kClientHeight = 610;
 
+// The inputs on the left keep their width; the results on the right take
+// what the window gives.
 constexpr int kMargin = 4;
 constexpr int kInputSideWidth = 468;
-constexpr int kResultLeft = kMargin + kInputSideWidth + 6;
-constexpr int kResultWidth = kClientWidth - kResultLeft - kMargin;
-constexpr int kResultPanelWidth = 140;
-constexpr int kResultPanelHeight = 54;
-constexpr int kResultPagesTop = 64;
+constexpr int kSideGap = 6;
+constexpr int kResultGap = 6;  // between the octave table and the result pages
 
 constexpr int kRefColumn = 3;
 constexpr double kWideScreenDpi = 120.0;
@@ -53,7 +54,6 @@ constexpr char kLWPanelMaterialFile[] = "LWPanelMaterial.txt";
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kMainWindowTitle));
-  FAskSaveChanges = [this] { return AskSaveChanges(this); };
 
   CreateCommands();
   CreateStatusBar();
@@ -61,10 +61,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   central->setObjectName(QStringLiteral("ClientArea"));
   setCentralWidget(central);
   CreateAbsorberPages(central);
-  CreateResultPanels(central);
+  QLayout* resultPanels = CreateResultPanels(central);
   CreateResultPages(central);
   CreateFileDialogs();
-  LayOutClientArea(central);
+  LayOutClientArea(central, resultPanels);
   ConnectCalculateTriggers();
   ConnectReferenceCommands();
   ConnectJobCommands();
@@ -75,17 +75,31 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 TForm1::~TForm1() = default;
 
-void TForm1::LayOutClientArea(QWidget* central) {
-  ensurePolished();
-  const int centralHeight = kClientHeight - ToolBar1->sizeHint().height() - statusBar()->sizeHint().height();
-  central->setFixedSize(kClientWidth, centralHeight);
-  AbsorberType->setGeometry(kMargin, kMargin, kInputSideWidth, centralHeight - 2 * kMargin);
-  OctTable->move(kResultLeft, kMargin + 2);
-  const QRect panelPlace(kClientWidth - kMargin - kResultPanelWidth, kMargin, kResultPanelWidth, kResultPanelHeight);
-  PanelNRC->setGeometry(panelPlace);
-  PanelAlpha->setGeometry(panelPlace);
-  PageControl1->setGeometry(kResultLeft, kResultPagesTop, kResultWidth, centralHeight - kResultPagesTop - kMargin);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+void TForm1::LayOutClientArea(QWidget* central, QLayout* resultPanels) {
+  auto* results = new QVBoxLayout;
+  results->setSpacing(kResultGap);
+  results->addLayout(resultPanels);
+  results->addWidget(PageControl1, 1);
+
+  auto* client = new QHBoxLayout(central);
+  client->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  client->setSpacing(kSideGap);
+  AbsorberType->setFixedWidth(kInputSideWidth);
+  client->addWidget(AbsorberType);
+  client->addLayout(results, 1);
+
+  resize(kClientWidth, kClientHeight);  // the menu bar is added when the window is first shown
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  // The window opens with the client area of the original arrangement: tool
+  // bar, pages and status bar below the menu bar, whose height is known once
+  // it is shown.
+  if (!FShownBefore && !event->spontaneous()) {
+    FShownBefore = true;
+    resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+  }
+  QMainWindow::showEvent(event);
 }
 
 void TForm1::FormCreate() {
@@ -139,7 +153,7 @@ void TForm1::ShowAbsorberModel() {
 }
 
 bool TForm1::FormClose() {
-  return MayCloseAfterSaveQuestion(FJobModified, FAskSaveChanges, [this] { return SBSaveClick(); });
+  return MayCloseAfterSaveQuestion(FJobModified, AskSaveChanges, [this] { return SBSaveClick(); });
 }
 
 void TForm1::SBHelpClick() { ShowHelp(StartDir, kHelpContents); }

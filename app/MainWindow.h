@@ -11,10 +11,13 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "app/ConstructionPictures.h"
+#include "app/ImpedanceChart.h"
 #include "app/SaveQuestion.h"
+#include "app/StringGrid.h"
 
 class QAction;
 class QDialog;
@@ -22,18 +25,22 @@ class QChartView;
 class QCheckBox;
 class QFileDialog;
 class QFrame;
+class QGridLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 class QXYSeries;
 
 namespace dz {
 
 class TAboutBox;
+class TCaptionColumn;
 class TCalcLWMSurfForm;
 class TCalcMSurfForm;
 class TDialogSetLanguage;
@@ -190,9 +197,6 @@ class TForm1 : public QMainWindow {
     TForm1& FForm;
   };
 
-  // Replaces the close question (tests answer it without a box).
-  void SetSaveQuestion(std::function<TSaveAnswer()> ask) { FAskSaveChanges = std::move(ask); }
-
   // The model the calculation uses, index 0 to 8.
   int AbsorberModelIndex() const { return FAbsorberModelIndex; }
   void SetAbsorberModelIndex(int index) { FAbsorberModelIndex = index; }
@@ -291,7 +295,7 @@ class TForm1 : public QMainWindow {
   QToolButton* SBCalcMSurf = nullptr;
 
   // Results at the top right.
-  QTableWidget* OctTable = nullptr;
+  TStringGrid* OctTable = nullptr;
   QFrame* PanelNRC = nullptr;
   QLabel* LbNRC = nullptr;
   QFrame* PanelAlpha = nullptr;
@@ -303,8 +307,8 @@ class TForm1 : public QMainWindow {
   // Result pages.
   QTabWidget* PageControl1 = nullptr;
   QChartView* Chart1 = nullptr;
-  QChartView* Chart2 = nullptr;
-  QTableWidget* ThirdOctTable = nullptr;
+  TImpedanceChartView* Chart2 = nullptr;
+  TStringGrid* ThirdOctTable = nullptr;
   QToolButton* SBPaste = nullptr;
   QToolButton* SpeedButton1 = nullptr;
   QToolButton* SBCopyAdmittance = nullptr;
@@ -351,6 +355,7 @@ class TForm1 : public QMainWindow {
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Window construction, one area each.
@@ -359,13 +364,14 @@ class TForm1 : public QMainWindow {
   QWidget* CreateAbsorberPages(QWidget* parent);
   QWidget* CreatePlainPage();
   QWidget* CreateFacingPage(TAbsorberPage page);
-  void CreateFacingInputs(TAbsorberPage page, QWidget* sheet);
-  void CreateResultPanels(QWidget* parent);
-  QWidget* CreateResultPages(QWidget* parent);
+  void CreateFacingInputs(TAbsorberPage page, QGridLayout& grid, QVBoxLayout& extras);
+  // The octave table and the result panels beside it, in a row.
+  QLayout* CreateResultPanels(QWidget* parent);
+  QTabWidget* CreateResultPages(QWidget* parent);
   QWidget* CreateTablePage();
   QWidget* CreateHeaderPage();
   void CreateFileDialogs();
-  void LayOutClientArea(QWidget* central);
+  void LayOutClientArea(QWidget* central, QLayout* resultPanels);
   void WidenGridsFor120Dpi();
 
   // Connects an input edit: its change handler, and typing marks the job changed.
@@ -406,12 +412,12 @@ class TForm1 : public QMainWindow {
   TPictureLoader FPictures;
   QStringList FPendingProblems;
   bool FJobModified = false;
+  bool FShownBefore = false;
   int FProgramUpdates = 0;
   int FAbsorberModelIndex = 0;
   QString FShapeIndicators;
   QString FJobFileName;
   TFileChooser FChooseFile;
-  std::function<TSaveAnswer()> FAskSaveChanges;
   TDialogRunner FRunDialog;
 
   // Inputs shown only with two layers, with a cloth, with a light wall, and
@@ -420,6 +426,8 @@ class TForm1 : public QMainWindow {
   std::vector<QWidget*> FClothInputs;
   std::vector<QWidget*> FLightWallInputs;
   std::vector<QWidget*> FSecondSpacingInputs;
+  // The captions of the input rows share one width; each holds the column too.
+  std::shared_ptr<TCaptionColumn> FCaptions;
 };
 
 }  // namespace dz

@@ -5,7 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QGridLayout>
-#include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 
 #include "app/AbsorptionChart.h"
+#include "app/ChartStyle.h"
 #include "app/ImpedanceChart.h"
 #include "app/MainWindow.h"
 #include "app/NotesMemo.h"
+#include "app/StringGrid.h"
 #include "app/WidgetPlacement.h"
 #include "models/Bands.h"
 
@@ -25,53 +27,36 @@ namespace {
 
 const QColor kPanelColour(128, 0, 0);  // maroon
 
-constexpr int kOctColumns = 8;
-constexpr int kOctRows = 2;
-constexpr int kOctColumnWidth = 40;
-constexpr int kOctRowHeight = 24;
+// The octave table: labels and values, eight columns of at least 40 x 24.
+constexpr TStringGridShape kOctShape{.Rows = 2,
+                                     .Columns = 8,
+                                     .ShownRows = 2,
+                                     .ColumnWidth = 40,
+                                     .RowHeight = 24,
+                                     .FixedFirstColumn = true,
+                                     .Editable = false,
+                                     .GrowsInHeight = false};
+// The one-third-octave table: the header and bands 4 to 27, of which the
+// header and bands 4 to 24 are shown, rows of at least 18 pixels.
+constexpr TStringGridShape kThirdOctShape{.Rows = kLastBand - kFirstChartBand + 2,
+                                          .Columns = 9,
+                                          .ShownRows = 22,
+                                          .ColumnWidth = 50,
+                                          .RowHeight = 18,
+                                          .FixedFirstColumn = true,
+                                          .Editable = true,
+                                          .GrowsInHeight = true};
+// Both tables on a screen of 120 pixels per inch: wider columns, higher rows.
+constexpr QSize kWideOctCell(43, 25);
+constexpr QSize kWideThirdOctCell(50, 20);
 
-constexpr int kThirdOctColumns = 9;
-constexpr int kThirdOctDataRows = kLastBand - kFirstChartBand + 1;  // bands 4 to 27
-constexpr int kThirdOctShownRows = 22;                               // header and bands 4 to 24
-constexpr int kThirdOctColumnWidth = 50;
-constexpr int kThirdOctRowHeight = 18;
+constexpr QSize kResultPanelSize(140, 54);
+constexpr int kPanelGap = 8;  // between the octave table and the panels
+constexpr QMargins kTablePageMargins(4, 2, 4, 4);
+constexpr int kTablePageSpacing = 4;
+constexpr int kCopyAdmittanceWidth = 352;  // the longer captions of the other languages fit
 
 constexpr int kNotesMaxLength = 470;
-
-// A grid of text cells in the manner of a string grid: no header sections,
-// no scroll bars, the first row (and optionally column) drawn as fixed cells.
-QTableWidget* NewGrid(QWidget* parent, const QString& name, int rows, int columns, int columnWidth, int rowHeight,
-                      bool fixedFirstColumn, bool editable) {
-  auto* grid = new QTableWidget(rows, columns, parent);
-  grid->setObjectName(name);
-  grid->horizontalHeader()->hide();
-  grid->verticalHeader()->hide();
-  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid->horizontalHeader()->setMinimumSectionSize(8);
-  grid->verticalHeader()->setMinimumSectionSize(8);
-  grid->horizontalHeader()->setDefaultSectionSize(columnWidth);
-  grid->verticalHeader()->setDefaultSectionSize(rowHeight);
-  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                       QAbstractItemView::AnyKeyPressed
-                                 : QAbstractItemView::NoEditTriggers);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  const QColor fixedColour = grid->palette().color(QPalette::Button);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      auto* item = new QTableWidgetItem;
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (row == 0 || (fixedFirstColumn && column == 0)) {
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(fixedColour);
-      }
-      grid->setItem(row, column, item);
-    }
-  }
-  return grid;
-}
 
 QFrame* NewResultPanel(QWidget* parent, const QString& name) {
   auto* panel = new QFrame(parent);
@@ -98,11 +83,7 @@ QLabel* PanelLabel(QWidget* panel, const QString& name, const QString& text, QRe
 }
 
 QChartView* NewChartView(const QString& name) {
-  auto* chart = new QChart;
-  chart->setBackgroundRoundness(0);
-  chart->setMargins(QMargins(4, 4, 4, 4));
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  auto* view = new QChartView(chart);
+  auto* view = new QChartView(NewStyledChart());
   view->setObjectName(name);
   view->setRenderHint(QPainter::Antialiasing);
   return view;
@@ -119,10 +100,8 @@ QWidget* PageWith(QWidget* content, const QString& name) {
 
 }  // namespace
 
-void TForm1::CreateResultPanels(QWidget* parent) {
-  OctTable = NewGrid(parent, QStringLiteral("OctTable"), kOctRows, kOctColumns, kOctColumnWidth, kOctRowHeight,
-                     true, false);
-  OctTable->setFixedSize(kOctColumns * kOctColumnWidth + 2, kOctRows * kOctRowHeight + 2);
+QLayout* TForm1::CreateResultPanels(QWidget* parent) {
+  OctTable = new TStringGrid(parent, QStringLiteral("OctTable"), kOctShape);
   QFont octFont = OctTable->font();
   octFont.setPointSize(10);
   OctTable->setFont(octFont);
@@ -131,18 +110,29 @@ void TForm1::CreateResultPanels(QWidget* parent) {
   }
 
   // The alpha-w panel lies under the NRC panel at the same place; the NRC panel shows first.
-  PanelAlpha = NewResultPanel(parent, QStringLiteral("PanelAlpha"));
+  auto* panels = new QWidget(parent);
+  panels->setObjectName(QStringLiteral("ResultPanels"));
+  panels->setFixedSize(kResultPanelSize);
+  PanelAlpha = NewResultPanel(panels, QStringLiteral("PanelAlpha"));
   LbSymbol = PanelLabel(PanelAlpha, QStringLiteral("LbSymbol"), QStringLiteral("\u03B1"), QRect(8, 4, 18, 26), 15, true);
   Label7 = PanelLabel(PanelAlpha, QStringLiteral("Label7"), QStringLiteral("w"), QRect(24, 14, 12, 18), 9, true);
   LbAw = PanelLabel(PanelAlpha, QStringLiteral("LbAw"), QString(), QRect(38, 4, 98, 26), 13, true);
   Label17 = PanelLabel(PanelAlpha, QStringLiteral("Label17"), QString(), QRect(8, 30, 128, 20), 10, true);
-  PanelNRC = NewResultPanel(parent, QStringLiteral("PanelNRC"));
+  PanelNRC = NewResultPanel(panels, QStringLiteral("PanelNRC"));
   LbNRC = PanelLabel(PanelNRC, QStringLiteral("LbNRC"), QStringLiteral("NRC"), QRect(4, 4, 132, 46), 15, true,
                      Qt::AlignCenter);
+  for (QFrame* panel : {PanelAlpha, PanelNRC}) panel->setGeometry(QRect(QPoint(0, 0), kResultPanelSize));
   PanelNRC->raise();
+
+  // The octave table takes the width the panels leave.
+  auto* row = new QHBoxLayout;
+  row->setSpacing(kPanelGap);
+  row->addWidget(OctTable, 1, Qt::AlignVCenter);
+  row->addWidget(panels, 0, Qt::AlignTop);
+  return row;
 }
 
-QWidget* TForm1::CreateResultPages(QWidget* parent) {
+QTabWidget* TForm1::CreateResultPages(QWidget* parent) {
   PageControl1 = new QTabWidget(parent);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
@@ -150,8 +140,8 @@ QWidget* TForm1::CreateResultPages(QWidget* parent) {
   BuildAbsorptionChart(*Chart1->chart());
   PageControl1->addTab(PageWith(Chart1, QStringLiteral("TSAbsorption")), QString());
 
-  Chart2 = NewChartView(QStringLiteral("Chart2"));
-  BuildImpedanceChart(*Chart2->chart());
+  Chart2 = new TImpedanceChartView;
+  Chart2->setObjectName(QStringLiteral("Chart2"));
   Chart2->setToolTip(QStringLiteral("click on point to show freq or alpha"));
   PageControl1->addTab(PageWith(Chart2, QStringLiteral("TSImpedance")), QString());
 
@@ -164,32 +154,44 @@ QWidget* TForm1::CreateResultPages(QWidget* parent) {
 QWidget* TForm1::CreateTablePage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TSTable"));
-  QLabel* title = PlaceLabel(page, QStringLiteral("LbTableTitle"), QString(), QRect(4, 2, 440, 20));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(kTablePageMargins);
+  layout->setSpacing(kTablePageSpacing);
+  auto* title = new QLabel(page);
+  title->setObjectName(QStringLiteral("LbTableTitle"));
   QFont titleFont = title->font();
   titleFont.setBold(true);
   title->setFont(titleFont);
+  layout->addWidget(title);
 
   // Row 0 is the header; rows 1 to 24 are bands 4 to 27, of which the grid
   // shows bands 4 to 24. The "Ref" column (3) takes the user's reference.
-  ThirdOctTable = NewGrid(page, QStringLiteral("ThirdOctTable"), kThirdOctDataRows + 1, kThirdOctColumns,
-                          kThirdOctColumnWidth, kThirdOctRowHeight, true, true);
-  ThirdOctTable->setGeometry(4, 24, kThirdOctColumns * kThirdOctColumnWidth + 2,
-                             kThirdOctShownRows * kThirdOctRowHeight + 2);
+  ThirdOctTable = new TStringGrid(page, QStringLiteral("ThirdOctTable"), kThirdOctShape);
+  layout->addWidget(ThirdOctTable, 1);
   ThirdOctTable->setToolTip(QStringLiteral("G: propagation coefficient ,Z: specific acoustic impedance"));
   connect(ThirdOctTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     constexpr int kRefColumn = 3;
     if (item->column() == kRefColumn && item->row() > 0) MarkJobChanged();
   });
 
-  const int buttonTop = 24 + kThirdOctShownRows * kThirdOctRowHeight + 8;
-  SBPaste = PlaceSmallButton(page, QStringLiteral("SBPaste"), TToolIcon::Paste, 4, buttonTop);
-  SpeedButton1 = PlaceSmallButton(page, QStringLiteral("SpeedButton1"), TToolIcon::ClearReference, 32, buttonTop);
-  SBCopyAdmittance = PlaceSmallButton(page, QStringLiteral("SBCopyAdmittance"), TToolIcon::Copy, 72, buttonTop);
+  // The reference buttons, the admittance copy and the help button under the table.
+  SBPaste = PlaceSmallButton(page, QStringLiteral("SBPaste"), TToolIcon::Paste, 0, 0);
+  SpeedButton1 = PlaceSmallButton(page, QStringLiteral("SpeedButton1"), TToolIcon::ClearReference, 0, 0);
+  SBCopyAdmittance = PlaceSmallButton(page, QStringLiteral("SBCopyAdmittance"), TToolIcon::Copy, 0, 0);
   SBCopyAdmittance->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  // Wide enough for the longer captions of the other languages.
-  SBCopyAdmittance->setGeometry(72, buttonTop, 352, kSmallButtonSize);
-  SpeedButton2 = PlaceSmallButton(page, QStringLiteral("SpeedButton2"), TToolIcon::Help, 432, buttonTop);
+  SBCopyAdmittance->setMinimumWidth(kCopyAdmittanceWidth);
+  SBCopyAdmittance->setFixedHeight(kSmallButtonSize);
+  SpeedButton2 = PlaceSmallButton(page, QStringLiteral("SpeedButton2"), TToolIcon::Help, 0, 0);
   SpeedButton2->setToolTip(QStringLiteral("help"));
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(kTablePageSpacing);
+  buttons->addWidget(SBPaste);
+  buttons->addWidget(SpeedButton1);
+  buttons->addSpacing(kPanelGap);
+  buttons->addWidget(SBCopyAdmittance);
+  buttons->addStretch(1);
+  buttons->addWidget(SpeedButton2);
+  layout->addLayout(buttons);
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
   return page;
 }
@@ -230,11 +232,8 @@ QWidget* TForm1::CreateHeaderPage() {
 }
 
 void TForm1::WidenGridsFor120Dpi() {
-  OctTable->horizontalHeader()->setDefaultSectionSize(43);
-  OctTable->verticalHeader()->setDefaultSectionSize(25);
-  OctTable->setFixedSize(kOctColumns * 43 + 2, kOctRows * 25 + 2);
-  ThirdOctTable->horizontalHeader()->setDefaultSectionSize(50);
-  ThirdOctTable->verticalHeader()->setDefaultSectionSize(20);
+  OctTable->SetSmallestCells(kWideOctCell.width(), kWideOctCell.height());
+  ThirdOctTable->SetSmallestCells(kWideThirdOctCell.width(), kWideThirdOctCell.height());
 }
 
 }  // namespace dz

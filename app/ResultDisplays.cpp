@@ -64,14 +64,14 @@ void TForm1::ShowResults() {
   Label17->setText(ClassText(state.ClassWord, ClassLetter));
   ShowThirdOctaveTable(*ThirdOctTable, state);
 
-  for (QChartView* view : {Chart1, Chart2}) TChartClickMarker::Of(*view->chart()).Hide();
+  for (QChartView* view : std::initializer_list<QChartView*>{Chart1, Chart2}) TChartClickMarker::Of(*view->chart()).Hide();
   PlotAbsorption(*Chart1->chart(), state);
-  PlotImpedance(*Chart2->chart(), state);
+  Chart2->PlotImpedance(state);
   Chart1->show();
   Chart2->show();
 }
 
-void TForm1::PlotAlphaCircles() { dz::PlotAlphaCircles(*Chart2->chart()); }
+void TForm1::PlotAlphaCircles() { Chart2->PlotAlphaCircles(); }
 
 void TForm1::Chart1ClickSeries(QXYSeries& series, qsizetype valueIndex, QPointF position) {
   if (valueIndex < 0 || valueIndex >= series.count()) return;

@@ -1,20 +1,14 @@
 #include "app/SaveQuestion.h"
 
-#include <QMessageBox>
-
-#include "app/AppGlobals.h"
+#include "app/MessageBoxes.h"
 
 namespace dz {
 
-TSaveAnswer AskSaveChanges(QWidget* parent) {
-  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kApplicationTitle),
-                  QStringLiteral("Do you want to save the changes"),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
-    case QMessageBox::Yes: return TSaveAnswer::Yes;
-    case QMessageBox::No: return TSaveAnswer::No;
+TSaveAnswer AskSaveChanges() {
+  switch (ShowMessageBox(platform::MessageKind::Question, QStringLiteral("Do you want to save the changes"),
+                         platform::MessageButtons::YesNoCancel)) {
+    case platform::MessageAnswer::Yes: return TSaveAnswer::Yes;
+    case platform::MessageAnswer::No: return TSaveAnswer::No;
     default: return TSaveAnswer::Cancel;
   }
 }

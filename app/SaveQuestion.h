@@ -3,14 +3,13 @@
 
 #include <functional>
 
-class QWidget;
-
 namespace dz {
 
 enum class TSaveAnswer { Yes, No, Cancel };
 
-// "Do you want to save the changes" with Yes, No and Cancel; Escape cancels.
-TSaveAnswer AskSaveChanges(QWidget* parent);
+// "Do you want to save the changes" with Yes, No and Cancel; a box closed
+// without a button cancels.
+TSaveAnswer AskSaveChanges();
 
 // Whether the window may close. Nothing changed since the last save: yes,
 // without asking. Otherwise the question decides: No closes, Cancel keeps the

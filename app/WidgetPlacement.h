@@ -1,7 +1,6 @@
 #pragma once
 // Small helpers that create a named control at a fixed place on its parent.
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -28,13 +27,6 @@ inline QLineEdit* PlaceEdit(QWidget* parent, const QString& name, int x, int y, 
   edit->setGeometry(x, y, width, kEditHeight);
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return edit;
-}
-
-inline QCheckBox* PlaceCheckBox(QWidget* parent, const QString& name, QRect geometry) {
-  auto* box = new QCheckBox(parent);
-  box->setObjectName(name);
-  box->setGeometry(geometry);
-  return box;
 }
 
 inline QToolButton* PlaceSmallButton(QWidget* parent, const QString& name, TToolIcon icon, int x, int y) {

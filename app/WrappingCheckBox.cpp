@@ -3,23 +3,15 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "app/TextWrap.h"
+
 namespace dz {
 
 QString TWrappingCheckBox::WrappedText() const {
   QStyleOptionButton option;
   initStyleOption(&option);
   const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width();
-  const QFontMetrics metrics = fontMetrics();
-  QStringList lines;
-  for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    const QString joined = lines.isEmpty() ? word : lines.back() + QLatin1Char(' ') + word;
-    if (!lines.isEmpty() && metrics.horizontalAdvance(joined) <= room) {
-      lines.back() = joined;
-    } else {
-      lines.append(word);
-    }
-  }
-  return lines.join(QLatin1Char('\n'));
+  return WrapAtSpaces(text(), fontMetrics(), room);
 }
 
 QSize TWrappingCheckBox::sizeHint() const {

@@ -67,4 +67,15 @@ class ScopedUi {
   Ui* previous_;
 };
 
+// Shows the wait cursor of the current implementation for its lifetime, then
+// the default arrow again, also when the work it covers throws. Not nested:
+// the first guard to end brings the arrow back.
+class ScopedWaitCursor {
+ public:
+  ScopedWaitCursor() { CurrentUi().SetWaitCursor(true); }
+  ~ScopedWaitCursor() { CurrentUi().SetWaitCursor(false); }
+  ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+  ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+};
+
 }  // namespace platform

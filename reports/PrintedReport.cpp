@@ -14,6 +14,7 @@
 #include "app/ErrorReporting.h"
 #include "app/MainWindow.h"
 #include "models/CalcState.h"
+#include "platform/Ui.h"
 #include "reports/ChartPicture.h"
 #include "reports/ReportInputs.h"
 #include "reports/ReportLayout.h"
@@ -60,6 +61,7 @@ void TPrintedReport::PrintPage() {
   FForm.Calculate();
   const int answer = FRunDialog ? FRunDialog(*FPrintDialog1) : FPrintDialog1->exec();
   if (answer != QDialog::Accepted) return;
+  const platform::ScopedWaitCursor waiting;  // pictures read, the page drawn and sent
   PrintReport(FForm, *FPrinter);
 }
 

@@ -27,8 +27,8 @@ class TPrintedReport : public QObject {
   explicit TPrintedReport(TForm1& form);
   ~TPrintedReport() override;
 
-  // Recalculates, shows the print dialog and prints; a cancelled dialog
-  // prints nothing (the calculation is done).
+  // Recalculates, shows the print dialog and prints under the wait cursor; a
+  // cancelled dialog prints nothing (the calculation is done).
   void PrintPage();
   void PrintClick() { PrintPage(); }
 

@@ -91,14 +91,9 @@ void QtUi::SetWaitCursor(bool waiting) {
   waitCursorShown_ = waiting;
 }
 
-std::string QtUi::ApplicationTitle() const {
-  return QApplication::applicationDisplayName().toStdString();
-}
+std::string QtUi::ApplicationTitle() const { return title_; }
 
-void QtUi::SetApplicationTitle(std::string_view title) {
-  QApplication::setApplicationDisplayName(
-      QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
-}
+void QtUi::SetApplicationTitle(std::string_view title) { title_ = title; }
 
 void QtUi::ProcessPendingMessages() { QCoreApplication::processEvents(); }
 

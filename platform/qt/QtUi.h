@@ -1,7 +1,9 @@
 #pragma once
 // The desktop user interface: Qt message boxes, the application-wide override
-// cursor, the application display name and the Qt event loop. Needs a
-// QApplication that lives longer than the object.
+// cursor, the application title and the Qt event loop. Needs a QApplication
+// that lives longer than the object.
+
+#include <string>
 
 #include "platform/Ui.h"
 
@@ -18,6 +20,9 @@ class QtUi final : public Ui {
 
  private:
   bool waitCursorShown_ = false;
+  // Kept here rather than as Qt's application display name, which the X11
+  // platform would append to the caption of every window.
+  std::string title_;
 };
 
 }  // namespace platform

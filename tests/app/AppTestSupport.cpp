@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/AppGlobals.h"
 #include "app/Application.h"
 
 namespace dz::test {
@@ -24,12 +25,16 @@ class TAppTestEnvironment : public testing::Environment {
     setenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit().constData(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     FApplication = std::make_unique<TApplication>(FArgc, FArgv.data());
+    // No test waits for a person to close a box.
+    FProgramUi = platform::InstallUi(&FHeadlessUi);
   }
   void TearDown() override {
+    platform::InstallUi(FProgramUi);
     FApplication.reset();
     FConfig.reset();
   }
   QString Config() const { return FConfig->path(); }
+  platform::Ui& ProgramUi() const { return *FProgramUi; }
 
  private:
   int FArgc = 1;
@@ -37,6 +42,8 @@ class TAppTestEnvironment : public testing::Environment {
   std::array<char*, 2> FArgv{FName, nullptr};
   std::unique_ptr<QTemporaryDir> FConfig;
   std::unique_ptr<TApplication> FApplication;
+  platform::Ui* FProgramUi = nullptr;
+  platform::HeadlessUi FHeadlessUi{kApplicationTitle};
 };
 
 TAppTestEnvironment* const kEnvironment =
@@ -53,10 +60,20 @@ QString DataDir() { return QStringLiteral(DZ_APP_DATA_DIR); }
 
 QString ConfigDir() { return kEnvironment->Config(); }
 
-TErrorRecorder::TErrorRecorder()
-    : FPrevious(SetErrorSink([this](const QString& message) { FMessages.append(message); })) {}
+platform::Ui& ProgramUi() { return kEnvironment->ProgramUi(); }
 
-TErrorRecorder::~TErrorRecorder() { SetErrorSink(std::move(FPrevious)); }
+TErrorRecorder::TErrorRecorder() : FUi(kApplicationTitle) {}
+
+QStringList TErrorRecorder::Messages() const {
+  QStringList texts;
+  for (const platform::MessageRequest& box : Boxes()) texts.append(QString::fromStdString(box.Text));
+  return texts;
+}
+
+std::vector<platform::MessageRequest> TErrorRecorder::Boxes() const {
+  const auto& shown = FUi.Messages();
+  return {shown.begin() + static_cast<std::ptrdiff_t>(FCleared), shown.end()};
+}
 
 TCurrentDir::TCurrentDir(const QString& path) : FPrevious(QDir::currentPath()) { QDir::setCurrent(path); }
 

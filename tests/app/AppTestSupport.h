@@ -1,12 +1,16 @@
 #pragma once
 // Shared set-up of the window tests: one application object for the whole
-// run (offscreen, settings in a temporary folder), a recorder for error
-// messages, and a scoped change of the current directory.
+// run (offscreen, settings in a temporary folder) with a headless ui layer in
+// place of the desktop one, a recorder for the message boxes, and a scoped
+// change of the current directory.
 
 #include <QString>
 #include <QStringList>
 
-#include "app/ErrorReporting.h"
+#include <cstddef>
+#include <vector>
+
+#include "platform/HeadlessUi.h"
 
 namespace dz::test {
 
@@ -16,20 +20,29 @@ QString DataDir();
 // The folder that stands in for the user's configuration folder.
 QString ConfigDir();
 
-// Records the error messages shown while it lives, instead of showing boxes.
+// The ui layer the application object installed, as the program has it.
+platform::Ui& ProgramUi();
+
+// Records the message boxes shown while it lives, instead of showing them: a
+// headless ui layer with the application title answers each box with its
+// first button, or with the reply set.
 class TErrorRecorder {
  public:
   TErrorRecorder();
-  ~TErrorRecorder();
   TErrorRecorder(const TErrorRecorder&) = delete;
   TErrorRecorder& operator=(const TErrorRecorder&) = delete;
 
-  const QStringList& Messages() const { return FMessages; }
-  void Clear() { FMessages.clear(); }
+  // The texts of the boxes shown since the recorder was made or cleared.
+  QStringList Messages() const;
+  // The boxes as they were asked for: kind, caption, text, buttons.
+  std::vector<platform::MessageRequest> Boxes() const;
+  void Clear() { FCleared = FUi.Messages().size(); }
+  platform::HeadlessUi& Ui() { return FUi; }
 
  private:
-  QStringList FMessages;
-  TErrorSink FPrevious;
+  platform::HeadlessUi FUi;
+  platform::ScopedUi FInstalled{FUi};
+  std::size_t FCleared = 0;
 };
 
 // Makes `path` the current directory while it lives.

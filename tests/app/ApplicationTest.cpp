@@ -13,6 +13,9 @@
 #include <stdexcept>
 
 #include "AppTestSupport.h"
+#include "app/AppGlobals.h"
+#include "app/ErrorReporting.h"
+#include "platform/qt/QtUi.h"
 #include "app/HelpFiles.h"
 #include "app/MainWindow.h"
 
@@ -33,12 +36,26 @@ TEST(ApplicationErrors, NoExceptionLeavesAnEventHandler) {
   TFailingObject failing;
   QEvent event(QEvent::User);
   EXPECT_NO_THROW(QCoreApplication::sendEvent(&failing, &event));
-  ASSERT_EQ(errors.Messages().size(), 1);
-  EXPECT_EQ(errors.Messages().front(), QStringLiteral("Floating point division by zero"));
-
   RunGuarded([] { throw 42; });
-  ASSERT_EQ(errors.Messages().size(), 2);
-  EXPECT_EQ(errors.Messages().back(), QStringLiteral("Unknown error"));
+  ShowInformationMessage(QStringLiteral("There is no text on the Clipboard"));
+
+  // Boxes of the ui layer, captioned with the application title.
+  using enum platform::MessageKind;
+  const std::vector<platform::MessageRequest> expected{
+      {Error, kApplicationTitle, "Floating point division by zero", platform::MessageButtons::Ok},
+      {Error, kApplicationTitle, "Unknown error", platform::MessageButtons::Ok},
+      {Information, kApplicationTitle, "There is no text on the Clipboard", platform::MessageButtons::Ok},
+  };
+  EXPECT_EQ(errors.Boxes(), expected);
+}
+
+// The program shows its boxes and its wait cursor on the desktop, under its
+// application title; tests put a recording layer in its place.
+TEST(ApplicationErrors, TheApplicationInstallsTheDesktopUi) {
+  platform::Ui& program = test::ProgramUi();
+  EXPECT_NE(dynamic_cast<platform::QtUi*>(&program), nullptr);
+  EXPECT_EQ(program.ApplicationTitle(), kApplicationTitle);
+  EXPECT_NE(&platform::CurrentUi(), &program);
 }
 
 // Receives the pages the program asks the desktop to open.

@@ -52,31 +52,37 @@ TEST(SaveQuestion, DecidesWhetherTheWindowCloses) {
   }
 }
 
+// The close question goes to the recording ui layer, which answers it.
 class CloseQuestion : public testing::Test {
  protected:
   void SetUp() override {
-    FForm.SetSaveQuestion([this] {
-      ++FAsked;
-      return FAnswer;
-    });
+    Answer(platform::MessageAnswer::Cancel);
     // The save dialog is cancelled unless a test picks a file.
     FForm.SetFileChooser([this](QFileDialog&) { return FSaveAs; });
     FForm.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&FForm));
   }
 
+  void Answer(platform::MessageAnswer answer) { FErrors.Ui().SetReply(answer); }
+  // The boxes shown so far, each of them the question.
+  int Asked() const {
+    const platform::MessageRequest question{platform::MessageKind::Question, kApplicationTitle,
+                                            "Do you want to save the changes", platform::MessageButtons::YesNoCancel};
+    const auto boxes = FErrors.Boxes();
+    for (const platform::MessageRequest& box : boxes) EXPECT_EQ(box, question);
+    return static_cast<int>(boxes.size());
+  }
+
   test::TCurrentDir FDir{test::DataDir()};
   test::TErrorRecorder FErrors;
   TForm1 FForm;
-  TSaveAnswer FAnswer = TSaveAnswer::Cancel;
-  int FAsked = 0;
   QString FSaveAs;
 };
 
 TEST_F(CloseQuestion, UnchangedWindowClosesWithoutAsking) {
   EXPECT_FALSE(JobSaved);
   EXPECT_TRUE(FForm.close());
-  EXPECT_EQ(FAsked, 0);
+  EXPECT_EQ(Asked(), 0);
 }
 
 TEST_F(CloseQuestion, EveryChangeTheJobKeepsCounts) {
@@ -116,19 +122,19 @@ TEST_F(CloseQuestion, ProgramUpdatesAndDisplayChoicesDoNotCount) {
 TEST_F(CloseQuestion, AnswersDecideAndTheWindowKeepsItsWork) {
   QTest::keyClicks(FForm.EdInnerR1, QStringLiteral("0"));
 
-  FAnswer = TSaveAnswer::Cancel;
+  Answer(platform::MessageAnswer::Cancel);
   EXPECT_FALSE(FForm.close());
   EXPECT_TRUE(FForm.isVisible());
   EXPECT_EQ(FForm.EdInnerR1->text(), QStringLiteral("70000"));
 
   // Nothing was written, so Yes keeps the window open too.
-  FAnswer = TSaveAnswer::Yes;
+  Answer(platform::MessageAnswer::Yes);
   EXPECT_FALSE(FForm.close());
   EXPECT_TRUE(FForm.isVisible());
 
-  FAnswer = TSaveAnswer::No;
+  Answer(platform::MessageAnswer::No);
   EXPECT_TRUE(FForm.close());
-  EXPECT_EQ(FAsked, 3);
+  EXPECT_EQ(Asked(), 3);
 }
 
 TEST_F(CloseQuestion, AsksAgainAfterChangesFollowingASave) {
@@ -136,18 +142,18 @@ TEST_F(CloseQuestion, AsksAgainAfterChangesFollowingASave) {
   JobSaved = true;  // as after saving once in this run
   FForm.SetJobModified(false);
   QTest::keyClicks(FForm.TxtJobNo, QStringLiteral("3"));
-  FAnswer = TSaveAnswer::Cancel;
+  Answer(platform::MessageAnswer::Cancel);
   EXPECT_FALSE(FForm.close());
-  EXPECT_EQ(FAsked, 1);
+  EXPECT_EQ(Asked(), 1);
   JobSaved = false;
 }
 
 TEST_F(CloseQuestion, ExitClosesThroughTheSameQuestion) {
   FForm.CBWallType->click();
-  FAnswer = TSaveAnswer::Cancel;
+  Answer(platform::MessageAnswer::Cancel);
   FForm.Exit1->trigger();
   EXPECT_TRUE(FForm.isVisible());
-  FAnswer = TSaveAnswer::No;
+  Answer(platform::MessageAnswer::No);
   FForm.Exit1->trigger();
   EXPECT_FALSE(FForm.isVisible());
 }

@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <vector>
+
 #include "AppTestSupport.h"
 #include "TextFit.h"
 #include "app/AppGlobals.h"
@@ -29,10 +31,13 @@ QList<QDialog*> OwnDialogs(const TForm1& form) {
   return dialogs;
 }
 
-// DZ_SCREEN_DIR, or "dezozoro-screens" in the temporary folder.
+// DZ_SCREEN_DIR, or "dezozoro-screens" in the temporary folder; a run at
+// another scale writes into a folder of its own beside it.
 QString ScreenFolder() {
   const QString chosen = qEnvironmentVariable("DZ_SCREEN_DIR");
-  const QString folder = chosen.isEmpty() ? QDir::temp().filePath(QStringLiteral("dezozoro-screens")) : chosen;
+  QString folder = chosen.isEmpty() ? QDir::temp().filePath(QStringLiteral("dezozoro-screens")) : chosen;
+  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+  if (!scale.isEmpty()) folder += QStringLiteral("-scale") + scale;
   QDir().mkpath(folder);
   return folder;
 }
@@ -44,6 +49,8 @@ void Save(QWidget& widget, const QString& name) {
 void ExpectWholeTexts(const QWidget& widget) {
   const QStringList clipped = test::ClippedTexts(widget);
   EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
+  const QStringList overlapping = test::OverlappingControls(widget);
+  EXPECT_TRUE(overlapping.isEmpty()) << overlapping.join(QLatin1Char('\n')).toStdString();
 }
 
 class LanguageScreens : public testing::TestWithParam<TLanguage> {
@@ -96,6 +103,38 @@ TEST_P(LanguageScreens, WindowShowsEveryTextWhole) {
     Save(form, QStringLiteral("window-%1-page%2").arg(Code()).arg(page));
     ExpectWholeTexts(form);
   }
+  EXPECT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
+}
+
+// The result pages after a calculation, at the window's first size and in a
+// larger window: the charts and tables take the room, the inputs keep theirs.
+TEST_P(LanguageScreens, ResultPagesGrowWithTheWindow) {
+  TForm1& form = *FForm;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.Calculate();
+  const QSize start = form.size();
+  const QSize larger(1500, 950);
+  std::vector<QSize> chartSizes;
+  std::vector<QSize> tableSizes;
+  for (const QSize size : {start, larger}) {
+    form.resize(size);
+    QTest::qWait(20);
+    EXPECT_EQ(form.size(), size);
+    EXPECT_EQ(form.AbsorberType->width(), 468);
+    for (int page = 0; page < form.PageControl1->count(); ++page) {
+      SCOPED_TRACE(page);
+      form.PageControl1->setCurrentIndex(page);
+      QTest::qWait(1);
+      Save(form, QStringLiteral("result-%1-%2x%3-page%4").arg(Code()).arg(size.width()).arg(size.height()).arg(page));
+      ExpectWholeTexts(form);
+    }
+    chartSizes.push_back(form.Chart1->size());
+    tableSizes.push_back(form.ThirdOctTable->size());
+  }
+  const QSize grown = larger - start;
+  EXPECT_EQ(chartSizes[1] - chartSizes[0], grown);
+  EXPECT_EQ(tableSizes[1] - tableSizes[0], grown);
   EXPECT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
 }
 

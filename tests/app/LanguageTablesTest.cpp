@@ -5,13 +5,17 @@
 #include <QAction>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include <functional>
+#include <map>
+#include <string_view>
 
 #include "AppTestSupport.h"
 #include "app/AboutBox.h"
@@ -142,6 +146,71 @@ TEST_F(LanguageTables, SwitchThroughAllLanguages) {
   EXPECT_EQ(Form().CalcLWMSurfForm->windowTitle(), QStringLiteral("Flächenbezogene Masse berechnen"));
 }
 // clang-format on
+
+// Every text a person reads on the construction pages, by the control that
+// shows it (hidden ones too): page tabs, labels, option and item captions,
+// group titles. Numbers and units read the same in every language.
+std::map<QString, QString> ConstructionPageTexts(const TForm1& form) {
+  static const QRegularExpression neutral(QStringLiteral("^[-\\d.,\\s%]*(mm|Rayls/m|Rayls|kg/m2)?$"));
+  std::map<QString, QString> texts;
+  const auto add = [&](const QString& name, const QString& text) {
+    if (!neutral.match(text).hasMatch()) texts[name] = text;
+  };
+  for (int i = 0; i < form.AbsorberType->count(); ++i) {
+    add(QStringLiteral("tab %1").arg(i), form.AbsorberType->tabText(i));
+    const QWidget* page = form.AbsorberType->widget(i);
+    for (const QLabel* label : page->findChildren<QLabel*>()) add(label->objectName(), label->text());
+    for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+      add(button->objectName(), button->text());
+    }
+    for (const QGroupBox* group : page->findChildren<QGroupBox*>()) add(group->objectName(), group->title());
+  }
+  return texts;
+}
+
+// The texts a language's table writes as the English table does.
+QStringList TextsTheTableKeepsInEnglish(TLanguage language) {
+  const auto column = static_cast<std::size_t>(language);
+  QStringList kept;
+  const auto keep = [&](const TLanguageTexts& texts) {
+    if (texts[column] != nullptr && texts[0] != nullptr && std::string_view(texts[column]) == texts[0]) {
+      kept.append(QString::fromUtf8(texts[0]));
+    }
+  };
+  for (const TStringText& entry : LanguageTable.Strings) keep(entry.Texts);
+  for (const TControlText& entry : LanguageTable.Controls) keep(entry.Texts);
+  return kept;
+}
+
+TEST_F(LanguageTables, NoEnglishCaptionLeftOnTheConstructionPages) {
+  TForm1& form = Form();
+  for (QCheckBox* option : {form.CBdoublelayers, form.CBPorousCloth, form.CBWallType}) option->click();
+  form.RGPerfPattern->SetItemIndex(2);
+  form.SetPerfPattern();
+  form.Calculate();
+  ApplyWindowTexts(form, TLanguage::English);
+  const std::map<QString, QString> english = ConstructionPageTexts(form);
+  // The captions of every input, the options, the pattern group and its items, the page tabs.
+  for (const char* name : {"LbInnerR1", "LbLWMass", "LbEdSlatD2", "LbEdPerfd2", "RGPerfPattern", "LbEdSlotDmD",
+                           "LbTxtPanelMass", "CBLWIsPorous", "RGPerfPattern_Item2", "tab 4"}) {
+    EXPECT_TRUE(english.contains(QString::fromLatin1(name))) << name;
+  }
+  EXPECT_EQ(english.at(QStringLiteral("LbInnerR1")), QStringLiteral("1st Layer Flow Resistivity"));
+
+  for (const TLanguage language : {TLanguage::French, TLanguage::German, TLanguage::Spanish, TLanguage::Swedish}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    ChangeLanguage(form, static_cast<std::uint8_t>(language));
+    const std::map<QString, QString> texts = ConstructionPageTexts(form);
+    const QStringList kept = TextsTheTableKeepsInEnglish(language);
+    for (const auto& [name, text] : english) {
+      const QString now = texts.contains(name) ? texts.at(name) : QString();
+      EXPECT_TRUE(now != text || kept.contains(text)) << name.toStdString() << ": " << text.toStdString();
+    }
+  }
+  // Back in English, every text is as it was.
+  ChangeLanguage(form, static_cast<std::uint8_t>(TLanguage::English));
+  EXPECT_EQ(ConstructionPageTexts(form), english);
+}
 
 TEST_F(LanguageTables, SpanishPromptHasNoSpacesAroundTheField) {
   SpanishTexts(Form());

@@ -144,8 +144,14 @@ TEST_F(MainWindowStartup, HoldsThePagesTablesAndPanels) {
   EXPECT_EQ(form.OctTable->rowCount(), 2);
   EXPECT_EQ(form.ThirdOctTable->columnCount(), 9);
   EXPECT_EQ(form.ThirdOctTable->rowCount(), 25);  // header and bands 4 to 27
-  // 22 rows shown: the header and bands 4 to 24.
-  EXPECT_EQ(form.ThirdOctTable->rowAt(form.ThirdOctTable->viewport()->height() - 1), 21);
+  // 22 rows shown: the header and bands 4 to 24, in a larger window too.
+  form.PageControl1->setCurrentIndex(2);
+  for (const QSize size : {form.size(), QSize(1300, 900)}) {
+    form.resize(size);
+    QTest::qWait(1);
+    EXPECT_EQ(form.ThirdOctTable->rowAt(0), 0);
+    EXPECT_EQ(form.ThirdOctTable->rowAt(form.ThirdOctTable->viewport()->height() - 1), 21);
+  }
   EXPECT_TRUE(form.ThirdOctTable->item(1, 3)->flags().testFlag(Qt::ItemIsEditable));
   EXPECT_FALSE(form.ThirdOctTable->item(0, 3)->flags().testFlag(Qt::ItemIsEditable));
 
@@ -302,7 +308,7 @@ TEST_F(MainWindowStartup, ScreenshotOfTheWindow) {
   QDir().mkpath(folder);
   const auto save = [&](const QString& name) {
     const QPixmap shot = form.grab();
-    EXPECT_EQ(shot.width(), 952);
+    EXPECT_EQ(shot.deviceIndependentSize().width(), 952);  // logical pixels, at any scale
     EXPECT_TRUE(shot.save(QDir(folder).filePath(name)));
   };
   save(QStringLiteral("main-window.png"));

@@ -214,14 +214,79 @@ TEST_F(ResultDisplays, ImpedanceChartOverCirclesOfConstantAbsorption) {
   EXPECT_EQ(imaginary->min(), expected.ImaginaryMin);
   EXPECT_EQ(imaginary->max(), expected.ImaginaryMax);
   EXPECT_DOUBLE_EQ(real->max() - real->min(), imaginary->max() - imaginary->min());
-  // One unit is as long on both axes.
-  FForm.PageControl1->setCurrentIndex(1);
-  const auto square = [&] { return std::fabs(Chart(2).plotArea().width() - Chart(2).plotArea().height()) <= 2.0; };
-  EXPECT_TRUE(QTest::qWaitFor(square, 1000));
-  EXPECT_GT(Chart(2).plotArea().width(), 200.0);
-  // It stays square: the margins do not swing.
-  QTest::qWait(50);
-  EXPECT_TRUE(square()) << Chart(2).plotArea().width() << " x " << Chart(2).plotArea().height();
+}
+
+// The plot area of the impedance chart: a square inside the view, as large as
+// the title, the legend and the axes leave room for, wherever the view is.
+class ImpedancePlotArea : public ResultDisplays {
+ protected:
+  void ShowImpedancePage() {
+    FForm.PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.Chart2));
+  }
+  void ExpectSquareInsideTheView() const {
+    const QRectF area = Chart(2).plotArea();
+    const QRectF view(QPointF(0, 0), FForm.Chart2->viewport()->size());
+    EXPECT_TRUE(view.contains(area)) << Describe(area) << " in " << Describe(view);
+    EXPECT_LE(std::fabs(area.width() - area.height()), 2.0) << Describe(area);
+    EXPECT_GE(area.width(), std::min(view.width(), view.height()) / 2) << Describe(area) << " in " << Describe(view);
+  }
+  static std::string Describe(const QRectF& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  }
+};
+
+TEST_F(ImpedancePlotArea, SquareInsideTheViewAtEverySize) {
+  ShowImpedancePage();
+  ExpectSquareInsideTheView();
+  for (const QSize size : {QSize(1500, 700), QSize(1100, 1000), FForm.size()}) {
+    SCOPED_TRACE(size.width());
+    FForm.resize(size);
+    QTest::qWait(20);
+    ExpectSquareInsideTheView();
+  }
+  // New axis ranges bring other labels: still square.
+  FForm.EdInnerR1->setText(QStringLiteral("50000"));
+  FForm.Calculate();
+  ExpectSquareInsideTheView();
+}
+
+// What a person sees on the page: the circles and the impedance points inside the plot area.
+TEST_F(ImpedancePlotArea, PageShowsCirclesAndCurve) {
+  ShowImpedancePage();
+  QWidget* page = FForm.Chart2->parentWidget();
+  const QImage image = page->grab().toImage();
+  const QRectF area = Chart(2).plotArea();
+  const QPoint topLeft = FForm.Chart2->viewport()->mapTo(page, FForm.Chart2->mapFromScene(area.topLeft()));
+  const QRect inside = QRect(topLeft, area.size().toSize()).adjusted(2, 2, -2, -2);
+  ASSERT_TRUE(image.rect().contains(inside));
+  int impedancePixels = 0;
+  int circlePixels = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() < 40 && c.green() < 40 && c.blue() > 160) ++impedancePixels;  // blue points
+      const bool grey = std::abs(c.red() - c.green()) < 8 && std::abs(c.green() - c.blue()) < 8;
+      if (grey && c.red() >= 120 && c.red() <= 185) ++circlePixels;  // grey circle lines
+    }
+  }
+  // 24 points of about 30 pixels each; nine circles, each hundreds of pixels long.
+  EXPECT_GT(impedancePixels, 200);
+  EXPECT_GT(circlePixels, 1000);
+}
+
+// An idle window does nothing: the plot area is placed when the view changes
+// size or the axes change, and never again in answer to its own placing.
+TEST_F(ImpedancePlotArea, IdleWindowPlacesNothing) {
+  const auto idlePlacements = [this] {
+    const int before = FForm.Chart2->PlotAreaPlacements();
+    QTest::qWait(2000);
+    return FForm.Chart2->PlotAreaPlacements() - before;
+  };
+  EXPECT_EQ(idlePlacements(), 0);  // the page not yet shown
+  ShowImpedancePage();
+  EXPECT_EQ(idlePlacements(), 0);
+  EXPECT_LE(FForm.Chart2->PlotAreaPlacements(), 10);
 }
 
 TEST_F(ResultDisplays, ClickedPointsShowTheirValueUntilTheNextCalculation) {

@@ -98,9 +98,11 @@ TEST_F(QtUiTest, WaitCursorIsOneApplicationOverride) {
 }
 
 TEST_F(QtUiTest, TitleAndPendingMessages) {
+  const QString displayName = QApplication::applicationDisplayName();
   ui.SetApplicationTitle("Dézozoro");
   EXPECT_EQ(ui.ApplicationTitle(), "Dézozoro");
-  EXPECT_EQ(QApplication::applicationDisplayName(), QString::fromUtf8("Dézozoro"));
+  // The captions of the program's windows stay as the program sets them.
+  EXPECT_EQ(QApplication::applicationDisplayName(), displayName);
 
   bool ran = false;
   QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);

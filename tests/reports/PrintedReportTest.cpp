@@ -107,6 +107,8 @@ TEST_F(PrintedReport, OnePageWithEveryLabelTheBandRowsAndTheRating) {
   const QString alphaFile = Out(QStringLiteral("alpha.pdf"));
   ASSERT_TRUE(Print(alphaFile));
   ASSERT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
+  // The wait cursor while the page is made and sent, the arrow after.
+  EXPECT_EQ(FErrors.Ui().CursorCalls(), (std::vector<bool>{true, false}));
   EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {alphaFile}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
   const QString text = RunTool(QStringLiteral("pdftotext"), {"-layout", alphaFile, "-"});
   const QStringList labels{
@@ -203,6 +205,7 @@ TEST_F(PrintedReport, CancelledDialogPrintsNothingAfterTheCalculation) {
   EXPECT_DOUBLE_EQ(CalcState.FirstLayer.Thickness, 0.12);
   EXPECT_FALSE(QFile::exists(file));
   EXPECT_TRUE(FErrors.Messages().isEmpty());
+  EXPECT_TRUE(FErrors.Ui().CursorCalls().empty());
 
   // The menu item runs the same command.
   bool shown = false;
@@ -241,6 +244,8 @@ TEST_F(PrintedReport, MissingDrawingGivesItsErrorAndNoPage) {
     ASSERT_EQ(FErrors.Messages().size(), 1);
     EXPECT_TRUE(FErrors.Messages().front().contains(QDir::toNativeSeparators(missing)))
         << FErrors.Messages().front().toStdString();
+    EXPECT_EQ(FErrors.Boxes().front().Kind, platform::MessageKind::Error);
+    EXPECT_FALSE(FErrors.Ui().WaitCursorShown());  // the arrow is back for the message
     EXPECT_FALSE(QFile::exists(file));
     ASSERT_TRUE(QFile::rename(missing + QStringLiteral(".away"), missing));
   }
