@@ -88,7 +88,7 @@ class FontDeviceContext {
 
   // Width of the text in pixels, with the extra character spacing after
   // every character (a surrogate pair is one character), and the height of
-  // the character cell.
+  // the character cell. std::overflow_error when the width is beyond an int.
   TSize TextExtent(std::string_view text) const;
   TSize TextExtent(std::u16string_view text) const;
 
@@ -109,6 +109,8 @@ class FontDeviceContext {
   char32_t Character(std::uint32_t code, TextCoding coding) const;
   void CheckRange(std::uint32_t first, std::uint32_t last, TextCoding coding) const;
   int DisplayAdvance(unsigned glyph) const;
+  // A text extent of `width` pixels and the cell's height.
+  TSize Extent(std::int64_t width) const;
   int CellHeight() const;
   void SetCharacterFields(TTextMetric& tm, TextCoding coding) const;
 

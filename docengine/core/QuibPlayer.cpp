@@ -488,8 +488,11 @@ QUIB_REPLAY(DefineStyle) {
   }
 }
 QUIB_REPLAY(NamedStyle) {
-  TRenderingManager& named =
-      *s.Quib().StyleContext().NamedStyles().FindStyle(r.String(styleRecord::Name), TFindStyleMode::fsCreate);
+  const std::u16string& name = r.String(styleRecord::Name);
+  // Every named style has a name, and "0" names the defaults, never a
+  // style of its own: neither is recorded.
+  if (name.empty() || name == u"0") s.RaiseDamaged(r, "named style without a name of its own");
+  TRenderingManager& named = *s.Quib().StyleContext().NamedStyles().FindStyle(name, TFindStyleMode::fsCreate);
   named.Reset();
   named.Params().SetText(r.String(styleRecord::Params));
   if (r.FormatVersion != OlderFormatVersion) named.ExtraParams().SetText(r.String(styleRecord::ExtraParams));
