@@ -27,6 +27,14 @@ TFontCharset FaceCharset(const FaceInfo& face, TFontCharset asked) {
   return ANSI_CHARSET;
 }
 
+// The largest em, in pixels, whose metrics stay ints: a metric is at most
+// 65535 font units, and the text metrics add up to a few of them.
+double LargestEmPixels(const FaceInfo& face) {
+  constexpr double LargestFontUnits = 65535;
+  constexpr double MetricsAdded = 4;
+  return std::numeric_limits<int>::max() * static_cast<double>(face.UnitsPerEm) / (LargestFontUnits * MetricsAdded);
+}
+
 }  // namespace
 
 FontDeviceContext::FontDeviceContext(int pixelsPerInch)
@@ -42,7 +50,11 @@ void FontDeviceContext::SelectFont(const TFont& font) {
   ResolvedFace resolved =
       ResolveFace(selected.Name(), style.Contains(TFontStyle::fsBold), style.Contains(TFontStyle::fsItalic));
   const FaceInfo& info = resolved.Face->Info();
-  emPixels_ = EmPixelsForHeight(info, selected.Height(), pixelsPerInch_);
+  const double emPixels = EmPixelsForHeight(info, selected.Height(), pixelsPerInch_);
+  if (emPixels > LargestEmPixels(info)) {
+    throw FontError(selected.Name() + " at " + std::to_string(selected.Size()) + " points is too large to measure");
+  }
+  emPixels_ = emPixels;
   charset_ = FaceCharset(info, selected.Charset());
   codePage_ = CharsetCodePage(charset_, CurrentLocale().AnsiCodePage);
   try {

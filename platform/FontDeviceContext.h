@@ -49,7 +49,8 @@ class FontDeviceContext {
 
   // The font measured from now on, as a canvas takes a font: its size in
   // points carries over to this device's resolution. FontError when no face
-  // can be opened.
+  // can be opened, or when the size is too large for its metrics in whole
+  // pixels to be ints; the font selected before stays.
   void SelectFont(const TFont& font);
   // The selected font, counted in this device's pixels.
   const TFont& Font() const { return font_; }

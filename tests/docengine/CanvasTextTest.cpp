@@ -2,6 +2,7 @@
 // draws and records, and the widths each output channel lays text out with.
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,20 @@ TEST_F(CanvasTextTest, AWidthBeyondAnIntIsRefusedWith006) {
     EXPECT_EQ(error->Param1(), "TextWidth");
   }
   EXPECT_EQ(Canvas().WorkingBitmap().TextCharacterExtra(), 0);
+  EXPECT_TRUE(quib.Active());
+}
+
+TEST_F(CanvasTextTest, AFontTooLargeToMeasureIsRefusedWith062) {
+  StartRecordedDocument();
+  Canvas().SetFontName(u"Arial");
+  Canvas().SetFontSize(1'000'000'000);
+  for (const auto& measure : std::vector<std::function<void()>>{[&] { Canvas().TextWidth(u"W"); },
+                                                                [&] { Canvas().TextHeight(u"W"); }}) {
+    const auto error = RaisedError(measure);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorNo(), 62);
+    EXPECT_EQ(error->Param1(), "Arial");
+  }
   EXPECT_TRUE(quib.Active());
 }
 

@@ -143,6 +143,21 @@ TEST(FontDeviceContext, AnExtentBeyondAnIntIsRefusedNotWrapped) {
   EXPECT_THROW(dc.TextExtent(u"WWW"), std::overflow_error);
 }
 
+TEST(FontDeviceContext, AFontTooLargeForWholePixelMetricsIsRefused) {
+  FontDeviceContext dc;
+  dc.SelectFont(MakeFont("Liberation Sans", 10));
+  const TSize before = dc.TextExtent(u"W");
+  // Metrics of a 12 million point font still fit; a billion points do not.
+  dc.SelectFont(MakeFont("Liberation Sans", 12'000'000));
+  EXPECT_GT(dc.TextMetrics(TextCoding::Unicode).tmHeight, 12'000'000);
+  dc.SelectFont(MakeFont("Liberation Sans", 10));
+  for (const int points : {20'000'000, 1'000'000'000, 1'500'000'000}) {
+    EXPECT_THROW(dc.SelectFont(MakeFont("Liberation Sans", points)), FontError) << points;
+    EXPECT_EQ(dc.Font().Size(), 10) << points;
+    EXPECT_EQ(dc.TextExtent(u"W").cx, before.cx) << points;
+  }
+}
+
 TEST(FontDeviceContext, MissingGlyphsAreMarked) {
   const ScopedLocale locale(WesternLocale());
   FontDeviceContext dc;
