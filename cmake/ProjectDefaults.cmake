@@ -6,6 +6,11 @@ if(DZ_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(dz_defaults INTERFACE -fsanitize=address,undefined)
 endif()
+# Coverage for libFuzzer in every target, so that it finds its way into the
+# code a fuzz target reaches; only the fuzz targets link libFuzzer itself.
+if(DZ_FUZZ)
+  target_compile_options(dz_defaults INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # dz_target(<target>): apply the shared settings to one of our own targets.
 function(dz_target target)

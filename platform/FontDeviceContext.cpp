@@ -1,5 +1,7 @@
 #include "platform/FontDeviceContext.h"
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +27,14 @@ TFontCharset FaceCharset(const FaceInfo& face, TFontCharset asked) {
   return ANSI_CHARSET;
 }
 
+// The largest em, in pixels, whose metrics stay ints: a metric is at most
+// 65535 font units, and the text metrics add up to a few of them.
+double LargestEmPixels(const FaceInfo& face) {
+  constexpr double LargestFontUnits = 65535;
+  constexpr double MetricsAdded = 4;
+  return std::numeric_limits<int>::max() * static_cast<double>(face.UnitsPerEm) / (LargestFontUnits * MetricsAdded);
+}
+
 }  // namespace
 
 FontDeviceContext::FontDeviceContext(int pixelsPerInch)
@@ -40,7 +50,11 @@ void FontDeviceContext::SelectFont(const TFont& font) {
   ResolvedFace resolved =
       ResolveFace(selected.Name(), style.Contains(TFontStyle::fsBold), style.Contains(TFontStyle::fsItalic));
   const FaceInfo& info = resolved.Face->Info();
-  emPixels_ = EmPixelsForHeight(info, selected.Height(), pixelsPerInch_);
+  const double emPixels = EmPixelsForHeight(info, selected.Height(), pixelsPerInch_);
+  if (emPixels > LargestEmPixels(info)) {
+    throw FontError(selected.Name() + " at " + std::to_string(selected.Size()) + " points is too large to measure");
+  }
+  emPixels_ = emPixels;
   charset_ = FaceCharset(info, selected.Charset());
   codePage_ = CharsetCodePage(charset_, CurrentLocale().AnsiCodePage);
   try {
@@ -177,25 +191,35 @@ std::vector<std::uint16_t> FontDeviceContext::GlyphIndices(std::u16string_view t
   return glyphs;
 }
 
-TSize FontDeviceContext::TextExtent(std::string_view text) const {
-  TSize size{0, CellHeight()};
-  for (const char byte : text) {
-    size.cx += DisplayAdvance(Face().GlyphIndex(AnsiCharacter(static_cast<unsigned char>(byte)))) + characterExtra_;
+TSize FontDeviceContext::Extent(std::int64_t width) const {
+  // Each advance and the spacing are ints, but a long text at a large size
+  // or spacing adds up to more than an int holds.
+  if (width < std::numeric_limits<int>::min() || width > std::numeric_limits<int>::max()) {
+    throw std::overflow_error("text extent of " + std::to_string(width) + " pixels");
   }
-  return size;
+  return {static_cast<int>(width), CellHeight()};
+}
+
+TSize FontDeviceContext::TextExtent(std::string_view text) const {
+  std::int64_t width = 0;
+  for (const char byte : text) {
+    width += std::int64_t{DisplayAdvance(Face().GlyphIndex(AnsiCharacter(static_cast<unsigned char>(byte))))} +
+             characterExtra_;
+  }
+  return Extent(width);
 }
 
 TSize FontDeviceContext::TextExtent(std::u16string_view text) const {
-  TSize size{0, CellHeight()};
+  std::int64_t width = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t character = text[i];
     if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       character = CombineSurrogates(text[i], text[i + 1]);
       ++i;
     }
-    size.cx += DisplayAdvance(Face().GlyphIndex(character)) + characterExtra_;
+    width += std::int64_t{DisplayAdvance(Face().GlyphIndex(character))} + characterExtra_;
   }
-  return size;
+  return Extent(width);
 }
 
 std::optional<std::size_t> FontDeviceContext::FontDataSize(std::uint32_t tag, std::size_t offset) const {

@@ -49,7 +49,8 @@ class FontDeviceContext {
 
   // The font measured from now on, as a canvas takes a font: its size in
   // points carries over to this device's resolution. FontError when no face
-  // can be opened.
+  // can be opened, or when the size is too large for its metrics in whole
+  // pixels to be ints; the font selected before stays.
   void SelectFont(const TFont& font);
   // The selected font, counted in this device's pixels.
   const TFont& Font() const { return font_; }
@@ -89,7 +90,7 @@ class FontDeviceContext {
 
   // Width of the text in pixels, with the extra character spacing after
   // every character (a surrogate pair is one character), and the height of
-  // the character cell.
+  // the character cell. std::overflow_error when the width is beyond an int.
   TSize TextExtent(std::string_view text) const;
   TSize TextExtent(std::u16string_view text) const;
 
@@ -110,6 +111,8 @@ class FontDeviceContext {
   char32_t Character(std::uint32_t code, TextCoding coding) const;
   void CheckRange(std::uint32_t first, std::uint32_t last, TextCoding coding) const;
   int DisplayAdvance(unsigned glyph) const;
+  // A text extent of `width` pixels and the cell's height.
+  TSize Extent(std::int64_t width) const;
   int CellHeight() const;
   void SetCharacterFields(TTextMetric& tm, TextCoding coding) const;
 

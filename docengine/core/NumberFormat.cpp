@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "docengine/core/QuibError.h"
 #include "platform/Locale.h"
 
 namespace quib {
@@ -364,6 +365,11 @@ std::string FloatToStr(double value, const TNumberSeparators& separators) {
 
 std::string FloatToStr(double value) { return FloatToStr(value, LocaleNumberSeparators()); }
 
-std::string FloatToDotStr(double value) { return FormatFloat("0.###", value, TNumberSeparators{}); }
+std::string FloatToDotStr(double value) {
+  // "NAN" and "INF" are no numbers to a reader of the file the text goes
+  // into: refused before anything is written.
+  if (!std::isfinite(value)) RaiseQuibError(TQuibMessage::InvalidPropertyValue, SpecialValueText(value));
+  return FormatFloat("0.###", value, TNumberSeparators{});
+}
 
 }  // namespace quib

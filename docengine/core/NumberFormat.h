@@ -36,7 +36,8 @@ std::string FloatToStr(double value, const TNumberSeparators& separators);
 std::string FloatToStr(double value);
 
 // "0.###" with "." whatever the locale: at most three decimals, no trailing
-// zeros, no separator for whole numbers.
+// zeros, no separator for whole numbers. A value that is not finite raises
+// "042" naming it ("NAN", "INF", "-INF").
 std::string FloatToDotStr(double value);
 
 }  // namespace quib

@@ -480,8 +480,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   };
 
   void ComputeUnitsPerPixel();
-  // The checks of the drawing calls. StartDrawing: false after an abort,
-  // "016" through an abort without an open document.
+  // The checks of the drawing calls, each call taking its own in its own
+  // order. StartDrawing, the abort test then the document test: false after
+  // an abort, "016" through an abort without an open document.
+  // CheckDocumentOpen, the document test alone: "016" after an abort too.
   bool StartDrawing() const;
   void CheckDocumentOpen() const;
   void CheckNoPath(std::string_view aOperation) const;
@@ -498,7 +500,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   template <TQuibOpCode Op>
   void DrawArcFigure(TArcFigureHook aHook, std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
                      std::int32_t aX3, std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
-  // The right-to-left (or automatic) text of TextOut, laid out by a
+  // The text reads left to right as stored: the style runs left to right,
+  // or finds the text to when its direction is automatic.
+  bool RunsLeftToRight(std::u16string_view aText) const;
+  // The text of TextOut that does not run left to right, laid out by a
   // temporary text object.
   void TextOutThroughTextObject(std::int32_t aX, std::int32_t aY, std::u16string_view aText);
   enum class TColorTarget : std::uint8_t { Brush, Pen, Font };

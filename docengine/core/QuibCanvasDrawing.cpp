@@ -20,8 +20,8 @@ namespace quib {
 // ---- Checks ---------------------------------------------------------------------------
 
 bool TQuibCanvas::StartDrawing() const {
-  // After an abort the drawing of the abandoned document goes on quietly
-  // until its producer notices; every output canvas ignores it.
+  // After an abort the curves and outlines of the abandoned document go on
+  // quietly until its producer notices; the other calls say it is gone.
   if (Quib().Aborted()) return false;
   CheckDocumentOpen();
   return true;
@@ -76,7 +76,7 @@ void TQuibCanvas::Ellipse(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, 
 }
 
 void TQuibCanvas::Rectangle(TRect aRect) {
-  if (!StartDrawing()) return;
+  CheckDocumentOpen();
   CheckRect(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom);
   RecordCall<TQuibOpCode::Rectangle>(aRect);
   FIsBlank = false;
@@ -84,7 +84,7 @@ void TQuibCanvas::Rectangle(TRect aRect) {
 }
 
 void TQuibCanvas::RoundRect(TRect aRect, std::int32_t aRadiusX, std::int32_t aRadiusY) {
-  if (!StartDrawing()) return;
+  CheckDocumentOpen();
   CheckRect(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom);
   RecordCall<TQuibOpCode::RoundRect>(aRect, aRadiusX, aRadiusY);
   FIsBlank = false;
@@ -92,7 +92,7 @@ void TQuibCanvas::RoundRect(TRect aRect, std::int32_t aRadiusX, std::int32_t aRa
 }
 
 void TQuibCanvas::FillRect(const TRect& aRect) {
-  if (!StartDrawing()) return;
+  CheckDocumentOpen();
   CheckNoPath("FillRect");
   RecordCall<TQuibOpCode::FillRect>(aRect);
   FIsBlank = false;
@@ -108,14 +108,14 @@ void TQuibCanvas::FrameRect(const TRect& aRect) {
 }
 
 void TQuibCanvas::MoveTo(std::int32_t aX, std::int32_t aY) {
-  if (!StartDrawing()) return;
+  CheckDocumentOpen();
   RecordCall<TQuibOpCode::MoveTo>(aX, aY);
   if (CanOutput()) DoMoveTo(aX, aY);
   FPenPos = {aX, aY};
 }
 
 void TQuibCanvas::LineTo(std::int32_t aX, std::int32_t aY) {
-  if (!StartDrawing()) return;
+  CheckDocumentOpen();
   RecordCall<TQuibOpCode::LineTo>(aX, aY);
   FIsBlank = false;
   if (CanOutput()) DoLineTo(aX, aY);
@@ -132,7 +132,7 @@ void TQuibCanvas::PolyBezier(std::span<const TPoint> aPoints) {
 }
 
 void TQuibCanvas::Polygon(std::span<const TPoint> aPoints) {
-  if (!StartDrawing()) return;
+  CheckDocumentOpen();
   if (aPoints.size() < 2) AbortWithError(TQuibMessage::BadMethodParameters, "Polygon");
   RecordCall<TQuibOpCode::Polygon>(aPoints);
   FIsBlank = false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "docengine/core/AnsiText.h"
 #include "docengine/core/NumberText.h"
@@ -14,6 +15,7 @@
 #include "docengine/core/QuibError.h"
 #include "docengine/core/QuibLocation.h"
 #include "docengine/core/TextUtils.h"
+#include "platform/Utf16.h"
 
 namespace quib {
 namespace {
@@ -93,7 +95,12 @@ TQuibBookmark& TQuibCanvas::RootBookmark() {
 
 void TQuibCanvas::SetBookmark(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::int32_t aLevel,
                               bool WantOpenAtStart) {
-  const std::u16string_view text = aText.substr(0, MaxBookmarkText);
+  std::u16string_view text = aText.substr(0, MaxBookmarkText);
+  // A surrogate pair is one character: the cut goes before it, not through it.
+  if (text.size() < aText.size() && platform::IsHighSurrogate(text.back()) &&
+      platform::IsLowSurrogate(aText[text.size()])) {
+    text.remove_suffix(1);
+  }
   if (FActiveLayer != nullptr) RaiseQuibError(TQuibMessage::NotSupportedOnLayers, "SetBookmark");
   if (aLevel <= 0) AbortWithError(TQuibMessage::BadBookmarkLevel, std::to_string(aLevel));
   RootBookmark().AddDescendant(aLevel, aX, aY, std::u16string(text), WantOpenAtStart);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 #include "docengine/core/AnsiText.h"
@@ -14,6 +15,7 @@
 #include "docengine/core/Quib.h"
 #include "docengine/core/QuibCanvas.h"
 #include "docengine/core/QuibError.h"
+#include "docengine/core/TextDirection.h"
 
 namespace quib {
 namespace {
@@ -29,6 +31,17 @@ int NearestUnits(double units, std::string_view operation) {
     RaiseQuibError(TQuibMessage::BadMethodParameters, operation);
   }
   return static_cast<int>(nearest);
+}
+
+// The bitmap's extent of the text; "006" naming the measuring call when
+// the text is too wide for an int of pixels.
+platform::TSize MeasuredExtent(const platform::FontDeviceContext& aBitmap, std::u16string_view aText,
+                               std::string_view operation) {
+  try {
+    return aBitmap.TextExtent(aText);
+  } catch (const std::overflow_error&) {
+    RaiseQuibError(TQuibMessage::BadMethodParameters, operation);
+  }
 }
 
 // Gives the working bitmap its character spacing back when the measure is
@@ -56,13 +69,30 @@ void TQuibCanvas::TextOut(std::int32_t aX, std::int32_t aY, std::u16string_view 
   CheckDocumentOpen();
   if (Quib().Aborted()) return;
   if (!aText.empty() && aText.front() == NoFileMark) aText.remove_prefix(1);
-  if (RenderingManager().TextDirection() != TTextDirection::diLeftToRight) {
+  if (!RunsLeftToRight(aText)) {
     TextOutThroughTextObject(aX, aY, aText);
   } else if (CanOutput()) {
     DoTextOut(aX, aY, aText);
   }
   RecordCall<TQuibOpCode::TextOut>(aX, aY, aText);
   FIsBlank = false;
+}
+
+bool TQuibCanvas::RunsLeftToRight(std::u16string_view aText) const {
+  const TRenderingManager& style = RenderingManager();
+  switch (style.TextDirection()) {
+    case TTextDirection::diLeftToRight:
+      return true;
+    case TTextDirection::diRightToLeft:
+      return false;
+    case TTextDirection::diAuto:
+      break;
+  }
+  // Automatic text without a right-to-left character reads as it is stored;
+  // only right-to-left characters need the reordering of a text object.
+  const bool anyRightToLeft =
+      std::ranges::any_of(aText, [](char16_t c) { return CharDirection(c) == TCharDirection::cdRightToLeft; });
+  return !anyRightToLeft && style.FindRealTextDirection(aText) == TTextDirection::diLeftToRight;
 }
 
 void TQuibCanvas::TextOutThroughTextObject([[maybe_unused]] std::int32_t aX, [[maybe_unused]] std::int32_t aY,
@@ -112,7 +142,7 @@ int TQuibCanvas::DisplayTextWidth(std::u16string_view aText) {
   // the resolution of the device it is drawn on.
   const int extra = NearestUnits(style.CharacterSpacing() / FWorkingBitmapXYPerPixel, "TextWidth");
   const TCharacterExtraScope spacing(FWorkingBitmap, extra);
-  const int pixels = FWorkingBitmap.TextExtent(aText).cx;
+  const int pixels = MeasuredExtent(FWorkingBitmap, aText, "TextWidth").cx;
   return NearestUnits(pixels * FWorkingBitmapXYPerPixel, "TextWidth");
 }
 
@@ -127,7 +157,7 @@ int TQuibCanvas::TextHeight(std::u16string_view aText) {
   }
   font.SetSize(static_cast<int>(size100));
   SelectWorkingFont(font);
-  const int height = FWorkingBitmap.TextExtent(aText).cy;
+  const int height = MeasuredExtent(FWorkingBitmap, aText, "TextHeight").cy;
   return NearestUnits(height * FWorkingBitmapXYPerPixel / 100, "TextHeight");
 }
 

@@ -45,6 +45,15 @@ constexpr bool IsGated(TQuibOpCode opCode) { return std::ranges::find(GatedOpCod
 constexpr std::array NonNegativeOpCodes = {TQuibOpCode::BrushColorEx, TQuibOpCode::FontColorEx, TQuibOpCode::PenColorEx,
                                            TQuibOpCode::BorderColorEx};
 
+// The largest values style records may carry: beyond them the engine
+// cannot draw. A font size is measured in 16 bits (the font code rows'
+// pixel widths); far larger ones overflow the platform's font metrics.
+struct TRecordedLimit {
+  TQuibOpCode OpCode;
+  std::int32_t Highest;
+};
+constexpr std::array RecordedLimits = {TRecordedLimit{TQuibOpCode::FontSize, std::numeric_limits<std::uint16_t>::max()}};
+
 // The last value of each enumeration a record holds as a byte: a byte
 // beyond it comes from a damaged stream.
 constexpr THorzAlignment LastValue(THorzAlignment) { return THorzAlignment::haAuto; }
@@ -171,6 +180,8 @@ class TPlaySession {
   TPropertyArg<T> PropertyValue(const TDecodedRecord& r) const;
 
   [[noreturn]] void RaiseDamaged(const TDecodedRecord& r, std::string_view detail) const;
+  // "108" for a value of the record beyond what its operand may hold.
+  [[noreturn]] void RaiseOutOfRange(const TDecodedRecord& r, std::int64_t value) const;
   [[noreturn]] void RaiseNotReplayed(const TDecodedRecord& r) const;
 
  private:
@@ -196,6 +207,10 @@ void TPlaySession::RaiseDamaged(const TDecodedRecord& r, std::string_view detail
                  "offset " + std::to_string(r.Offset) + ": " + std::string(detail));
 }
 
+void TPlaySession::RaiseOutOfRange(const TDecodedRecord& r, std::int64_t value) const {
+  RaiseDamaged(r, std::string(r.Info->Name) + " value " + std::to_string(value) + " out of range");
+}
+
 void TPlaySession::RaiseNotReplayed(const TDecodedRecord& r) const {
   RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|" + std::string(r.Info->Name),
                  "opcode " + std::to_string(r.OpCodeByte) + " is not replayed by this engine");
@@ -204,9 +219,7 @@ void TPlaySession::RaiseNotReplayed(const TDecodedRecord& r) const {
 template <class E>
 E TPlaySession::EnumOperand(const TDecodedRecord& r, std::size_t index) const {
   const std::uint8_t value = r.Byte(index);
-  if (value > static_cast<std::uint8_t>(LastValue(E{}))) {
-    RaiseDamaged(r, std::string(r.Info->Name) + " value " + std::to_string(value) + " out of range");
-  }
+  if (value > static_cast<std::uint8_t>(LastValue(E{}))) RaiseOutOfRange(r, value);
   return static_cast<E>(value);
 }
 
@@ -219,16 +232,15 @@ TPropertyArg<T> TPlaySession::PropertyValue(const TDecodedRecord& r) const {
   } else if constexpr (std::is_enum_v<T>) {
     return EnumOperand<T>(r, 0);
   } else if constexpr (std::is_same_v<T, std::int32_t>) {
-    return r.Integer(0);
+    const std::int32_t value = r.Integer(0);
+    const auto limit = std::ranges::find(RecordedLimits, r.OpCode(), &TRecordedLimit::OpCode);
+    if (limit != RecordedLimits.end() && value > limit->Highest) RaiseOutOfRange(r, value);
+    return value;
   } else {
     const std::int32_t value = r.Integer(0);
     const bool nonNegative = std::ranges::find(NonNegativeOpCodes, r.OpCode()) != NonNegativeOpCodes.end();
-    if (value < 0 && (nonNegative || sizeof(T) < sizeof(value))) {
-      RaiseDamaged(r, std::string(r.Info->Name) + " value " + std::to_string(value) + " out of range");
-    }
-    if (std::cmp_greater(value, std::numeric_limits<T>::max())) {
-      RaiseDamaged(r, std::string(r.Info->Name) + " value " + std::to_string(value) + " out of range");
-    }
+    if (value < 0 && (nonNegative || sizeof(T) < sizeof(value))) RaiseOutOfRange(r, value);
+    if (std::cmp_greater(value, std::numeric_limits<T>::max())) RaiseOutOfRange(r, value);
     // Colours keep their bits: system colours are stored as negative numbers.
     return static_cast<T>(value);
   }
@@ -488,8 +500,11 @@ QUIB_REPLAY(DefineStyle) {
   }
 }
 QUIB_REPLAY(NamedStyle) {
-  TRenderingManager& named =
-      *s.Quib().StyleContext().NamedStyles().FindStyle(r.String(styleRecord::Name), TFindStyleMode::fsCreate);
+  const std::u16string& name = r.String(styleRecord::Name);
+  // Every named style has a name, and "0" names the defaults, never a
+  // style of its own: neither is recorded.
+  if (name.empty() || name == u"0") s.RaiseDamaged(r, "named style without a name of its own");
+  TRenderingManager& named = *s.Quib().StyleContext().NamedStyles().FindStyle(name, TFindStyleMode::fsCreate);
   named.Reset();
   named.Params().SetText(r.String(styleRecord::Params));
   if (r.FormatVersion != OlderFormatVersion) named.ExtraParams().SetText(r.String(styleRecord::ExtraParams));

@@ -1,12 +1,15 @@
 // TPdfCanvas: path text and its painting, and the graphic paths that are
 // painted, clipped to or dropped as a whole.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "docengine/core/Quib.h"
 #include "docengine/pdf/PdfArcs.h"
 #include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfNumbers.h"
 
 namespace quib {
 
@@ -52,8 +55,13 @@ std::string TPdfCanvas::RectPath(const TRect& aRect) {
   // "re" ends where it started, at the rectangle's corner, not where the
   // path was before.
   FPathPenPos.reset();
-  return PdfPoint(aRect.Left, aRect.Bottom) + " " + PdfLength(aRect.Right - aRect.Left) + " " +
-         PdfLength(aRect.Bottom - aRect.Top) + " re";
+  // Corners far apart (a rectangle around the whole coordinate range) are
+  // further apart than an int holds.
+  const auto length = [this](std::int32_t aFrom, std::int32_t aTo) {
+    return PdfNumber(Quib().UnitToPoint(static_cast<long double>(aTo) - aFrom));
+  };
+  return PdfPoint(aRect.Left, aRect.Bottom) + " " + length(aRect.Left, aRect.Right) + " " +
+         length(aRect.Top, aRect.Bottom) + " re";
 }
 
 std::string TPdfCanvas::ArcPath(const TRect& aRect, TPoint aStart, TPoint aEnd) {

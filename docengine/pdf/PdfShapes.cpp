@@ -91,19 +91,22 @@ std::string TPdfCanvas::RoundRectPath(const TRect& aRect, std::int32_t aRadiusX,
   if (static_cast<double>(height) / 2 < static_cast<double>(ry)) ry = height / 2;
   // Without a radius the corners are square.
   if (rx == 0 || ry == 0) return RectPath(aRect);
-  const auto x = [](std::int64_t value) { return static_cast<std::int32_t>(value); };
-  const std::int32_t rx1 = x(rx), ry1 = x(ry), rx2 = x(2 * rx), ry2 = x(2 * ry);
+  // Every point of the outline lies between the corners, so each is an
+  // int; reached in 64 bits, since two radii may span more than an int.
+  const auto at = [](std::int64_t value) { return static_cast<std::int32_t>(value); };
+  const std::int32_t left1 = at(L + rx), left2 = at(L + 2 * rx), right1 = at(R - rx), right2 = at(R - 2 * rx);
+  const std::int32_t top1 = at(T + ry), top2 = at(T + 2 * ry), bottom1 = at(B - ry), bottom2 = at(B - 2 * ry);
   constexpr TArcDirection ccw = TArcDirection::diCounterClockWise;
 
-  std::string path = PathMoveTo({R - rx1, T});
-  path += " " + PathLineTo({L + rx1, T});
-  path += " " + ArcPath({L, T, L + rx2, T + ry2}, {L + rx1, T}, {L, T + ry1}, ccw);
-  path += " " + PathLineTo({L, B - ry1});
-  path += " " + ArcPath({L, B - ry2, L + rx2, B}, {L, B - ry1}, {L + rx1, B}, ccw);
-  path += " " + PathLineTo({R - rx1, B});
-  path += " " + ArcPath({R - rx2, B - ry2, R, B}, {R - rx1, B}, {R, B - ry1}, ccw);
-  path += " " + PathLineTo({R, T + ry1});
-  path += " " + ArcPath({R - rx2, T, R, T + ry2}, {R, T + ry1}, {R - rx1, T}, ccw);
+  std::string path = PathMoveTo({right1, T});
+  path += " " + PathLineTo({left1, T});
+  path += " " + ArcPath({L, T, left2, top2}, {left1, T}, {L, top1}, ccw);
+  path += " " + PathLineTo({L, bottom1});
+  path += " " + ArcPath({L, bottom2, left2, B}, {L, bottom1}, {left1, B}, ccw);
+  path += " " + PathLineTo({right1, B});
+  path += " " + ArcPath({right2, bottom2, R, B}, {right1, B}, {R, bottom1}, ccw);
+  path += " " + PathLineTo({R, top1});
+  path += " " + ArcPath({right2, T, R, top2}, {R, top1}, {right1, T}, ccw);
   return path;
 }
 

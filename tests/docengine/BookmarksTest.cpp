@@ -6,6 +6,7 @@
 
 #include "docengine/core/AnsiText.h"
 #include "docengine/core/QuibDocument.h"
+#include "docengine/core/RecordDecoder.h"
 #include "tests/docengine/RecorderTestSupport.h"
 #include "tests/docengine/ResourceTestSupport.h"
 
@@ -95,6 +96,36 @@ TEST_F(ResourceTest, SetBookmarkRecordsItsCallWithTheTextCut) {
   for (int i = 0; i < 255; ++i) texts += "78";
   EXPECT_EQ(Hex(quib.Recorder()->Code().subspan(second)),
             Hex("08 00000000 00000000 00 FF000000") + texts + Hex("02000000 00"));
+}
+
+TEST_F(ResourceTest, ABookmarkTextIsCutBetweenCharactersNeverInsideOne) {
+  // U+1F3B5, a musical note: two code units, one character.
+  const std::u16string note = u"\U0001F3B5";
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::u16string kept;
+  };
+  const std::u16string a253(253, u'a'), a254(254, u'a');
+  const Case cases[] = {
+      {"pair ends at the limit", a253 + note + u"tail", a253 + note},
+      {"pair across the limit", a254 + note + u"tail", a254},
+      {"pair just past the limit", a254 + u"b" + note, a254 + u"b"},
+      // A lone high surrogate at the limit is no pair: it is kept.
+      {"lone high surrogate", a254 + u"\xD83C" + u"b", a254 + u"\xD83C"},
+  };
+  quib.SetTextEncoding(TTextEncoding::tcUnicode);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartDocument(1);
+    const std::size_t mark = quib.Recorder()->CodeSize();
+    Canvas().SetBookmark(0, 0, c.text, 1, false);
+    ASSERT_EQ(Canvas().RootBookmark().Children().size(), 1u);
+    EXPECT_EQ(Canvas().RootBookmark().Children()[0]->Text(), c.kept);
+    // Recorded as kept.
+    TRecordDecoder decoder(quib.Recorder()->Code(), CurrentFormatVersion, mark);
+    EXPECT_EQ(decoder.Next().String(2), c.kept);
+  }
 }
 
 TEST_F(ResourceTest, BookmarksAreRefusedOnLayers) {

@@ -200,25 +200,116 @@ TEST_F(DrawingTest, AnOpenPathAndThePathSettingsEndWithTheirDocument) {
   quib.EndDoc();
 }
 
-TEST_F(DrawingTest, WithoutADocumentShapesAbandonWith016AndAfterAnAbortTheyDoNothing) {
-  const auto error = RaisedError([&] { Canvas().Rectangle(0, 0, 10, 10); });
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->ErrorNo(), 16);
+// Every drawing call with the checks it makes, in their order: A (nothing
+// after an abort), D ("016" without an open document), then its arguments.
+// A call given arguments it refuses shows which check comes first.
+TEST_F(DrawingTest, EachDrawingCallChecksTheAbortAndTheDocumentInItsOwnOrder) {
+  enum class After { Quiet, Raises016 };
+  struct Case {
+    std::string name;
+    std::function<void(TQuibCanvas&)> call;
+    After afterAbort;
+  };
+  const std::array<TPoint, 7> points = {{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}};
+  const auto first = [&](std::size_t n) { return std::span<const TPoint>(points.data(), n); };
+  const std::vector<Case> cases = {
+      // A, D, R
+      {"Arc", [](TQuibCanvas& c) { c.Arc(0, 0, 10, 10, 1, 2, 3, 4); }, After::Quiet},
+      {"Arc, empty", [](TQuibCanvas& c) { c.Arc(0, 5, 10, 5, 0, 0, 0, 0); }, After::Quiet},
+      {"Chord", [](TQuibCanvas& c) { c.Chord(0, 0, 10, 10, 1, 2, 3, 4); }, After::Quiet},
+      {"Pie", [](TQuibCanvas& c) { c.Pie(0, 0, 10, 10, 1, 2, 3, 4); }, After::Quiet},
+      {"Ellipse", [](TQuibCanvas& c) { c.Ellipse(0, 0, 10, 10); }, After::Quiet},
+      {"Ellipse of a rectangle", [](TQuibCanvas& c) { c.Ellipse(TRect{0, 0, 10, 10}); }, After::Quiet},
+      {"Ellipse, empty", [](TQuibCanvas& c) { c.Ellipse(10, 10, 10, 50); }, After::Quiet},
+      // D, R
+      {"Rectangle", [](TQuibCanvas& c) { c.Rectangle(TRect{0, 0, 10, 10}); }, After::Raises016},
+      {"Rectangle of corners", [](TQuibCanvas& c) { c.Rectangle(0, 0, 10, 10); }, After::Raises016},
+      {"Rectangle, empty", [](TQuibCanvas& c) { c.Rectangle(7, 1, 9, 1); }, After::Raises016},
+      {"RoundRect", [](TQuibCanvas& c) { c.RoundRect(TRect{0, 0, 10, 10}, 2, 2); }, After::Raises016},
+      {"RoundRect of corners", [](TQuibCanvas& c) { c.RoundRect(0, 0, 10, 10, 2, 2); }, After::Raises016},
+      {"RoundRect, empty", [](TQuibCanvas& c) { c.RoundRect(TRect{7, 1, 7, 9}, 2, 2); }, After::Raises016},
+      // D, P
+      {"FillRect", [](TQuibCanvas& c) { c.FillRect({0, 0, 10, 10}); }, After::Raises016},
+      // A, D, P
+      {"FrameRect", [](TQuibCanvas& c) { c.FrameRect({0, 0, 10, 10}); }, After::Quiet},
+      // D
+      {"MoveTo", [](TQuibCanvas& c) { c.MoveTo(1, 1); }, After::Raises016},
+      {"PenPos", [](TQuibCanvas& c) { c.SetPenPos({1, 1}); }, After::Raises016},
+      {"PenX", [](TQuibCanvas& c) { c.SetPenX(1); }, After::Raises016},
+      {"LineTo", [](TQuibCanvas& c) { c.LineTo(2, 2); }, After::Raises016},
+      // A, D, then the number of points
+      {"PolyBezier", [&](TQuibCanvas& c) { c.PolyBezier(first(4)); }, After::Quiet},
+      {"PolyBezier, 3 points", [&](TQuibCanvas& c) { c.PolyBezier(first(3)); }, After::Quiet},
+      {"Polyline", [&](TQuibCanvas& c) { c.Polyline(first(2)); }, After::Quiet},
+      {"Polyline, 1 point", [&](TQuibCanvas& c) { c.Polyline(first(1)); }, After::Quiet},
+      // D, then the number of points
+      {"Polygon", [&](TQuibCanvas& c) { c.Polygon(first(3)); }, After::Raises016},
+      {"Polygon, 1 point", [&](TQuibCanvas& c) { c.Polygon(first(1)); }, After::Raises016},
+      // The curve or line passes quietly, the move to its end does not.
+      {"PolyBezierTo", [&](TQuibCanvas& c) { c.PolyBezierTo(first(3)); }, After::Raises016},
+      {"PolylineTo", [&](TQuibCanvas& c) { c.PolylineTo(first(2)); }, After::Raises016},
+      // D before A: the text has nowhere to go.
+      {"TextOut", [](TQuibCanvas& c) { c.TextOut(0, 0, u"A"); }, After::Raises016},
+      {"PdfTextOut", [](TQuibCanvas& c) { c.PdfTextOut(0, 0, u"A"); }, After::Raises016},
+  };
 
-  StartRecordedDocument();
-  quib.Abort();
-  const std::string recorded = Appended();
-  const std::array<TPoint, 2> line = {{{0, 0}, {5, 5}}};
-  Canvas().Rectangle(0, 0, 10, 10);
-  Canvas().Ellipse(0, 0, 10, 10);
-  Canvas().FillRect({0, 0, 10, 10});
-  Canvas().MoveTo(1, 1);
-  Canvas().LineTo(2, 2);
-  Canvas().Polygon(line);
-  Canvas().Polyline(std::span<const TPoint>(line.data(), 1));
-  EXPECT_EQ(Appended(), "");
-  EXPECT_TRUE(Drawn().empty());
-  EXPECT_FALSE(quib.Active());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Never opened: the document test raises, whatever the call.
+    DrawingQuib unopened;
+    unopened.CreateRecorder();
+    const auto error = RaisedError([&] { c.call(unopened.Drawing()); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorNo(), 16);
+    EXPECT_EQ(unopened.Recorder()->CodeSize(), 0u);
+    EXPECT_TRUE(unopened.Drawing().drawn.empty());
+
+    StartRecordedDocument();
+    quib.Abort();
+    Appended();
+    const auto afterAbort = RaisedError([&] { c.call(Canvas()); });
+    if (c.afterAbort == After::Quiet) {
+      EXPECT_FALSE(afterAbort) << afterAbort->what();
+    } else {
+      ASSERT_TRUE(afterAbort);
+      EXPECT_EQ(afterAbort->ErrorNo(), 16);
+    }
+    EXPECT_EQ(Appended(), "");
+    EXPECT_TRUE(Drawn().empty());
+    EXPECT_FALSE(quib.Active());
+  }
+}
+
+// The measures answer 1 after an abort, and refuse to measure without a
+// document, except an empty text, which is 0 before any test.
+TEST_F(DrawingTest, MeasuresAfterAnAbortAnswerOne) {
+  struct Case {
+    std::string name;
+    std::function<int(TQuibCanvas&)> measure;
+    int afterAbort;
+  };
+  const std::vector<Case> cases = {
+      {"TextWidth", [](TQuibCanvas& c) { return c.TextWidth(u"A"); }, 1},
+      {"TextWidth for PDF", [](TQuibCanvas& c) { return c.TextWidth(u"A", TOutputChannel::chPDF); }, 1},
+      {"TextWidth, empty", [](TQuibCanvas& c) { return c.TextWidth(u""); }, 1},
+      {"TextHeight", [](TQuibCanvas& c) { return c.TextHeight(u"A"); }, 1},
+      {"TextExtent", [](TQuibCanvas& c) { return c.TextExtent(u"A").cx * 10 + c.TextExtent(u"A").cy; }, 11},
+      {"MeasureTextWidth", [](TQuibCanvas& c) { return c.MeasureTextWidth(u"A"); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingQuib unopened;
+    if (c.name == "TextWidth, empty") {
+      EXPECT_EQ(c.measure(unopened.Drawing()), 0);
+    } else {
+      const auto error = RaisedError([&] { c.measure(unopened.Drawing()); });
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->ErrorNo(), 16);
+    }
+    StartRecordedDocument();
+    quib.Abort();
+    EXPECT_EQ(c.measure(Canvas()), c.afterAbort);
+  }
 }
 
 TEST_F(DrawingTest, DrawingWithOutputOffIsRecordedButNotDrawn) {

@@ -2,6 +2,7 @@
 // draws and records, and the widths each output channel lays text out with.
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,49 @@ TEST_F(CanvasTextTest, TextThatDoesNotRunLeftToRightWaitsForTextObjects) {
   }
 }
 
+TEST_F(CanvasTextTest, AutomaticTextWithoutRightToLeftCharactersIsOrdinaryText) {
+  struct Case {
+    const char* name;
+    TTextDirection direction;
+    platform::TFontCharset charset;
+    std::u16string text;
+    bool drawn;
+  };
+  const std::u16string shalom = u"\u05e9\u05dc\u05d5\u05dd";
+  const Case cases[] = {
+      {"Latin", TTextDirection::diAuto, platform::ANSI_CHARSET, u"Absorber", true},
+      {"digits and signs only", TTextDirection::diAuto, platform::ANSI_CHARSET, u"125 - 4000", true},
+      {"empty", TTextDirection::diAuto, platform::ANSI_CHARSET, u"", true},
+      {"Latin before Hebrew", TTextDirection::diAuto, platform::ANSI_CHARSET, u"Wall " + shalom, false},
+      {"Hebrew", TTextDirection::diAuto, platform::ANSI_CHARSET, shalom, false},
+      // A Hebrew font makes 8-bit text run right to left, whatever its letters.
+      {"Latin in a Hebrew font", TTextDirection::diAuto, platform::HEBREW_CHARSET, u"Absorber", false},
+      {"Latin set to run right to left", TTextDirection::diRightToLeft, platform::ANSI_CHARSET, u"Absorber", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartRecordedDocument();
+    Canvas().SetFontCharset(c.charset);
+    Canvas().SetTextDirection(c.direction);
+    Appended();
+    const auto error = RaisedError([&] { Canvas().TextOut(10, 20, c.text); });
+    if (c.drawn) {
+      EXPECT_FALSE(error) << error->what();
+      EXPECT_EQ(Appended(), Hex("19 0A000000 14000000" + AnsiString(UnicodeToUtf8(c.text))));
+      EXPECT_EQ(Drawn(), std::vector<std::string>{"TextOut 10 20 " + UnicodeToUtf8(c.text)});
+      EXPECT_FALSE(Canvas().IsBlank());
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->ErrorNo(), 0);
+      EXPECT_EQ(error->Param1(), "TQuibCanvas.TextOut");
+      EXPECT_EQ(Appended(), "");
+      EXPECT_TRUE(Drawn().empty());
+    }
+    EXPECT_TRUE(quib.Active());
+    quib.EndDoc();
+  }
+}
+
 TEST_F(CanvasTextTest, TextOutAndMeasuresWithoutADocumentOrAfterAnAbort) {
   EXPECT_EQ(Canvas().TextWidth(u""), 0);
   auto error = RaisedError([&] { Canvas().TextWidth(u"A"); });
@@ -127,6 +171,35 @@ TEST_F(CanvasTextTest, PdfWidthsComeFromTheFontsAdvancesAndLayoutsFitBothChannel
   // Spacing after every character but the last.
   Canvas().SetCharacterSpacing(10);
   EXPECT_EQ(Canvas().TextWidth(text, TOutputChannel::chPDF), pdf + 30);
+}
+
+TEST_F(CanvasTextTest, AWidthBeyondAnIntIsRefusedWith006) {
+  StartRecordedDocument();
+  // A billion tenths after each character: 400 million pixels.
+  Canvas().SetCharacterSpacing(1'000'000'000);
+  EXPECT_GT(Canvas().TextWidth(u"W"), 1'000'000'000 - 10);
+  for (const std::u16string text : {u"WWWWWW", u"WWWWWWWWWWWWWWWWWWWWWWW"}) {
+    const auto error = RaisedError([&] { Canvas().TextWidth(text); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorNo(), 6);
+    EXPECT_EQ(error->Param1(), "TextWidth");
+  }
+  EXPECT_EQ(Canvas().WorkingBitmap().TextCharacterExtra(), 0);
+  EXPECT_TRUE(quib.Active());
+}
+
+TEST_F(CanvasTextTest, AFontTooLargeToMeasureIsRefusedWith062) {
+  StartRecordedDocument();
+  Canvas().SetFontName(u"Arial");
+  Canvas().SetFontSize(1'000'000'000);
+  for (const auto& measure : std::vector<std::function<void()>>{[&] { Canvas().TextWidth(u"W"); },
+                                                                [&] { Canvas().TextHeight(u"W"); }}) {
+    const auto error = RaisedError(measure);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorNo(), 62);
+    EXPECT_EQ(error->Param1(), "Arial");
+  }
+  EXPECT_TRUE(quib.Active());
 }
 
 TEST_F(CanvasTextTest, WithoutSynchronizedChannelsALayoutTakesTheComponentsChannel) {

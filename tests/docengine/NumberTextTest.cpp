@@ -6,6 +6,7 @@
 #include "ConvTestSupport.h"
 #include "docengine/core/NumberFormat.h"
 #include "docengine/core/NumberText.h"
+#include "docengine/core/QuibError.h"
 
 namespace quib {
 namespace {
@@ -84,6 +85,25 @@ TEST(NumberFormat, DotStrIsLocaleFree) {
       {1e20, "100000000000000000000"}, {0.9999, "1"},   {-0.0, "0"},
   };
   for (const auto& [x, text] : cases) EXPECT_EQ(FloatToDotStr(x), text) << x;
+}
+
+TEST(NumberFormat, DotStrRefusesWhatIsNoNumber) {
+  const std::pair<double, const char*> cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+      {std::numeric_limits<double>::infinity(), "INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF"},
+  };
+  for (const auto& [x, name] : cases) {
+    try {
+      FloatToDotStr(x);
+      ADD_FAILURE() << name << " gave a text";
+    } catch (const EQuibError& error) {
+      EXPECT_EQ(error.ErrorNo(), 42) << name;
+      EXPECT_EQ(error.Param1(), name);
+    }
+  }
+  // The largest finite values are still numbers.
+  EXPECT_EQ(FloatToDotStr(-std::numeric_limits<double>::max()).size(), 310u);
 }
 
 TEST(NumberFormat, GeneralForm) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <array>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -208,6 +209,21 @@ TEST_F(PdfPathTest, EachShapeWritesItsPathAndOnePaintingOperator) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(PageContent(c.Draw), c.Content);
   }
+}
+
+TEST_F(PdfPathTest, ShapesAcrossTheWholeCoordinateRangeKeepTheirFullSides) {
+  constexpr std::int32_t low = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
+  // Sides of 2^32 - 1 points, more than an int holds.
+  EXPECT_EQ(PageContent([](TPdfCanvas& c) { c.Rectangle(low, low, high, high); }),
+            "0 0 0 RG []0 d 1 w -2147483648 -2147482847 4294967295 4294967295 re S");
+  // A radius of half the width: the top runs from the middle (0 and -1,
+  // halves of an odd width) and the corners' curves reach the sides.
+  const std::string round = PageContent([](TPdfCanvas& c) { c.RoundRect({low, 0, high, 10}, high, 2); });
+  EXPECT_TRUE(round.starts_with("0 0 0 RG []0 d 1 w 0 800 m  -1 800 l  ")) << round;
+  EXPECT_NE(round.find(" -2147483648 798 c "), std::string::npos) << round;
+  EXPECT_NE(round.find(" 2147483647 792 c "), std::string::npos) << round;
+  EXPECT_TRUE(round.ends_with(" c s")) << round;
 }
 
 TEST_F(PdfPathTest, PdfAPaintsInTheSrgbSpaceOfThePage) {

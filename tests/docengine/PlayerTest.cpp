@@ -60,6 +60,7 @@ TEST_F(PlayerTest, ARecordingReplayedWithReRecordingGivesIdenticalBytes) {
         canvas.SetTextPos({10, 20});
         canvas.SetTextDirection(TTextDirection::diRightToLeft);
         canvas.SetBaselineOffset(3);
+        canvas.SetFontSize(65535);  // the largest size a replay takes
         break;
     }
   });
@@ -183,6 +184,11 @@ TEST_F(PlayerTest, DamagedValuesAreRefusedAsACorruptedStream) {
         d.WriteRecord<TQuibOpCode::CurrentObject>(TRecordedObjectRef::None());
         d.WriteRecord<TQuibOpCode::FontSize>(std::int32_t{10});
       },
+      // Beyond the sizes the engine measures.
+      [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::FontSize>(std::int32_t{65536}); },
+      // A named style needs a name, and "0" is the defaults' own.
+      [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::NamedStyle>(u"", u"FontSize=12", u""); },
+      [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::NamedStyle>(u"0", u"FontSize=12", u""); },
   };
   for (std::size_t i = 0; i < damages.size(); ++i) {
     Record(1, [&](int) { damages[i](*quib.Recorder()); });

@@ -12,7 +12,7 @@
 #include "docengine/core/QuibOpcodes.h"
 #include "docengine/core/RecordDecoder.h"
 #include "docengine/core/RecordDump.h"
-#include "tests/docengine/RecordFuzzing.h"
+#include "fuzz/RecordFuzzing.h"
 #include "tests/docengine/RecorderTestSupport.h"
 
 namespace quib::testing {

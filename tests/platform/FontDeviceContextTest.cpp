@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,38 @@ TEST(FontDeviceContext, WidthsGlyphsAndExtentAgainstTheFontFiles) {
   EXPECT_EQ(dc.CharWidths(0x41, 0x43, TextCoding::Ansi).size(), 3u);
   EXPECT_THROW(dc.CharWidths(0x43, 0x41, TextCoding::Unicode), std::invalid_argument);
   EXPECT_THROW(dc.CharWidths(0x41, 0x100, TextCoding::Ansi), std::invalid_argument);
+}
+
+TEST(FontDeviceContext, AnExtentBeyondAnIntIsRefusedNotWrapped) {
+  FontDeviceContext dc;
+  dc.SelectFont(MakeFont("Liberation Sans", 10));
+  const int w = dc.CharWidths(u'W', u'W', TextCoding::Unicode)[0];
+  const int most = std::numeric_limits<int>::max();
+  // One character: its advance and the spacing, exactly an int's largest.
+  dc.SetTextCharacterExtra(most - w);
+  EXPECT_EQ(dc.TextExtent(u"W").cx, most);
+  EXPECT_EQ(dc.TextExtent(std::string("W")).cx, most);
+  // Each step fits an int, their sum does not: both ways.
+  EXPECT_THROW(dc.TextExtent(u"WW"), std::overflow_error);
+  EXPECT_THROW(dc.TextExtent(std::string("WW")), std::overflow_error);
+  dc.SetTextCharacterExtra(std::numeric_limits<int>::min() / 2);
+  EXPECT_EQ(dc.TextExtent(u"WW").cx, std::numeric_limits<int>::min() + 2 * w);
+  EXPECT_THROW(dc.TextExtent(u"WWW"), std::overflow_error);
+}
+
+TEST(FontDeviceContext, AFontTooLargeForWholePixelMetricsIsRefused) {
+  FontDeviceContext dc;
+  dc.SelectFont(MakeFont("Liberation Sans", 10));
+  const TSize before = dc.TextExtent(u"W");
+  // Metrics of a 12 million point font still fit; a billion points do not.
+  dc.SelectFont(MakeFont("Liberation Sans", 12'000'000));
+  EXPECT_GT(dc.TextMetrics(TextCoding::Unicode).tmHeight, 12'000'000);
+  dc.SelectFont(MakeFont("Liberation Sans", 10));
+  for (const int points : {20'000'000, 1'000'000'000, 1'500'000'000}) {
+    EXPECT_THROW(dc.SelectFont(MakeFont("Liberation Sans", points)), FontError) << points;
+    EXPECT_EQ(dc.Font().Size(), 10) << points;
+    EXPECT_EQ(dc.TextExtent(u"W").cx, before.cx) << points;
+  }
 }
 
 TEST(FontDeviceContext, MissingGlyphsAreMarked) {

@@ -1,0 +1,182 @@
+// Writes the seed recordings of the recorded-stream fuzz targets: a few
+// small documents made through the component's own calls, each recorded
+// while it is written as PDF, saved as its bytes into the folder named on
+// the command line. Run it again when the recorder's records change:
+//   MakeRecordingSeeds fuzz/corpus/RecordPlay
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docengine/core/Quib.h"
+#include "docengine/core/QuibCanvas.h"
+#include "docengine/core/QuibDocument.h"
+#include "docengine/core/QuibEnvironment.h"
+#include "docengine/core/QuibError.h"
+#include "fuzz/MemoryPdfQuib.h"
+#include "platform/HeadlessUi.h"
+#include "platform/Locale.h"
+
+namespace {
+
+using namespace quib;
+namespace fs = std::filesystem;
+
+struct TSeed {
+  const char* FileName;
+  std::function<void(TQuib&, TQuibCanvas&)> Write;  // the document, from BeginDoc to EndDoc
+};
+
+// Every shape, line and path call, with the pen and brush they draw with.
+void WriteShapes(TQuib& quib, TQuibCanvas& canvas) {
+  quib.BeginDoc();
+  canvas.SetPenWidth(3);
+  canvas.SetPenColor(0x000080);
+  canvas.SetBrushColor(0xC0FFC0);
+  canvas.SetBrushStyle(platform::TBrushStyle::bsSolid);
+  canvas.Rectangle(TRect{100, 100, 600, 400});
+  canvas.RoundRect(TRect{700, 100, 1200, 400}, 80, 60);
+  canvas.Ellipse(100, 500, 600, 800);
+  canvas.Arc(700, 500, 1200, 800, 1200, 650, 700, 650);
+  canvas.SetArcDirection(TArcDirection::diClockWise);
+  canvas.Chord(100, 900, 600, 1200, 600, 1050, 100, 1050);
+  canvas.Pie(700, 900, 1200, 1200, 1200, 1050, 950, 900);
+  canvas.FillRect(TRect{100, 1300, 400, 1400});
+  canvas.FrameRect(TRect{500, 1300, 800, 1400});
+  canvas.SetPenStyle(platform::TPenStyle::psDash);
+  canvas.MoveTo(100, 1500);
+  canvas.LineTo(1200, 1500);
+  const std::array<TPoint, 4> curve = {{{100, 1600}, {400, 1500}, {800, 1700}, {1200, 1600}}};
+  canvas.PolyBezier(curve);
+  const std::array<TPoint, 3> triangle = {{{100, 1800}, {600, 1750}, {350, 2000}}};
+  canvas.Polygon(triangle);
+  canvas.Polyline(triangle);
+  canvas.SetPathFillMode(TPathFillMode::pfAlternate);
+  canvas.BeginPath();
+  canvas.Rectangle(TRect{700, 1750, 1200, 2000});
+  canvas.Ellipse(800, 1800, 1100, 1950);
+  canvas.CloseFigure();
+  canvas.EndPath(TPathEndMode::peClip);
+  canvas.FillRect(TRect{650, 1700, 1250, 2050});
+  canvas.ResetClippingPath();
+  quib.EndDoc();
+}
+
+// Fonts, text at points, character spacing and the canvas's styles.
+void WriteText(TQuib& quib, TQuibCanvas& canvas) {
+  canvas.DefineStyle(u"Heading", u"FontSize=16;FontBold=1");
+  quib.BeginDoc();
+  canvas.SetFontName(u"Arial");
+  canvas.SetFontSize(12);
+  canvas.TextOut(100, 100, u"Absorption coefficient");
+  canvas.SetFontBold(true);
+  canvas.SetFontColor(0x800000);
+  canvas.SetCharacterSpacing(5);
+  canvas.TextOut(100, 200, u"Porous layer \u00e9 \u20ac");
+  canvas.SetFontItalic(true);
+  canvas.SetFontUnderline(true);
+  canvas.SetTextDirection(TTextDirection::diAuto);
+  canvas.TextOut(100, 300, u"Octave 125 Hz");
+  canvas.SetTextDirection(TTextDirection::diLeftToRight);
+  canvas.DefineStyle(u"Note", u"FontSize", TQuibVariant::Integer(8));
+  canvas.DefineStyle(u"Quote", u"FontItalic=1;LeftIndent=50");
+  canvas.SetStyle(u"Heading");
+  canvas.TextOut(100, 400, u"Results");
+  canvas.SetTextPos({100, 500});
+  canvas.SetFontCase(TFontCase::fcUpper);
+  canvas.SetFontDegreeAngle(90);
+  canvas.TextOut(100, 900, u"Turned");
+  quib.EndDoc();
+}
+
+// Pages, chapters, paper, bookmarks, names, links and page settings.
+void WritePages(TQuib& quib, TQuibCanvas& canvas) {
+  quib.SetPDFVersion(TPDFVersion::vsPDF15);
+  quib.BeginDoc();
+  quib.SetPageNumberFormat(TPageNumberFormat::pfUpcaseRoman, TPageNumberFormat::pf01);
+  canvas.DefineName(100, 100, u"Start");
+  canvas.SetBookmark(100, 100, u"Introduction", 1, true);
+  canvas.SetBookmark(100, 300, u"Scope", 2, false);
+  canvas.SetLink(100, 500, 600, 600, u"#Start");
+  canvas.TextOut(100, 500, u"Back to the start");
+  quib.SetJpegQuality(50);
+  quib.SetSmartStretchDraw(false);
+  canvas.SetMetafileRes(300);
+  canvas.SetStoreRepeatedImages(true);
+  canvas.SetSmartHorzAlignment(TAlignment::taCenter);
+  canvas.SetSmartVertAlignment(TVertAlignment::vaCenter);
+  quib.SlideShow(5, TSlideTransitionStyle::tnBlinds, TSlideTransitionSpeed::spFast, 0);
+  quib.SetOrientation(TPrinterOrientation::poLandscape);
+  quib.NewPage(true);
+  canvas.SetBookmark(100, 100, u"Chapter two", 1, false);
+  canvas.Rectangle(TRect{100, 100, 500, 500});
+  quib.SetOrientation(TPrinterOrientation::poPortrait);
+  quib.NewPage();
+  canvas.SetBookmark(100, 100, u"Details", 2, false);
+  canvas.SetBookmark(100, 200, u"More details", 3, false);
+  canvas.TextOut(100, 200, u"Page three");
+  quib.EndDoc();
+}
+
+// The document settings a start record carries.
+void WriteSettings(TQuib& quib, TQuibCanvas& canvas) {
+  quib.SetTitle("Absorber report");
+  quib.SetAuthor("Acoustics lab");
+  quib.SetSubject("Panel absorber");
+  quib.SetKeywords("absorption; porous");
+  quib.SetPDFVersion(TPDFVersion::vsPDF16);
+  quib.SetTextEncoding(TTextEncoding::tcUnicode);
+  quib.SetCompressionPolicy(TCompressionPolicy::cpHigh);
+  quib.BeginDoc();
+  canvas.TextOut(100, 100, u"\u03b1 = 0.85");
+  quib.NewPage();
+  canvas.TextOut(100, 100, u"Second page");
+  quib.EndDoc();
+}
+
+const std::array Seeds = {
+    TSeed{"shapes.rec", WriteShapes},
+    TSeed{"text.rec", WriteText},
+    TSeed{"pages.rec", WritePages},
+    TSeed{"settings.rec", WriteSettings},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: " << argv[0] << " FOLDER\n";
+    return 2;
+  }
+  const fs::path folder = argv[1];
+  platform::LocaleInfo info;
+  info.PaperSize = 9;
+  info.TempDirectory = "/tmp/";
+  const platform::ScopedLocale locale(info);
+  platform::HeadlessUi ui("Dezozoro");
+  const platform::ScopedUi installed(ui);
+  QuibEnvironment().LibraryPath = DZ_FUZZ_COMPANION_DIR;
+  try {
+    fs::create_directories(folder);
+    for (const TSeed& seed : Seeds) {
+      std::ostringstream pdf;
+      fuzzing::TMemoryPdfQuib quib(pdf);
+      quib.CreateRecorder();
+      seed.Write(quib, quib.Canvas());
+      const auto code = quib.Recorder()->Code();
+      std::ofstream(folder / seed.FileName, std::ios::binary)
+          .write(reinterpret_cast<const char*>(code.data()), static_cast<std::streamsize>(code.size()));
+      std::cout << (folder / seed.FileName).string() << ": " << code.size() << " bytes\n";
+    }
+  } catch (const EQuibError& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
