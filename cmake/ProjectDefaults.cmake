@@ -5,6 +5,12 @@ if(DZ_SANITIZE)
   target_compile_options(dz_defaults INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(dz_defaults INTERFACE -fsanitize=address,undefined)
+  # The JPEG library is loaded with every binary instead of later through
+  # Qt's image plugin: this toolchain's leak checker loses track of the
+  # thread-local storage of a library loaded after start-up and crashes at
+  # exit, which would fail a test that passed.
+  find_package(JPEG REQUIRED)
+  target_link_libraries(dz_defaults INTERFACE JPEG::JPEG)
 endif()
 # Coverage for libFuzzer in every target, so that it finds its way into the
 # code a fuzz target reaches; only the fuzz targets link libFuzzer itself.
