@@ -25,6 +25,7 @@
 #include "platform/UrlDownload.h"
 #include "tests/docengine/LifecycleTestSupport.h"
 #include "tests/docengine/LoopbackHttpServer.h"
+#include "tests/docengine/TinyWorkbook.h"
 
 namespace quib::testing {
 namespace {
@@ -329,6 +330,32 @@ TEST_F(ServicesFilesTest, TheWordProcessorRunsHeadlessUntilTheComponentGoes) {
   EXPECT_FALSE(fs::exists(profile));
   EXPECT_EQ(::kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(ServicesFilesTest, TheSpreadsheetApplicationReadsTheWorksheetsOfAWorkbook) {
+  const fs::path file = Dir() / "absorbers.xls";
+  TinyWorkbookWriter::Write(file, {{"Bands", {{std::string("Hz"), std::string("alpha")},
+                                              {125.0, 0.25},
+                                              {250.0, 0.675}}},
+                                   {"Notes", {{std::string("Mineral wool"), 40.0}}}});
+  TSpreadsheetApplication& excel = quib.StartExcel();
+  TWorkbook& workbook = excel.OpenWorkbook(file.string());
+  ASSERT_EQ(workbook.SheetCount(), 2);
+  EXPECT_EQ(workbook.SheetName(1), "Notes");
+  EXPECT_EQ(workbook.ActiveSheet(), 0);
+  EXPECT_EQ(workbook.RowCount(), 3u);
+  EXPECT_EQ(workbook.ColumnCount(), 2u);
+  EXPECT_EQ(workbook.CellText(0, 1), "alpha");
+  EXPECT_EQ(workbook.CellText(2, 0), "250");
+  EXPECT_EQ(workbook.CellText(2, 1), "0.675");
+  EXPECT_EQ(workbook.CellText(3, 0), "");
+  EXPECT_TRUE(workbook.SelectSheet(workbook.SheetIndex("NOTES")));
+  EXPECT_EQ(workbook.RowCount(), 1u);
+  EXPECT_EQ(workbook.CellText(0, 0), "Mineral wool");
+  EXPECT_FALSE(workbook.SelectSheet(2));
+  EXPECT_EQ(workbook.ActiveSheet(), 1);
+  EXPECT_EQ(workbook.SheetIndex("Missing"), -1);
+  EXPECT_EQ(excel.WorkbookCount(), 1u);
 }
 
 TEST_F(ServicesFilesTest, TheSpreadsheetApplicationIsStartedOnceAndOpensOnlyWorkbooks) {
