@@ -208,9 +208,14 @@ QUIB_EXPORT QuibBool QuibAdvSecurity_LibInit(const char* libraryFolder, char* ve
                                              char* information, size_t informationSize, uint8_t* flags);
 /* Copies the default signature picture (JPEG) into the buffer; its length, 0 on failure. */
 QUIB_EXPORT size_t QuibAdvSecurity_LoadDefaultImage(uint8_t* buffer, size_t bufferSize);
-/* Fills `lines` with the certificate's "name=value" lines (CR LF separated); 0 on failure. */
+/* Loads a certificate into the context and fills `lines` with its
+ * "name=value" lines (UTF-8, each ended by CR LF), the first "CertID=" with
+ * the ID that finds it again; 0 on failure, `lines` then empty. The texts are
+ * UTF-8. From a PKCS#12 file opened with the password: */
 QUIB_EXPORT QuibBool QuibAdvSecurity_LoadFileCertificate(QuibSecurityContext context, const char* fileName,
                                                          const char* password, char* lines, size_t linesSize);
+/* From a certificate store by the common names of its issuer and subject;
+ * the stores are folders (see companions/CertificateFiles.h). */
 QUIB_EXPORT QuibBool QuibAdvSecurity_LoadWinCertificate(QuibSecurityContext context, const char* storeName,
                                                         const char* issuerName, char* lines, size_t linesSize,
                                                         const char* subjectName);

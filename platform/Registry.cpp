@@ -122,6 +122,13 @@ Registry DefaultRegistry() {
   Registry registry;
   registry.SetString(RegistryRoot::LocalMachine, CurrentVersionKey, CommonFilesDirValue,
                      (ProgramDirectory() / "companions").string());
+  // "--" ends lp's options, so that a file name starting with "-" stays a file.
+  constexpr std::string_view pdfFileType = "pdffile";
+  registry.SetString(RegistryRoot::ClassesRoot, PdfClassKey, DefaultValueName, pdfFileType);
+  registry.SetString(RegistryRoot::ClassesRoot, std::string(pdfFileType) + "\\shell\\Print\\command",
+                     DefaultValueName, R"(lp -- "%1")");
+  registry.SetString(RegistryRoot::ClassesRoot, std::string(pdfFileType) + "\\shell\\PrintTo\\command",
+                     DefaultValueName, R"(lp -d "%2" -- "%1")");
   return registry;
 }
 

@@ -75,8 +75,16 @@ std::filesystem::path ProgramDirectory();
 inline constexpr std::string_view CurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
 inline constexpr std::string_view CommonFilesDirValue = "CommonFilesDir";
 
+// A key's unnamed value, the one a key stands for ("default value"), is kept
+// under this name, as registry export files write it.
+inline constexpr std::string_view DefaultValueName = "@";
+
+// The class key of PDF files, whose default value names their file type.
+inline constexpr std::string_view PdfClassKey = ".pdf";
+
 // What a fresh installation holds: the common files folder is the folder
-// "companions" beside the program.
+// "companions" beside the program; PDF files print through the print
+// spooler's "lp", on the default printer or on the one named.
 Registry DefaultRegistry();
 
 // The store in use: the installed one, else the defaults overlaid by the file

@@ -73,8 +73,6 @@ TQuib::TQuib() : FPointPerUnit(PointsPerUnit(TLengthUnit::luTenth)) {
   FStyleContext = std::make_unique<TStyleContext>(*this);
 }
 
-TQuib::~TQuib() = default;
-
 // ---- The common setter ------------------------------------------------------
 
 void TQuib::CheckNotActive(TQuibProperty property) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "docengine/core/PaperSizes.h"
 #include "docengine/core/QuibAdvSecurityContext.h"
@@ -28,6 +29,12 @@
 #include "docengine/core/QuibVariant.h"
 #include "docengine/core/SlideParams.h"
 #include "docengine/core/ValueLists.h"
+#include "docengine/core/services/Certificates.h"
+#include "docengine/core/services/EncryptionSettings.h"
+#include "docengine/core/services/ForbiddenAreas.h"
+#include "docengine/core/services/OfficeApplications.h"
+#include "docengine/core/services/ResourceListing.h"
+#include "docengine/core/services/TempFiles.h"
 
 namespace quib {
 
@@ -38,6 +45,8 @@ class TQuibVisualObject;
 class TQuibBand;
 class TStyleContext;
 class TOutputFile;
+class TRenderingManager;
+enum class TFindStyleMode : std::uint8_t;
 
 using TQuibNotifyEvent = std::function<void(TQuib& Sender)>;
 // aBrokenObject: the content object continued on the next page, or nullptr.
@@ -338,6 +347,105 @@ class TQuib {
     quib::LoadEnvironment(aIniFileName, aSection);
   }
 
+  // ---- Encryption settings (services/QuibEncryption.cpp) -------------------
+  // None of them may be called while a document is open ("033", which
+  // abandons the document). A setting holds for the next document only.
+  // Passwords of the standard security handler: enNone changes nothing;
+  // "052" under PDF/A; "041" for enPublicKey (certificates choose it) and
+  // for an empty owner password with a user password.
+  void Encrypt(std::string_view aOwnerPassword, std::string_view aUserPassword, TEncryptionAlgorithm aAlgorithm,
+               TUserPermissions aPermissions);
+  // One password for owner and user, every permission, RC4 128-bit.
+  void Encrypt(std::string_view aPassword);
+  // Public-key encryption for one more recipient, the loaded certificate
+  // of that index ("041" for another index; the algorithm is set anyway).
+  void Encrypt(int aCertificate, TUserPermissions aPermissions);
+  // The older interface, RC4 40-bit: the owner password (keeping the user
+  // password and permissions set with RC4 40-bit before, else none and
+  // printing only) ...
+  void SetOwnerPassword(std::string_view aPassword);
+  // ... and the user password with its four permissions (the owner
+  // password set with RC4 40-bit before, else this one).
+  void SetUserPassword(std::string_view aPassword, bool CanPrint, bool CanCopy, bool CanAnnotate, bool CanEdit);
+  // 5 bytes for RC4 40-bit, 16 for RC4 128-bit, 0 otherwise.
+  int EncryptionKeyLength() const;
+  const TPasswordEncryption& PasswordEncryption() const { return FPwdEncryption; }
+  // The document key, as the PDF writer computed it.
+  void SetEncryptionGlobalKey(std::string aKey) { FPwdEncryption.GlobalKey = std::move(aKey); }
+  const TCertRecipients& CertEncryptionParams() const { return FCertEncryptionParams; }
+
+  // ---- Certificates (services/QuibCertificates.cpp) -------------------------
+  // Each binds the security library and opens the component's context
+  // first. The texts (UTF-8) must be ANSI texts ("083"). The index of the
+  // certificate, the same for a certificate loaded before.
+  // From a PKCS#12 file: "023" when there is no such file, "021" when the
+  // library cannot read it with the password.
+  int LoadCertificate(std::string_view aFileName, std::string_view aPassword);
+  // From a certificate store by issuer and subject ("041" for an empty
+  // one); "021" when the store holds no such certificate.
+  int LoadCertificate(std::string_view aStore, std::string_view aIssuerName, std::string_view aSubjectName);
+  // From an ID as recorded (Certificates.h): the loaded certificate, or
+  // loaded from its file or store; "000" for an ID of another form.
+  int LoadCertificateFromID(std::u16string_view aID);
+  // A parameter of a loaded certificate; empty when it has no such line.
+  // "041" for an index out of range.
+  std::u16string CertificateParam(int aCertIndex, std::u16string_view aParam) const;
+  int CertificateCount() const { return static_cast<int>(FCertificates.Count()); }
+  // "041" for an index out of range.
+  const std::u16string& GetCertificateID(int aCertIndex) const;
+
+  // ---- Named styles, symbolic fonts, resources, areas (services/QuibServices.cpp)
+  // The named style of that name (TNamedStyles::FindStyle).
+  TRenderingManager* FindStyle(std::u16string_view aName, TFindStyleMode aMode);
+  // Loads every named style ("014" for a circle of base styles), then
+  // records them when the canvas records.
+  void ResolveStyleSheet();
+  // A font whose characters are symbols, not letters; "033" while a
+  // document is open. Recorded.
+  void DeclareSymbolicFont(std::u16string_view aFontName);
+  void DeleteUnusedResources() { FResources.DeleteUnused(); }
+  void ResetResourcesInUse() { FResources.ResetInUse(); }
+  // The resources in use of class T, in list order, with the names of the
+  // named ones; sorted by name when asked and at least one is named.
+  template <class T = TQuibResource>
+  std::vector<TListedResource> ListResources(bool aSorted) const {
+    return ListResourcesOf(
+        FResources, [](const TQuibResource& resource) { return dynamic_cast<const T*>(&resource) != nullptr; },
+        aSorted);
+  }
+  TQuibForbiddenAreas& ForbiddenAreas() { return FForbiddenAreas; }
+  const TQuibForbiddenAreas& ForbiddenAreas() const { return FForbiddenAreas; }
+  bool IsInForbiddenArea(const TRect& aRect, bool ForText) const { return FForbiddenAreas.Forbids(aRect, ForText); }
+  // A file to delete when the component goes; an empty name is ignored.
+  void AddTempFile(std::string_view aFileName) { FTempFiles.Add(aFileName); }
+  const TTempFiles& TempFiles() const { return FTempFiles; }
+  // The path as a PDF file specification (FileSpecs.h).
+  static std::u16string StandardFileSpec(std::u16string_view aPath);
+
+  // ---- Services for the finished file (services/QuibFileServices.cpp) -----
+  // Sends the output file to the recipients (separated by ";" outside
+  // double quotes), with the title as subject when none is given; with
+  // DisplayMail the user sees and sends the message. False when the user
+  // cancels; "017" (abandoning an open document) when it cannot be sent.
+  virtual bool EmailDoc(std::string_view aRecipients, std::string_view aSubject, std::string_view aBody,
+                        bool DisplayMail);
+  // Prints the finished PDF file with the print command registered for
+  // ".pdf", on the printer of that name or the default one: "024"/"023" as
+  // ShowDoc, "001" without a command, "011" when it cannot be started.
+  void PrintDoc(std::string_view aPrinterName);
+  void Print() { PrintDoc({}); }
+  // Downloads an http, https or ftp address into a new temporary file
+  // ("Download<n><extension>" in TempDir), deleted with the component, and
+  // returns its name. "023" for another address, a server that has no
+  // such file and a download that brings nothing; "045" when no
+  // connection stands or the transfer breaks; "068" when the file cannot
+  // be written.
+  std::string DownloadUrl(std::string_view aAddress);
+  // The spreadsheet application and the word processor, started on first
+  // use and kept until the component goes ("011" when they cannot be).
+  TSpreadsheetApplication& StartExcel();
+  TWordProcessor& StartWord();
+
   // ---- Security library --------------------------------------------------
   // The component's context, opened by LoadQuibAdvSecurity on the first use
   // of certificates, signatures or encryption; declared before every other
@@ -439,6 +547,9 @@ class TQuib {
   void RestoreCursor() noexcept;
   // Makes the output file of a document that writes one.
   void PrepareOutputFile();
+  // The PDF file the last document made, or would make, as the output
+  // file's name rule gives it; OutputFileName stays as it is.
+  std::string FinishedPdfFileName() const;
   // The finished output file takes its name; OnFileClose fires.
   void DeliverOutputFile();
   // The player's hold: aPlayer replays into this component from now on; when
@@ -541,6 +652,22 @@ class TQuib {
 
   TPageNumberFormat FPageNumberFormat = TPageNumberFormat::pf1;
   TPageNumberFormat FChapterNumberFormat = TPageNumberFormat::pf1;
+
+  // Services' state; the destructor frees it in its own order.
+  TCertificates FCertificates;
+  TCertRecipients FCertEncryptionParams;
+  TPasswordEncryption FPwdEncryption;
+  TQuibForbiddenAreas FForbiddenAreas;
+  TTempFiles FTempFiles;
+  std::unique_ptr<TSpreadsheetApplication> FExcelApp;
+  std::unique_ptr<TWordProcessor> FWordApp;
+
+  // Encrypt's checks that every form makes: "033" while active, "052"
+  // under PDF/A.
+  void CheckEncryptionAllowed();
+  // The certificate the security library described in its output lines:
+  // its index, "021" when the library failed or named no certificate.
+  int AddLoadedCertificate(bool aLoaded, std::string_view aLines);
 };
 
 template <typename T, typename Check>

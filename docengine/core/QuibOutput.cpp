@@ -54,14 +54,18 @@ void TQuib::DeliverOutputFile() {
   DoFileClose(file->FileName());
 }
 
-void TQuib::ShowDoc() {
+std::string TQuib::FinishedPdfFileName() const {
   const std::string programFolder = platform::ProgramDirectory().string();
-  const std::string fileName = ComposeOutputFileName({.Current = FOutputFileName,
-                                                      .FileName = FFileName,
-                                                      .Title = FTitle,
-                                                      .DefaultExt = PdfExtension,
-                                                      .AcceptedExts = PdfExtension,
-                                                      .ProgramFolder = programFolder});
+  return ComposeOutputFileName({.Current = FOutputFileName,
+                                .FileName = FFileName,
+                                .Title = FTitle,
+                                .DefaultExt = PdfExtension,
+                                .AcceptedExts = PdfExtension,
+                                .ProgramFolder = programFolder});
+}
+
+void TQuib::ShowDoc() {
+  const std::string fileName = FinishedPdfFileName();
   if (fileName.empty()) RaiseQuibError(TQuibMessage::FileNameNotAssigned);
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) AbortWithError(TQuibMessage::FileNotFound, fileName);

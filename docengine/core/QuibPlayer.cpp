@@ -464,6 +464,7 @@ QUIB_REPLAY(NewPage) { s.NewPage(r, s.ReadPage(r)); }
 QUIB_REPLAY(PageNumberFormats) {
   s.Quib().SetPageNumberFormat(s.EnumOperand<TPageNumberFormat>(r, 0), s.EnumOperand<TPageNumberFormat>(r, 1));
 }
+QUIB_REPLAY(SymbolicFont) { s.Quib().DeclareSymbolicFont(r.String(0)); }
 QUIB_REPLAY(ImageCompressMode) { s.Quib().SetImageCompressMode(s.EnumOperand<TPdfCompressMode>(r, 0)); }
 QUIB_REPLAY(JpegQuality) { s.Quib().SetJpegQuality(r.Integer(0)); }
 QUIB_REPLAY(SmartStretchDraw) { s.Quib().SetSmartStretchDraw(r.Boolean(0)); }

@@ -7,8 +7,8 @@
 #include "docengine/core/LinkTargets.h"
 #include "docengine/core/ParamLines.h"
 #include "docengine/core/TextUtils.h"
+#include "docengine/core/services/FileSpecs.h"
 #include "docengine/pdf/PdfCanvas.h"
-#include "docengine/pdf/PdfFileNames.h"
 
 namespace quib {
 namespace {

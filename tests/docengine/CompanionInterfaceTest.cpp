@@ -383,25 +383,13 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
   const QuibSecurityContext context = sec.QuibAdvSecurity_DocInit();
   const std::string_view secComplete[] = {"QuibAdvSecurity_LibInit", "QuibAdvSecurity_LibClose",
                                           "QuibAdvSecurity_DocInit", "QuibAdvSecurity_DocEnd",
-                                          "QuibAdvSecurity_LocalTimeToUtcTime"};
+                                          "QuibAdvSecurity_LocalTimeToUtcTime",
+                                          "QuibAdvSecurity_LoadFileCertificate",
+                                          "QuibAdvSecurity_LoadWinCertificate"};
   std::array<uint8_t, 65536> picture{};
-  std::array<char, 65536> lines{};
   const WaitingEntry secWaiting[] = {
       {"QuibAdvSecurity_LoadDefaultImage", "signatures",
        [&] { return sec.QuibAdvSecurity_LoadDefaultImage(picture.data(), picture.size()) == 0; }},
-      {"QuibAdvSecurity_LoadFileCertificate", "certificates",
-       [&] {
-         lines[0] = 'x';
-         return !sec.QuibAdvSecurity_LoadFileCertificate(context, "cert.pfx", "secret", lines.data(), lines.size()) &&
-                lines[0] == '\0';
-       }},
-      {"QuibAdvSecurity_LoadWinCertificate", "certificates",
-       [&] {
-         lines[0] = 'x';
-         return !sec.QuibAdvSecurity_LoadWinCertificate(context, "MY", "Issuer", lines.data(), lines.size(),
-                                                          "Subject") &&
-                lines[0] == '\0';
-       }},
       {"QuibAdvSecurity_SetEncryption", "AES and public-key encryption",
        [&] { return !sec.QuibAdvSecurity_SetEncryption(context, "Algorithm=3\r\n"); }},
       {"QuibAdvSecurity_SetSignature", "signatures",

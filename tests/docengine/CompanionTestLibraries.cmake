@@ -16,6 +16,7 @@ quib_add_test_companion(QuibLib_traced traced QuibLib QuibLib.cpp)
 quib_add_test_companion(QuibAdvFeatures1_traced traced QuibAdvFeatures1 QuibAdvFeatures1.cpp)
 quib_add_test_companion(QuibAdvFeatures2_traced traced QuibAdvFeatures2 QuibAdvFeatures2.cpp)
 quib_add_test_companion(QuibAdvSecurity_traced traced QuibAdvSecurity QuibAdvSecurity.cpp)
+target_sources(QuibAdvSecurity_traced PRIVATE ${QUIB_COMPANION_SOURCES}/CertificateFiles.cpp)
 target_link_libraries(QuibAdvSecurity_traced PRIVATE OpenSSL::Crypto)
 target_link_libraries(QuibAdvFeatures1_traced PRIVATE PkgConfig::LCMS2)
 # Another version than the component's.

@@ -12,8 +12,8 @@
 #include "docengine/core/ColorEx.h"
 #include "docengine/core/ColorNames.h"
 #include "docengine/core/Quib.h"
+#include "docengine/core/services/FileSpecs.h"
 #include "docengine/pdf/PdfColors.h"
-#include "docengine/pdf/PdfFileNames.h"
 #include "docengine/pdf/PdfNames.h"
 #include "tests/docengine/PdfContentTestSupport.h"
 

@@ -248,8 +248,6 @@ TEST(Player, OpCodesWithoutAReplayYet) {
       expected.insert(static_cast<TQuibOpCode>(op));
     }
   };
-  // Symbolic fonts of the component.
-  range(TQuibOpCode::SymbolicFont, TQuibOpCode::SymbolicFont);
   // Page counters and pictures of the canvas.
   range(TQuibOpCode::PageCounter, TQuibOpCode::PageCounter);
   range(TQuibOpCode::Picture, TQuibOpCode::Picture);

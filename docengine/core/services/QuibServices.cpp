@@ -1,0 +1,74 @@
+// TQuib's smaller services (named styles, symbolic fonts, file
+// specifications, the office programs) and its destruction.
+
+#include <exception>
+
+#include "docengine/core/NamedStyles.h"
+#include "docengine/core/OutputFile.h"
+#include "docengine/core/Quib.h"
+#include "docengine/core/QuibCanvas.h"
+#include "docengine/core/QuibDocument.h"
+#include "docengine/core/QuibError.h"
+#include "docengine/core/StyleContext.h"
+#include "docengine/core/services/FileSpecs.h"
+
+namespace quib {
+
+TQuib::~TQuib() {
+  // A replay of another component's recording may be going with its owner
+  // (a subclass holding it is destroyed first): the component lets go of
+  // it and abandons the replayed document silently, as any replay ends.
+  if (FPlayer != nullptr && FPlayer != FOwnedPlayer.get()) {
+    FPlayer = nullptr;
+    OnAbort = nullptr;
+  }
+  // What the program left open is abandoned as it would abandon it.
+  try {
+    Abort();
+  } catch (...) {
+  }
+  FCertificates.Clear();
+  FForbiddenAreas.Clear();
+  FRecorder.reset();
+  FCanvas.reset();
+  FStyleContext->NamedStyles().Clear();
+  while (!FResources.Empty()) FResources.Delete(FResources.Count() - 1);
+  FDefaultSlideParams.reset();
+  FCurrentSlideParams.reset();
+  FChapterPageCounters.Clear();
+  FCertEncryptionParams.clear();
+  FTempFiles.DeleteAll();
+  FExcelApp.reset();
+  FWordApp.reset();
+  hQuibAdvSecurityManager.End();
+}
+
+TRenderingManager* TQuib::FindStyle(std::u16string_view aName, TFindStyleMode aMode) {
+  return FStyleContext->NamedStyles().FindStyle(aName, aMode);
+}
+
+void TQuib::ResolveStyleSheet() {
+  FStyleContext->NamedStyles().ResolveStyleSheet();
+  RecordNamedStyles();
+}
+
+void TQuib::DeclareSymbolicFont(std::u16string_view aFontName) {
+  if (FActive) AbortWithError(TQuibMessage::CannotInvokeWhenActive, "DeclareSymbolicFont");
+  TQuibCanvas& canvas = Canvas();
+  canvas.SymbolicFonts().emplace(aFontName);
+  if (canvas.IsRecording(nullptr)) FRecorder->WriteRecord<TQuibOpCode::SymbolicFont>(aFontName);
+}
+
+std::u16string TQuib::StandardFileSpec(std::u16string_view aPath) { return quib::StandardFileSpec(aPath); }
+
+TSpreadsheetApplication& TQuib::StartExcel() {
+  if (FExcelApp == nullptr) FExcelApp = std::make_unique<TSpreadsheetApplication>();
+  return *FExcelApp;
+}
+
+TWordProcessor& TQuib::StartWord() {
+  if (FWordApp == nullptr) FWordApp = std::make_unique<TWordProcessor>(TempDir());
+  return *FWordApp;
+}
+
+}  // namespace quib
