@@ -1,6 +1,6 @@
 #include "app/AnsiText.h"
 
-#include "docengine/core/AnsiText.h"
+#include "platform/CodePageText.h"
 
 namespace dz {
 namespace {
@@ -12,13 +12,15 @@ constexpr int kJobFileCodePage = 1252;
 }  // namespace
 
 std::string ToAnsi(const QString& text) {
-  return quib::UnicodeToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                 static_cast<std::size_t>(text.size())),
-                             kJobFileCodePage);
+  std::string ansi;
+  platform::Utf16ToCodePage(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                static_cast<std::size_t>(text.size())),
+                            kJobFileCodePage, ansi);
+  return ansi;
 }
 
 QString FromAnsi(std::string_view text) {
-  const std::u16string wide = quib::AnsiToUnicode(text, kJobFileCodePage);
+  const std::u16string wide = platform::CodePageToUtf16(text, kJobFileCodePage);
   return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 

@@ -81,14 +81,11 @@ CharacterPlacement PlaceCharacters(std::u16string_view text, ReadingOrder order)
   // Code points, and the first unit and unit count of each.
   std::u32string characters;
   std::vector<std::size_t> firstUnit;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    firstUnit.push_back(i);
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      characters += CombineSurrogates(text[i], text[i + 1]);
-      ++i;
-    } else {
-      characters += static_cast<char32_t>(text[i]);
-    }
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf16Character character = Utf16CharacterAt(text, at);
+    firstUnit.push_back(at);
+    characters += character.Code;
+    at += character.Units;
   }
   firstUnit.push_back(text.size());
 

@@ -211,13 +211,10 @@ TSize FontDeviceContext::TextExtent(std::string_view text) const {
 
 TSize FontDeviceContext::TextExtent(std::u16string_view text) const {
   std::int64_t width = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t character = text[i];
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      character = CombineSurrogates(text[i], text[i + 1]);
-      ++i;
-    }
-    width += std::int64_t{DisplayAdvance(Face().GlyphIndex(character))} + characterExtra_;
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf16Character character = Utf16CharacterAt(text, at);
+    width += std::int64_t{DisplayAdvance(Face().GlyphIndex(character.Code))} + characterExtra_;
+    at += character.Units;
   }
   return Extent(width);
 }

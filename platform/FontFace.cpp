@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <span>
 
+#include "platform/ByteOrder.h"
 #include "platform/Utf16.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 namespace {
@@ -29,53 +32,17 @@ std::shared_ptr<FT_LibraryRec_> SharedLibrary() {
 }
 
 // FontTableTag order (first byte lowest) to FreeType's (first byte highest).
-FT_ULong ToFreeTypeTag(std::uint32_t tag) {
-  return (tag & 0xFFu) << 24 | (tag >> 8 & 0xFFu) << 16 | (tag >> 16 & 0xFFu) << 8 | tag >> 24;
-}
-
-std::uint32_t BigEndian32(const std::array<FT_Byte, 16>& bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+FT_ULong ToFreeTypeTag(std::uint32_t tag) { return SwapBytes32(tag); }
 
 // A name record as UTF-8: Windows records are UTF-16 big-endian, the other
 // platforms' (Macintosh Roman in practice) are taken byte for byte.
 std::string NameText(const FT_SfntName& name) {
-  std::string text;
+  const std::string_view bytes(reinterpret_cast<const char*>(name.string), name.string_len);
   if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
-    for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
-      const auto unit = static_cast<char16_t>(name.string[i] << 8 | name.string[i + 1]);
-      if (IsHighSurrogate(unit) && i + 3 < name.string_len) {
-        const auto low = static_cast<char16_t>(name.string[i + 2] << 8 | name.string[i + 3]);
-        if (IsLowSurrogate(low)) {
-          AppendUtf8(text, CombineSurrogates(unit, low));
-          i += 2;
-          continue;
-        }
-      }
-      AppendUtf8(text, unit);
-    }
-  } else {
-    for (FT_UInt i = 0; i < name.string_len; ++i) AppendUtf8(text, name.string[i]);
+    return Utf16ToUtf8(Utf16FromBEBytes(bytes));
   }
+  std::string text;
+  for (const char byte : bytes) AppendUtf8(text, static_cast<unsigned char>(byte));
   return text;
 }
 
@@ -180,16 +147,17 @@ std::size_t FontFace::ReadFaceOffset() const {
   const std::optional<std::size_t> fileSize = TableLength(0);
   if (!fileSize || *fileSize < 16) return 0;
   std::array<FT_Byte, 16> header{};
+  const std::span<const std::byte> bytes = std::as_bytes(std::span(header));
   FT_ULong length = 12;
   if (FT_Load_Sfnt_Table(face_, 0, 0, header.data(), &length) != 0) return 0;
-  if (BigEndian32(header, 0) != TTAG_ttcf) return 0;
-  const std::uint32_t faceCount = BigEndian32(header, 8);
+  if (LoadBigEndian32(bytes, 0) != TTAG_ttcf) return 0;
+  const std::uint32_t faceCount = LoadBigEndian32(bytes, 8);
   const auto face = static_cast<std::uint32_t>(index_ & 0xFFFF);
   const std::size_t entry = 12 + 4 * static_cast<std::size_t>(face);
   if (face >= faceCount || entry + 4 > *fileSize) return 0;
   length = 4;
   if (FT_Load_Sfnt_Table(face_, 0, static_cast<FT_Long>(entry), header.data(), &length) != 0) return 0;
-  const std::uint32_t offset = BigEndian32(header, 0);
+  const std::uint32_t offset = LoadBigEndian32(bytes, 0);
   return offset + 12u <= *fileSize ? offset : 0;
 }
 

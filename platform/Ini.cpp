@@ -5,6 +5,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/Utf16.h"
+#include "platform/Utf8.h"
+
 namespace platform {
 namespace {
 
@@ -28,49 +31,13 @@ std::string_view Unquoted(std::string_view s) {
   return s;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // UTF-16 bytes after their byte-order mark, as UTF-8; nothing for an odd
 // byte count or an unpaired surrogate.
-std::optional<std::string> Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+std::optional<std::string> Utf16FileText(std::string_view bytes, bool bigEndian) {
   if (bytes.size() % 2 != 0) return std::nullopt;
-  const auto unit = [&](std::size_t i) -> std::uint32_t {
-    const auto b0 = static_cast<unsigned char>(bytes[i]);
-    const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-    return bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
-  };
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    std::uint32_t code = unit(i);
-    if (code >= 0xD800 && code <= 0xDBFF) {
-      if (i + 2 >= bytes.size()) return std::nullopt;
-      const std::uint32_t low = unit(i + 2);
-      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-      i += 2;
-    } else if (code >= 0xDC00 && code <= 0xDFFF) {
-      return std::nullopt;
-    }
-    AppendUtf8(out, code);
-  }
-  return out;
+  const std::u16string text = bigEndian ? Utf16FromBEBytes(bytes) : Utf16FromLEBytes(bytes);
+  if (!IsWellFormedUtf16(text)) return std::nullopt;
+  return Utf16ToUtf8(text);
 }
 
 }  // namespace
@@ -87,7 +54,7 @@ IniFile IniFile::FromText(std::string_view text) {
   std::string decoded;
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
     const bool bigEndian = text[0] == '\xFE';
-    std::optional<std::string> utf8 = Utf16ToUtf8(text.substr(2), bigEndian);
+    std::optional<std::string> utf8 = Utf16FileText(text.substr(2), bigEndian);
     if (!utf8) throw IniError("broken UTF-16 text", {});
     decoded = std::move(*utf8);
     text = decoded;

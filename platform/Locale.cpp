@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Utf8.h"
+
 namespace platform {
 namespace {
 
@@ -39,7 +41,7 @@ std::string SeparatorIn(std::string_view picture, std::string_view fallback) {
     const unsigned char c = static_cast<unsigned char>(picture[i]);
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') continue;
     std::size_t length = 1;
-    while (i + length < picture.size() && (static_cast<unsigned char>(picture[i + length]) & 0xC0) == 0x80) ++length;
+    while (i + length < picture.size() && IsUtf8Continuation(picture[i + length])) ++length;
     return std::string(picture.substr(i, length));
   }
   return std::string(fallback);

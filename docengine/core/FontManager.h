@@ -82,12 +82,8 @@ struct TTextCharacter {
   std::size_t Units;
 };
 inline TTextCharacter CharacterAt(std::u16string_view aText, std::size_t aAt) {
-  const char16_t unit = aText[aAt];
-  if (!platform::IsHighSurrogate(unit) && !platform::IsLowSurrogate(unit)) return {unit, 1};
-  if (platform::IsHighSurrogate(unit) && aAt + 1 < aText.size() && platform::IsLowSurrogate(aText[aAt + 1])) {
-    return {platform::CombineSurrogates(unit, aText[aAt + 1]), 2};
-  }
-  return {U'\uFFFD', 1};
+  const platform::Utf16Character character = platform::Utf16CharacterAt(aText, aAt);
+  return {platform::IsSurrogate(character.Code) ? U'\uFFFD' : character.Code, character.Units};
 }
 // The number of characters of the text, counted as CharacterAt does.
 std::size_t CharacterCount(std::u16string_view aText);

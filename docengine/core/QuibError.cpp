@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/Ui.h"
+#include "platform/Utf8.h"
 
 namespace quib {
 namespace {
@@ -19,7 +20,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::size_t CharacterCount(std::string_view text) {
   std::size_t count = 0;
   for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    if (!platform::IsUtf8Continuation(c)) ++count;
   }
   return count;
 }

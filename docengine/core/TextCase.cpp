@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/Utf16.h"
+
 namespace quib {
 namespace {
 
@@ -21,10 +23,8 @@ locale_t CaseLocale() {
   return locale;
 }
 
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
 char16_t MapCase(char16_t c, bool upper) {
-  if (IsSurrogate(c)) return c;
+  if (platform::IsSurrogate(c)) return c;
   const locale_t locale = CaseLocale();
   if (locale == static_cast<locale_t>(nullptr)) {
     if (upper && c >= u'a' && c <= u'z') return static_cast<char16_t>(c - u'a' + u'A');
@@ -33,7 +33,7 @@ char16_t MapCase(char16_t c, bool upper) {
   }
   const wint_t mapped = upper ? towupper_l(c, locale) : towlower_l(c, locale);
   // A mapping that leaves the basic plane keeps the character.
-  return mapped <= 0xFFFF && !IsSurrogate(static_cast<char16_t>(mapped)) ? static_cast<char16_t>(mapped) : c;
+  return mapped <= 0xFFFF && !platform::IsSurrogate(static_cast<char32_t>(mapped)) ? static_cast<char16_t>(mapped) : c;
 }
 
 std::u16string MapAll(std::u16string_view text, bool upper) {

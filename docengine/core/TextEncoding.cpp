@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "docengine/core/AnsiText.h"
+#include "platform/Utf8.h"
 
 namespace quib {
 namespace {
@@ -26,21 +27,13 @@ constexpr BomEntry Boms[] = {
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string utf8;
   utf8.reserve(bytes.size());
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 + (b >> 6));
-      utf8 += static_cast<char>(0x80 + (b & 0x3F));
-    }
-  }
+  for (const char c : bytes) platform::AppendUtf8(utf8, static_cast<unsigned char>(c));
   return utf8;
 }
 
 std::u16string SwapWideBytes(std::u16string_view text) {
   std::u16string swapped(text);
-  for (char16_t& unit : swapped) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
+  for (char16_t& unit : swapped) unit = platform::SwapBytes16(unit);
   return swapped;
 }
 

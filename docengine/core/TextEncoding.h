@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ByteOrder.h"
+
 namespace quib {
 
 // The byte-order mark at the start of a text file.
@@ -20,9 +22,7 @@ std::u16string SwapWideBytes(std::u16string_view text);
 // Two upper-case hexadecimal digits per byte.
 std::string StrToHex(std::string_view bytes);
 // The four bytes in reverse order.
-constexpr std::uint32_t SwapLongBytes(std::uint32_t value) {
-  return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
-}
+constexpr std::uint32_t SwapLongBytes(std::uint32_t value) { return platform::SwapBytes32(value); }
 // The same 32 bits as a signed integer.
 constexpr std::int32_t DWordToInt(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 // The text in the system Ansi code page; c_str() gives the zero-terminated

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docengine/core/FontManager.h"
+#include "platform/Utf16.h"
 
 namespace quib {
 namespace {
@@ -29,13 +30,8 @@ void AppendHex(std::string& aText, std::uint32_t aValue, int aDigits) {
 // value of a ToUnicode entry), or a two-byte code, "<0041>".
 std::string HexCode(char32_t aCharacter) {
   std::string text = "<";
-  if (aCharacter > 0xFFFF) {
-    const char32_t offset = aCharacter - 0x10000;
-    AppendHex(text, 0xD800 + (offset >> 10), 4);
-    AppendHex(text, 0xDC00 + (offset & 0x3FF), 4);
-  } else {
-    AppendHex(text, aCharacter, 4);
-  }
+  const platform::Utf16Units units = platform::EncodeUtf16(aCharacter);
+  for (std::size_t i = 0; i < units.Count; ++i) AppendHex(text, units.Units[i], 4);
   return text + ">";
 }
 

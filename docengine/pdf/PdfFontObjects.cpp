@@ -12,13 +12,13 @@
 #include "docengine/core/FontManagerUnicode.h"
 #include "docengine/core/Quib.h"
 #include "docengine/core/QuibMemoryStream.h"
-#include "docengine/pdf/BigEndian.h"
 #include "docengine/pdf/PdfCMaps.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfFontEncodings.h"
 #include "docengine/pdf/PdfNames.h"
 #include "docengine/pdf/PdfNumbers.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
+#include "platform/ByteOrder.h"
 
 namespace quib {
 namespace {
@@ -59,7 +59,7 @@ std::array<std::int64_t, 4> FontBoundingBox(const TFontManager& aManager) {
   constexpr std::size_t BoxAt = 36;
   std::array<std::byte, HeadSize> head{};
   const std::optional<std::size_t> read = aManager.ReadFontData(TTrueTypeFontFile::NameToTag("head"), 0, head);
-  const std::uint16_t unitsPerEm = read.value_or(0) >= HeadSize ? LoadBigEndian16(head, UnitsPerEmAt) : 0;
+  const std::uint16_t unitsPerEm = read.value_or(0) >= HeadSize ? platform::LoadBigEndian16(head, UnitsPerEmAt) : 0;
   if (unitsPerEm == 0) {
     const platform::TFontBox& box = aManager.OutlineTextMetrics().otmrcFontBox;
     return {GlyphUnits(aManager, box.left), GlyphUnits(aManager, box.bottom), GlyphUnits(aManager, box.right),
@@ -67,7 +67,7 @@ std::array<std::int64_t, 4> FontBoundingBox(const TFontManager& aManager) {
   }
   std::array<std::int64_t, 4> box{};
   for (std::size_t i = 0; i < box.size(); ++i) {
-    const auto fontUnits = static_cast<std::int16_t>(LoadBigEndian16(head, BoxAt + 2 * i));
+    const auto fontUnits = static_cast<std::int16_t>(platform::LoadBigEndian16(head, BoxAt + 2 * i));
     box[i] = static_cast<std::int64_t>(std::nearbyint(fontUnits * 1000.0 / unitsPerEm));
   }
   return box;

@@ -10,6 +10,7 @@
 #include "docengine/core/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
+#include "platform/Utf16.h"
 
 namespace quib {
 namespace {
@@ -93,13 +94,8 @@ void TPdfCanvas::AppendPdfLiteralString(std::string& aText, std::string_view aBy
 
 std::string TPdfCanvas::PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const {
   if (Quib().TextEncoding() == TTextEncoding::tcAnsi) return PdfLiteralString(UnicodeToAnsi(aText), aObjNo);
-  std::string bytes = "\xFE\xFF";
-  bytes.reserve(2 + 2 * aText.size());
-  for (const char16_t c : aText) {
-    bytes += static_cast<char>(c >> 8);
-    bytes += static_cast<char>(c & 0xFF);
-  }
-  return PdfLiteralString(bytes, aObjNo);
+  // UTF-16 big-endian after its byte-order mark.
+  return PdfLiteralString("\xFE\xFF" + platform::Utf16BEBytes(aText), aObjNo);
 }
 
 std::string TPdfCanvas::PdfDate(TDateTime aDateTime, std::int32_t aObjNo) const {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "docengine/core/QuibError.h"
-#include "docengine/pdf/BigEndian.h"
+#include "platform/ByteOrder.h"
 #include "platform/FontFace.h"
 
 namespace quib {
@@ -16,9 +16,7 @@ constexpr std::size_t TableRecordSize = 16;
 
 // Tags hold the name bytes first byte lowest; the directory is sorted by
 // the bytes as they stand in the file.
-constexpr std::uint32_t DirectoryOrder(std::uint32_t tag) {
-  return (tag & 0xFF) << 24 | (tag & 0xFF00) << 8 | (tag >> 8 & 0xFF00) | tag >> 24;
-}
+constexpr std::uint32_t DirectoryOrder(std::uint32_t tag) { return platform::SwapBytes32(tag); }
 
 std::string TagName(std::uint32_t tag) {
   std::string name;
@@ -79,15 +77,15 @@ Table& TTrueTypeFontFile::CreateTable(std::string_view aName) {
 void TTrueTypeFontFile::ReadTableDirectory() {
   std::array<std::byte, OffsetTableSize> offsetTable{};
   if (ReadFontData(0, 0, offsetTable) != offsetTable.size()) RaiseDamagedDirectory();
-  FVersion = LoadBigEndian32(offsetTable, 0);
-  FNumTables = LoadBigEndian16(offsetTable, 4);
+  FVersion = platform::LoadBigEndian32(offsetTable, 0);
+  FNumTables = platform::LoadBigEndian16(offsetTable, 4);
   std::vector<std::byte> records(TableRecordSize * FNumTables);
   if (ReadFontData(0, OffsetTableSize, records) != records.size()) RaiseDamagedDirectory();
   FTableDirectory.clear();
   for (std::size_t at = 0; at < records.size(); at += TableRecordSize) {
     std::uint32_t tag = 0;
     for (std::size_t i = 0; i < 4; ++i) tag |= std::to_integer<std::uint32_t>(records[at + i]) << (8 * i);
-    FTableDirectory.push_back({tag, LoadBigEndian32(records, at + 12)});
+    FTableDirectory.push_back({tag, platform::LoadBigEndian32(records, at + 12)});
   }
 }
 
@@ -127,11 +125,11 @@ std::vector<std::byte> TTrueTypeFontFile::AssembleSubset() {
   const std::size_t count = FTables.size();
   const truetype::SearchPower power = truetype::LargestPowerOf2(count);
   std::vector<std::byte> subset(truetype::RoundUp4(OffsetTableSize + TableRecordSize * count));
-  StoreBigEndian32(subset, 0, FVersion);
-  StoreBigEndian16(subset, 4, static_cast<std::uint16_t>(count));
-  StoreBigEndian16(subset, 6, static_cast<std::uint16_t>(TableRecordSize * power.Power));
-  StoreBigEndian16(subset, 8, power.Log2);
-  StoreBigEndian16(subset, 10, static_cast<std::uint16_t>(TableRecordSize * (count - power.Power)));
+  platform::StoreBigEndian32(subset, 0, FVersion);
+  platform::StoreBigEndian16(subset, 4, static_cast<std::uint16_t>(count));
+  platform::StoreBigEndian16(subset, 6, static_cast<std::uint16_t>(TableRecordSize * power.Power));
+  platform::StoreBigEndian16(subset, 8, power.Log2);
+  platform::StoreBigEndian16(subset, 10, static_cast<std::uint16_t>(TableRecordSize * (count - power.Power)));
 
   // The data follow in creation order, the directory in tag order.
   for (const auto& table : FTables) table->Save(subset);
@@ -142,14 +140,14 @@ std::vector<std::byte> TTrueTypeFontFile::AssembleSubset() {
   });
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     const std::size_t at = OffsetTableSize + TableRecordSize * i;
-    StoreBigEndian32(subset, at, DirectoryOrder(sorted[i]->Tag()));
-    StoreBigEndian32(subset, at + 4, sorted[i]->CheckSumOut());
-    StoreBigEndian32(subset, at + 8, sorted[i]->OffsetOut());
-    StoreBigEndian32(subset, at + 12, sorted[i]->LengthOut());
+    platform::StoreBigEndian32(subset, at, DirectoryOrder(sorted[i]->Tag()));
+    platform::StoreBigEndian32(subset, at + 4, sorted[i]->CheckSumOut());
+    platform::StoreBigEndian32(subset, at + 8, sorted[i]->OffsetOut());
+    platform::StoreBigEndian32(subset, at + 12, sorted[i]->LengthOut());
   }
 
   const std::uint32_t adjustment = truetype::CheckSumMagic - TTrueTypeTable::ComputeCheckSum(subset);
-  StoreBigEndian32(subset, FTable_Head->OffsetOut() + truetype::HeadCheckSumAdjustment, adjustment);
+  platform::StoreBigEndian32(subset, FTable_Head->OffsetOut() + truetype::HeadCheckSumAdjustment, adjustment);
   return subset;
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "docengine/core/QuibError.h"
-#include "docengine/pdf/BigEndian.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "docengine/pdf/TrueTypeTables.h"
+#include "platform/ByteOrder.h"
 
 namespace quib {
 
@@ -78,12 +78,12 @@ std::vector<TTrueTypeTable_Glyf::Component> TTrueTypeTable_Glyf::ReadComponents(
   std::vector<Component> components;
   if (aGlyph.empty()) return components;  // a glyph without outline
   if (aGlyph.size() < GlyphHeaderSize) RaiseDamaged(GlyphDetail(aGlyphIn));
-  if (static_cast<std::int16_t>(LoadBigEndian16(aGlyph, 0)) >= 0) return components;
+  if (static_cast<std::int16_t>(platform::LoadBigEndian16(aGlyph, 0)) >= 0) return components;
   std::size_t at = GlyphHeaderSize;
   for (;;) {
     if (aGlyph.size() - at < 4) RaiseDamaged(GlyphDetail(aGlyphIn));
-    const std::uint16_t flags = LoadBigEndian16(aGlyph, at);
-    const std::uint16_t component = LoadBigEndian16(aGlyph, at + 2);
+    const std::uint16_t flags = platform::LoadBigEndian16(aGlyph, at);
+    const std::uint16_t component = platform::LoadBigEndian16(aGlyph, at + 2);
     const std::size_t size = ComponentRecordSize(flags);
     if (aGlyph.size() - at < size || component >= FFontGlyphCount) RaiseDamaged(GlyphDetail(aGlyphIn));
     components.push_back({at, component});

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "docengine/core/QuibError.h"
-#include "docengine/pdf/BigEndian.h"
 #include "docengine/pdf/PdfFontEncodings.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
+#include "platform/ByteOrder.h"
 
 namespace quib {
 
@@ -60,7 +60,7 @@ std::uint32_t TTrueTypeTable::ComputeCheckSum(std::span<const std::byte> aBuffer
     RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable.ComputeCheckSum");
   }
   std::uint32_t sum = 0;
-  for (std::size_t at = 0; at < aBuffer.size(); at += 4) sum += LoadBigEndian32(aBuffer, at);
+  for (std::size_t at = 0; at < aBuffer.size(); at += 4) sum += platform::LoadBigEndian32(aBuffer, at);
   return sum;
 }
 
@@ -76,11 +76,11 @@ std::span<const std::byte> TTrueTypeTable::ReadBytesIn(std::size_t aOffset, std:
 }
 
 std::uint16_t TTrueTypeTable::ReadWordIn(std::size_t aOffset) const {
-  return LoadBigEndian16(ReadBytesIn(aOffset, 2), 0);
+  return platform::LoadBigEndian16(ReadBytesIn(aOffset, 2), 0);
 }
 
 std::uint32_t TTrueTypeTable::ReadLongIn(std::size_t aOffset) const {
-  return LoadBigEndian32(ReadBytesIn(aOffset, 4), 0);
+  return platform::LoadBigEndian32(ReadBytesIn(aOffset, 4), 0);
 }
 
 std::span<std::byte> TTrueTypeTable::OutputBytes() {
@@ -98,24 +98,24 @@ void TTrueTypeTable::AppendBytes(std::span<const std::byte> aBytes) {
 
 void TTrueTypeTable::AppendWord(std::uint16_t aValue) {
   std::array<std::byte, 2> bytes;
-  StoreBigEndian16(bytes, 0, aValue);
+  platform::StoreBigEndian16(bytes, 0, aValue);
   AppendBytes(bytes);
 }
 
 void TTrueTypeTable::AppendLong(std::uint32_t aValue) {
   std::array<std::byte, 4> bytes;
-  StoreBigEndian32(bytes, 0, aValue);
+  platform::StoreBigEndian32(bytes, 0, aValue);
   AppendBytes(bytes);
 }
 
 void TTrueTypeTable::WriteWordOut(std::size_t aOffset, std::uint16_t aValue) {
   if (aOffset + 2 > LengthOut()) RaiseDamaged();
-  StoreBigEndian16(OutputBytes(), aOffset, aValue);
+  platform::StoreBigEndian16(OutputBytes(), aOffset, aValue);
 }
 
 void TTrueTypeTable::WriteLongOut(std::size_t aOffset, std::uint32_t aValue) {
   if (aOffset + 4 > LengthOut()) RaiseDamaged();
-  StoreBigEndian32(OutputBytes(), aOffset, aValue);
+  platform::StoreBigEndian32(OutputBytes(), aOffset, aValue);
 }
 
 void TTrueTypeTable::RaiseDamaged(std::string_view aDetail) const {

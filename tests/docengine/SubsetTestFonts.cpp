@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "docengine/pdf/BigEndian.h"
+#include "platform/ByteOrder.h"
 
 namespace quib::subsettest {
 
@@ -22,13 +22,15 @@ std::vector<std::byte> FileBytes(const std::filesystem::path& path) {
 std::optional<FontBytes::Table> FontBytes::Find(std::uint32_t tag) const {
   const std::span<const std::byte> file(file_);
   if (faceOffset_ + 12 > file.size()) return std::nullopt;
-  const std::size_t count = LoadBigEndian16(file, faceOffset_ + 4);
+  const std::size_t count = platform::LoadBigEndian16(file, faceOffset_ + 4);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t record = faceOffset_ + 12 + 16 * i;
     if (record + 16 > file.size()) return std::nullopt;
     std::uint32_t recordTag = 0;
     for (std::size_t k = 0; k < 4; ++k) recordTag |= std::to_integer<std::uint32_t>(file[record + k]) << (8 * k);
-    if (recordTag == tag) return Table{LoadBigEndian32(file, record + 8), LoadBigEndian32(file, record + 12)};
+    if (recordTag == tag) {
+      return Table{platform::LoadBigEndian32(file, record + 8), platform::LoadBigEndian32(file, record + 12)};
+    }
   }
   return std::nullopt;
 }

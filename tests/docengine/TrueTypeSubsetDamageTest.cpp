@@ -13,11 +13,11 @@
 
 #include "docengine/core/QuibError.h"
 #include "docengine/core/QuibMemoryStream.h"
-#include "docengine/pdf/BigEndian.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
+#include "platform/ByteOrder.h"
+#include "platform/FontDeviceContext.h"
 #include "tests/docengine/SubsetTestFonts.h"
 #include "tests/docengine/TrueTypeTestFiles.h"
-#include "platform/FontDeviceContext.h"
 
 namespace quib {
 namespace {
@@ -202,7 +202,7 @@ struct Damage {
 };
 
 std::size_t TableOffset(const std::vector<std::byte>& font, const char* name) {
-  return LoadBigEndian32(font, DirectoryRecord(font, name) + 8);
+  return platform::LoadBigEndian32(font, DirectoryRecord(font, name) + 8);
 }
 
 void SetTableLength(std::vector<std::byte>& font, const char* name, std::uint32_t length) {
@@ -214,7 +214,7 @@ void SetLocaEntry(std::vector<std::byte>& font, std::size_t glyph, std::uint32_t
 }
 
 std::uint32_t LocaEntry(const std::vector<std::byte>& font, std::size_t glyph) {
-  return LoadBigEndian32(font, TableOffset(font, "loca") + 4 * glyph);
+  return platform::LoadBigEndian32(font, TableOffset(font, "loca") + 4 * glyph);
 }
 
 // The glyph number of the first component record of composite glyph g.

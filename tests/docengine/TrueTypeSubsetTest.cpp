@@ -22,8 +22,8 @@
 
 #include "docengine/core/QuibError.h"
 #include "docengine/core/QuibMemoryStream.h"
-#include "docengine/pdf/BigEndian.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
+#include "platform/ByteOrder.h"
 #include "platform/FontDeviceContext.h"
 #include "tests/docengine/SubsetTestFonts.h"
 #include "tests/docengine/TrueTypeTestFiles.h"
@@ -182,7 +182,7 @@ TEST_P(InstalledFontSubset, DirectoryInTagOrderDataInCreationOrderWithChecksums)
     for (std::uint32_t at = 0; at < entry.Length; at += 4) {
       std::array<std::byte, 4> word{};
       std::copy_n(bytes.begin() + entry.Offset + at, std::min<std::uint32_t>(4, entry.Length - at), word.begin());
-      sum += LoadBigEndian32(word, 0);
+      sum += platform::LoadBigEndian32(word, 0);
     }
     if (name == "head") sum -= subset.Long("head", 8);  // its checksum was taken with the adjustment at 0
     EXPECT_EQ(entry.CheckSum, sum) << name;
@@ -190,9 +190,9 @@ TEST_P(InstalledFontSubset, DirectoryInTagOrderDataInCreationOrderWithChecksums)
   EXPECT_EQ(bytes.size(), expectedOffset);
   EXPECT_EQ(TTrueTypeTable::ComputeCheckSum(bytes), 0xB1B0AFBAu);
   // Binary-search fields for 10 tables.
-  EXPECT_EQ(LoadBigEndian16(bytes, 6), 128);
-  EXPECT_EQ(LoadBigEndian16(bytes, 8), 3);
-  EXPECT_EQ(LoadBigEndian16(bytes, 10), 32);
+  EXPECT_EQ(platform::LoadBigEndian16(bytes, 6), 128);
+  EXPECT_EQ(platform::LoadBigEndian16(bytes, 8), 3);
+  EXPECT_EQ(platform::LoadBigEndian16(bytes, 10), 32);
 }
 
 TEST_P(InstalledFontSubset, GlyphsOutlinesMetricsAndCharacterMapMatchTheFont) {

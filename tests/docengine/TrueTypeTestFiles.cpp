@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "docengine/pdf/BigEndian.h"
+#include "platform/ByteOrder.h"
 
 namespace quib::subsettest {
 
@@ -36,7 +36,7 @@ class Writer {
 
 std::uint32_t CheckSum(std::span<const std::byte> padded) {
   std::uint32_t sum = 0;
-  for (std::size_t at = 0; at + 4 <= padded.size(); at += 4) sum += LoadBigEndian32(padded, at);
+  for (std::size_t at = 0; at + 4 <= padded.size(); at += 4) sum += platform::LoadBigEndian32(padded, at);
   return sum;
 }
 
@@ -213,13 +213,13 @@ std::vector<std::byte> TestFont::Build() const {
 }
 
 FontFileView::FontFileView(std::span<const std::byte> file) : file_(file) {
-  const std::size_t count = LoadBigEndian16(file, 4);
+  const std::size_t count = platform::LoadBigEndian16(file, 4);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t record = 12 + 16 * i;
     std::string name;
     for (std::size_t k = 0; k < 4; ++k) name += static_cast<char>(file[record + k]);
-    tables_.push_back({name, LoadBigEndian32(file, record + 4), LoadBigEndian32(file, record + 8),
-                       LoadBigEndian32(file, record + 12)});
+    tables_.push_back({name, platform::LoadBigEndian32(file, record + 4), platform::LoadBigEndian32(file, record + 8),
+                       platform::LoadBigEndian32(file, record + 12)});
   }
 }
 
@@ -240,11 +240,11 @@ std::span<const std::byte> FontFileView::Table(std::string_view name) const {
 }
 
 std::uint16_t FontFileView::Word(std::string_view table, std::size_t at) const {
-  return LoadBigEndian16(Table(table).subspan(at, 2), 0);
+  return platform::LoadBigEndian16(Table(table).subspan(at, 2), 0);
 }
 
 std::uint32_t FontFileView::Long(std::string_view table, std::size_t at) const {
-  return LoadBigEndian32(Table(table).subspan(at, 4), 0);
+  return platform::LoadBigEndian32(Table(table).subspan(at, 4), 0);
 }
 
 std::vector<std::uint32_t> FontFileView::LocaOffsets() const {
@@ -252,7 +252,7 @@ std::vector<std::uint32_t> FontFileView::LocaOffsets() const {
   const std::span<const std::byte> loca = Table("loca");
   std::vector<std::uint32_t> offsets;
   for (std::size_t at = 0; at < loca.size(); at += longFormat ? 4 : 2) {
-    offsets.push_back(longFormat ? LoadBigEndian32(loca, at) : 2u * LoadBigEndian16(loca, at));
+    offsets.push_back(longFormat ? platform::LoadBigEndian32(loca, at) : 2u * platform::LoadBigEndian16(loca, at));
   }
   return offsets;
 }
@@ -265,10 +265,10 @@ std::span<const std::byte> FontFileView::Glyph(std::uint16_t glyph) const {
 std::vector<std::uint16_t> FontFileView::Components(std::uint16_t glyph) const {
   const std::span<const std::byte> bytes = Glyph(glyph);
   std::vector<std::uint16_t> components;
-  if (bytes.size() < 10 || static_cast<std::int16_t>(LoadBigEndian16(bytes, 0)) >= 0) return components;
+  if (bytes.size() < 10 || static_cast<std::int16_t>(platform::LoadBigEndian16(bytes, 0)) >= 0) return components;
   for (std::size_t at = 10;;) {
-    const std::uint16_t flags = LoadBigEndian16(bytes, at);
-    components.push_back(LoadBigEndian16(bytes, at + 2));
+    const std::uint16_t flags = platform::LoadBigEndian16(bytes, at);
+    components.push_back(platform::LoadBigEndian16(bytes, at + 2));
     at += 4 + ((flags & ArgsAreWords) != 0 ? 4 : 2) +
           ((flags & HaveScale) != 0 ? 2 : (flags & HaveXYScale) != 0 ? 4 : (flags & HaveTwoByTwo) != 0 ? 8 : 0);
     if ((flags & MoreComponents) == 0) return components;
@@ -276,15 +276,15 @@ std::vector<std::uint16_t> FontFileView::Components(std::uint16_t glyph) const {
 }
 
 void PutWord(std::vector<std::byte>& file, std::size_t at, std::uint16_t value) {
-  StoreBigEndian16(std::span(file).subspan(at, 2), 0, value);
+  platform::StoreBigEndian16(std::span(file).subspan(at, 2), 0, value);
 }
 
 void PutLong(std::vector<std::byte>& file, std::size_t at, std::uint32_t value) {
-  StoreBigEndian32(std::span(file).subspan(at, 4), 0, value);
+  platform::StoreBigEndian32(std::span(file).subspan(at, 4), 0, value);
 }
 
 std::size_t DirectoryRecord(std::span<const std::byte> file, std::string_view name) {
-  const std::size_t count = LoadBigEndian16(file, 4);
+  const std::size_t count = platform::LoadBigEndian16(file, 4);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t record = 12 + 16 * i;
     if (std::equal(name.begin(), name.end(), file.begin() + static_cast<std::ptrdiff_t>(record),

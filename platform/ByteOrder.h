@@ -1,12 +1,13 @@
 #pragma once
-// Big-endian 16- and 32-bit values in byte buffers, as font files store them.
-// The callers check the bounds; these only move bytes.
+// Byte order: big-endian 16- and 32-bit values in byte buffers, as font
+// files store them, and values with their bytes reversed. The callers check
+// the bounds; these only move bytes.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-namespace quib {
+namespace platform {
 
 inline std::uint16_t LoadBigEndian16(std::span<const std::byte> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(std::to_integer<unsigned>(bytes[at]) << 8 |
@@ -27,4 +28,10 @@ inline void StoreBigEndian32(std::span<std::byte> bytes, std::size_t at, std::ui
   StoreBigEndian16(bytes, at + 2, static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
-}  // namespace quib
+constexpr std::uint16_t SwapBytes16(std::uint16_t value) { return static_cast<std::uint16_t>(value >> 8 | value << 8); }
+
+constexpr std::uint32_t SwapBytes32(std::uint32_t value) {
+  return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
+}
+
+}  // namespace platform
