@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibCanvas.h"
-#include "docengine/core/QuibDocument.h"
-#include "docengine/core/QuibEnvironment.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/environment/QuibEnvironment.h"
+#include "docengine/core/errors/QuibError.h"
 #include "fuzz/MemoryPdfQuib.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <ostream>
 
-#include "docengine/core/Quib.h"
+#include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
 
 namespace quib::fuzzing {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <span>
 
-#include "docengine/core/QuibDocument.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/RecordDecoder.h"
-#include "docengine/core/RecordDump.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/recording/RecordDecoder.h"
+#include "docengine/core/recording/RecordDump.h"
 
 namespace quib::testing {
 

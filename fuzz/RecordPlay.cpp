@@ -12,11 +12,11 @@
 #include <span>
 #include <sstream>
 
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibDocument.h"
-#include "docengine/core/QuibEnvironment.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/RecordDecoder.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/environment/QuibEnvironment.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/recording/RecordDecoder.h"
 #include "fuzz/MemoryPdfQuib.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"

@@ -20,7 +20,7 @@
 #include <streambuf>
 #include <string>
 
-#include "docengine/core/Quib.h"
+#include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "platform/HeadlessUi.h"
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "platform/FontDeviceContext.h"
 #include "tests/docengine/SubsetTestFonts.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "docengine/core/CanvasKinds.h"
-#include "docengine/core/QuibRect.h"
+#include "docengine/core/document/CanvasKinds.h"
+#include "docengine/core/values/QuibRect.h"
 
 namespace quib {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "docengine/core/QuibBookmark.h"
+#include "docengine/core/document/QuibBookmark.h"
 
 namespace quib {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/FontManager.h"
+#include "docengine/core/fonts/FontManager.h"
 #include "platform/Utf16.h"
 
 namespace quib {

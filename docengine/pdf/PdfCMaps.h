@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 
 namespace quib {
 

@@ -26,12 +26,12 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/DateTime.h"
-#include "docengine/core/PdfObjectWriter.h"
-#include "docengine/core/QuibCanvas.h"
-#include "docengine/core/QuibDeflater.h"
-#include "docengine/core/QuibEnums.h"
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/values/DateTime.h"
+#include "docengine/core/resources/PdfObjectWriter.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/streams/QuibDeflater.h"
+#include "docengine/core/settings/QuibEnums.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/pdf/PdfClosingObjects.h"
 #include "docengine/pdf/PdfColors.h"
 #include "docengine/pdf/PdfObjectTable.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
 

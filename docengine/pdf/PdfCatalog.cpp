@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/pdf/PdfBookmark.h"
 #include "docengine/pdf/PdfCanvas.h"
 

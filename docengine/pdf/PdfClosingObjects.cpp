@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "docengine/core/ColorNames.h"
+#include "docengine/core/values/ColorNames.h"
 #include "docengine/pdf/PdfNumbers.h"
 
 namespace quib {

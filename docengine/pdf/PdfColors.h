@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "docengine/core/ColorEx.h"
+#include "docengine/core/values/ColorEx.h"
 
 namespace quib {
 

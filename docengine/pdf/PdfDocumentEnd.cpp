@@ -6,10 +6,10 @@
 #include <ostream>
 #include <string>
 
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/QuibLocation.h"
-#include "docengine/core/QuibResourceList.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/resources/QuibLocation.h"
+#include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfFontObjects.h"
 #include "docengine/pdf/PdfNumbers.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/CompanionLibraries.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/environment/CompanionLibraries.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfFileIdentifier.h"
 

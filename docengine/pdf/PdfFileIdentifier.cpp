@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "docengine/core/AnsiText.h"
+#include "docengine/core/text/AnsiText.h"
 
 namespace quib {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "docengine/core/DateTime.h"
+#include "docengine/core/values/DateTime.h"
 
 namespace quib {
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <utility>
 
-#include "docengine/core/FontManager.h"
-#include "docengine/core/FontManagerAnsi.h"
-#include "docengine/core/FontManagerUnicode.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/fonts/FontManager.h"
+#include "docengine/core/fonts/FontManagerAnsi.h"
+#include "docengine/core/fonts/FontManagerUnicode.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/pdf/PdfCMaps.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfFontEncodings.h"

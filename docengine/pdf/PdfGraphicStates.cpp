@@ -1,6 +1,6 @@
 #include "docengine/pdf/PdfGraphicStates.h"
 
-#include "docengine/core/QuibResource.h"
+#include "docengine/core/resources/QuibResource.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
 

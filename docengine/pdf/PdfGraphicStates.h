@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/pdf/PdfClosingObjects.h"
 
 namespace quib {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "docengine/core/InteractiveObjectOutput.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/QuibResource.h"
-#include "docengine/core/QuibResourceList.h"
+#include "docengine/core/document/InteractiveObjectOutput.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/resources/QuibResource.h"
+#include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfGraphicStates.h"
 #include "docengine/pdf/PdfNames.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/LinkTargets.h"
-#include "docengine/core/ParamLines.h"
-#include "docengine/core/TextUtils.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/document/LinkTargets.h"
+#include "docengine/core/text/ParamLines.h"
+#include "docengine/core/text/TextUtils.h"
 #include "docengine/core/services/FileSpecs.h"
 #include "docengine/pdf/PdfCanvas.h"
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 

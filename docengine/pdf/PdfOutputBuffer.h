@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 
 namespace quib {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "docengine/core/Quib.h"
+#include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfSlideEntries.h"
 

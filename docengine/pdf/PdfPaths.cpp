@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "docengine/core/Quib.h"
+#include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfArcs.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"

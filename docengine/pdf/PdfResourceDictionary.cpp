@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/FontManager.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibResourceList.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/fonts/FontManager.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfXObject.h"
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "docengine/core/RecordingState.h"
-#include "docengine/core/RenderingManager.h"
+#include "docengine/core/recording/RecordingState.h"
+#include "docengine/core/styles/RenderingManager.h"
 #include "docengine/pdf/PdfCanvas.h"
 
 namespace quib {

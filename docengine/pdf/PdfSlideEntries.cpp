@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "docengine/core/PdfObjectWriter.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/SlideTransitions.h"
+#include "docengine/core/resources/PdfObjectWriter.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/settings/SlideTransitions.h"
 #include "docengine/pdf/PdfNumbers.h"
 
 namespace quib {

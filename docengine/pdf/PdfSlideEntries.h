@@ -2,7 +2,7 @@
 // The slide-show entries of a PDF page dictionary: how long the page is
 // shown ("/Dur") and the transition to it ("/Trans").
 
-#include "docengine/core/SlideParams.h"
+#include "docengine/core/settings/SlideParams.h"
 
 namespace quib {
 

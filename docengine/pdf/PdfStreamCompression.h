@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "docengine/core/QuibEnums.h"
+#include "docengine/core/settings/QuibEnums.h"
 
 namespace quib {
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "docengine/core/FontManager.h"
-#include "docengine/core/FontManagerAnsi.h"
-#include "docengine/core/FontManagerUnicode.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibEnvironment.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/RenderingManager.h"
+#include "docengine/core/fonts/FontManager.h"
+#include "docengine/core/fonts/FontManagerAnsi.h"
+#include "docengine/core/fonts/FontManagerUnicode.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/environment/QuibEnvironment.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/styles/RenderingManager.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/DateTimeText.h"
-#include "docengine/core/Quib.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/values/DateTimeText.h"
+#include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
 #include "platform/Utf16.h"

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "docengine/core/QuibMemoryStream.h"
-#include "docengine/core/QuibRect.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
+#include "docengine/core/values/QuibRect.h"
 
 namespace quib {
 

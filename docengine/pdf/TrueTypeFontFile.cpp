@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "platform/ByteOrder.h"
 #include "platform/FontFace.h"
 

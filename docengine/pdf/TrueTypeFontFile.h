@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/QuibMemoryStream.h"
-#include "docengine/core/SubsetFontManager.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
+#include "docengine/core/fonts/SubsetFontManager.h"
 #include "docengine/pdf/TrueTypeTables.h"
 
 namespace quib {

@@ -2,7 +2,7 @@
 #include <limits>
 #include <string>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "docengine/pdf/TrueTypeTables.h"
 #include "platform/ByteOrder.h"

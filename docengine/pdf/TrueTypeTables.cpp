@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/pdf/PdfFontEncodings.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "platform/ByteOrder.h"

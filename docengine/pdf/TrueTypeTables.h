@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/SubsetFontManager.h"
-#include "docengine/core/ValueLists.h"
+#include "docengine/core/fonts/SubsetFontManager.h"
+#include "docengine/core/values/ValueLists.h"
 
 namespace quib {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "docengine/core/AnsiText.h"
+#include "docengine/core/text/AnsiText.h"
 
 namespace quib {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/RenderingManager.h"
+#include "docengine/core/styles/RenderingManager.h"
 #include "tests/docengine/DrawingTestSupport.h"
 
 namespace quib::testing {

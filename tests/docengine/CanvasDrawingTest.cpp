@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/ColorNames.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/values/ColorNames.h"
+#include "docengine/core/errors/QuibError.h"
 #include "tests/docengine/DrawingTestSupport.h"
 
 namespace quib::testing {

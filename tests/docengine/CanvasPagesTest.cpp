@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "docengine/core/SlideTransitions.h"
+#include "docengine/core/settings/SlideTransitions.h"
 #include "tests/docengine/CanvasTestSupport.h"
 
 namespace quib::testing {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "docengine/core/FontManager.h"
-#include "docengine/core/StyleContext.h"
+#include "docengine/core/fonts/FontManager.h"
+#include "docengine/core/styles/StyleContext.h"
 #include "tests/docengine/CanvasTestSupport.h"
 
 namespace quib::testing {

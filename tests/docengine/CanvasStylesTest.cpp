@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/NamedStyles.h"
-#include "docengine/core/StyleContext.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/styles/NamedStyles.h"
+#include "docengine/core/styles/StyleContext.h"
 #include "tests/docengine/CanvasTestSupport.h"
 
 namespace quib::testing {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "docengine/core/QuibCanvas.h"
-#include "docengine/core/QuibDocument.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/recording/QuibDocument.h"
 #include "tests/docengine/QuibSettingsFixture.h"
 #include "tests/docengine/RecorderTestSupport.h"
 

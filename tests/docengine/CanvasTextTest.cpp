@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "platform/FontDeviceContext.h"
 #include "tests/docengine/DrawingTestSupport.h"
 

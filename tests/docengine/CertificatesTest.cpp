@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/QuibEnvironment.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/environment/QuibEnvironment.h"
 #include "tests/docengine/LifecycleTestSupport.h"
 
 namespace quib::testing {

@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/Charsets.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/text/Charsets.h"
+#include "docengine/core/errors/QuibError.h"
 #include "platform/Locale.h"
 
 namespace quib {

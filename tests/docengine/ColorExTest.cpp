@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "docengine/core/ColorEx.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/values/ColorEx.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 namespace {

@@ -17,7 +17,7 @@
 #include <span>
 #include <string>
 
-#include "docengine/core/CompanionEntries.h"
+#include "docengine/core/environment/CompanionEntries.h"
 #include "tests/docengine/CompanionTestSupport.h"
 
 namespace quib {

@@ -11,11 +11,11 @@
 #include <iostream>
 #include <optional>
 
-#include "docengine/core/CompanionLibraries.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibAdvSecurityContext.h"
-#include "docengine/core/QuibEnvironment.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/environment/CompanionLibraries.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/environment/QuibAdvSecurityContext.h"
+#include "docengine/core/environment/QuibEnvironment.h"
+#include "docengine/core/errors/QuibError.h"
 #include "platform/HeadlessUi.h"
 #include "tests/docengine/CompanionTestSupport.h"
 

@@ -2,7 +2,7 @@
 // Locales the conversion tests install instead of the machine's, and the
 // code of the engine error a call raises.
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "platform/Locale.h"
 
 namespace quib::testing {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "docengine/core/MD5.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/RC4.h"
+#include "docengine/core/crypto/MD5.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/crypto/RC4.h"
 
 namespace quib {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ConvTestSupport.h"
-#include "docengine/core/DateTimeText.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/values/DateTimeText.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 namespace {

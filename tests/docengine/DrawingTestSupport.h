@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibCanvas.h"
-#include "docengine/core/QuibDocument.h"
-#include "docengine/core/StyleKinds.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/styles/StyleKinds.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"
 #include "tests/docengine/QuibSettingsFixture.h"

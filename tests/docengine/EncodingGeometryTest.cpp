@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "ConvTestSupport.h"
-#include "docengine/core/GraphicKinds.h"
-#include "docengine/core/ObjectLists.h"
-#include "docengine/core/QuibRect.h"
-#include "docengine/core/StreamUtils.h"
-#include "docengine/core/SystemLocale.h"
-#include "docengine/core/TextEncoding.h"
+#include "docengine/core/resources/GraphicKinds.h"
+#include "docengine/core/values/ObjectLists.h"
+#include "docengine/core/values/QuibRect.h"
+#include "docengine/core/streams/StreamUtils.h"
+#include "docengine/core/environment/SystemLocale.h"
+#include "docengine/core/text/TextEncoding.h"
 
 namespace quib {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "tests/docengine/FontManagerTestSupport.h"
 #include "tests/docengine/TrueTypeTestFiles.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "tests/docengine/FontManagerTestSupport.h"
 
 namespace quib::fonttest {

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "docengine/core/FontManager.h"
-#include "docengine/core/FontManagerAnsi.h"
-#include "docengine/core/FontManagerList.h"
-#include "docengine/core/FontManagerUnicode.h"
+#include "docengine/core/fonts/FontManager.h"
+#include "docengine/core/fonts/FontManagerAnsi.h"
+#include "docengine/core/fonts/FontManagerList.h"
+#include "docengine/core/fonts/FontManagerUnicode.h"
 #include "platform/GraphicObjects.h"
 
 namespace quib::fonttest {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/CharTypes.h"
+#include "docengine/core/text/CharTypes.h"
 #include "platform/FontDeviceContext.h"
 #include "tests/docengine/FontManagerTestSupport.h"
 

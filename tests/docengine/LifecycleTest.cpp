@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/BuiltInParams.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/settings/BuiltInParams.h"
+#include "docengine/core/errors/QuibError.h"
 #include "tests/docengine/LifecycleTestSupport.h"
 
 namespace quib::testing {

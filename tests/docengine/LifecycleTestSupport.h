@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibCanvas.h"
-#include "docengine/core/QuibDocument.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/recording/QuibDocument.h"
 #include "platform/Locale.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/QuibDocument.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/recording/QuibDocument.h"
 #include "tests/docengine/RecorderTestSupport.h"
 #include "tests/docengine/ResourceTestSupport.h"
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "ConvTestSupport.h"
-#include "docengine/core/NumberFormat.h"
-#include "docengine/core/NumberText.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/text/NumberFormat.h"
+#include "docengine/core/text/NumberText.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "docengine/core/OutputFileName.h"
+#include "docengine/core/streams/OutputFileName.h"
 #include "platform/Registry.h"
 #include "tests/docengine/LifecycleTestSupport.h"
 

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "docengine/core/LengthUnits.h"
-#include "docengine/core/PaperSizes.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/settings/LengthUnits.h"
+#include "docengine/core/settings/PaperSizes.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "docengine/core/ColorEx.h"
-#include "docengine/core/ColorNames.h"
-#include "docengine/core/Quib.h"
+#include "docengine/core/values/ColorEx.h"
+#include "docengine/core/values/ColorNames.h"
+#include "docengine/core/document/Quib.h"
 #include "docengine/core/services/FileSpecs.h"
 #include "docengine/pdf/PdfColors.h"
 #include "docengine/pdf/PdfNames.h"

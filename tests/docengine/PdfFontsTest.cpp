@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/FontManager.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/fonts/FontManager.h"
 #include "docengine/pdf/PdfFontObjects.h"
 #include "platform/CodePageText.h"
 #include "tests/docengine/PdfContentTestSupport.h"

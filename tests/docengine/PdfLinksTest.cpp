@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/QuibDocument.h"
-#include "docengine/core/QuibLocation.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/resources/QuibLocation.h"
 #include "tests/docengine/PdfContentTestSupport.h"
 
 namespace quib::testing {

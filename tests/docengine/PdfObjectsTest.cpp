@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibError.h"
-#include "docengine/core/QuibResourceList.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/pdf/PdfBookmark.h"
 #include "docengine/pdf/PdfFileIdentifier.h"
 #include "docengine/pdf/PdfNumbers.h"

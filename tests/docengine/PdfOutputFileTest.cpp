@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "tests/docengine/PdfTestSupport.h"
 #include "tests/platform/KillLoop.h"
 #include "tests/platform/ScratchDisk.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/ColorEx.h"
+#include "docengine/core/values/ColorEx.h"
 #include "tests/docengine/PdfRenderSupport.h"
 #include "tests/docengine/PdfTestSupport.h"
 

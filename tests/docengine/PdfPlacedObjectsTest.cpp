@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/InteractiveObjectOutput.h"
-#include "docengine/core/QuibResourceList.h"
+#include "docengine/core/document/InteractiveObjectOutput.h"
+#include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/pdf/PdfXObject.h"
 #include "tests/docengine/PdfContentTestSupport.h"
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "docengine/core/QuibEnvironment.h"
+#include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/ColorEx.h"
-#include "docengine/core/FontManager.h"
-#include "docengine/core/QuibEnvironment.h"
-#include "docengine/core/RenderingManager.h"
+#include "docengine/core/values/ColorEx.h"
+#include "docengine/core/fonts/FontManager.h"
+#include "docengine/core/environment/QuibEnvironment.h"
+#include "docengine/core/styles/RenderingManager.h"
 #include "docengine/pdf/PdfNumbers.h"
 #include "tests/docengine/PdfContentTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "tests/docengine/LifecycleTestSupport.h"
 
 namespace quib::testing {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "docengine/core/QuibCompressionStream.h"
-#include "docengine/core/QuibDeflater.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/streams/QuibCompressionStream.h"
+#include "docengine/core/streams/QuibDeflater.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 namespace {

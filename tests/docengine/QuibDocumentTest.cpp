@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibDocument.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/errors/QuibError.h"
 #include "tests/docengine/CanvasTestSupport.h"
 #include "tests/docengine/RecorderTestSupport.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <variant>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/LibraryFiles.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibEnvironment.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/VariantConversions.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/environment/LibraryFiles.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/environment/QuibEnvironment.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/values/VariantConversions.h"
 #include "platform/Registry.h"
 
 namespace quib {

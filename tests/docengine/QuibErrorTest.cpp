@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "platform/HeadlessUi.h"
 
 namespace quib {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibError.h"
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 
 namespace quib {
 namespace {

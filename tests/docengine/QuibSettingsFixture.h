@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"
 

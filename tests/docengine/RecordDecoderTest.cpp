@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibDocument.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/QuibOpcodes.h"
-#include "docengine/core/RecordDecoder.h"
-#include "docengine/core/RecordDump.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/recording/QuibOpcodes.h"
+#include "docengine/core/recording/RecordDecoder.h"
+#include "docengine/core/recording/RecordDump.h"
 #include "fuzz/RecordFuzzing.h"
 #include "tests/docengine/RecorderTestSupport.h"
 

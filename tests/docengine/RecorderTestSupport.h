@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/QuibDocument.h"
+#include "docengine/core/recording/QuibDocument.h"
 #include "tests/docengine/QuibSettingsFixture.h"
 
 namespace quib::testing {

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "docengine/core/QuibEnvironment.h"
+#include "docengine/core/environment/QuibEnvironment.h"
 #include "tests/docengine/RenderingTestSupport.h"
 
 namespace quib::testing {

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
-#include "docengine/core/RecordingSink.h"
-#include "docengine/core/RenderingObject.h"
+#include "docengine/core/recording/RecordingSink.h"
+#include "docengine/core/styles/RenderingObject.h"
 #include "tests/docengine/RecorderTestSupport.h"
 #include "tests/docengine/StyleTestSupport.h"
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/PdfObjectWriter.h"
-#include "docengine/core/QuibBookmark.h"
-#include "docengine/core/QuibLocation.h"
+#include "docengine/core/resources/PdfObjectWriter.h"
+#include "docengine/core/document/QuibBookmark.h"
+#include "docengine/core/resources/QuibLocation.h"
 #include "tests/docengine/CanvasTestSupport.h"
 
 namespace quib::testing {

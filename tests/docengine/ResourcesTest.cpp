@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibResourceList.h"
+#include "docengine/core/resources/QuibResourceList.h"
 #include "tests/docengine/RecorderTestSupport.h"
 #include "tests/docengine/ResourceTestSupport.h"
 

@@ -2,7 +2,7 @@
 // interface the rich-text reader implements.
 
 #include "StyleTestSupport.h"
-#include "docengine/core/RichEditStyle.h"
+#include "docengine/core/styles/RichEditStyle.h"
 
 namespace quib::testing {
 namespace {

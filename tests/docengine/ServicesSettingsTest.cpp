@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/NamedStyles.h"
-#include "docengine/core/QuibLocation.h"
-#include "docengine/core/RecordDecoder.h"
-#include "docengine/core/RenderingManager.h"
+#include "docengine/core/styles/NamedStyles.h"
+#include "docengine/core/resources/QuibLocation.h"
+#include "docengine/core/recording/RecordDecoder.h"
+#include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/services/FileSpecs.h"
 #include "tests/docengine/LifecycleTestSupport.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "QuibSettingsFixture.h"
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/NamedStyles.h"
-#include "docengine/core/RenderingManager.h"
-#include "docengine/core/StyleContext.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/styles/NamedStyles.h"
+#include "docengine/core/styles/RenderingManager.h"
+#include "docengine/core/styles/StyleContext.h"
 #include "platform/FontDeviceContext.h"
 
 namespace quib::testing {

@@ -2,7 +2,7 @@
 // inheritance, parents that go, cycles, tab stops and extra parameters.
 
 #include "StyleTestSupport.h"
-#include "docengine/core/ColorNames.h"
+#include "docengine/core/values/ColorNames.h"
 
 namespace quib::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/SubsetFontManager.h"
+#include "docengine/core/fonts/SubsetFontManager.h"
 #include "platform/FontDeviceContext.h"
 
 namespace quib::subsettest {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ConvTestSupport.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/TextCase.h"
-#include "docengine/core/TextDirection.h"
-#include "docengine/core/TextUtils.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/text/TextCase.h"
+#include "docengine/core/text/TextDirection.h"
+#include "docengine/core/text/TextUtils.h"
 
 namespace quib {
 namespace {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibEnvironment.h"
+#include "docengine/core/environment/QuibEnvironment.h"
 #include "tests/docengine/RenderingTestSupport.h"
 #include "tests/platform/KillLoop.h"
 #include "tests/platform/ScratchDisk.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/QuibError.h"
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/FontDeviceContext.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "docengine/core/ValueLists.h"
+#include "docengine/core/values/ValueLists.h"
 
 namespace quib {
 namespace {

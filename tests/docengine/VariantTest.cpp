@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "ConvTestSupport.h"
-#include "docengine/core/ColorNames.h"
-#include "docengine/core/DateTime.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/VariantConversions.h"
+#include "docengine/core/values/ColorNames.h"
+#include "docengine/core/values/DateTime.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/values/VariantConversions.h"
 
 namespace quib {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "docengine/core/TextUtils.h"
+#include "docengine/core/text/TextUtils.h"
 
 namespace quib {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/ParamLines.h"
+#include "docengine/core/text/ParamLines.h"
 
 namespace quib {
 

@@ -2,7 +2,7 @@
 
 #include "docengine/core/services/FileSpecs.h"
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "docengine/core/QuibRect.h"
+#include "docengine/core/values/QuibRect.h"
 
 namespace quib {
 

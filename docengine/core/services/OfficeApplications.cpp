@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "platform/Ini.h"
 #include "platform/PercentEncoding.h"
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "docengine/core/QuibError.h"
+#include "docengine/core/errors/QuibError.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 

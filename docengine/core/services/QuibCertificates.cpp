@@ -6,11 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/CompanionLibraries.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/TextCase.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/environment/CompanionLibraries.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/text/TextCase.h"
 
 namespace quib {
 namespace {

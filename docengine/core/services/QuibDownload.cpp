@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
-#include "docengine/core/AnsiText.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/TextUtils.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/text/TextUtils.h"
 #include "docengine/core/services/DownloadFiles.h"
 #include "platform/Ui.h"
 #include "platform/UrlDownload.h"

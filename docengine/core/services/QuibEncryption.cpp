@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
 
 namespace quib {
 namespace {

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/TextUtils.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/text/TextUtils.h"
 #include "docengine/core/services/PrintCommand.h"
 #include "platform/Mail.h"
 #include "platform/Registry.h"

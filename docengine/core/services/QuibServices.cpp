@@ -3,13 +3,13 @@
 
 #include <exception>
 
-#include "docengine/core/NamedStyles.h"
-#include "docengine/core/OutputFile.h"
-#include "docengine/core/Quib.h"
-#include "docengine/core/QuibCanvas.h"
-#include "docengine/core/QuibDocument.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/StyleContext.h"
+#include "docengine/core/styles/NamedStyles.h"
+#include "docengine/core/streams/OutputFile.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/styles/StyleContext.h"
 #include "docengine/core/services/FileSpecs.h"
 
 namespace quib {

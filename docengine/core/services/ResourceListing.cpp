@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "docengine/core/QuibResourceList.h"
-#include "docengine/core/SortedTexts.h"
+#include "docengine/core/resources/QuibResourceList.h"
+#include "docengine/core/text/SortedTexts.h"
 
 namespace quib {
 

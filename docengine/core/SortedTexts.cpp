@@ -1,9 +1,0 @@
-#include "docengine/core/SortedTexts.h"
-
-#include "docengine/core/TextCase.h"
-
-namespace quib {
-
-bool TTextLess::operator()(std::u16string_view a, std::u16string_view b) const { return UpperCase(a) < UpperCase(b); }
-
-}  // namespace quib

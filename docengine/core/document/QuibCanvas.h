@@ -1,0 +1,580 @@
+#pragma once
+// TQuibCanvas, the abstract page surface of the document component. A
+// program draws a document by calling it; every public call checks its
+// preconditions and records itself here, once, and what must reach the
+// output goes through a virtual operation that each output canvas (PDF,
+// metafile pages, printer, display) overrides. The base class draws
+// nothing.
+//
+// The canvas is a rendering object: its style is the current drawing style
+// and the one new content objects inherit. It is also what styles measure
+// on (the working bitmap, the font managers) and what every rendering object
+// asks whether its calls are recorded now (the recording-state stack and the
+// object the recorded calls currently apply to).
+//
+// One document at a time: OpenDocument, then pages (BeginPage ... EndPage),
+// then CloseDocument. The font managers of the last document stay until the
+// next one clears the state.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docengine/core/document/CanvasKinds.h"
+#include "docengine/core/values/DateTime.h"
+#include "docengine/core/fonts/FontManagerList.h"
+#include "docengine/core/settings/QuibEnums.h"
+#include "docengine/core/errors/QuibMessages.h"
+#include "docengine/core/values/QuibRect.h"
+#include "docengine/core/values/QuibVariant.h"
+#include "docengine/core/recording/RecordingSink.h"
+#include "docengine/core/recording/RecordingState.h"
+#include "docengine/core/styles/RenderingObject.h"
+#include "docengine/core/text/SortedTexts.h"
+#include "docengine/core/styles/StyleContext.h"
+#include "platform/FontDeviceContext.h"
+
+namespace quib {
+
+class TGraphic;
+class TQuibBookmark;
+class TQuibInteractiveOutput;
+class TQuibLayer;
+class TQuibNamedResource;
+class TQuibResource;
+class TQuibSignature;
+class TQuibVisualObject;
+
+// The managers a signature's appearance names; see SetPaintingSignature.
+using TFontManagerRefs = std::vector<std::shared_ptr<TFontManager>>;
+
+class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public TStyleCanvas {
+ public:
+  // A canvas for aQuib, which installs it as its canvas (TQuib::SetCanvas).
+  // The canvas registers with the component's style context, so that styles
+  // measure on it.
+  explicit TQuibCanvas(TQuib& aQuib);
+  // Frees the document state as Clear does while closing, then the rest.
+  ~TQuibCanvas() override;
+
+  // ---- Rendering object ----------------------------------------------------
+  TRecordingSink* RecordingSink() const override;
+  TRecordedObjectRef RecordedObject() const override { return TRecordedObjectRef::Canvas(); }
+  // Applies the style text, then keeps the next paragraph below the
+  // style's top margin.
+  void SetStyle(std::u16string_view aValue) override;
+
+  // ---- Virtual operations ----------------------------------------------------
+  // Resets the per-document state: frees the font managers, then (unless
+  // the canvas is closing) puts the style, the counters, the recording
+  // states and the page settings back to what a new document starts with.
+  virtual void Clear();
+  // A node of the bookmark tree below aParent (nullptr for the root); each
+  // output canvas makes the node class that writes or shows its tree. The
+  // parent takes the node into its children.
+  virtual std::unique_ptr<TQuibBookmark> CreateBookmark(TQuibBookmark* aParent, std::int32_t aX, std::int32_t aY,
+                                                        std::u16string aText, bool WantOpenAtStart);
+  // Ends the document: warnings for an open layer or path, the last
+  // bottom-of-page event and the last page when Completed; then the
+  // component is no longer active.
+  virtual void DoCloseDocument(bool Completed);
+  // Output of interactive objects, images and layers, and of plain text at
+  // a point (document units).
+  virtual void DoPaintInteractiveObject(TQuibInteractiveOutput& aObject) = 0;
+  virtual void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) = 0;
+  virtual void DoPaintLayer(TQuibLayer& aLayer) = 0;
+  virtual void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) = 0;
+  // The file extensions the channel accepts, as one text (".pdf"); empty
+  // for a channel without a file.
+  virtual std::string FileExtensions() const { return {}; }
+  // Starts a page: counts it, makes the canvas the current object, drops
+  // the page's slide settings and puts the text position at the margins.
+  // aPageSetupChanged: orientation, paper or tray differ from the last page.
+  virtual void BeginPage(bool aPageSetupChanged);
+  // Clears the document state, notes the start time and computes the
+  // units per pixel. Output canvases set their resolution before.
+  virtual void OpenDocument();
+  // Ends a page: counts it for the page count and draws the page's random
+  // slide transition.
+  virtual void EndPage();
+  virtual bool CanClose() { return true; }
+  // The extension an output file gets by default; empty without a file.
+  virtual std::string DefaultFileExt() const { return {}; }
+
+  // ---- Life cycle ------------------------------------------------------------
+  // Ends the open document through DoCloseDocument; Closing is set while it
+  // runs, also when it fails. TQuib::EndDoc passes True, TQuib::Abort False.
+  void CloseDocument(bool Completed);
+  bool Closing() const { return FClosing; }
+  // Ends the page and starts the next one (TQuib::NewPage).
+  void NewPage(bool StartNewChapter = false);
+  // Output is on and this is not the counting pass of a document produced
+  // twice.
+  bool CanOutput() const { return FEnableOutput && !FDummyOutput; }
+  bool IsPlaying() const;
+  // Abandons the open document and raises.
+  [[noreturn]] void AbortWithError(TQuibMessage aMessage, std::string_view aParam1 = {},
+                                   std::string_view aParam2 = {}) const;
+  // The component's OnFileClose for a file an output canvas has written.
+  void DoFileClose(const std::string& aFileName) const;
+  TDateTime TimeAtStart() const { return FTimeAtStart; }
+
+  // ---- Recording state -------------------------------------------------------
+  // True when the component has a recorder and recording is on. A True
+  // answer for an object other than the current one first records that
+  // object as the current one (nullptr never changes it).
+  bool IsRecording(const TQuibRenderingObject* aObject) override;
+  // The object the recorded calls apply to now.
+  const TQuibRenderingObject* CurrentObject() const { return FCurrentObject; }
+  // Called by a rendering object as it goes: when it was the current
+  // object, the next record names its object again, even one made later
+  // at the same address.
+  void ObjectFreed(const TQuibRenderingObject& aObject) {
+    if (FCurrentObject == &aObject) FCurrentObject = nullptr;
+  }
+  // A replayed current-object record: aObject (nullptr for no object)
+  // becomes the current object, and the record naming aRef is written
+  // again while the component records.
+  void ReplayCurrentObject(const TQuibRenderingObject* aObject, TRecordedObjectRef aRef);
+  // Push 0, push 1, pop (always paired; TRecordingScope pairs them).
+  void DisableRecording() { FRecordingStates.Push(false); }
+  void EnableRecording() { FRecordingStates.Push(true); }
+  void RestoreRecording() { FRecordingStates.Pop(); }
+  TRecordingStates& RecordingStates() { return FRecordingStates; }
+  const TRecordingStates& RecordingStates() const { return FRecordingStates; }
+
+  // ---- Text state ------------------------------------------------------------
+  TPoint TextPos() const { return FTextPos; }
+  std::int32_t TextX() const { return FTextPos.X; }
+  std::int32_t TextY() const { return FTextPos.Y; }
+  // Moving sideways starts the paragraph; the next paragraph then starts a
+  // line below. Recorded as the text state.
+  void SetTextPos(TPoint aPoint);
+  void SetTextX(std::int32_t aX) { SetTextPos({aX, FTextPos.Y}); }
+  void SetTextY(std::int32_t aY) { SetTextPos({FTextPos.X, aY}); }
+  // Stores and records the four values unless they are all unchanged.
+  void AssignTextState(std::int32_t aX, std::int32_t aY, bool ParaStarted, std::int32_t NewParaY);
+  void RecordTextState();
+  std::int32_t NewParaY() const { return FNewParaY; }
+  bool ParaStarted() const { return FParaStarted; }
+  std::int32_t ParaNumber() const { return FParaNumber; }
+  void SetParaNumber(std::int32_t aValue) { FParaNumber = aValue; }
+  const std::u16string& NextParaName() const { return FNextParaName; }
+  void SetNextParaName(std::u16string aName) { FNextParaName = std::move(aName); }
+
+  // ---- Styles ----------------------------------------------------------------
+  // Pushes a copy of the canvas style.
+  void SaveStyle();
+  // Pushes the style in use and draws with aStyle, which the canvas borrows
+  // and never frees, until RestoreStyle.
+  void SwitchStyle(TRenderingManager& aStyle) override;
+  // Takes back the top entry: a saved copy is loaded back into the canvas
+  // style, a switched style gives way to the one it replaced. "000" on an
+  // empty history.
+  void RestoreStyle() override;
+  std::size_t StyleHistoryDepth() const { return FStyleHistory.size(); }
+  // One parameter of a named style (made when missing); an empty value
+  // defines nothing. Recorded while a document is open.
+  void DefineStyle(std::u16string_view aStyleName, std::u16string_view aParameterName, const TQuibVariant& aValue);
+  // A whole named style (made when missing) from a definition text.
+  void DefineStyle(std::u16string_view aStyleName, std::u16string_view aStyleDef);
+  // Replaces the named styles by those of an INI style sheet ("023", "012"
+  // abort the document); recorded when the canvas records.
+  void LoadStyleSheet(const std::string& aStyleSheetName);
+  // The text of a style parameter of the canvas style, or with "TAB" and a
+  // number n the position of its tab stop n (from 0; "0" past the last).
+  // "043" for "TAB" and no number, "044" for any other name.
+  std::u16string StyleParameter(std::u16string_view aParameterName);
+
+  // ---- Named locations and bookmarks -------------------------------------------
+  // A named location at (aX, aY) on the current page, for links and the
+  // viewer. "025" on a layer; "019" for a name already defined (letter case
+  // ignored). Ends a pending NameNextPara.
+  void DefineName(std::int32_t aX, std::int32_t aY, std::u16string_view aName);
+  // A bookmark at (aX, aY) on the current page: level 1 a top entry, level
+  // n below the last entry of level n - 1. The text is cut at 255
+  // characters. "025" on a layer; "003" through an abort for a level below
+  // 1 or without an entry of the level above.
+  void SetBookmark(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::int32_t aLevel,
+                   bool WantOpenAtStart);
+  // Writes the text at (aX, aY) and sets a bookmark of that text there.
+  // "025" on a layer, before anything is written.
+  void WriteBookmark(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::int32_t aLevel,
+                     bool WantOpenAtStart);
+  void PrintBookmark(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::int32_t aLevel,
+                     bool WantOpenAtStart) {
+    WriteBookmark(aX, aY, aText, aLevel, WantOpenAtStart);
+  }
+  // The root of the bookmark tree: no text, open at start, never shown.
+  TQuibBookmark& RootBookmark();
+
+  // ---- Link areas -----------------------------------------------------------------
+  // A link area on the current page between the corners (aX1, aY1) and
+  // (aX2, aY2) to aLink: a page action (NextPage, PrevPage, FirstPage,
+  // LastPage), an address (http:, https:, ftp:, mailto:), a file with an
+  // optional parameter after "|", or a destination in the document (a
+  // defined name, a name and "|" and a fit word, or "PAGE" and a number).
+  // In PDF/A a link that opens a file is refused ("052" with "Link to " and
+  // the link). Recorded; the output canvas makes the link.
+  void SetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::u16string_view aLink);
+  void SetLink(const TRect& aRect, std::u16string_view aLink) {
+    SetLink(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom, aLink);
+  }
+  // Whether the file exists: an absolute name as it is, a relative one in
+  // the folder of the output file, where a reader of the file looks for it.
+  bool IsExistingFile(std::u16string_view aName) const;
+  // A text that starts with a style in braces ("{Bold}Chapter 2"): the
+  // style and the rest. "{{" at the start stands for one brace of the text.
+  struct TStylePrefixSplit {
+    std::u16string Style;
+    std::u16string Rest;
+  };
+  static TStylePrefixSplit SplitStylePrefix(std::u16string_view aText);
+  // Turns the link destinations requested in the document into locations
+  // in use: a defined name, a defined name followed by "|" and a fit word,
+  // or "PAGE" and a page of the document; a warning ("047") for any other,
+  // except in the counting pass of a document produced twice, which the
+  // written pass repeats. Called by the PDF canvas as it closes a document.
+  void CheckRequiredLocations();
+  // The first resource of the class aClass accepts whose name is aName
+  // (letter case ignored); nullptr when none is.
+  TQuibNamedResource* FindNamedResource(std::u16string_view aName,
+                                        bool (*aClass)(const TQuibNamedResource&)) const;
+  template <class TResource>
+  TResource* FindNamedResource(std::u16string_view aName) const {
+    return static_cast<TResource*>(FindNamedResource(aName, [](const TQuibNamedResource& resource) {
+      return dynamic_cast<const TResource*>(&resource) != nullptr;
+    }));
+  }
+
+  // ---- Measuring ---------------------------------------------------------------
+  std::shared_ptr<TFontManager> FindFontManager(const platform::TFont& aFont) override;
+  const TFontManagerList& FontManagers() const { return FFontManagers; }
+  platform::FontDeviceContext& WorkingBitmap() override { return FWorkingBitmap; }
+  double WorkingBitmapXYPerPixel() const override { return FWorkingBitmapXYPerPixel; }
+  std::int32_t WorkingBitmapRes() const { return FWorkingBitmapRes; }
+  // The height of the text in the canvas style, in document units; 1 after
+  // an abort, "016" without an open document.
+  int TextHeight(std::u16string_view aText) override;
+  // The width of the text in the canvas style, in document units, as the
+  // channel lays it out: PDF widths from the font manager for chPDF, whole
+  // pixels of the working bitmap for the others; chNone stands for the
+  // component's channel (chDisplay when it has none). An empty text is 0;
+  // 1 after an abort; "016" without an open document.
+  int TextWidth(std::u16string_view aText, TOutputChannel aChannel = TOutputChannel::chNone);
+  // TextWidth in the component's channel and TextHeight.
+  platform::TSize TextExtent(std::u16string_view aText);
+  // The width a layout must give the text: with SynchronizeChannels the
+  // larger of its PDF and display widths, so that it fits both.
+  int MeasureTextWidth(std::u16string_view aText);
+  // Font names treated as symbol fonts ("Symbol", "Wingdings", "Webdings"
+  // and those the component declares).
+  TSortedTexts& SymbolicFonts() { return FSymbolicFonts; }
+  const TSortedTexts& SymbolicFonts() const { return FSymbolicFonts; }
+  // While a signature's appearance is painted, every font manager found
+  // goes (once) into aSignatureFonts, the font list of the signature's
+  // resource, so that the appearance can name it; nullptr ends that.
+  void SetPaintingSignature(TFontManagerRefs* aSignatureFonts) { FSignatureFonts = aSignatureFonts; }
+  bool PaintingSignature() const { return FSignatureFonts != nullptr; }
+
+  // ---- Units -------------------------------------------------------------------
+  std::int32_t TenthToUnit(double x) const;
+  double UnitToInch(std::int32_t x) const;
+  double UnitToPoint(std::int32_t x) const;
+  // Document units to device pixels; "006" for a result beyond an integer.
+  std::int32_t XToPixels(std::int32_t x) const;
+  std::int32_t WidthToPixels(std::int32_t x) const { return XToPixels(x); }
+  std::int32_t YToPixels(std::int32_t y) const;
+  std::int32_t HeightToPixels(std::int32_t y) const { return YToPixels(y); }
+  double PixelToPoint(double x) const;
+  // Screen pixels (those of the working bitmap) to document units.
+  std::int32_t ScreenPixelToUnit(std::int32_t n) const;
+  std::int32_t ResX() const { return FResX; }
+  std::int32_t ResY() const { return FResY; }
+  double XPerPixel() const { return FXPerPixel; }
+  double YPerPixel() const { return FYPerPixel; }
+
+  // ---- Drawing (document units) ---------------------------------------------------
+  // Each call checks the document and its arguments, records itself, marks
+  // the page as drawn on and lets the output canvas draw (the Do...
+  // operations below, called only while CanOutput). After an abort the
+  // shapes do nothing; without an open document they raise "016" through
+  // an abort. Rectangles of shapes are put in order and recorded so; an
+  // empty one raises "007".
+  void Arc(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+           std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  void Chord(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+             std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  void Pie(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+           std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  void Ellipse(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2);
+  void Ellipse(const TRect& aRect) { Ellipse(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom); }
+  void Rectangle(TRect aRect);
+  void Rectangle(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2) {
+    Rectangle(TRect{aX1, aY1, aX2, aY2});
+  }
+  void RoundRect(TRect aRect, std::int32_t aRadiusX, std::int32_t aRadiusY);
+  void RoundRect(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+                 std::int32_t aY3) {
+    RoundRect(TRect{aX1, aY1, aX2, aY2}, aX3, aY3);
+  }
+  // Recorded as given, also empty; "027" inside a path.
+  void FillRect(const TRect& aRect);
+  void FrameRect(const TRect& aRect);
+  // The pen position becomes (aX, aY) once the output canvas has drawn.
+  void MoveTo(std::int32_t aX, std::int32_t aY);
+  void LineTo(std::int32_t aX, std::int32_t aY);
+  // "006" through an abort unless there are 3n + 1 points.
+  void PolyBezier(std::span<const TPoint> aPoints);
+  // "006" through an abort for fewer than 2 points.
+  void Polygon(std::span<const TPoint> aPoints);
+  void Polyline(std::span<const TPoint> aPoints);
+  // From the pen position through the points; the pen ends on the last one.
+  void PolyBezierTo(std::span<const TPoint> aPoints);
+  void PolylineTo(std::span<const TPoint> aPoints);
+  void SetPenPos(TPoint aPoint) { MoveTo(aPoint.X, aPoint.Y); }
+  void SetPenX(std::int32_t aX) { MoveTo(aX, FPenPos.Y); }
+  void SetPenY(std::int32_t aY) { MoveTo(FPenPos.X, aY); }
+
+  // ---- Graphic paths ---------------------------------------------------------------
+  // The shapes between BeginPath and EndPath make one path, which EndPath
+  // paints, clips with or drops. "027" for BeginPath and ResetClippingPath
+  // inside a path, "060" for CloseFigure and EndPath outside one.
+  void BeginPath();
+  void CloseFigure();
+  void EndPath(TPathEndMode aMode);
+  // "025" on a layer.
+  void ResetClippingPath();
+
+  // ---- Text --------------------------------------------------------------------------
+  // Draws the text with its top left corner at (aX, aY) in the canvas
+  // style. A leading mark of a value source (NoFile) is not part of the
+  // text. Text that does not run left to right is laid out by a text object.
+  void TextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText);
+  void PdfTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) { TextOut(aX, aY, aText); }
+
+  // ---- Colours -------------------------------------------------------------------------
+  // Sets the extended colour of the canvas style's brush, pen or font,
+  // chosen by the object given: coColor takes aComponent1 as a platform
+  // colour (system colours resolved), the other systems the components of
+  // that colour space ("035" out of range). Anything else, nullptr
+  // included, raises "041".
+  void SetColorEx(const platform::TBrush* aObject, TColorSystem aColorSystem, std::int32_t aComponent1,
+                  std::int32_t aComponent2 = 0, std::int32_t aComponent3 = 0, std::int32_t aComponent4 = 0);
+  void SetColorEx(const platform::TPen* aObject, TColorSystem aColorSystem, std::int32_t aComponent1,
+                  std::int32_t aComponent2 = 0, std::int32_t aComponent3 = 0, std::int32_t aComponent4 = 0);
+  void SetColorEx(const platform::TFont* aObject, TColorSystem aColorSystem, std::int32_t aComponent1,
+                  std::int32_t aComponent2 = 0, std::int32_t aComponent3 = 0, std::int32_t aComponent4 = 0);
+  void SetColorEx(std::nullptr_t aObject, TColorSystem aColorSystem, std::int32_t aComponent1,
+                  std::int32_t aComponent2 = 0, std::int32_t aComponent3 = 0, std::int32_t aComponent4 = 0);
+
+  // ---- Background and border of content objects ------------------------------------------
+  // Drawn for an object whose put is recorded, so nothing here is.
+  // The background in aStyle's brush: a round rectangle for a round border,
+  // else the rectangle; nothing for an empty rectangle or a clear brush.
+  void PaintBackground(const TRect& aRect, TRenderingManager& aStyle);
+  // The border aStyle describes, in its border colour and width; the
+  // canvas's pen and brush are left as they were.
+  void PaintBorder(const TRect& aRect, TRenderingManager& aStyle);
+
+  // ---- Page and document state ---------------------------------------------------
+  bool IsBlank() const { return FIsBlank; }
+  void SetIsBlank(bool aValue) { FIsBlank = aValue; }
+  bool EnableOutput() const { return FEnableOutput; }
+  // "064" through an abort while a document is open.
+  void SetEnableOutput(bool aValue);
+  bool DummyOutput() const { return FDummyOutput; }
+  void SetDummyOutput(bool aValue) { FDummyOutput = aValue; }
+  bool PathActive() const { return FPathActive; }
+  TQuibLayer* ActiveLayer() const { return FActiveLayer; }
+  void SetActiveLayer(TQuibLayer* aLayer) { FActiveLayer = aLayer; }
+  TQuibVisualObject* BrokenObject() const { return FBrokenObject; }
+  void SetBrokenObject(TQuibVisualObject* aObject) { FBrokenObject = aObject; }
+  TQuibSignature* Signature() const { return FSignature; }
+  void SetSignature(TQuibSignature* aSignature) { FSignature = aSignature; }
+  bool HasAttachments() const { return FHasAttachments; }
+  void SetHasAttachments() { FHasAttachments = true; }
+  bool HasNotes() const { return FHasNotes; }
+  void SetHasNotes() { FHasNotes = true; }
+  bool HasLayerGroups() const { return FHasLayerGroups; }
+  void SetHasLayerGroups() { FHasLayerGroups = true; }
+  // Content objects made in the document; the next one's index.
+  std::int32_t VisualObjectCount() const { return FVisualObjectCount; }
+  std::int32_t TakeVisualObjectIndex() { return FVisualObjectCount++; }
+  // Link destinations waiting to be checked at the end of the document.
+  TSortedTexts& ReqLocations() { return FReqLocations; }
+  const TSortedTexts& ReqLocations() const { return FReqLocations; }
+
+  // Drawing settings: each setter stores and records, changed or not.
+  TArcDirection ArcDirection() const { return FArcDirection; }
+  void SetArcDirection(TArcDirection aValue);
+  TPathFillMode PathFillMode() const { return FPathFillMode; }
+  void SetPathFillMode(TPathFillMode aValue);
+  // Dots per inch of metafiles rendered as images; "042" beyond 0 to 65535.
+  std::uint16_t MetafileRes() const { return FMetafileRes; }
+  void SetMetafileRes(std::int32_t aValue);
+  bool StoreRepeatedImages() const { return FStoreRepeatedImages; }
+  void SetStoreRepeatedImages(bool aValue);
+  TAlignment SmartHorzAlignment() const { return FSmartHorzAlignment; }
+  void SetSmartHorzAlignment(TAlignment aValue);
+  TVertAlignment SmartVertAlignment() const { return FSmartVertAlignment; }
+  void SetSmartVertAlignment(TVertAlignment aValue);
+  TPoint PenPos() const { return FPenPos; }
+  std::int32_t PenX() const { return FPenPos.X; }
+  std::int32_t PenY() const { return FPenPos.Y; }
+
+ protected:
+  // What the font managers of this canvas take from it. Output canvases
+  // that write PDF widths at once (the PDF canvas) set LoadGlyphWidths.
+  virtual TFontManagerSettings FontManagerSettings() const;
+  // The device resolution in pixels per inch; "000" for one not above 0.
+  void SetResolution(std::int32_t aResX, std::int32_t aResY);
+  // The point the last MoveTo or LineTo reached; the canvas keeps it, an
+  // output canvas sets it where its own drawing moves the pen.
+  void SetPenPosition(TPoint aPoint) { FPenPos = aPoint; }
+
+  // ---- Drawing hooks -------------------------------------------------------------
+  // What an output canvas draws once the public call has checked and
+  // recorded it; called only while CanOutput. The base draws nothing.
+  // Rectangles of Arc, Chord, Pie, Ellipse, Rectangle and RoundRect come in
+  // order and never empty; those of FillRect and FrameRect as given. In
+  // DoMoveTo and DoLineTo, PenPos is still the point the pen comes from.
+  virtual void DoArc(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+                     std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  virtual void DoChord(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+                       std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  virtual void DoPie(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
+                     std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  virtual void DoEllipse(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2);
+  virtual void DoRectangle(const TRect& aRect);
+  virtual void DoRoundRect(const TRect& aRect, std::int32_t aRadiusX, std::int32_t aRadiusY);
+  virtual void DoFillRect(const TRect& aRect);
+  virtual void DoFrameRect(const TRect& aRect);
+  virtual void DoMoveTo(std::int32_t aX, std::int32_t aY);
+  virtual void DoLineTo(std::int32_t aX, std::int32_t aY);
+  virtual void DoPolyBezier(std::span<const TPoint> aPoints);
+  virtual void DoPolygon(std::span<const TPoint> aPoints);
+  virtual void DoPolyline(std::span<const TPoint> aPoints);
+  // PathActive is already set in DoBeginPath and already cleared in
+  // DoEndPath, which ends the path the shapes since DoBeginPath made.
+  virtual void DoBeginPath();
+  virtual void DoCloseFigure();
+  virtual void DoEndPath(TPathEndMode aMode);
+  virtual void DoResetClippingPath();
+  // The link area of SetLink.
+  virtual void DoSetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                         std::u16string_view aLink);
+
+ private:
+  struct TStyleHistoryEntry {
+    // SaveStyle: a copy to load back.
+    std::unique_ptr<TRenderingManager> Copy;
+    // SwitchStyle: the style in use before, and whether it was the own one.
+    TRenderingManager* Switched = nullptr;
+    bool SwitchedOwn = false;
+  };
+
+  void ComputeUnitsPerPixel();
+  // The checks of the drawing calls, each call taking its own in its own
+  // order. StartDrawing, the abort test then the document test: false after
+  // an abort, "016" through an abort without an open document.
+  // CheckDocumentOpen, the document test alone: "016" after an abort too.
+  bool StartDrawing() const;
+  void CheckDocumentOpen() const;
+  void CheckNoPath(std::string_view aOperation) const;
+  static void CheckRect(std::int32_t& aX1, std::int32_t& aY1, std::int32_t& aX2, std::int32_t& aY2);
+  // Writes the canvas call's record while the canvas records.
+  template <TQuibOpCode Op, typename... Operands>
+  void RecordCall(const Operands&... aOperands) {
+    if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(aOperands...);
+  }
+  // Arc, Chord and Pie: the same checks and operands, their own record
+  // and drawing hook.
+  using TArcFigureHook = void (TQuibCanvas::*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                               std::int32_t, std::int32_t, std::int32_t);
+  template <TQuibOpCode Op>
+  void DrawArcFigure(TArcFigureHook aHook, std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                     std::int32_t aX3, std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+  // The text reads left to right as stored: the style runs left to right,
+  // or finds the text to when its direction is automatic.
+  bool RunsLeftToRight(std::u16string_view aText) const;
+  // The text of TextOut that does not run left to right, laid out by a
+  // temporary text object.
+  void TextOutThroughTextObject(std::int32_t aX, std::int32_t aY, std::u16string_view aText);
+  enum class TColorTarget : std::uint8_t { Brush, Pen, Font };
+  void ApplyColorEx(TColorTarget aTarget, TColorSystem aColorSystem, std::int32_t aComponent1,
+                    std::int32_t aComponent2, std::int32_t aComponent3, std::int32_t aComponent4);
+  // The text's width in whole pixels of the working bitmap, in document units.
+  int DisplayTextWidth(std::u16string_view aText);
+  void SelectWorkingFont(const platform::TFont& aFont);
+  void DrawRandomSlideTransition();
+  void CheckStyleName(std::u16string_view aStyleName) const;
+
+  // Fields in the order of the canvas's description; those of content
+  // objects, triggers and bookmarks come with their classes.
+  TQuibLayer* FActiveLayer = nullptr;
+  TArcDirection FArcDirection = TArcDirection::diCounterClockWise;
+  TQuibVisualObject* FBrokenObject = nullptr;
+  bool FClosing = false;
+  const TQuibRenderingObject* FCurrentObject = nullptr;
+  bool FDummyOutput = false;
+  bool FEnableOutput = true;
+  TFontManagerList FFontManagers;
+  bool FHasAttachments = false;
+  bool FHasNotes = false;
+  bool FHasLayerGroups = false;
+  bool FIsBlank = true;
+  std::uint16_t FMetafileRes = 600;
+  std::u16string FNextParaName;
+  std::int32_t FNewParaY = 0;
+  TFontManagerRefs* FSignatureFonts = nullptr;
+  std::int32_t FParaNumber = 1;
+  bool FParaStarted = false;
+  bool FPathActive = false;
+  TPathFillMode FPathFillMode = TPathFillMode::pfWinding;
+  TRecordingStates FRecordingStates;
+  TSortedTexts FReqLocations;
+  std::int32_t FResX = platform::FontDeviceContext::DefaultPixelsPerInch;
+  std::int32_t FResY = platform::FontDeviceContext::DefaultPixelsPerInch;
+  // Made at its first use, so that an output canvas's CreateBookmark makes it.
+  std::unique_ptr<TQuibBookmark> FRootBookmark;
+  TQuibSignature* FSignature = nullptr;
+  TAlignment FSmartHorzAlignment = TAlignment::taCenter;
+  TVertAlignment FSmartVertAlignment = TVertAlignment::vaCenter;
+  bool FStoreRepeatedImages = false;
+  std::vector<TStyleHistoryEntry> FStyleHistory;
+  TSortedTexts FSymbolicFonts;
+  TPoint FTextPos;
+  TDateTime FTimeAtStart = 0;
+  std::int32_t FVisualObjectCount = 0;
+  platform::FontDeviceContext FWorkingBitmap;
+  std::int32_t FWorkingBitmapRes;
+  double FWorkingBitmapXYPerPixel = 0;
+  double FXPerPixel = 0;
+  double FYPerPixel = 0;
+  TPoint FPenPos;
+
+  // Draws the random slide transitions of the pages.
+  std::mt19937 FRandom;
+};
+
+// Draws with a style for the lifetime of the scope (SwitchStyle) and gives
+// the canvas its style back when the scope ends, however it ends.
+class TSwitchedCanvasStyle {
+ public:
+  TSwitchedCanvasStyle(TQuibCanvas& aCanvas, TRenderingManager& aStyle);
+  ~TSwitchedCanvasStyle();
+  TSwitchedCanvasStyle(const TSwitchedCanvasStyle&) = delete;
+  TSwitchedCanvasStyle& operator=(const TSwitchedCanvasStyle&) = delete;
+
+ private:
+  TQuibCanvas& FCanvas;
+  std::size_t FDepth;
+};
+
+}  // namespace quib

@@ -1,0 +1,12 @@
+#pragma once
+// The current local date and time as an engine date-time value.
+
+#include "docengine/core/values/DateTime.h"
+
+namespace quib {
+
+// Days since 30 December 1899 with the time of day as the fraction, in the
+// local time zone, to the millisecond.
+TDateTime CurrentDateTime();
+
+}  // namespace quib

@@ -1,0 +1,85 @@
+#include "docengine/core/fonts/FontManagerList.h"
+
+#include <algorithm>
+#include <random>
+#include <utility>
+
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/text/TextCase.h"
+#include "platform/FontResolver.h"
+
+namespace quib {
+namespace {
+
+// Subset tags use the letters A to Y.
+constexpr int TagLetterCount = 25;
+constexpr int TagLength = 6;
+
+TFontManagerList::TRandomSource SystemRandom() {
+  auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+  return [engine] { return static_cast<std::uint32_t>((*engine)()); };
+}
+
+}  // namespace
+
+TFontManagerList::TFontManagerList() : TFontManagerList(SystemRandom()) {}
+
+TFontManagerList::TFontManagerList(TRandomSource aRandom) : FRandom(std::move(aRandom)) {}
+
+TFontManagerList::~TFontManagerList() = default;
+
+const std::vector<std::string>& TFontManagerList::ScreenFonts() {
+  if (!FScreenFonts) FScreenFonts = platform::InstalledFontFamilies();
+  return *FScreenFonts;
+}
+
+std::shared_ptr<TFontManager> TFontManagerList::Find(std::string_view aKey) const {
+  const std::u16string folded = UpperCase(Utf8ToUnicode(aKey));
+  const auto found = std::find_if(FItems.begin(), FItems.end(), [&folded](const std::shared_ptr<TFontManager>& item) {
+    return UpperCase(Utf8ToUnicode(item->FontManagerKey())) == folded;
+  });
+  return found == FItems.end() ? nullptr : *found;
+}
+
+std::shared_ptr<TFontManager> TFontManagerList::FindFontManager(const platform::TFont& aFont,
+                                                                const TFontManagerSettings& aSettings) {
+  std::string key = TFontManager::MakeFontManagerKey(aFont, aSettings.TextEncoding, ScreenFonts());
+  if (std::shared_ptr<TFontManager> found = Find(key)) return found;
+  TFontManagerIdentity identity;
+  identity.PostScriptFontName =
+      MakePostScriptFontName(TFontManager::MakeStyledFontName(aFont, ScreenFonts()), aSettings.EmbedFonts);
+  identity.Key = std::move(key);
+  identity.Index = Count();
+  std::shared_ptr<TFontManager> manager = TFontManager::Create(aFont, aSettings, std::move(identity));
+  FItems.push_back(manager);
+  return manager;
+}
+
+void TFontManagerList::Clear() {
+  FItems.clear();
+  FScreenFonts.reset();
+}
+
+std::string TFontManagerList::MakeSubsetTag(const TRandomSource& aRandom) {
+  std::string tag;
+  for (int i = 0; i < TagLength; ++i) tag += static_cast<char>('A' + aRandom() % TagLetterCount);
+  return tag + '+';
+}
+
+bool TFontManagerList::HasPostScriptFontName(std::string_view aName) const {
+  return std::any_of(FItems.begin(), FItems.end(), [aName](const std::shared_ptr<TFontManager>& item) {
+    return item->PostScriptFontName() == aName;
+  });
+}
+
+std::string TFontManagerList::MakePostScriptFontName(std::string_view aStyledFontName, bool aEmbedFonts) {
+  const std::string name = UnicodeToAnsi(Utf8ToUnicode(aStyledFontName));
+  if (!aEmbedFonts) return name;
+  std::string tagged;
+  do {
+    tagged = MakeSubsetTag(FRandom) + name;
+  } while (HasPostScriptFontName(tagged));
+  return tagged;
+}
+
+}  // namespace quib

@@ -1,0 +1,660 @@
+// TQuibDocument::Play: replaying a recorded call stream onto a component.
+// Each record is decoded whole (RecordDecoder.h), then replayed by the case
+// of its opcode: one case per opcode of the table, each calling on the
+// component, its canvas or the current object the operation that wrote it.
+// Records of pages before the start page are read and, when they draw,
+// dropped; the others keep the state up to date.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/styles/NamedStyles.h"
+#include "docengine/core/text/ParamLines.h"
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/styles/RenderingProperties.h"
+#include "docengine/core/settings/SlideParams.h"
+#include "docengine/core/styles/StyleContext.h"
+
+namespace quib {
+namespace {
+
+// Records that draw on their page: on a page before the start page they are
+// read and dropped.
+constexpr std::array GatedOpCodes = {
+    TQuibOpCode::PageCounter, TQuibOpCode::DefineName, TQuibOpCode::SetBookmark, TQuibOpCode::SetLink,
+    TQuibOpCode::Arc,         TQuibOpCode::Chord,      TQuibOpCode::Ellipse,     TQuibOpCode::FillRect,
+    TQuibOpCode::FrameRect,   TQuibOpCode::LineTo,     TQuibOpCode::MoveTo,      TQuibOpCode::Pie,
+    TQuibOpCode::PolyBezier,  TQuibOpCode::Polygon,    TQuibOpCode::Polyline,    TQuibOpCode::Rectangle,
+    TQuibOpCode::RoundRect,   TQuibOpCode::Picture,    TQuibOpCode::TextOut,     TQuibOpCode::Annotation,
+    TQuibOpCode::Put,
+};
+
+constexpr bool IsGated(TQuibOpCode opCode) { return std::ranges::find(GatedOpCodes, opCode) != GatedOpCodes.end(); }
+
+// Extended colours are never negative: the colour space lies in the top byte.
+constexpr std::array NonNegativeOpCodes = {TQuibOpCode::BrushColorEx, TQuibOpCode::FontColorEx, TQuibOpCode::PenColorEx,
+                                           TQuibOpCode::BorderColorEx};
+
+// The largest values style records may carry: beyond them the engine
+// cannot draw. A font size is measured in 16 bits (the font code rows'
+// pixel widths); far larger ones overflow the platform's font metrics.
+struct TRecordedLimit {
+  TQuibOpCode OpCode;
+  std::int32_t Highest;
+};
+constexpr std::array RecordedLimits = {TRecordedLimit{TQuibOpCode::FontSize, std::numeric_limits<std::uint16_t>::max()}};
+
+// The last value of each enumeration a record holds as a byte: a byte
+// beyond it comes from a damaged stream.
+constexpr THorzAlignment LastValue(THorzAlignment) { return THorzAlignment::haAuto; }
+constexpr TVertAlignment LastValue(TVertAlignment) { return TVertAlignment::vaCenter; }
+constexpr TQuibBorderStyle LastValue(TQuibBorderStyle) { return TQuibBorderStyle::brInset; }
+constexpr TFontCase LastValue(TFontCase) { return TFontCase::fcEveryFirstUpper; }
+constexpr TTextDirection LastValue(TTextDirection) { return TTextDirection::diAuto; }
+constexpr platform::TPenStyle LastValue(platform::TPenStyle) { return platform::TPenStyle::psInsideFrame; }
+constexpr platform::TBrushStyle LastValue(platform::TBrushStyle) { return platform::TBrushStyle::bsDiagCross; }
+constexpr TLengthUnit LastValue(TLengthUnit) { return TLengthUnit::luTwip; }
+constexpr TPDFVersion LastValue(TPDFVersion) { return TPDFVersion::vsPDF17; }
+constexpr TTextEncoding LastValue(TTextEncoding) { return TTextEncoding::tcUnicode; }
+constexpr TCompressionPolicy LastValue(TCompressionPolicy) { return TCompressionPolicy::cpFast; }
+constexpr TViewerExplorerLayout LastValue(TViewerExplorerLayout) { return TViewerExplorerLayout::exLayers; }
+constexpr TDisplayFitMode LastValue(TDisplayFitMode) { return TDisplayFitMode::ftActualSize; }
+constexpr TViewerPageLayout LastValue(TViewerPageLayout) { return TViewerPageLayout::pgDoublePageRightContinuous; }
+constexpr TViewerShowMode LastValue(TViewerShowMode) { return TViewerShowMode::shSlideShow; }
+constexpr TPrinterOrientation LastValue(TPrinterOrientation) { return TPrinterOrientation::poLandscape; }
+constexpr TPdfCompressMode LastValue(TPdfCompressMode) { return TPdfCompressMode::cpJpeg; }
+constexpr TPageNumberFormat LastValue(TPageNumberFormat) { return TPageNumberFormat::pfLowcaseRoman; }
+constexpr TSlideTransitionStyle LastValue(TSlideTransitionStyle) { return TSlideTransitionStyle::tnFlyOut; }
+constexpr TSlideTransitionSpeed LastValue(TSlideTransitionSpeed) { return TSlideTransitionSpeed::spVeryFast; }
+constexpr TAlignment LastValue(TAlignment) { return TAlignment::taCenter; }
+constexpr TArcDirection LastValue(TArcDirection) { return TArcDirection::diClockWise; }
+constexpr TPathFillMode LastValue(TPathFillMode) { return TPathFillMode::pfAlternate; }
+constexpr TPathEndMode LastValue(TPathEndMode) { return TPathEndMode::peNone; }
+constexpr TColorSystem LastValue(TColorSystem) { return TColorSystem::coGrayScale; }
+
+// Operand positions of the records with layouts of their own.
+namespace start2 {  // document start, format 2
+constexpr std::size_t Author = 0, Keywords = 1, Producer = 2, Subject = 3, Title = 4;
+constexpr std::size_t LengthUnit = 5, PDFVersion = 6, TextEncoding = 7, CompressionPolicy = 8;
+constexpr std::size_t ExplorerLayout = 9, FitMode = 10, PageLayout = 11, ShowMode = 12;
+constexpr std::size_t EmbedFonts = 13, WantPageCount = 14, Synchronize = 15, PDF_A = 16, AutoLoop = 17;
+constexpr std::size_t CanClick = 18, ViewerPreferences = 19;
+}  // namespace start2
+namespace start1 {  // document start, format 1 (the second string is not used)
+constexpr std::size_t Author = 0, Keywords = 2, Producer = 3, Subject = 4, Title = 5;
+constexpr std::size_t LengthUnit = 6, EmbedFonts = 7, WantPageCount = 8;
+}  // namespace start1
+namespace page2 {  // new page, format 2
+constexpr std::size_t PaperSize = 0, Width = 1, Height = 2, Orientation = 3, Tray = 4, NewChapter = 5, Style = 6;
+}  // namespace page2
+namespace page1 {  // new page, format 1: the page as drawn, no paper number
+constexpr std::size_t Orientation = 0, First = 1, Second = 2, NewChapter = 5, Style = 6;
+}  // namespace page1
+namespace styleRecord {  // named styles and style definitions
+constexpr std::size_t Name = 0, Params = 1, ExtraParams = 2;
+constexpr std::size_t ParameterName = 1, Value = 2;
+}  // namespace styleRecord
+
+// The document settings a start record holds, read whole before any is taken.
+struct TRecordedSettings {
+  std::u16string Author, Keywords, Producer, Subject, Title;
+  TLengthUnit LengthUnit = TLengthUnit::luTenth;
+  TPDFVersion PDFVersion = TPDFVersion::vsPDF13;
+  std::optional<TTextEncoding> TextEncoding;  // not in format 1
+  TCompressionPolicy CompressionPolicy = TCompressionPolicy::cpNormal;
+  TViewerExplorerLayout ExplorerLayout = TViewerExplorerLayout::exNone;
+  TDisplayFitMode FitMode = TDisplayFitMode::ftDefault;
+  TViewerPageLayout PageLayout = TViewerPageLayout::pgSinglePage;
+  TViewerShowMode ShowMode = TViewerShowMode::shNormal;
+  bool EmbedFonts = false;
+  bool WantPageCount = false;
+  bool Synchronize = false;
+  bool PDF_A = false;
+  bool AutoLoop = false;
+  bool CanClick = false;
+  TViewerPreferences ViewerPreferences;
+};
+
+// The page a new-page record starts, read whole before anything changes.
+struct TRecordedPage {
+  int PaperSize = 0;
+  int Width = 0;
+  int Height = 0;
+  TPrinterOrientation Orientation = TPrinterOrientation::poPortrait;
+  TPaperTray Tray;
+  bool NewChapter = false;
+  std::u16string StyleDef;
+};
+
+template <TQuibOpCode Op>
+struct TReplay;
+
+}  // namespace
+
+// One replay: the document read, the component played into, the page range
+// and the object the records apply to.
+class TPlaySession {
+ public:
+  TPlaySession(TQuibDocument& aDocument, TQuib& aQuib, std::int32_t aStartPage, std::int32_t aEndPage, bool aDoEndDoc)
+      : FDocument(aDocument),
+        FQuib(aQuib),
+        FCanvas(aQuib.Canvas()),
+        FStartPage(aStartPage),
+        FEndPage(aEndPage),
+        FDoEndDoc(aDoEndDoc),
+        FCurrent(&FCanvas) {}
+
+  void Start(bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters);
+  void Run();
+
+  // ---- What the cases use ----------------------------------------------------
+  TQuib& Quib() { return FQuib; }
+  TQuibCanvas& Canvas() { return FCanvas; }
+  // The object the records apply to now; "108" when a record names none.
+  TQuibRenderingObject& Current();
+  // The record's page comes before the start page.
+  bool OnSkippedPage() const { return FDocument.FPlayingPageNumber < FStartPage; }
+
+  void StartDocument(const TDecodedRecord& r);
+  void EndDocument(const TDecodedRecord& r);
+  void NewPage(const TDecodedRecord& r, const TRecordedPage& page);
+  // The paper of a new-page record: its own, or (older records) the current one.
+  TRecordedPage ReadPage(const TDecodedRecord& r) const;
+  void SetCurrentObject(const TDecodedRecord& r);
+
+  // An enumeration held as a byte; "108" for a byte beyond its values.
+  template <class E>
+  E EnumOperand(const TDecodedRecord& r, std::size_t index) const;
+  // The one operand of a style-value record as the property takes it.
+  template <class T>
+  TPropertyArg<T> PropertyValue(const TDecodedRecord& r) const;
+
+  [[noreturn]] void RaiseDamaged(const TDecodedRecord& r, std::string_view detail) const;
+  // "108" for a value of the record beyond what its operand may hold.
+  [[noreturn]] void RaiseOutOfRange(const TDecodedRecord& r, std::int64_t value) const;
+  [[noreturn]] void RaiseNotReplayed(const TDecodedRecord& r) const;
+
+ private:
+  void Dispatch(const TDecodedRecord& r);
+  TRecordedSettings ReadSettings(const TDecodedRecord& r) const;
+  void TakeSettings(const TRecordedSettings& settings);
+
+  TQuibDocument& FDocument;
+  TQuib& FQuib;
+  TQuibCanvas& FCanvas;
+  std::int32_t FStartPage;
+  std::int32_t FEndPage;
+  bool FDoEndDoc;
+  bool FStopped = false;
+  TQuibRenderingObject* FCurrent;
+  const TDecodedRecord* FRecord = nullptr;  // the record being replayed, for messages
+};
+
+// ---- The session's work -------------------------------------------------------------
+
+void TPlaySession::RaiseDamaged(const TDecodedRecord& r, std::string_view detail) const {
+  RaiseQuibError(TQuibMessage::FileCorrupted, "TQuibDocument.Play",
+                 "offset " + std::to_string(r.Offset) + ": " + std::string(detail));
+}
+
+void TPlaySession::RaiseOutOfRange(const TDecodedRecord& r, std::int64_t value) const {
+  RaiseDamaged(r, std::string(r.Info->Name) + " value " + std::to_string(value) + " out of range");
+}
+
+void TPlaySession::RaiseNotReplayed(const TDecodedRecord& r) const {
+  RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|" + std::string(r.Info->Name),
+                 "opcode " + std::to_string(r.OpCodeByte) + " is not replayed by this engine");
+}
+
+template <class E>
+E TPlaySession::EnumOperand(const TDecodedRecord& r, std::size_t index) const {
+  const std::uint8_t value = r.Byte(index);
+  if (value > static_cast<std::uint8_t>(LastValue(E{}))) RaiseOutOfRange(r, value);
+  return static_cast<E>(value);
+}
+
+template <class T>
+TPropertyArg<T> TPlaySession::PropertyValue(const TDecodedRecord& r) const {
+  if constexpr (std::is_same_v<T, bool>) {
+    return r.Boolean(0);
+  } else if constexpr (std::is_same_v<T, std::u16string>) {
+    return r.String(0);
+  } else if constexpr (std::is_enum_v<T>) {
+    return EnumOperand<T>(r, 0);
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    const std::int32_t value = r.Integer(0);
+    const auto limit = std::ranges::find(RecordedLimits, r.OpCode(), &TRecordedLimit::OpCode);
+    if (limit != RecordedLimits.end() && value > limit->Highest) RaiseOutOfRange(r, value);
+    return value;
+  } else {
+    const std::int32_t value = r.Integer(0);
+    const bool nonNegative = std::ranges::find(NonNegativeOpCodes, r.OpCode()) != NonNegativeOpCodes.end();
+    if (value < 0 && (nonNegative || sizeof(T) < sizeof(value))) RaiseOutOfRange(r, value);
+    if (std::cmp_greater(value, std::numeric_limits<T>::max())) RaiseOutOfRange(r, value);
+    // Colours keep their bits: system colours are stored as negative numbers.
+    return static_cast<T>(value);
+  }
+}
+
+TQuibRenderingObject& TPlaySession::Current() {
+  if (FCurrent == nullptr) RaiseDamaged(*FRecord, std::string(FRecord->Info->Name) + " for no object");
+  return *FCurrent;
+}
+
+TRecordedSettings TPlaySession::ReadSettings(const TDecodedRecord& r) const {
+  TRecordedSettings s;
+  if (r.FormatVersion == OlderFormatVersion) {
+    s.Author = r.String(start1::Author);
+    s.Keywords = r.String(start1::Keywords);
+    s.Producer = r.String(start1::Producer);
+    s.Subject = r.String(start1::Subject);
+    s.Title = r.String(start1::Title);
+    s.LengthUnit = EnumOperand<TLengthUnit>(r, start1::LengthUnit);
+    s.EmbedFonts = r.Boolean(start1::EmbedFonts);
+    s.WantPageCount = r.Boolean(start1::WantPageCount);
+    return s;
+  }
+  s.Author = r.String(start2::Author);
+  s.Keywords = r.String(start2::Keywords);
+  s.Producer = r.String(start2::Producer);
+  s.Subject = r.String(start2::Subject);
+  s.Title = r.String(start2::Title);
+  s.LengthUnit = EnumOperand<TLengthUnit>(r, start2::LengthUnit);
+  s.PDFVersion = EnumOperand<TPDFVersion>(r, start2::PDFVersion);
+  s.TextEncoding = EnumOperand<TTextEncoding>(r, start2::TextEncoding);
+  s.CompressionPolicy = EnumOperand<TCompressionPolicy>(r, start2::CompressionPolicy);
+  s.ExplorerLayout = EnumOperand<TViewerExplorerLayout>(r, start2::ExplorerLayout);
+  s.FitMode = EnumOperand<TDisplayFitMode>(r, start2::FitMode);
+  s.PageLayout = EnumOperand<TViewerPageLayout>(r, start2::PageLayout);
+  s.ShowMode = EnumOperand<TViewerShowMode>(r, start2::ShowMode);
+  s.EmbedFonts = r.Boolean(start2::EmbedFonts);
+  s.WantPageCount = r.Boolean(start2::WantPageCount);
+  s.Synchronize = r.Boolean(start2::Synchronize);
+  s.PDF_A = r.Boolean(start2::PDF_A);
+  s.AutoLoop = r.Boolean(start2::AutoLoop);
+  s.CanClick = r.Boolean(start2::CanClick);
+  const std::int32_t preferences = r.Integer(start2::ViewerPreferences);
+  if (preferences < 0 || preferences > std::numeric_limits<std::uint8_t>::max()) {
+    RaiseDamaged(r, "ViewerPreferences value " + std::to_string(preferences) + " out of range");
+  }
+  s.ViewerPreferences = TViewerPreferences::FromByte(static_cast<std::uint8_t>(preferences));
+  return s;
+}
+
+void TPlaySession::TakeSettings(const TRecordedSettings& s) {
+  TQuib& q = FQuib;
+  // The settings went together when they were recorded, but one at a time
+  // they may pass through a combination a setter refuses (a PDF/A
+  // component taking a later version, Unicode text taking fonts that are
+  // not embedded): what such a setter guards is left first.
+  if (!s.PDF_A) q.SetPDF_A(false);
+  if (s.TextEncoding == TTextEncoding::tcAnsi) q.SetTextEncoding(TTextEncoding::tcAnsi);
+
+  q.SetAuthor(UnicodeToUtf8(s.Author));
+  q.SetLengthUnit(s.LengthUnit);
+  q.SetEmbedFonts(s.EmbedFonts);
+  // A replay never turns the page count off.
+  if (s.WantPageCount) q.SetWantPageCount(true);
+  q.SetKeywords(UnicodeToUtf8(s.Keywords));
+  q.SetProducer(UnicodeToUtf8(s.Producer));
+  q.SetSubject(UnicodeToUtf8(s.Subject));
+  q.SetTitle(UnicodeToUtf8(s.Title));
+  q.SetPDFVersion(s.PDFVersion);
+  if (s.TextEncoding) q.SetTextEncoding(*s.TextEncoding);
+  q.SetCompressionPolicy(s.CompressionPolicy);
+  q.SetViewerExplorerLayout(s.ExplorerLayout);
+  q.SetViewerFitMode(s.FitMode);
+  q.SetViewerPageLayout(s.PageLayout);
+  q.SetViewerShowMode(s.ShowMode);
+  q.SetSynchronizeChannels(s.Synchronize);
+  q.SetPDF_A(s.PDF_A);
+  // Taken as recorded: the version they need was checked when they were
+  // set, and the version may have been lowered since without them.
+  q.FSlideShowAutoLoop = s.AutoLoop;
+  q.FSlideShowCanClick = s.CanClick;
+  q.SetViewerPreferences(s.ViewerPreferences);
+}
+
+void TPlaySession::StartDocument(const TDecodedRecord& r) {
+  // A replay into an open document continues it.
+  if (FQuib.Active()) return;
+  TakeSettings(ReadSettings(r));
+  FQuib.BeginDoc();
+  FCurrent = &FCanvas;
+}
+
+void TPlaySession::EndDocument(const TDecodedRecord& r) {
+  FStopped = true;
+  if (FDoEndDoc) {
+    FQuib.EndDoc();
+  } else {
+    FDocument.SetPosition(r.Offset);
+  }
+}
+
+TRecordedPage TPlaySession::ReadPage(const TDecodedRecord& r) const {
+  TRecordedPage page;
+  page.Tray = FQuib.PaperTray();
+  if (r.OpCode() == TQuibOpCode::OldNewPage) {
+    page.Orientation = EnumOperand<TPrinterOrientation>(r, 0);
+    page.PaperSize = FQuib.PaperSize();
+    page.Width = FQuib.PaperWidth();
+    page.Height = FQuib.PaperHeight();
+    page.StyleDef = FCanvas.RenderingManager().StyleDef();
+    return page;
+  }
+  if (r.FormatVersion == OlderFormatVersion) {
+    // The page as drawn: turned for landscape.
+    page.Orientation = EnumOperand<TPrinterOrientation>(r, page1::Orientation);
+    const bool landscape = page.Orientation == TPrinterOrientation::poLandscape;
+    page.PaperSize = FQuib.PaperSize();
+    page.Width = r.Integer(landscape ? page1::Second : page1::First);
+    page.Height = r.Integer(landscape ? page1::First : page1::Second);
+    page.NewChapter = r.Boolean(page1::NewChapter);
+    page.StyleDef = r.String(page1::Style);
+    return page;
+  }
+  page.PaperSize = r.Integer(page2::PaperSize);
+  page.Width = r.Integer(page2::Width);
+  page.Height = r.Integer(page2::Height);
+  page.Orientation = EnumOperand<TPrinterOrientation>(r, page2::Orientation);
+  const TQuibVariant& tray = r.Variant(page2::Tray);
+  switch (VarTypeToValueKind(tray.BaseType())) {
+    case TValueKind::vkInteger:
+      if (tray.IntegerValue() < std::numeric_limits<std::int32_t>::min() ||
+          tray.IntegerValue() > std::numeric_limits<std::int32_t>::max()) {
+        RaiseDamaged(r, "paper tray out of range");
+      }
+      page.Tray = static_cast<std::int32_t>(tray.IntegerValue());
+      break;
+    case TValueKind::vkString:
+      page.Tray = tray.BaseType() == varString ? UnicodeToUtf8(AnsiToUnicode(tray.AnsiTextValue()))
+                                               : UnicodeToUtf8(tray.TextValue());
+      break;
+    default:
+      RaiseDamaged(r, "paper tray neither number nor name");
+  }
+  page.NewChapter = r.Boolean(page2::NewChapter);
+  page.StyleDef = r.String(page2::Style);
+  return page;
+}
+
+void TPlaySession::NewPage(const TDecodedRecord& r, const TRecordedPage& page) {
+  TQuibDocument& d = FDocument;
+  if (d.FPlayingPageNumber == FEndPage) {
+    // Left on this record, so that the next replay starts this page.
+    d.SetPosition(r.Offset);
+    FStopped = true;
+    if (FDoEndDoc) FQuib.EndDoc();
+    return;
+  }
+  ++d.FPlayingPageNumber;
+  if (page.NewChapter) {
+    ++d.FPlayingChapterNumber;
+    d.FPlayingPageNumberInChapter = 1;
+  } else {
+    ++d.FPlayingPageNumberInChapter;
+  }
+  if (OnSkippedPage()) {
+    FCanvas.SetStyle(page.StyleDef);
+  } else {
+    FQuib.SetPendingPaperSize(page.PaperSize, page.Width, page.Height);
+    FQuib.SetOrientation(page.Orientation);
+    // The page's tray too: a document edited by replay keeps its trays.
+    FQuib.SetPaperTray(page.Tray);
+    FCanvas.RenderingManager().LoadFromStyleDef(page.StyleDef, nullptr);
+    FCanvas.NewPage(page.NewChapter);
+  }
+  // A page starts with the canvas as the current object, without a record.
+  FCurrent = &FCanvas;
+}
+
+void TPlaySession::SetCurrentObject(const TDecodedRecord& r) {
+  const TRecordedObjectRef ref = r.Object(0);
+  TQuibRenderingObject* object = nullptr;
+  if (ref.IsCanvas()) {
+    object = &FCanvas;
+  } else if (ref.IsContent()) {
+    // Content objects come into a replay through their creation records,
+    // which this engine replays once it makes content objects; until then
+    // a replay holds none.
+    RaiseDamaged(r, "no object " + std::to_string(ref.Index()) + " in this replay");
+  }
+  FCanvas.ReplayCurrentObject(object, ref);
+  FCurrent = object;
+}
+
+// ---- One case per opcode ------------------------------------------------------------
+
+namespace {
+
+// The replay of an opcode whose call this engine does not make yet.
+template <TQuibOpCode Op>
+struct TReplay {
+  static constexpr bool Built = false;
+  static void Apply(TPlaySession& s, const TDecodedRecord& r) { s.RaiseNotReplayed(r); }
+};
+
+// Declares the replay of an opcode; the body follows.
+#define QUIB_REPLAY(op)                                          \
+  template <>                                                    \
+  struct TReplay<TQuibOpCode::op> {                              \
+    static constexpr bool Built = true;                          \
+    static void Apply(TPlaySession& s, const TDecodedRecord& r); \
+  };                                                             \
+  void TReplay<TQuibOpCode::op>::Apply([[maybe_unused]] TPlaySession& s, [[maybe_unused]] const TDecodedRecord& r)
+
+// Document and pages.
+QUIB_REPLAY(DocumentStart) { s.StartDocument(r); }
+QUIB_REPLAY(OldNewPage) { s.NewPage(r, s.ReadPage(r)); }
+QUIB_REPLAY(DocumentEnd) { s.EndDocument(r); }
+QUIB_REPLAY(NewPage) { s.NewPage(r, s.ReadPage(r)); }
+
+// Component settings.
+QUIB_REPLAY(PageNumberFormats) {
+  s.Quib().SetPageNumberFormat(s.EnumOperand<TPageNumberFormat>(r, 0), s.EnumOperand<TPageNumberFormat>(r, 1));
+}
+QUIB_REPLAY(SymbolicFont) { s.Quib().DeclareSymbolicFont(r.String(0)); }
+QUIB_REPLAY(ImageCompressMode) { s.Quib().SetImageCompressMode(s.EnumOperand<TPdfCompressMode>(r, 0)); }
+QUIB_REPLAY(JpegQuality) { s.Quib().SetJpegQuality(r.Integer(0)); }
+QUIB_REPLAY(SmartStretchDraw) { s.Quib().SetSmartStretchDraw(r.Boolean(0)); }
+QUIB_REPLAY(SlideShow) {
+  s.Quib().SlideShow(r.Integer(0), s.EnumOperand<TSlideTransitionStyle>(r, 1),
+                     s.EnumOperand<TSlideTransitionSpeed>(r, 2), r.Byte(3));
+}
+
+// Style values of the current object, each through its property setter,
+// which records the change again when the component records.
+#define QUIB_REPLAY_PROPERTY(name, type) \
+  QUIB_REPLAY(name) { s.Current().Set##name(s.PropertyValue<type>(r)); }
+QUIB_RENDERING_PROPERTIES(QUIB_REPLAY_PROPERTY)
+#undef QUIB_REPLAY_PROPERTY
+QUIB_REPLAY(Margins) { s.Current().SetMargins(r.Integer(0)); }
+QUIB_REPLAY(Style) { s.Current().SetStyle(r.String(0)); }
+// Older streams: the four font flags in one record, set one by one.
+QUIB_REPLAY(FontStyle) {
+  TQuibRenderingObject& object = s.Current();
+  object.SetFontBold(r.Boolean(0));
+  object.SetFontItalic(r.Boolean(1));
+  object.SetFontUnderline(r.Boolean(2));
+  object.SetFontStrikeOut(r.Boolean(3));
+}
+
+// Styles.
+QUIB_REPLAY(DefineStyle) {
+  const std::u16string& name = r.String(styleRecord::Name);
+  const std::u16string& parameter = r.String(styleRecord::ParameterName);
+  if (parameter.empty()) {
+    s.Canvas().DefineStyle(name, r.String(styleRecord::Value));
+  } else {
+    s.Canvas().DefineStyle(name, parameter, TQuibVariant::UString(r.String(styleRecord::Value)));
+  }
+}
+QUIB_REPLAY(NamedStyle) {
+  const std::u16string& name = r.String(styleRecord::Name);
+  // Every named style has a name, and "0" names the defaults, never a
+  // style of its own: neither is recorded.
+  if (name.empty() || name == u"0") s.RaiseDamaged(r, "named style without a name of its own");
+  TRenderingManager& named = *s.Quib().StyleContext().NamedStyles().FindStyle(name, TFindStyleMode::fsCreate);
+  named.Reset();
+  named.Params().SetText(r.String(styleRecord::Params));
+  if (r.FormatVersion != OlderFormatVersion) named.ExtraParams().SetText(r.String(styleRecord::ExtraParams));
+}
+QUIB_REPLAY(NamedStylesEnd) { s.Quib().StyleContext().NamedStyles().ResolveStyleSheet(); }
+
+// Named locations and bookmarks.
+QUIB_REPLAY(DefineName) { s.Canvas().DefineName(r.Integer(0), r.Integer(1), r.String(2)); }
+QUIB_REPLAY(SetBookmark) {
+  s.Canvas().SetBookmark(r.Integer(0), r.Integer(1), r.String(2), r.Integer(3), r.Boolean(4));
+}
+QUIB_REPLAY(SetLink) {
+  s.Canvas().SetLink(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.String(4));
+}
+
+// Drawing on the canvas.
+QUIB_REPLAY(Arc) {
+  s.Canvas().Arc(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.Integer(4), r.Integer(5), r.Integer(6),
+                 r.Integer(7));
+}
+QUIB_REPLAY(Chord) {
+  s.Canvas().Chord(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.Integer(4), r.Integer(5), r.Integer(6),
+                   r.Integer(7));
+}
+QUIB_REPLAY(Ellipse) { s.Canvas().Ellipse(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3)); }
+QUIB_REPLAY(FillRect) { s.Canvas().FillRect(r.Rect(0)); }
+QUIB_REPLAY(FrameRect) { s.Canvas().FrameRect(r.Rect(0)); }
+QUIB_REPLAY(LineTo) { s.Canvas().LineTo(r.Integer(0), r.Integer(1)); }
+QUIB_REPLAY(MoveTo) { s.Canvas().MoveTo(r.Integer(0), r.Integer(1)); }
+QUIB_REPLAY(Pie) {
+  s.Canvas().Pie(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.Integer(4), r.Integer(5), r.Integer(6),
+                 r.Integer(7));
+}
+QUIB_REPLAY(PolyBezier) { s.Canvas().PolyBezier(r.Points(0)); }
+QUIB_REPLAY(Polygon) { s.Canvas().Polygon(r.Points(0)); }
+QUIB_REPLAY(Polyline) { s.Canvas().Polyline(r.Points(0)); }
+QUIB_REPLAY(Rectangle) { s.Canvas().Rectangle(r.Rect(0)); }
+QUIB_REPLAY(RoundRect) { s.Canvas().RoundRect(r.Rect(0), r.Integer(1), r.Integer(2)); }
+QUIB_REPLAY(TextOut) { s.Canvas().TextOut(r.Integer(0), r.Integer(1), r.String(2)); }
+// Older streams: an extended colour for the canvas's brush (1), pen (2) or
+// font (3), which the canvas records as that object's colour.
+QUIB_REPLAY(SetColorEx) {
+  TQuibCanvas& canvas = s.Canvas();
+  const TColorSystem system = s.EnumOperand<TColorSystem>(r, 1);
+  const auto setColor = [&](const auto* object) {
+    canvas.SetColorEx(object, system, r.Integer(2), r.Integer(3), r.Integer(4), r.Integer(5));
+  };
+  switch (r.Byte(0)) {
+    case 1:
+      setColor(&canvas.Brush());
+      break;
+    case 2:
+      setColor(&canvas.Pen());
+      break;
+    case 3:
+      setColor(&canvas.Font());
+      break;
+    default:
+      RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|SetColorEx");
+  }
+}
+
+// Drawing settings and paths.
+QUIB_REPLAY(MetafileRes) { s.Canvas().SetMetafileRes(s.PropertyValue<std::uint16_t>(r)); }
+QUIB_REPLAY(StoreRepeatedImages) { s.Canvas().SetStoreRepeatedImages(r.Boolean(0)); }
+QUIB_REPLAY(SmartHorzAlignment) { s.Canvas().SetSmartHorzAlignment(s.EnumOperand<TAlignment>(r, 0)); }
+QUIB_REPLAY(SmartVertAlignment) { s.Canvas().SetSmartVertAlignment(s.EnumOperand<TVertAlignment>(r, 0)); }
+QUIB_REPLAY(ArcDirection) { s.Canvas().SetArcDirection(s.EnumOperand<TArcDirection>(r, 0)); }
+QUIB_REPLAY(PathFillMode) { s.Canvas().SetPathFillMode(s.EnumOperand<TPathFillMode>(r, 0)); }
+QUIB_REPLAY(BeginPath) { s.Canvas().BeginPath(); }
+QUIB_REPLAY(CloseFigure) { s.Canvas().CloseFigure(); }
+QUIB_REPLAY(EndPath) { s.Canvas().EndPath(s.EnumOperand<TPathEndMode>(r, 0)); }
+QUIB_REPLAY(ResetClippingPath) { s.Canvas().ResetClippingPath(); }
+
+// Canvas state and objects.
+QUIB_REPLAY(TextState) {
+  const TPoint position = r.Point(0);
+  s.Canvas().AssignTextState(position.X, position.Y, r.Boolean(2), r.Integer(1));
+}
+QUIB_REPLAY(CurrentObject) { s.SetCurrentObject(r); }
+
+#undef QUIB_REPLAY
+
+constexpr std::array<bool, QuibOpCodeCount> ReplayedOpCodes = {
+#define QUIB_PLAYER_BUILT(number, name, target, use, layout, layout1) TReplay<TQuibOpCode::name>::Built,
+    QUIB_OPCODES(QUIB_PLAYER_BUILT)
+#undef QUIB_PLAYER_BUILT
+};
+
+}  // namespace
+
+void TPlaySession::Dispatch(const TDecodedRecord& r) {
+  switch (r.OpCode()) {
+#define QUIB_PLAYER_CASE(number, name, target, use, layout, layout1) \
+  case TQuibOpCode::name:                                            \
+    TReplay<TQuibOpCode::name>::Apply(*this, r);                     \
+    return;
+    QUIB_OPCODES(QUIB_PLAYER_CASE)
+#undef QUIB_PLAYER_CASE
+  }
+}
+
+// ---- The replay ---------------------------------------------------------------------
+
+void TPlaySession::Start(bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters) {
+  if (FQuib.LifecycleBusy()) RaiseQuibError(TQuibMessage::DocumentAlreadyOpen);
+  FQuib.AttachPlayer(FDocument, ResetRecorder);
+  FDocument.FPlayingQuib = &FQuib;
+  FCanvas.RenderingManager().Reset();
+  if (ResetPlayer) {
+    FDocument.FPlayingVisualObjects.clear();
+    FDocument.SetPosition(0);
+    FDocument.FPlayingPageNumber = 0;
+    FDocument.FPlayingChapterNumber = 1;
+    FDocument.FPlayingPageNumberInChapter = 0;
+  }
+  if (ResetPageCounters) FQuib.ResetPageCounters();
+}
+
+void TPlaySession::Run() {
+  TRecordDecoder decoder = FDocument.Decoder();
+  // An abort while replaying takes the component away from this replay.
+  while (!FStopped && !FDocument.EndOfCode() && FQuib.Player() == &FDocument) {
+    const TDecodedRecord record = decoder.Next();
+    FDocument.SetPosition(decoder.Position());
+    // A byte above the highest opcode is no record.
+    if (!record.Known()) continue;
+    if (IsGated(record.OpCode()) && OnSkippedPage()) continue;
+    FRecord = &record;
+    Dispatch(record);
+    FRecord = nullptr;
+  }
+}
+
+void TQuibDocument::Play(TQuib& aPlayingQuib, std::int32_t aPlayingStartPage, std::int32_t aPlayingEndPage,
+                         bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters, bool DoEndDoc) {
+  if (FCodeSize == 0) RaiseQuibError(TQuibMessage::DocumentNotOpened);
+  TPlaySession session(*this, aPlayingQuib, aPlayingStartPage, aPlayingEndPage, DoEndDoc);
+  session.Start(ResetPlayer, ResetRecorder, ResetPageCounters);
+  struct TPlaying {
+    bool& flag;
+    explicit TPlaying(bool& f) : flag(f) { flag = true; }
+    ~TPlaying() { flag = false; }
+    TPlaying(const TPlaying&) = delete;
+    TPlaying& operator=(const TPlaying&) = delete;
+  } playing(FPlaying);
+  session.Run();
+}
+
+bool IsReplayedOpCode(TQuibOpCode aOpCode) { return ReplayedOpCodes[static_cast<std::size_t>(aOpCode)]; }
+
+}  // namespace quib

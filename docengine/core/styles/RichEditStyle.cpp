@@ -1,0 +1,62 @@
+// A style taken from the selection of a rich-text control.
+
+#include <cmath>
+
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/styles/RenderingManager.h"
+#include "docengine/core/styles/RichEditStyle.h"
+
+namespace quib {
+namespace {
+
+// The bullet a bulleted paragraph gets, drawn in the Symbol font.
+constexpr std::u16string_view RichEditBullet = u"\u00B7";
+constexpr std::u16string_view RichEditBulletStyle = u"FontName=Symbol";
+
+}  // namespace
+
+void TRenderingManager::LoadFromRichEdit(const TRichEditSelection& aRichEdit) {
+  DetachFromParent();
+  const TQuib& quib = Quib();
+
+  const TRichTextAttributes font = aRichEdit.SelAttributes();
+  SetFontName(font.Name);
+  SetFontSize(font.Size);
+  SetFontCharset(font.Charset);
+  SetFontColor(font.Color);
+  SetFontStyle(font.Style);
+
+  const TRichParagraphAttributes paragraph = aRichEdit.Paragraph();
+  switch (paragraph.Alignment) {
+    case TAlignment::taLeftJustify:
+      // The control has no justified paragraphs: a justified style stays so.
+      if (Alignment() != THorzAlignment::haFullJustify) SetAlignment(THorzAlignment::haLeft);
+      break;
+    case TAlignment::taRightJustify:
+      SetAlignment(THorzAlignment::haRight);
+      break;
+    case TAlignment::taCenter:
+      SetAlignment(THorzAlignment::haCenter);
+      break;
+  }
+  SetFirstIndent(quib.PointToUnit(-static_cast<long double>(paragraph.LeftIndent)));
+  SetLeftIndent(quib.PointToUnit(static_cast<long double>(paragraph.FirstIndent) + paragraph.LeftIndent));
+  SetRightIndent(quib.PointToUnit(paragraph.RightIndent));
+
+  if (paragraph.Bulleted && FirstIndent() == 0) {
+    SetFirstIndent(-static_cast<std::int32_t>(std::nearbyint(quib.InchToUnit(0.125))));
+    if (LeftIndent() < -FirstIndent()) SetLeftIndent(-FirstIndent());
+  }
+
+  Own(TStyleParam::stBullet).Text.clear();
+  Own(TStyleParam::stBulletStyle).Text.clear();
+  if (paragraph.Bulleted && aRichEdit.SelLength() > 0) {
+    SetBullet(RichEditBullet);
+    SetBulletStyle(RichEditBulletStyle);
+  }
+
+  ClearTabs();
+  for (const std::int32_t tab : paragraph.Tabs) DefineTab(quib.PointToUnit(tab));
+}
+
+}  // namespace quib

@@ -1,0 +1,488 @@
+// Style parameters by key and as text: Define, the definition texts a
+// style is loaded from and written as, copying styles, and loading the
+// named styles of a style sheet.
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <string>
+
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/values/ColorNames.h"
+#include "docengine/core/text/NumberText.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/styles/RenderingManager.h"
+#include "docengine/core/styles/StyleContext.h"
+#include "docengine/core/text/TextUtils.h"
+#include "docengine/core/values/VariantConversions.h"
+#include "platform/FontCharsets.h"
+
+namespace quib {
+namespace {
+
+constexpr std::u16string_view DefaultModelName = u"0";
+
+// The charsets a style may hold: the eight with names, and the other
+// Windows charsets a font or a rich text may bring (the default charset
+// among them), so that every charset a style holds is read back from its
+// definition text.
+constexpr std::array<TFontCharset, 19> KnownCharsets = {
+    platform::ANSI_CHARSET,        platform::DEFAULT_CHARSET,     platform::SYMBOL_CHARSET,
+    platform::MAC_CHARSET,         platform::SHIFTJIS_CHARSET,    platform::HANGEUL_CHARSET,
+    platform::JOHAB_CHARSET,       platform::GB2312_CHARSET,      platform::CHINESEBIG5_CHARSET,
+    platform::GREEK_CHARSET,       platform::TURKISH_CHARSET,     platform::VIETNAMESE_CHARSET,
+    platform::HEBREW_CHARSET,      platform::ARABIC_CHARSET,      platform::BALTIC_CHARSET,
+    platform::RUSSIAN_CHARSET,     platform::THAI_CHARSET,        platform::EASTEUROPE_CHARSET,
+    platform::OEM_CHARSET,
+};
+
+std::u16string Utf16(std::string_view text) { return Utf8ToUnicode(text); }
+
+// Without blanks and control characters at either end.
+std::u16string Trimmed(std::u16string_view text) {
+  const auto blank = [](char16_t c) { return c <= u' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::u16string(text);
+}
+std::u16string Decimal(std::int64_t n) { return Utf16(std::to_string(n)); }
+
+// The three digits of a numbered message.
+std::uint16_t MessageCode(TQuibMessage message) {
+  const std::string_view text = QuibMessageText(message);
+  return static_cast<std::uint16_t>((text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0'));
+}
+
+// Raised inside Define for a value that does not convert; Define reports
+// it as "044" with the key.
+[[noreturn]] void RaiseBadValue() { RaiseQuibError(TQuibMessage::InvalidStyleParameter); }
+
+bool IsText(const TQuibVariant& value) { return VariantKind(value) == TValueKind::vkString; }
+
+std::u16string Unquoted(std::u16string text) {
+  if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') return text.substr(1, text.size() - 2);
+  return text;
+}
+
+// The value a text form reads: texts lose one pair of enclosing quotes.
+TQuibVariant UnquotedValue(const TQuibVariant& value) {
+  return IsText(value) ? TQuibVariant::UString(Unquoted(VariantToStr(value))) : value;
+}
+
+// "1", "0", "True", "False" and the truth of numbers.
+bool StyleBoolean(const TQuibVariant& value) {
+  switch (VariantKind(value)) {
+    case TValueKind::vkInteger:
+    case TValueKind::vkBoolean:
+      return VariantToInt(value) != 0;
+    case TValueKind::vkFloat:
+    case TValueKind::vkString: {
+      const std::u16string text = VariantToStr(value);
+      if (SameText(text, u"True")) return true;
+      if (SameText(text, u"False")) return false;
+      std::int32_t n = 0;
+      if (TryStringToInt(text, n)) return n != 0;
+      double x = 0;
+      if (TryStringToFloat(text, x)) return x != 0;
+      RaiseBadValue();
+    }
+    default:
+      RaiseBadValue();
+  }
+}
+
+TFontCharset StyleCharset(const TQuibVariant& value) {
+  const std::u16string text = VariantToStr(value);
+  for (const TFontCharset charset : KnownCharsets) {
+    const std::string_view name = CharsetToName(charset);
+    if (!name.empty() && SameText(text, Utf16(name))) return charset;
+  }
+  std::int32_t n = 0;
+  if (TryStringToInt(text, n) && std::find(KnownCharsets.begin(), KnownCharsets.end(), n) != KnownCharsets.end()) {
+    return static_cast<TFontCharset>(n);
+  }
+  RaiseBadValue();
+}
+
+std::int32_t StyleOrdinal(const TStyleParamInfo& info, const TQuibVariant& value) {
+  const int count = std::max(info.Ordinals, static_cast<int>(info.Names.size()));
+  std::int32_t ordinal = 0;
+  if (info.Ordinals > 0 && VariantKind(value) == TValueKind::vkInteger) {
+    ordinal = VariantToInt(value);
+  } else {
+    const std::u16string text = Unquoted(VariantToStr(value));
+    if (info.Ordinals == 0 || !TryStringToInt(text, ordinal)) {
+      ordinal = IdentifierIndex(text, info.Names, false, RaiseOnUnknownIdentifier);
+    }
+  }
+  if (ordinal < 0 || ordinal >= count) RaiseBadValue();
+  return ordinal;
+}
+
+std::u16string ColorDef(TColor color) {
+  if (const auto name = ColorName(color)) return Utf16(name->substr(2));
+  return Utf16(ColorToRGBString(color, ","));
+}
+
+std::u16string CharsetDef(TFontCharset charset) {
+  const std::string_view name = CharsetToName(charset);
+  return name.empty() ? Decimal(charset) : Utf16(name);
+}
+
+std::u16string EnumerationDef(const TStyleParamInfo& info, std::int32_t ordinal) {
+  if (ordinal >= 0 && static_cast<std::size_t>(ordinal) < info.Names.size()) {
+    return Utf16(info.Names[static_cast<std::size_t>(ordinal)]);
+  }
+  return Decimal(ordinal);
+}
+
+bool IsExtraKey(std::u16string_view key) {
+  return std::any_of(ExtraStyleKeys.begin(), ExtraStyleKeys.end(),
+                     [&](std::string_view extra) { return SameText(key, Utf16(extra)); });
+}
+
+bool IsTabKey(std::u16string_view key) { return key.size() >= 3 && SameText(key.substr(0, 3), u"TAB"); }
+
+// Clears a flag when a scope ends, however it ends.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+}  // namespace
+
+std::optional<TStyleParam> FindStyleParam(std::u16string_view key) {
+  for (std::size_t i = 0; i < StyleParamTable.size(); ++i) {
+    if (SameText(key, Utf16(StyleParamTable[i].Key))) return static_cast<TStyleParam>(i);
+  }
+  return std::nullopt;
+}
+
+// ---- Defaults and values -------------------------------------------------------
+
+void TRenderingManager::Reset() {
+  for (std::size_t i = 0; i < StyleParamTable.size(); ++i) {
+    const TStyleParamInfo& info = StyleParamTable[i];
+    TStyleValue& value = FValues[i];
+    value.Number = info.DefaultNumber;
+    value.Text = info.DefaultText;
+    value.ColorEx = info.Kind == TStyleParamKind::Color ? ColorToRGB(static_cast<TColor>(info.DefaultNumber)) : 0;
+  }
+  LinkParent(nullptr);
+  FTabs.clear();
+  FExtraParams.Clear();
+  FAssigned.fill(false);
+  FLoaded = false;
+  Invalidate(seFontAndMetrics | sePen | seBrush);
+}
+
+TQuibVariant TRenderingManager::DefaultParamValue(TStyleParam aParam) {
+  const TStyleParamInfo& info = StyleParamInfo(aParam);
+  switch (info.Kind) {
+    case TStyleParamKind::Model:
+    case TStyleParamKind::StyleName:
+    case TStyleParamKind::Text:
+      return TQuibVariant::UString(std::u16string(info.DefaultText));
+    default:
+      return TQuibVariant::Integer(info.DefaultNumber);
+  }
+}
+
+TQuibVariant TRenderingManager::ParamValue(TStyleParam aParam) const {
+  const TStyleParamInfo& info = StyleParamInfo(aParam);
+  switch (info.Kind) {
+    case TStyleParamKind::Model:
+      return {};
+    case TStyleParamKind::StyleName:
+      return TQuibVariant::UString(FParent != nullptr ? FParent->FName : std::u16string());
+    case TStyleParamKind::Text:
+      return TQuibVariant::UString(Text(info.Storage));
+    case TStyleParamKind::Boolean:
+      return TQuibVariant::Boolean(Get<bool>(info.Storage));
+    case TStyleParamKind::FourSides:
+      return TQuibVariant::Integer(CommonSide(aParam));
+    default:
+      return TQuibVariant::Integer(EffectiveValue(info.Storage).Number);
+  }
+}
+
+std::u16string TRenderingManager::ParamDef(TStyleParam aParam) const {
+  const TStyleParamInfo& info = StyleParamInfo(aParam);
+  const std::int32_t number = EffectiveValue(info.Storage).Number;
+  switch (info.Kind) {
+    case TStyleParamKind::Model:
+      return {};
+    case TStyleParamKind::StyleName:
+      return FParent != nullptr ? FParent->FName : std::u16string();
+    case TStyleParamKind::Text:
+      return Text(info.Storage);
+    case TStyleParamKind::Boolean:
+      return number != 0 ? u"1" : u"0";
+    case TStyleParamKind::Color:
+      return ColorDef(static_cast<TColor>(number));
+    case TStyleParamKind::Charset:
+      return CharsetDef(static_cast<TFontCharset>(number));
+    case TStyleParamKind::Enumeration:
+      return EnumerationDef(info, number);
+    case TStyleParamKind::FourSides:
+      return Decimal(CommonSide(aParam));
+    case TStyleParamKind::Integer:
+      break;
+  }
+  return Decimal(number);
+}
+
+std::u16string TRenderingManager::StyleDef() const {
+  std::u16string def(DefaultModelName);
+  for (const TStyleParamInfo& info : StyleParamTable) {
+    switch (info.Kind) {
+      case TStyleParamKind::Model:
+      case TStyleParamKind::StyleName:
+      case TStyleParamKind::FourSides:
+        continue;
+      case TStyleParamKind::Text:
+        if (Text(info.Storage) == info.DefaultText) continue;
+        break;
+      default:
+        if (EffectiveValue(info.Storage).Number == info.DefaultNumber) continue;
+        break;
+    }
+    std::u16string value = ParamDef(static_cast<TStyleParam>(&info - StyleParamTable.data()));
+    if (value.find(u';') != std::u16string::npos) value = u"\"" + value + u"\"";
+    def.append(u";").append(Utf16(info.Key)).append(u"=").append(value);
+  }
+  // The stops in effect, the parent's when this style has none, so that
+  // the text stands on its own.
+  for (int i = 0; const std::int32_t stop = GetTabStop(i); ++i) {
+    def.append(u";Tab").append(Decimal(i + 1)).append(u"=").append(Decimal(stop));
+  }
+  return def;
+}
+
+void TRenderingManager::MakeFullExtraParams(TParamLines& aFullExtraParams) const {
+  if (FParent != nullptr) FParent->MakeFullExtraParams(aFullExtraParams);
+  for (const std::u16string& line : FExtraParams.Lines()) {
+    const auto [key, value] = SplitParamLine(line);
+    aFullExtraParams.SetValue(key, value);
+  }
+}
+
+// ---- Define ------------------------------------------------------------------
+
+void TRenderingManager::Define(std::u16string_view aParameterName, const TQuibVariant& aValue) {
+  try {
+    if (const std::optional<TStyleParam> param = FindStyleParam(aParameterName)) {
+      DefineParam(*param, aValue);
+    } else if (IsTabKey(aParameterName)) {
+      std::int32_t x = 0;
+      if (!TryVariantToInt(aValue, x)) RaiseBadValue();
+      DefineTab(x);
+    } else if (SameText(aParameterName, u"AutoPageFeed")) {
+      RaiseQuibError(TQuibMessage::CompatibilityIssue, "AutoPageFeed");
+    } else if (IsExtraKey(aParameterName)) {
+      FExtraParams.SetValue(aParameterName, VariantToStr(aValue));
+    } else {
+      RaiseBadValue();
+    }
+  } catch (const EQuibError& error) {
+    // A style that would become its own ancestor is reported as such.
+    if (error.ErrorNo() == MessageCode(TQuibMessage::CircularStyleReference)) throw;
+    RaiseQuibError(TQuibMessage::InvalidStyleParameter, UnicodeToUtf8(aParameterName));
+  } catch (const std::exception&) {
+    RaiseQuibError(TQuibMessage::InvalidStyleParameter, UnicodeToUtf8(aParameterName));
+  }
+}
+
+void TRenderingManager::DefineParam(TStyleParam aParam, const TQuibVariant& aValue) {
+  const TStyleParamInfo& info = StyleParamInfo(aParam);
+  const TQuibVariant value = UnquotedValue(aValue);
+  TNamedStyles& namedStyles = FContext.NamedStyles();
+  switch (info.Kind) {
+    case TStyleParamKind::Model: {
+      const std::u16string name = VariantToStr(value);
+      TRenderingManager* model = namedStyles.FindStyle(name, TFindStyleMode::fsRaise);
+      if (model == nullptr) RaiseQuibError(TQuibMessage::StyleNotFound);
+      LoadFromRenderingManager(*model);
+      return;
+    }
+    case TStyleParamKind::StyleName: {
+      TRenderingManager* parent = namedStyles.FindStyle(VariantToStr(value), TFindStyleMode::fsRaise);
+      CheckNotAncestor(parent);
+      // Everything defined before now comes from the parent until set again.
+      FAssigned.fill(false);
+      SetParentStyle(parent);
+      return;
+    }
+    case TStyleParamKind::Text:
+      StoreText(info.Storage, VariantToStr(value));
+      return;
+    case TStyleParamKind::Integer: {
+      std::int32_t n = 0;
+      if (!TryVariantToInt(value, n)) RaiseBadValue();
+      if (info.Storage == TStyleParam::stFontSize) {
+        SetFontSize(n);
+      } else {
+        StoreNumber(info.Storage, n);
+      }
+      return;
+    }
+    case TStyleParamKind::Boolean:
+      StoreNumber(info.Storage, StyleBoolean(value) ? 1 : 0);
+      return;
+    case TStyleParamKind::Color: {
+      const TColor color = VariantToColor(value);
+      if (info.Storage == TStyleParam::stBrushColor) {
+        SetBrushColor(color);
+      } else {
+        StoreColor(info.Storage, color);
+      }
+      return;
+    }
+    case TStyleParamKind::Charset:
+      StoreNumber(info.Storage, StyleCharset(value));
+      return;
+    case TStyleParamKind::Enumeration: {
+      const std::int32_t ordinal = StyleOrdinal(info, value);
+      if (info.Storage == TStyleParam::stBrushStyle) {
+        SetBrushStyle(static_cast<TBrushStyle>(ordinal));
+      } else {
+        StoreNumber(info.Storage, ordinal);
+      }
+      return;
+    }
+    case TStyleParamKind::FourSides:
+      DefineSides(aParam, value);
+      return;
+  }
+}
+
+void TRenderingManager::DefineSides(TStyleParam aSides, const TQuibVariant& aValue) {
+  const TValueKind kind = VariantKind(aValue);
+  if (kind == TValueKind::vkInteger) {
+    const std::int32_t n = VariantToInt(aValue);
+    StoreSides(aSides, {n, n, n, n});
+    return;
+  }
+  if (kind != TValueKind::vkString) RaiseBadValue();
+  const std::vector<std::u16string> items = SplitQuoted(VariantToStr(aValue), u',');
+  std::array<std::int32_t, 4> sides{};
+  if (items.size() == 1) {
+    sides.fill(StrToIntDefault(items[0], 0));
+  } else if (items.size() == 4) {
+    for (std::size_t i = 0; i < 4; ++i) sides[i] = StrToIntDefault(items[i], 0);
+  } else {
+    RaiseBadValue();
+  }
+  StoreSides(aSides, sides);
+}
+
+// ---- Loading -------------------------------------------------------------------
+
+void TRenderingManager::LoadFromStyleDef(std::u16string_view aStyleDef, const TRenderingManager* aDefaultModel) {
+  const std::u16string def = Trimmed(aStyleDef);
+  if (def == DefaultModelName) {
+    Reset();
+  } else if (def.find(u'=') != std::u16string::npos) {
+    FParams.Assign(SplitQuoted(def, u';'));
+    LoadFromParams(aDefaultModel);
+  } else if (!def.empty()) {
+    TRenderingManager* model = FContext.NamedStyles().FindStyle(def, TFindStyleMode::fsRaise);
+    if (model != nullptr) LoadFromRenderingManager(*model);
+  } else if (aDefaultModel != nullptr) {
+    LoadFromRenderingManager(*aDefaultModel);
+  }
+}
+
+void TRenderingManager::LoadFromParams(const TRenderingManager* aDefaultModel) {
+  const TFlagScope loading(FLoading);
+  const std::vector<std::u16string> items = FParams.Lines();
+  const auto keyOf = [](const std::u16string& item) { return SplitParamLine(item).first; };
+  const auto findKey = [&](std::u16string_view key) -> int {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i].find(u'=') != std::u16string::npos && SameText(keyOf(items[i]), key)) return static_cast<int>(i);
+    }
+    return -1;
+  };
+
+  // The model: a Model item, or a first item that is a name alone.
+  int modelItem = -1;
+  std::u16string modelName;
+  if (!items.empty()) {
+    if (items[0].find(u'=') != std::u16string::npos) {
+      modelItem = findKey(u"Model");
+      if (modelItem >= 0) modelName = SplitParamLine(items[static_cast<std::size_t>(modelItem)]).second;
+    } else {
+      modelItem = 0;
+      modelName = items[0];
+    }
+  }
+  const TRenderingManager* model = aDefaultModel;
+  if (modelItem >= 0) {
+    model = modelName == DefaultModelName ? nullptr
+                                          : FContext.NamedStyles().FindStyle(modelName, TFindStyleMode::fsRaise);
+  }
+  if (model == nullptr) {
+    Reset();
+  } else if (model != this) {
+    if (model->FLoading) RaiseQuibError(TQuibMessage::CircularStyleReference, UnicodeToUtf8(model->FName));
+    LoadFromRenderingManager(*model);
+  }
+
+  // Without a model item the parent comes first: it clears what was
+  // assigned, and the other items then apply over it.
+  int parentItem = -1;
+  if (modelItem < 0) {
+    parentItem = findKey(u"Parent");
+    if (parentItem < 0) parentItem = findKey(u"BaseStyle");
+  }
+  const auto apply = [this](const std::u16string& item) {
+    const auto [key, value] = SplitParamLine(item);
+    Define(key, TQuibVariant::UString(value));
+  };
+  if (parentItem >= 0) apply(items[static_cast<std::size_t>(parentItem)]);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (static_cast<int>(i) == modelItem || static_cast<int>(i) == parentItem) continue;
+    apply(items[i]);
+  }
+}
+
+void TRenderingManager::LoadFromRenderingManager(const TRenderingManager& aRenderingManager) {
+  if (&aRenderingManager == this) return;
+  CheckNotAncestor(aRenderingManager.FParent);
+  FValues = aRenderingManager.FValues;
+  FAssigned = aRenderingManager.FAssigned;
+  LinkParent(aRenderingManager.FParent);
+  FTabs = aRenderingManager.FTabs;
+  FExtraParams = aRenderingManager.FExtraParams;
+  Invalidate(seFontAndMetrics | sePen | seBrush);
+  // The metrics describe the same effective font.
+  FFontAscent100 = aRenderingManager.FFontAscent100;
+  FFontDescent100 = aRenderingManager.FFontDescent100;
+  FFontMetricsValid = aRenderingManager.FFontMetricsValid;
+}
+
+bool TRenderingManager::TryLoad() {
+  if (FLoaded) return true;
+  std::u16string base = FParams.Value(u"Parent");
+  if (base.empty()) base = FParams.Value(u"Model");
+  if (base.empty()) base = FParams.Value(u"BaseStyle");
+  if (base.empty()) {
+    FParams.SetValue(u"Model", DefaultModelName);
+    base = DefaultModelName;
+  }
+  if (base != DefaultModelName) {
+    const TRenderingManager* style = FContext.NamedStyles().FindStyle(base, TFindStyleMode::fsRaise);
+    if (style == nullptr || !style->FLoaded) return false;
+  }
+  LoadFromParams(nullptr);
+  FLoaded = true;
+  return true;
+}
+
+}  // namespace quib

@@ -1,0 +1,61 @@
+#include "docengine/core/text/ParamLines.h"
+
+#include "docengine/core/text/TextCase.h"
+#include "docengine/core/text/TextUtils.h"
+
+namespace quib {
+
+std::pair<std::u16string, std::u16string> SplitParamLine(std::u16string_view line) { return SplitAt(line, u'='); }
+
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+}
+
+int TParamLines::IndexOfKey(std::u16string_view key) const {
+  const std::u16string wanted = UpperCase(SplitParamLine(key).first);
+  for (std::size_t i = 0; i < FLines.size(); ++i) {
+    if (FLines[i].find(u'=') == std::u16string::npos) continue;
+    if (UpperCase(SplitParamLine(FLines[i]).first) == wanted) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::u16string TParamLines::Value(std::u16string_view key) const {
+  const int index = IndexOfKey(key);
+  return index < 0 ? std::u16string() : SplitParamLine(FLines[static_cast<std::size_t>(index)]).second;
+}
+
+void TParamLines::SetValue(std::u16string_view key, std::u16string_view value) {
+  const int index = IndexOfKey(key);
+  if (value.empty()) {
+    if (index >= 0) FLines.erase(FLines.begin() + index);
+    return;
+  }
+  std::u16string line(key);
+  line.append(u"=").append(value);
+  if (index >= 0) {
+    FLines[static_cast<std::size_t>(index)] = std::move(line);
+  } else {
+    FLines.push_back(std::move(line));
+  }
+}
+
+std::u16string TParamLines::Text() const {
+  std::u16string text;
+  for (const std::u16string& line : FLines) text.append(line).append(u"\r\n");
+  return text;
+}
+
+void TParamLines::SetText(std::u16string_view text) {
+  FLines.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r' && text[i] != u'\n') continue;
+    FLines.emplace_back(text.substr(start, i - start));
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) FLines.emplace_back(text.substr(start));
+}
+
+}  // namespace quib
