@@ -1,0 +1,109 @@
+#pragma once
+// What the targets that write a document share: the setting every document
+// is made in (an A4 locale and the companion libraries of the build), a
+// document written into memory, the drawing a style is tried with, the
+// replay of a recorded call stream, and the end of a document that an
+// engine error broke off.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include "docengine/core/Quib.h"
+#include "docengine/core/QuibCanvas.h"
+#include "docengine/core/QuibDocument.h"
+#include "docengine/core/QuibEnvironment.h"
+#include "docengine/core/QuibError.h"
+#include "docengine/core/RenderingManager.h"
+#include "fuzz/FuzzRequire.h"
+#include "fuzz/MemoryPdfQuib.h"
+#include "platform/HeadlessUi.h"
+#include "platform/Locale.h"
+
+namespace quib::fuzzing {
+
+// Made once per process, before the first document.
+struct TDocumentSetting {
+  TDocumentSetting() {
+    platform::LocaleInfo info;
+    info.PaperSize = 9;
+    info.TempDirectory = "/tmp/";
+    locale = std::make_unique<platform::ScopedLocale>(info);
+    QuibEnvironment().LibraryPath = DZ_FUZZ_COMPANION_DIR;
+  }
+  std::unique_ptr<platform::ScopedLocale> locale;
+};
+
+// A document an error left open is aborted, as a program would; an abort
+// may report an error of its own.
+inline void AbortIfActive(TQuib& aQuib) {
+  try {
+    if (aQuib.Active()) aQuib.Abort();
+  } catch (const EQuibError&) {
+  }
+}
+
+// What content objects draw with a style: a line of text in it, and the
+// background and border of the box around it, `aTop` down the page.
+inline void DrawWithStyle(TQuibCanvas& aCanvas, TRenderingManager& aStyle, std::int32_t aTop) {
+  const TRect box{100, aTop, 1500, aTop + 300};
+  aCanvas.PaintBackground(box, aStyle);
+  aCanvas.PaintBorder(box, aStyle);
+  aCanvas.TextOut(150, aTop + 50, u"Absorption \u03b1 = 0.85 at 500 Hz");
+}
+
+// A component whose PDF canvas writes its document into memory and which
+// records what it is asked to do, under a user interface without a screen
+// that answers every warning at once. The interface lives as long as the
+// component, whose end may still report.
+class TMemoryDocument {
+ public:
+  TMemoryDocument() : FInstalled(FUi), FQuib(FOutput) { FQuib.CreateRecorder(); }
+  TMemoryDocument(const TMemoryDocument&) = delete;
+  TMemoryDocument& operator=(const TMemoryDocument&) = delete;
+
+  TQuib& Quib() { return FQuib; }
+
+ private:
+  platform::HeadlessUi FUi{"Dezozoro"};
+  platform::ScopedUi FInstalled;
+  std::ostringstream FOutput;
+  TMemoryPdfQuib FQuib;
+};
+
+// Plays a recorded call stream as a loaded document is played: onto a
+// memory document of its own, which records the replay afresh. The
+// player's error ends the play and is thrown on, once the document is
+// ended.
+inline void PlayRecording(std::span<const std::byte> aCode) {
+  TMemoryDocument target;
+  TQuib& quib = target.Quib();
+  // A loaded document: the component it replays onto is its own.
+  TQuibDocument document(&quib);
+  document.AssignCode(aCode);
+  try {
+    document.Play(quib, 1, std::numeric_limits<std::int32_t>::max(), /*ResetPlayer=*/true, /*ResetRecorder=*/false,
+                  /*ResetPageCounters=*/true, /*DoEndDoc=*/true);
+  } catch (const EQuibError&) {
+    AbortIfActive(quib);
+    quib.FreePlayer();
+    throw;
+  }
+  AbortIfActive(quib);
+  quib.FreePlayer();
+}
+
+// The recording of a document the engine ended, and so wrote itself, must
+// play without an error.
+inline void RequireRecordingPlays(const TQuib& aQuib) {
+  try {
+    PlayRecording(aQuib.Recorder()->Code());
+  } catch (const EQuibError& error) {
+    fuzz::Require(false, std::string("the document's recording plays: ") + error.what());
+  }
+}
+
+}  // namespace quib::fuzzing
