@@ -5,11 +5,10 @@
 //   anything else            is the canvas style, a definition or a name
 // each in an open document, drawn with after every line. A text the engine
 // cannot take ends in its own error. A style that is taken must stand on
-// its own: its definition text gives the same style again, and the
-// recording of the document must play back without an error, since the
-// engine wrote it. Both hold only for styles whose text parameters their
-// definition texts can carry (see Carried): those texts have no escape for
-// a double quote.
+// its own: its definition text gives the same style again. The recording of
+// the document, which the engine wrote, must be read by the player. Both
+// hold for styles whose text parameters definition texts can carry (see
+// fuzzing::DefinitionTextCarries).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +18,9 @@
 
 #include "docengine/core/AnsiText.h"
 #include "docengine/core/NamedStyles.h"
-#include "docengine/core/ParamLines.h"
 #include "docengine/core/QuibError.h"
 #include "docengine/core/QuibVariant.h"
 #include "docengine/core/StyleContext.h"
-#include "docengine/core/StyleParams.h"
-#include "docengine/core/TextUtils.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"
 
@@ -45,31 +41,8 @@ std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separa
   }
 }
 
-// Definition texts have no escape: each double quote toggles quoting as a
-// text is read back, and items are trimmed. A text parameter is carried by
-// its style's definition text when, written as that text writes it (in
-// quotes when it holds a ";"), it reads back as one item with the same text.
-// A text with an unpaired quote, with quotes that leave a ";" outside them,
-// or with blanks at either end is not.
-bool Carried(const std::u16string& value) {
-  const std::u16string written = value.find(u';') == std::u16string::npos ? value : u"\"" + value + u"\"";
-  const std::vector<std::u16string> items = SplitQuoted(u"Key=" + written + u";Next=0", u';');
-  if (items.size() != 2) return false;
-  std::u16string read = SplitParamLine(items[0]).second;
-  if (read.size() >= 2 && read.front() == u'"' && read.back() == u'"') read = read.substr(1, read.size() - 2);
-  return read == value;
-}
-
-bool DefinitionTextCarries(const TRenderingManager& style) {
-  for (std::size_t param = 0; param < StyleParamTable.size(); ++param) {
-    if (StyleParamTable[param].Kind != TStyleParamKind::Text) continue;
-    if (!Carried(style.ParamDef(static_cast<TStyleParam>(param)))) return false;
-  }
-  return true;
-}
-
 void RequireStandsOnItsOwn(const TRenderingManager& style) {
-  if (!DefinitionTextCarries(style)) return;
+  if (!fuzzing::DefinitionTextCarries(style)) return;
   const std::u16string def = style.StyleDef();
   TRenderingManager copy(style.Context());
   try {
@@ -113,17 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t top = 100;
     const std::vector<std::u16string_view> lines = Split(text, u'\n');
     for (std::size_t i = 0; i < lines.size() && i < LinesRead && quib.Active(); ++i) {
+      // A line the engine refuses is not recorded; the next one is tried.
+      TRenderingManager* style = nullptr;
       try {
-        TRenderingManager& style = Apply(quib, lines[i]);
-        RequireStandsOnItsOwn(style);
-        fuzzing::DrawWithStyle(quib.Canvas(), style, top);
+        style = &Apply(quib, lines[i]);
       } catch (const EQuibError&) {
-        // The next line is tried in what is left of the document.
+      }
+      if (style != nullptr) {
+        RequireStandsOnItsOwn(*style);
+        try {
+          fuzzing::DrawWithStyle(quib.Canvas(), *style, top);
+        } catch (const EQuibError&) {
+        }
       }
       top += 350;
       if (top > 2800 && quib.Active()) {
         // A new page records the canvas style by its definition text.
-        carried = carried && DefinitionTextCarries(quib.Canvas().RenderingManager());
+        carried = carried && fuzzing::DefinitionTextCarries(quib.Canvas().RenderingManager());
         quib.NewPage();
         top = 100;
       }
@@ -135,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EQuibError&) {
   }
   fuzzing::AbortIfActive(quib);
-  if (ended && carried) fuzzing::RequireRecordingPlays(quib);
+  if (ended && carried) fuzzing::RequireRecordingReads(quib);
   return 0;
 }
