@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "docengine/core/QuibError.h"
-#include "docengine/core/QuibMemoryStream.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/pdf/BigEndian.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "fuzz/FaceFromBytes.h"
