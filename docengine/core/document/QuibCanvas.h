@@ -38,6 +38,8 @@
 #include "docengine/core/styles/RenderingObject.h"
 #include "docengine/core/text/SortedTexts.h"
 #include "docengine/core/styles/StyleContext.h"
+#include "docengine/core/visual/VisualObjectKinds.h"
+#include "docengine/core/visual/VisualObjectList.h"
 #include "platform/FontDeviceContext.h"
 
 namespace quib {
@@ -50,7 +52,9 @@ class TQuibLayerGroupResource;
 class TQuibNamedResource;
 class TQuibResource;
 class TQuibSignature;
+class TQuibSourceObject;
 class TQuibVisualObject;
+struct TQuibVisualObjectClass;
 
 // The managers a signature's appearance names; see SetPaintingSignature.
 using TFontManagerRefs = std::vector<std::shared_ptr<TFontManager>>;
@@ -398,6 +402,31 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // canvas's pen and brush are left as they were.
   void PaintBorder(const TRect& aRect, TRenderingManager& aStyle);
 
+  // ---- Content objects (QuibCanvasObjects.cpp) ---------------------------------
+  // The one maker of content objects: checks the document and the class,
+  // numbers the object, makes it (the child of aParent, or a top-level
+  // object the canvas owns), registers it with a replay and records its
+  // making. "016" through an abort without an open document; "051", "052",
+  // "025", "036" for a class the document cannot take.
+  TQuibVisualObject& CreateVisualObject(const TQuibVisualObjectClass& aClass, TQuibVisualObject* aParent,
+                                        bool WantPersistent, std::u16string_view aStyle);
+  // Gives up a top-level object (TQuibVisualObject::Free); nullptr when the
+  // canvas does not own it.
+  std::unique_ptr<TQuibVisualObject> ReleaseVisualObject(const TQuibVisualObject& aObject);
+  // The top-level objects the canvas owns.
+  const TQuibVisualObjectList& VisualObjects() const { return FVisualObjects; }
+  // The first persistent object of the class named aName (letter case
+  // ignored); nullptr when none is.
+  TQuibVisualObject* FindPersistentObject(const TQuibVisualObjectClass& aClass, std::u16string_view aName) const;
+  TQuibVisualObject* FindPersistentObjectByFullName(std::u16string_view aFullName) const;
+  // Settles what a source is: an object, a value or the name of an
+  // existing file; "070" for a source of no kind a content object takes
+  // or of a kind other than the one asked for.
+  void CheckSource(TQuibVariant& aSource, TQuibSourceObject*& aSourceObject, const TQuibVariant& aSelection,
+                   TQuibVisualObjectSourceKind& aSourceKind) const;
+  // In PDF/A a link that starts another file is refused ("052").
+  void CheckPdfALink(std::u16string_view aLink) const;
+
   // ---- Page and document state ---------------------------------------------------
   bool IsBlank() const { return FIsBlank; }
   void SetIsBlank(bool aValue) { FIsBlank = aValue; }
@@ -575,6 +604,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   double FXPerPixel = 0;
   double FYPerPixel = 0;
   TPoint FPenPos;
+  TQuibVisualObjectList FVisualObjects;
 
   // Draws the random slide transitions of the pages.
   std::mt19937 FRandom;

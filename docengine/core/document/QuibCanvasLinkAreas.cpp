@@ -18,13 +18,17 @@ namespace quib {
 void TQuibCanvas::SetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
                           std::u16string_view aLink) {
   if (!StartDrawing()) return;
+  CheckPdfALink(aLink);
+  RecordCall<TQuibOpCode::SetLink>(aX1, aY1, aX2, aY2, aLink);
+  if (CanOutput()) DoSetLink(aX1, aY1, aX2, aY2, aLink);
+}
+
+void TQuibCanvas::CheckPdfALink(std::u16string_view aLink) const {
   // A PDF/A file is self-contained: a link may move within it or leave for
   // an address, but never start another file.
   if (Quib().PDF_A() && PageActionOf(aLink).empty() && IsExistingFile(HeadBefore(aLink, u'|'))) {
     RaiseQuibError(TQuibMessage::NotInPdfA, "Link to " + UnicodeToUtf8(aLink));
   }
-  RecordCall<TQuibOpCode::SetLink>(aX1, aY1, aX2, aY2, aLink);
-  if (CanOutput()) DoSetLink(aX1, aY1, aX2, aY2, aLink);
 }
 
 void TQuibCanvas::DoSetLink(std::int32_t /*aX1*/, std::int32_t /*aY1*/, std::int32_t /*aX2*/, std::int32_t /*aY2*/,

@@ -9,6 +9,7 @@
 #include "docengine/core/streams/OutputFile.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/visual/VisualObject.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/RecordingState.h"
@@ -144,9 +145,10 @@ void TQuib::NewPage(bool StartNewChapter) {
 
   const bool pageSetupChanged = PageSetupPending();
   const bool replaying = IsPlaying();
-  if (FPageNumber > 0 && !replaying && OnBottomOfPage) {
+  if (FPageNumber > 0 && !replaying) {
     const TRecordingScope recorded(canvas.RecordingStates(), true);
-    OnBottomOfPage(*this, canvas.BrokenObject(), false);
+    if (TQuibVisualObject* broken = canvas.BrokenObject()) broken->DoBottomOfPage();
+    if (OnBottomOfPage) OnBottomOfPage(*this, canvas.BrokenObject(), false);
     if (FAborted) return;
   }
   if (FPageNumber > 0) canvas.EndPage();
@@ -167,6 +169,8 @@ void TQuib::NewPage(bool StartNewChapter) {
     if (OnNewPage) OnNewPage(*this);
     if (FAborted) return;
     if (OnTopOfPage) OnTopOfPage(*this, canvas.BrokenObject());
+    if (FAborted) return;
+    if (TQuibVisualObject* broken = canvas.BrokenObject()) broken->DoTopOfPage();
     if (FAborted) return;
   }
   platform::CurrentUi().ProcessPendingMessages();

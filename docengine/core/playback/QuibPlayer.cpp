@@ -24,6 +24,7 @@
 #include "docengine/core/styles/RenderingProperties.h"
 #include "docengine/core/settings/SlideParams.h"
 #include "docengine/core/styles/StyleContext.h"
+#include "docengine/core/visual/VisualObject.h"
 
 namespace quib {
 namespace {
@@ -81,6 +82,10 @@ constexpr TArcDirection LastValue(TArcDirection) { return TArcDirection::diClock
 constexpr TPathFillMode LastValue(TPathFillMode) { return TPathFillMode::pfAlternate; }
 constexpr TPathEndMode LastValue(TPathEndMode) { return TPathEndMode::peNone; }
 constexpr TColorSystem LastValue(TColorSystem) { return TColorSystem::coGrayScale; }
+constexpr TCompressionScheme LastValue(TCompressionScheme) { return TCompressionScheme::csCCITT; }
+constexpr TQuibVisualObjectClassID LastValue(TQuibVisualObjectClassID) {
+  return TQuibVisualObjectClassID::voQuibButton;
+}
 
 // Operand positions of the records with layouts of their own.
 namespace start2 {  // document start, format 2
@@ -162,6 +167,14 @@ class TPlaySession {
   TQuibCanvas& Canvas() { return FCanvas; }
   // The object the records apply to now; "108" when a record names none.
   TQuibRenderingObject& Current();
+  // The current object as a content object; "108" when it is none.
+  TQuibVisualObject& CurrentContent();
+  // The content object a record names; "108" for the canvas, none or an
+  // object this replay has not made.
+  TQuibVisualObject& ContentOperand(const TDecodedRecord& r, std::size_t index);
+  // Whatever the current object was, it is gone.
+  void CurrentFreed() { FCurrent = nullptr; }
+  void CreateObject(const TDecodedRecord& r);
   // The record's page comes before the start page.
   bool OnSkippedPage() const { return FDocument.FPlayingPageNumber < FStartPage; }
 
@@ -249,6 +262,42 @@ TPropertyArg<T> TPlaySession::PropertyValue(const TDecodedRecord& r) const {
 TQuibRenderingObject& TPlaySession::Current() {
   if (FCurrent == nullptr) RaiseDamaged(*FRecord, std::string(FRecord->Info->Name) + " for no object");
   return *FCurrent;
+}
+
+TQuibVisualObject& TPlaySession::CurrentContent() {
+  auto* object = dynamic_cast<TQuibVisualObject*>(&Current());
+  if (object == nullptr) RaiseDamaged(*FRecord, std::string(FRecord->Info->Name) + " for no content object");
+  return *object;
+}
+
+namespace {
+// The object made in this replay under a recorded index; nullptr when none is.
+TQuibVisualObject* MadeObject(const std::vector<TQuibVisualObject*>& aObjects, TRecordedObjectRef aRef) {
+  if (!aRef.IsContent()) return nullptr;
+  const auto index = static_cast<std::size_t>(aRef.Index());
+  return index < aObjects.size() ? aObjects[index] : nullptr;
+}
+}  // namespace
+
+TQuibVisualObject& TPlaySession::ContentOperand(const TDecodedRecord& r, std::size_t index) {
+  TQuibVisualObject* object = MadeObject(FDocument.FPlayingVisualObjects, r.Object(index));
+  if (object == nullptr) RaiseDamaged(r, std::string(r.Info->Name) + " of no content object");
+  return *object;
+}
+
+void TPlaySession::CreateObject(const TDecodedRecord& r) {
+  const auto id = EnumOperand<TQuibVisualObjectClassID>(r, 0);
+  const TQuibVisualObjectClass* cls = FindVisualObjectClass(id);
+  if (cls == nullptr) {
+    RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|CreateObject",
+                   "content class " + std::to_string(static_cast<int>(id)) + " is not made by this engine");
+  }
+  if (std::cmp_not_equal(r.Integer(1), FDocument.FPlayingVisualObjects.size())) {
+    RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|CreateObject");
+  }
+  // A parent that is no content object counts as none.
+  TQuibVisualObject* parent = MadeObject(FDocument.FPlayingVisualObjects, r.Object(2));
+  FCanvas.CreateVisualObject(*cls, parent, r.Boolean(4), r.String(3));
 }
 
 TRecordedSettings TPlaySession::ReadSettings(const TDecodedRecord& r) const {
@@ -425,10 +474,8 @@ void TPlaySession::SetCurrentObject(const TDecodedRecord& r) {
   if (ref.IsCanvas()) {
     object = &FCanvas;
   } else if (ref.IsContent()) {
-    // Content objects come into a replay through their creation records,
-    // which this engine replays once it makes content objects; until then
-    // a replay holds none.
-    RaiseDamaged(r, "no object " + std::to_string(ref.Index()) + " in this replay");
+    object = MadeObject(FDocument.FPlayingVisualObjects, ref);
+    if (object == nullptr) RaiseDamaged(r, "no object " + std::to_string(ref.Index()) + " in this replay");
   }
   FCanvas.ReplayCurrentObject(object, ref);
   FCurrent = object;
@@ -585,7 +632,31 @@ QUIB_REPLAY(TextState) {
   const TPoint position = r.Point(0);
   s.Canvas().AssignTextState(position.X, position.Y, r.Boolean(2), r.Integer(1));
 }
+QUIB_REPLAY(CreateObject) { s.CreateObject(r); }
 QUIB_REPLAY(CurrentObject) { s.SetCurrentObject(r); }
+
+// The content-object base, on the current object.
+QUIB_REPLAY(AssignDriver) {
+  const std::uint8_t index = r.Byte(0);
+  if (index > HighestDriverClassIndex) s.RaiseOutOfRange(r, index);
+  s.CurrentContent().ReplayDriverChoice(index);
+}
+QUIB_REPLAY(DestroyObject) {
+  s.CurrentContent().Free();
+  s.CurrentFreed();
+}
+QUIB_REPLAY(Clear) { s.CurrentContent().Clear(); }
+QUIB_REPLAY(CopyFrom) { s.CurrentContent().CopyFrom(s.ContentOperand(r, 0), r.String(1), r.Boolean(2)); }
+QUIB_REPLAY(Put) { s.CurrentContent().DoPut(r.Point(0), r.Rect(1), r.Boolean(2), false); }
+QUIB_REPLAY(Breakable) { s.CurrentContent().SetBreakable(r.Boolean(0)); }
+QUIB_REPLAY(Format) { s.CurrentContent().SetFormat(r.String(0)); }
+QUIB_REPLAY(Link) { s.CurrentContent().SetLink(r.String(0)); }
+QUIB_REPLAY(LocationName) { s.CurrentContent().SetLocationName(r.String(0)); }
+QUIB_REPLAY(Name) { s.CurrentContent().SetName(r.String(0)); }
+QUIB_REPLAY(IgnoreRichInfo) { s.CurrentContent().IgnoreRichInfo(); }
+QUIB_REPLAY(Compress) {
+  s.CurrentContent().Compress(s.EnumOperand<TCompressionScheme>(r, 0), r.Integer(1));
+}
 
 #undef QUIB_REPLAY
 

@@ -200,6 +200,10 @@ class TQuibDocument {
   // creation order; the object's index in the stream is its position here.
   std::size_t PlayingVisualObjectCount() const { return FPlayingVisualObjects.size(); }
   void AddPlayingVisualObject(TQuibVisualObject* aObject) { FPlayingVisualObjects.push_back(aObject); }
+  // The object made for the entry a replay set aside for it.
+  void SetPlayingVisualObject(std::size_t aIndex, TQuibVisualObject* aObject) {
+    FPlayingVisualObjects.at(aIndex) = aObject;
+  }
   // A freed object is forgotten, so that a later reference to it is refused
   // instead of reaching freed memory.
   void ForgetPlayingVisualObject(const TQuibVisualObject* aObject);

@@ -1,0 +1,148 @@
+// TQuibCanvas: the making of content objects, the top-level objects the
+// canvas owns, and the settling of a content object's source.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/recording/RecordingState.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/text/ParamLines.h"
+#include "docengine/core/values/VariantConversions.h"
+#include "docengine/core/visual/VisualObject.h"
+
+namespace quib {
+namespace {
+
+// A text that starts with this character is a value, never a file name.
+constexpr char16_t NoFileMark = u'\x01';
+
+bool IsExistingFileName(const std::u16string& aName) {
+  if (aName.empty()) return false;
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::path(UnicodeToUtf8(aName)), error);
+}
+
+}  // namespace
+
+TQuibVisualObject& TQuibCanvas::CreateVisualObject(const TQuibVisualObjectClass& aClass, TQuibVisualObject* aParent,
+                                                   bool WantPersistent, std::u16string_view aStyle) {
+  TQuib& quib = Quib();
+  if (!quib.Active()) AbortWithError(TQuibMessage::DocumentNotOpened);
+  const std::string baseName(aClass.BaseName());
+  quib.RequirePdfVersion(aClass.MinPdfVersion, baseName);
+  if (quib.PDF_A() && !aClass.AllowedInPdfA) RaiseQuibError(TQuibMessage::NotInPdfA, baseName);
+  // Layers do not nest.
+  if (aClass.ID == TQuibVisualObjectClassID::voQuibLayer && FActiveLayer != nullptr && aParent == nullptr) {
+    RaiseQuibError(TQuibMessage::NotSupportedOnLayers, baseName);
+  }
+  if (aClass.ID == TQuibVisualObjectClassID::voQuibSignature && FSignature != nullptr) {
+    RaiseQuibError(TQuibMessage::SignatureExists);
+  }
+
+  const std::int32_t index = FVisualObjectCount++;
+  TQuibDocument* player = IsPlaying() ? quib.Player() : nullptr;
+  std::optional<std::size_t> playerIndex;
+  if (player != nullptr) {
+    // Set aside now, so that the object's index in the replay is its
+    // recorded one even when its making fails.
+    playerIndex = player->PlayingVisualObjectCount();
+    player->AddPlayingVisualObject(nullptr);
+  }
+  if (aParent != nullptr) {
+    const TRecordingScope notRecorded(FRecordingStates, false);
+    aParent->BeforeCreateChild(aClass);
+  }
+
+  std::unique_ptr<TQuibVisualObject> made = aClass.Create(quib, aParent, aStyle, WantPersistent);
+  made->Initialize();
+  TQuibVisualObject& object = *made;
+  if (aParent != nullptr) {
+    aParent->AdoptChild(std::move(made));
+  } else {
+    FVisualObjects.Add(std::move(made));
+  }
+
+  object.SetQuibIndex(index);
+  if (player != nullptr) player->SetPlayingVisualObject(*playerIndex, &object);
+  if (aParent != nullptr) {
+    const TRecordingScope notRecorded(FRecordingStates, false);
+    aParent->AfterCreateChild(object);
+  }
+  if (IsRecording(nullptr)) {
+    quib.Recorder()->WriteRecord<TQuibOpCode::CreateObject>(
+        aClass.ID, index, aParent != nullptr ? aParent->RecordedObject() : TRecordedObjectRef::None(), aStyle,
+        WantPersistent);
+  }
+  return object;
+}
+
+std::unique_ptr<TQuibVisualObject> TQuibCanvas::ReleaseVisualObject(const TQuibVisualObject& aObject) {
+  return FVisualObjects.Release(aObject);
+}
+
+TQuibVisualObject* TQuibCanvas::FindPersistentObject(const TQuibVisualObjectClass& aClass,
+                                                     std::u16string_view aName) const {
+  return FindPersistentObjectByFullName(std::u16string(aClass.NamePrefix) + u":" + std::u16string(aName));
+}
+
+TQuibVisualObject* TQuibCanvas::FindPersistentObjectByFullName(std::u16string_view aFullName) const {
+  for (std::size_t i = 0; i < FVisualObjects.Count(); ++i) {
+    TQuibVisualObject& object = FVisualObjects[i];
+    if (object.Persistent() && !object.Name().empty() && SameText(object.FullName(), aFullName)) return &object;
+  }
+  return nullptr;
+}
+
+void TQuibCanvas::CheckSource(TQuibVariant& aSource, TQuibSourceObject*& aSourceObject,
+                              const TQuibVariant& /*aSelection*/, TQuibVisualObjectSourceKind& aSourceKind) const {
+  using enum TQuibVisualObjectSourceKind;
+  const auto refuseKind = [] { RaiseQuibError(TQuibMessage::InvalidSource, "SourceKind"); };
+  if (aSourceObject != nullptr) {
+    if (aSourceKind != srUnknown && aSourceKind != srObject) refuseKind();
+    aSourceKind = srObject;
+    aSource = TQuibVariant();
+    return;
+  }
+  switch (VariantKind(aSource)) {
+    case TValueKind::vkString: {
+      std::u16string text = VariantToStr(aSource);
+      if (!text.empty() && text.front() == NoFileMark) {
+        aSource = TQuibVariant::UString(text.substr(1));
+        aSourceKind = srValue;
+        return;
+      }
+      if (aSourceKind == srObject) refuseKind();
+      if (aSourceKind == srValue) return;
+      if (IsExistingFileName(text)) {
+        aSource = TQuibVariant::UString(std::move(text));
+        aSourceKind = srFile;
+        return;
+      }
+      if (aSourceKind == srFile) RaiseQuibError(TQuibMessage::InvalidSource, UnicodeToUtf8(text));
+      aSourceKind = srValue;
+      return;
+    }
+    case TValueKind::vkInteger:
+    case TValueKind::vkFloat:
+    case TValueKind::vkDateTime:
+    case TValueKind::vkBoolean:
+    case TValueKind::vkObject:
+      if (aSourceKind == srFile || aSourceKind == srObject) refuseKind();
+      aSourceKind = srValue;
+      return;
+    case TValueKind::vkEmpty:
+      if (aSourceKind == srUnknown || aSourceKind == srValue) aSource = TQuibVariant::UString(u"");
+      return;
+    default:
+      RaiseQuibError(TQuibMessage::InvalidSource);
+  }
+}
+
+}  // namespace quib

@@ -1,0 +1,36 @@
+// The canvas's list of top-level content objects.
+
+#include "docengine/core/visual/VisualObjectList.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "docengine/core/visual/VisualObject.h"
+
+namespace quib {
+
+TQuibVisualObjectList::TQuibVisualObjectList() = default;
+
+TQuibVisualObjectList::~TQuibVisualObjectList() { Clear(); }
+
+void TQuibVisualObjectList::Add(std::unique_ptr<TQuibVisualObject> aObject) { FObjects.push_back(std::move(aObject)); }
+
+std::unique_ptr<TQuibVisualObject> TQuibVisualObjectList::Release(const TQuibVisualObject& aObject) {
+  const auto found =
+      std::find_if(FObjects.begin(), FObjects.end(), [&aObject](const auto& o) { return o.get() == &aObject; });
+  if (found == FObjects.end()) return nullptr;
+  std::unique_ptr<TQuibVisualObject> object = std::move(*found);
+  FObjects.erase(found);
+  return object;
+}
+
+void TQuibVisualObjectList::Clear() {
+  // Taken out of the list first: an object that goes may free another.
+  while (!FObjects.empty()) {
+    std::unique_ptr<TQuibVisualObject> last = std::move(FObjects.back());
+    FObjects.pop_back();
+    last.reset();
+  }
+}
+
+}  // namespace quib

@@ -1,0 +1,33 @@
+#pragma once
+// The top-level content objects a canvas owns: the persistent ones until the
+// next document, the temporary ones until their maker frees them (or, when
+// it does not, the next document). Objects with a parent belong to it.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace quib {
+
+class TQuibVisualObject;
+
+class TQuibVisualObjectList {
+ public:
+  TQuibVisualObjectList();
+  ~TQuibVisualObjectList();
+  TQuibVisualObjectList(const TQuibVisualObjectList&) = delete;
+  TQuibVisualObjectList& operator=(const TQuibVisualObjectList&) = delete;
+
+  std::size_t Count() const { return FObjects.size(); }
+  TQuibVisualObject& operator[](std::size_t aIndex) const { return *FObjects.at(aIndex); }
+  void Add(std::unique_ptr<TQuibVisualObject> aObject);
+  // Gives up an object; nullptr when the list does not hold it.
+  std::unique_ptr<TQuibVisualObject> Release(const TQuibVisualObject& aObject);
+  // Frees every object, the last made first.
+  void Clear();
+
+ private:
+  std::vector<std::unique_ptr<TQuibVisualObject>> FObjects;
+};
+
+}  // namespace quib

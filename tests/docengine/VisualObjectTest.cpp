@@ -1,0 +1,449 @@
+// The content-object base around its put: its making, source and driver,
+// statuses and locking, recorded properties, children and clearing, and the
+// replay of everything it records.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/docengine/VisualObjectTestSupport.h"
+
+namespace quib::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A class whose objects cannot break.
+class Stiff : public LinesObject {
+ public:
+  static const TQuibVisualObjectClass ClassInfo;
+  using LinesObject::LinesObject;
+  const TQuibVisualObjectClass& Class() const override { return ClassInfo; }
+  bool AllowsBreakable() const override { return false; }
+};
+const TQuibVisualObjectClass Stiff::ClassInfo =
+    TestClass("TQuibBarcode", TQuibVisualObjectClassID::voQuibBarcode, MakeVisualObject<Stiff>);
+
+// A class that takes any value as source.
+class Texts : public LinesObject {
+ public:
+  static const TQuibVisualObjectClass ClassInfo;
+  using LinesObject::LinesObject;
+  const TQuibVisualObjectClass& Class() const override { return ClassInfo; }
+};
+const TQuibVisualObjectClass Texts::ClassInfo =
+    TestClass("TQuibText", TQuibVisualObjectClassID::voQuibText, MakeVisualObject<Texts>, {},
+              [](const TQuibVariant&, const TQuibVariant&, const TQuibVisualObjectDriverClass*& driver, bool) {
+                driver = &LinesDriver::ClassInfo;
+                return true;
+              });
+
+TEST_F(VisualObjectTest, ASetterRecordsAChangeOnceAndNothingForTheSameValue) {
+  Begin();
+  LinesObject& lines = MakeLines(3);
+  Records();
+  lines.SetLink(u"PAGE2");
+  lines.SetLink(u"PAGE2");
+  lines.SetFormat(u"3");
+  lines.SetLocationName(u"Top");
+  lines.SetName(u"");  // an empty name is ignored
+  EXPECT_EQ(Records(), (Names{"115 Link \"PAGE2\"", "116 LocationName \"Top\""}));
+}
+
+TEST_F(VisualObjectTest, BreakableIsReadOnlyForClassesThatCannotBreak) {
+  Begin();
+  TableObject& table = static_cast<TableObject&>(Canvas().CreateVisualObject(TableObject::ClassInfo, nullptr, true, {}));
+  LinesObject& child = static_cast<LinesObject&>(Canvas().CreateVisualObject(LinesObject::ClassInfo, &table, false, {}));
+  table.SetBreakable(false);
+  child.SetBreakable(false);
+  // Turning the parent breakable turns its children that can break too,
+  // without recording them: a replay does the same.
+  Records();
+  table.SetBreakable(true);
+  EXPECT_TRUE(child.Breakable());
+  EXPECT_EQ(Records(), (Names{"103 CurrentObject #0", "113 Breakable True"}));
+
+  TQuibVisualObject& stiff = Canvas().CreateVisualObject(Stiff::ClassInfo, nullptr, true, {});
+  try {
+    stiff.SetBreakable(true);
+    FAIL() << "a barcode made breakable";
+  } catch (const EQuibError& error) {
+    EXPECT_EQ(error.ErrorNo(), 29);
+    EXPECT_EQ(error.Param1(), "Breakable");
+    EXPECT_EQ(error.Param2(), "Barcode");
+  }
+}
+
+TEST_F(VisualObjectTest, CompressTakesParametersInTheRangeOfItsSchemeAndRecordsThem) {
+  struct Case {
+    TCompressionScheme scheme;
+    std::int32_t param;
+    int error;  // -1 for none
+  };
+  const std::vector<Case> cases = {
+      {TCompressionScheme::csJpeg, 0, -1},       {TCompressionScheme::csJpeg, 100, -1},
+      {TCompressionScheme::csJpeg, 101, 41},     {TCompressionScheme::csJpeg, -1, 41},
+      {TCompressionScheme::csJpeg2000, 1000, -1}, {TCompressionScheme::csJpeg2000, 1001, 41},
+      {TCompressionScheme::csZlib, 0, -1},       {TCompressionScheme::csZlib, 1, 41},
+      {TCompressionScheme::csCCITT, 5, 41},
+  };
+  Begin();
+  LinesObject& lines = MakeLines(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.scheme)) + " " + std::to_string(c.param));
+    Records();
+    EXPECT_EQ(ErrorOf([&] { lines.Compress(c.scheme, c.param); }), c.error);
+    EXPECT_EQ(Records().size(), c.error < 0 ? 1u : 0u);
+  }
+  lines.Compress(TCompressionScheme::csJpeg, 75);
+  EXPECT_EQ(Records(), (Names{"119 Compress 4 75"}));
+}
+
+TEST_F(VisualObjectTest, PdfARefusesLzwAndJpeg2000Compression) {
+  quib.SetPDF_A(true);
+  Begin();
+  LinesObject& lines = MakeLines(1);
+  for (const auto& [scheme, name] : {std::pair{TCompressionScheme::csLZW, "LZW"},
+                                     std::pair{TCompressionScheme::csJpeg2000, "Jpeg2000"}}) {
+    try {
+      lines.Compress(scheme, 0);
+      FAIL() << name;
+    } catch (const EQuibError& error) {
+      EXPECT_EQ(error.ErrorNo(), 52);
+      EXPECT_EQ(error.Param1(), name);
+    }
+  }
+  lines.Compress(TCompressionScheme::csZlib, 0);
+}
+
+TEST_F(VisualObjectTest, NamesAreUniqueAmongPersistentObjectsOfAClassWhateverTheirCase) {
+  Begin();
+  LinesObject& first = MakeLines(1);
+  LinesObject& second = MakeLines(1);
+  first.SetName(u"Intro");
+  EXPECT_EQ(first.FullName(), u"Lines:Intro");
+  EXPECT_EQ(Canvas().FindPersistentObject(LinesObject::ClassInfo, u"INTRO"), &first);
+  EXPECT_EQ(Canvas().FindPersistentObject(LinesObject::ClassInfo, u"Other"), nullptr);
+  EXPECT_EQ(ErrorOf([&] { second.SetName(u"intro"); }), 80);
+  // Another class has names of its own.
+  TQuibVisualObject& edit = Canvas().CreateVisualObject(BoundLines::ClassInfo, nullptr, true, {});
+  edit.SetName(u"Intro");
+  EXPECT_EQ(Canvas().FindPersistentObject(BoundLines::ClassInfo, u"intro"), &edit);
+  // A temporary object is not found by name.
+  TQuibVisualObject& temporary = MakeLines(1, false);
+  temporary.SetName(u"Scratch");
+  EXPECT_EQ(Canvas().FindPersistentObject(LinesObject::ClassInfo, u"Scratch"), nullptr);
+}
+
+TEST_F(VisualObjectTest, TheDescriptionShowsTheClassAndTheStartOfItsSource) {
+  Begin();
+  LinesObject& lines = MakeLines(1);
+  EXPECT_EQ(lines.GetDescription(), u"\r\nLines (\"1\")");
+  TQuibVisualObject& text = Canvas().CreateVisualObject(Texts::ClassInfo, nullptr, true, {});
+  const std::u16string seventy(70, u'x');
+  text.Assign(TQuibVariant::UString(seventy));
+  EXPECT_EQ(text.GetDescription(), u"\r\nText (\"" + std::u16string(60, u'x') + u"...\")");
+  EXPECT_EQ(text.SourceKind(), TQuibVisualObjectSourceKind::srValue);
+  // A value the class has no driver for.
+  EXPECT_EQ(ErrorOf([&] { lines.Assign(TQuibVariant::UString(u"abc")); }), 70);
+  // A text marked as a value stays a value without its mark.
+  text.Assign(TQuibVariant::UString(u"\x01name"));
+  EXPECT_EQ(VariantToStr(text.Source()), u"name");
+}
+
+TEST_F(VisualObjectTest, AssigningAnObjectToItselfChangesNothing) {
+  Begin();
+  LinesObject& lines = MakeLines(5);
+  TQuibVisualObject& child = Canvas().CreateVisualObject(LinesObject::ClassInfo, &lines, false, {});
+  Records();
+  lines.Assign(static_cast<TQuibSourceObject&>(lines));
+  lines.CopyFrom(lines, {}, true);
+  EXPECT_TRUE(Records().empty());
+  EXPECT_EQ(lines.FirstChild(), &child);
+  EXPECT_EQ(lines.SourceKind(), TQuibVisualObjectSourceKind::srValue);
+  EXPECT_NE(lines.Driver(), nullptr);
+  EXPECT_EQ(lines.Put(0, 0, 1000, 1000), TStatus::stOk);
+}
+
+TEST_F(VisualObjectTest, AnotherContentObjectAsSourceIsCopiedWithItsChildren) {
+  Begin();
+  LinesObject& source = MakeLines(4);
+  source.SetLink(u"PAGE1");
+  source.SetBreakable(false);
+  Canvas().CreateVisualObject(LinesObject::ClassInfo, &source, false, u"FontSize=20");
+  LinesObject& copy = static_cast<LinesObject&>(Canvas().CreateVisualObject(LinesObject::ClassInfo, nullptr, true, {}));
+  Records();
+  copy.Assign(static_cast<TQuibSourceObject&>(source));
+  EXPECT_EQ(copy.Link(), u"PAGE1");
+  EXPECT_FALSE(copy.Breakable());
+  EXPECT_EQ(copy.Format(), u"4");
+  ASSERT_EQ(copy.ChildrenCount(), 1);
+  EXPECT_EQ(copy.FirstChild()->FontSize(), 20);
+  EXPECT_EQ(copy.FirstChild()->Parent(), &copy);
+  // The copy and its children are made and taken silently; the copy and
+  // the driver choice are recorded.
+  EXPECT_EQ(RecordNames(), (Names{"CurrentObject", "CopyFrom", "AssignDriver"}));
+  EXPECT_EQ(copy.Put(0, 0, 1000, 1000), TStatus::stOk);
+  EXPECT_EQ(copy.drawnLines, 4);
+
+  TQuibVisualObject& clone = copy.CreateClone(u"FontSize=9");
+  EXPECT_EQ(clone.FontSize(), 9);
+  EXPECT_EQ(clone.Link(), u"PAGE1");
+  EXPECT_TRUE(clone.Persistent());
+}
+
+TEST_F(VisualObjectTest, AssigningAValueUnbindsTheObjectAndAssigningWithASelectionKeepsTheBinding) {
+  Begin();
+  TableObject& table = static_cast<TableObject&>(Canvas().CreateVisualObject(TableObject::ClassInfo, nullptr, true, {}));
+  auto& bound = static_cast<BoundLines&>(Canvas().CreateVisualObject(BoundLines::ClassInfo, &table, false, {}));
+  bound.Bind(TQuibVariant::UString(u"Count"));
+  EXPECT_EQ(bound.FieldIndex(), 0);
+  EXPECT_EQ(table.loads, 1);
+  bound.AssignFieldValue();
+  EXPECT_EQ(VariantToStr(bound.Source()), u"7");
+  EXPECT_EQ(bound.Status(), TStatus::stAssigned);
+  bound.Assign(TQuibVariant::Integer(3), TQuibVariant::Integer(0));
+  EXPECT_EQ(bound.FieldIndex(), 0);
+  bound.Assign(TQuibVariant::Integer(3));
+  EXPECT_EQ(bound.FieldIndex(), -1);
+
+  // A field of texts, a missing field, no table, and a class that cannot bind.
+  EXPECT_EQ(ErrorOf([&] { bound.Bind(TQuibVariant::UString(u"Title")); }), 74);
+  EXPECT_EQ(ErrorOf([&] { bound.Bind(TQuibVariant::UString(u"Price")); }), 74);
+  TQuibVisualObject& alone = Canvas().CreateVisualObject(BoundLines::ClassInfo, nullptr, true, {});
+  EXPECT_EQ(ErrorOf([&] { alone.Bind(TQuibVariant::UString(u"Count")); }), 74);
+  EXPECT_EQ(ErrorOf([&] { MakeLines(1).Bind(TQuibVariant::UString(u"Count")); }), 79);
+}
+
+TEST_F(VisualObjectTest, TemporaryUnlockingPairsAndLetsOnlySourceChangesThrough) {
+  Begin();
+  LinesObject& lines = MakeLines(3);
+  EXPECT_EQ(ErrorOf([&] { lines.TempUnlock(false); }), 0);  // "000": an internal error
+  lines.onDraw = [](LinesObject& self) {
+    self.TempUnlock(true);
+    EXPECT_FALSE(self.IsLocked(true));
+    EXPECT_TRUE(self.IsLocked(false));
+    EXPECT_EQ(ErrorOf([&] { self.TempUnlock(true); }), 56);
+    self.TempUnlock(false);
+  };
+  EXPECT_EQ(lines.Put(0, 0, 500, 500), TStatus::stOk);
+  // A child is locked by its parent's put.
+  TQuibVisualObject& child = Canvas().CreateVisualObject(LinesObject::ClassInfo, &lines, false, {});
+  lines.onDraw = [&child](LinesObject&) { EXPECT_EQ(ErrorOf([&] { child.SetLink(u"x"); }), 56); };
+  lines.Put(0, 0, 500, 500);
+}
+
+TEST_F(VisualObjectTest, ClearEmptiesTheObjectAndFreeRecordsItsEnd) {
+  Begin();
+  LinesObject& lines = MakeLines(3);
+  Canvas().CreateVisualObject(LinesObject::ClassInfo, &lines, false, {});
+  lines.SetLink(u"PAGE1");
+  Records();
+  lines.Clear();
+  EXPECT_EQ(lines.ChildrenCount(), 0);
+  EXPECT_EQ(lines.Status(), TStatus::stNull);
+  EXPECT_EQ(lines.Driver(), nullptr);
+  EXPECT_TRUE(lines.Link().empty());
+  EXPECT_TRUE(lines.Breakable());  // what the class allows
+  EXPECT_EQ(ErrorOf([&] { lines.Put(); }), 69);
+  lines.Free();
+  EXPECT_EQ(Records(), (Names{"110 Clear", "109 DestroyObject"}));
+  EXPECT_EQ(Canvas().VisualObjects().Count(), 0u);
+  // The next record names its object again.
+  EXPECT_EQ(Canvas().CurrentObject(), nullptr);
+}
+
+TEST_F(VisualObjectTest, ABrokenObjectFreedBeforeThePageEndsIsNoLongerContinued) {
+  quib.SetAutoPageFeed(false);
+  Begin();
+  TQuibVisualObject* seen = nullptr;
+  bool fired = false;
+  quib.OnTopOfPage = [&](TQuib&, TQuibVisualObject* broken) {
+    seen = broken;
+    fired = true;
+  };
+  LinesObject& lines = MakeLines(100);
+  EXPECT_EQ(lines.Put(), TStatus::stBroken);
+  lines.Free();
+  fired = false;
+  quib.NewPage();
+  EXPECT_TRUE(fired);
+  EXPECT_EQ(seen, nullptr);
+}
+
+TEST_F(VisualObjectTest, ANewDocumentFreesTheObjectsOfTheLastOne) {
+  Begin();
+  MakeLines(1);
+  MakeLines(1, false);
+  EXPECT_EQ(Canvas().VisualObjects().Count(), 2u);
+  quib.EndDoc();
+  EXPECT_EQ(Canvas().VisualObjects().Count(), 2u);  // until the next document
+  quib.BeginDoc();
+  EXPECT_EQ(Canvas().VisualObjects().Count(), 0u);
+  EXPECT_EQ(MakeLines(1).QuibIndex(), 0);
+}
+
+TEST_F(VisualObjectTest, ObjectsAreMadeOnlyInAnOpenDocumentAndAsTheDocumentAllows) {
+  EXPECT_EQ(ErrorOf([&] { Canvas().CreateVisualObject(LinesObject::ClassInfo, nullptr, true, {}); }), 16);
+  static TQuibVisualObjectClass later =
+      TestClass("TQuibLayer", TQuibVisualObjectClassID::voQuibLayer, MakeVisualObject<LinesObject>);
+  later.MinPdfVersion = TPDFVersion::vsPDF14;
+  quib.SetPDFVersion(TPDFVersion::vsPDF13);
+  Begin();
+  EXPECT_EQ(ErrorOf([&] { Canvas().CreateVisualObject(later, nullptr, true, {}); }), 51);
+}
+
+TEST_F(VisualObjectTest, AChildTakesTheChildrenStyleOfItsParentUnderItsOwnStyle) {
+  Begin();
+  LinesObject& parent = MakeLines(1, true, u"FontSize=30;ChildrenStyle=\"FontSize=12;FontBold=1\"");
+  TQuibVisualObject& plain = Canvas().CreateVisualObject(LinesObject::ClassInfo, &parent, false, {});
+  TQuibVisualObject& styled = Canvas().CreateVisualObject(LinesObject::ClassInfo, &parent, false, u"FontSize=8");
+  EXPECT_EQ(plain.FontSize(), 12);
+  EXPECT_TRUE(plain.FontBold());
+  EXPECT_EQ(styled.FontSize(), 8);
+  EXPECT_TRUE(styled.FontBold());
+  EXPECT_EQ(styled.ChildIndex(), 1);
+  EXPECT_EQ(parent.LastChild(), &styled);
+  EXPECT_EQ(parent.GetChildren(2), nullptr);
+  EXPECT_EQ(parent.ChildIndex(), -1);
+}
+
+TEST_F(VisualObjectTest, AnObjectInACellIsPlacedByItsVerticalAlignment) {
+  Begin();
+  auto& cell = static_cast<CellObject&>(Canvas().CreateVisualObject(CellObject::ClassInfo, nullptr, true, {}));
+  cell.SetBorderRect({100, 100, 500, 500});
+  struct Case {
+    std::u16string style;
+    std::int32_t top;
+  };
+  for (const Case& c : {Case{u"VertAlignment=0", 110}, Case{u"VertAlignment=1", 390}, Case{u"VertAlignment=2", 250}}) {
+    auto& child = static_cast<LinesObject&>(Canvas().CreateVisualObject(LinesObject::ClassInfo, &cell, false, c.style));
+    child.SetClientRect({120, 200, 300, 300});
+    EXPECT_EQ(child.FitToParentCell(), c.top - 200);
+    EXPECT_EQ(child.ClientRect(), (TRect{120, c.top, 300, c.top + 100}));
+    EXPECT_EQ(child.BorderRect(), cell.BorderRect());
+  }
+  EXPECT_EQ(ErrorOf([&] { cell.FitToParentCell(); }), 0);
+}
+
+TEST_F(VisualObjectTest, BorderStylesDrawTheirSides) {
+  struct Case {
+    TQuibBorderStyle style;
+    std::array<bool, 4> sides;
+  };
+  const std::vector<Case> cases = {
+      {TQuibBorderStyle::brNone, {false, false, false, false}},
+      {TQuibBorderStyle::brLeft, {true, false, false, false}},
+      {TQuibBorderStyle::brBottom, {false, false, false, true}},
+      {TQuibBorderStyle::brLeftRight, {true, false, true, false}},
+      {TQuibBorderStyle::brTopBottom, {false, true, false, true}},
+      {TQuibBorderStyle::brShadow, {true, true, true, true}},
+  };
+  Begin();
+  LinesObject& lines = MakeLines(1);
+  for (const Case& c : cases) {
+    lines.SetBorderStyle(c.style);
+    for (int side = 0; side < 4; ++side) {
+      EXPECT_EQ(TQuibVisualObject::HasBorder(lines, side), c.sides[static_cast<std::size_t>(side)])
+          << static_cast<int>(c.style) << " side " << side;
+    }
+  }
+  EXPECT_EQ(lines.ClassID(), TQuibVisualObjectClassID::voQuibText);
+}
+
+TEST_F(VisualObjectTest, TheItemCountIsCountedOnceTheSourceIsLoaded) {
+  Begin();
+  LinesObject& lines = MakeLines(12);
+  EXPECT_EQ(lines.GetItemCount(), 12);
+  EXPECT_EQ(lines.Status(), TStatus::stLoaded);
+}
+
+// ---- Replay ---------------------------------------------------------------------------
+
+class VisualObjectReplayTest : public VisualObjectTest {};
+
+TEST_F(VisualObjectReplayTest, ARecordingWithContentObjectsReplaysToTheSameRecordingAndTheSameLines) {
+  Begin();
+  LinesObject& lines = MakeLines(200);
+  lines.SetLink(u"PAGE1");
+  lines.SetLocationName(u"Start");
+  lines.SetName(u"Report");
+  lines.IgnoreRichInfo();
+  lines.Compress(TCompressionScheme::csJpeg, 80);
+  lines.SetBreakable(false);
+  lines.SetBreakable(true);
+  auto& cell = static_cast<CellObject&>(Canvas().CreateVisualObject(CellObject::ClassInfo, nullptr, false, u"FontSize=7"));
+  Canvas().CreateVisualObject(LinesObject::ClassInfo, &cell, false, {});
+  cell.Clear();
+  LinesObject& copy = MakeLines(1);
+  copy.CopyFrom(lines, u"FontSize=11", false);
+  copy.Free();
+  EXPECT_EQ(lines.Put(), TStatus::stOk);
+  LinesObject& boxed = MakeLines(3);
+  boxed.Put(100, 2000, 900, 2500);
+  quib.EndDoc();
+  const auto recorded = quib.Recorder()->Code();
+  const std::vector<std::byte> original(recorded.begin(), recorded.end());
+  const std::vector<DrawnLine> drawn = quib.Lines().drawn;
+  const std::string dump = DumpRecordedCode(original, CurrentFormatVersion);
+  for (const char* name : {"CreateObject", "AssignDriver", "DestroyObject", "Clear", "CopyFrom", "Put", "Breakable",
+                           "Format", "Link", "LocationName", "Name", "IgnoreRichInfo", "Compress"}) {
+    const std::string word = std::string(" ") + name;
+    EXPECT_TRUE(dump.find(word + " ") != std::string::npos || dump.find(word + "\n") != std::string::npos) << name;
+  }
+
+  VisualQuib other;
+  other.CreateRecorder();
+  TQuibDocument player(&other);
+  player.AssignCode(original);
+  player.Play(other, 1, std::numeric_limits<std::int32_t>::max(), true, false, true, true);
+  EXPECT_EQ(DumpRecordedCode(other.Recorder()->Code(), CurrentFormatVersion), dump);
+  EXPECT_EQ(Hex(other.Recorder()->Code()), Hex(original));
+  ASSERT_EQ(other.Lines().drawn.size(), drawn.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_EQ(other.Lines().drawn[i].page, drawn[i].page) << i;
+    EXPECT_EQ(other.Lines().drawn[i].text, drawn[i].text) << i;
+  }
+  EXPECT_EQ(other.PageNumber(), 3);
+  other.FreePlayer();
+}
+
+TEST_F(VisualObjectReplayTest, DamagedObjectRecordsAreRefused) {
+  Begin();
+  LinesObject& lines = MakeLines(2);
+  quib.EndDoc();
+  const auto code = quib.Recorder()->Code();
+  std::vector<std::byte> bytes(code.begin(), code.end());
+  // The driver byte after the first driver choice.
+  const std::string dump = DumpRecordedCode(code, CurrentFormatVersion);
+  (void)lines;
+  std::size_t driverOffset = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (std::to_integer<int>(bytes[i]) == static_cast<int>(TQuibOpCode::AssignDriver) &&
+        std::to_integer<int>(bytes[i + 1]) == 1) {
+      driverOffset = i + 1;
+      break;
+    }
+  }
+  ASSERT_NE(driverOffset, 0u) << dump;
+  // Beyond the registry, and a number no class of this engine holds.
+  for (const auto& [value, error] : {std::pair{31, 108}, std::pair{2, 0}}) {
+    bytes[driverOffset] = static_cast<std::byte>(value);
+    VisualQuib other;
+    TQuibDocument player(&other);
+    player.AssignCode(bytes);
+    EXPECT_EQ(ErrorOf([&] {
+                player.Play(other, 1, std::numeric_limits<std::int32_t>::max(), true, false, true, true);
+              }),
+              error)
+        << value;
+    other.Abort();
+    other.FreePlayer();
+  }
+}
+
+}  // namespace
+}  // namespace quib::testing

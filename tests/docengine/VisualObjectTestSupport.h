@@ -1,0 +1,305 @@
+#pragma once
+// Shared set-up of the content-object tests: a content class that shows a
+// number of lines of one height and breaks between them (until the text
+// objects exist, the breakable object these tests need), its driver, a
+// cell and a table to hold such objects, an output canvas that writes down
+// the lines it is asked to draw with their page, and a component whose
+// documents run the real lifecycle.
+//
+// A lines object's count of lines is its Format: the base records no
+// source of its own (each content class records its source its own way),
+// and Format is what the stream carries, so a replay lays out the same
+// lines. Any whole number as source picks the lines driver.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/recording/RecordDump.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/values/VariantConversions.h"
+#include "docengine/core/visual/VisualObject.h"
+#include "platform/HeadlessUi.h"
+#include "platform/Locale.h"
+#include "platform/Ui.h"
+#include "tests/docengine/QuibSettingsFixture.h"
+#include "tests/docengine/RecorderTestSupport.h"
+
+namespace quib::testing {
+
+using TStatus = TQuibVisualObjectStatus;
+
+class LinesObject;
+
+// Loads the object's count of lines from its Format.
+class LinesDriver : public TQuibVisualObjectDriver {
+ public:
+  static const TQuibVisualObjectDriverClass ClassInfo;
+  using TQuibVisualObjectDriver::TQuibVisualObjectDriver;
+  const TQuibVisualObjectDriverClass& Class() const override { return ClassInfo; }
+  void Load() override;
+  void CountItems() override;
+};
+
+class LinesObject : public TQuibVisualObject {
+ public:
+  static const TQuibVisualObjectClass ClassInfo;
+  static constexpr std::int32_t LineHeight = 40;
+
+  using TQuibVisualObject::TQuibVisualObject;
+  const TQuibVisualObjectClass& Class() const override { return ClassInfo; }
+
+  std::int32_t totalLines = 0;
+  std::int32_t drawnLines = 0;
+  int bottomOfPageCalls = 0;
+  int topOfPageCalls = 0;
+  // Runs inside Draw, while the object is locked by its put.
+  std::function<void(LinesObject&)> onDraw;
+
+  void DoBottomOfPage() override { ++bottomOfPageCalls; }
+  void DoTopOfPage() override { ++topOfPageCalls; }
+  using TQuibVisualObject::ComputeBoundingRect;
+  using TQuibVisualObject::SetClientRect;
+  using TQuibVisualObject::SetBorderRect;
+
+ protected:
+  bool AllowsBreakable() const override { return true; }
+  void Prepare(bool Continuing, bool NewLine) override {
+    TQuibVisualObject::Prepare(Continuing, NewLine);
+    if (!Continuing) drawnLines = 0;
+    const TRect area = GetAvailableRect();
+    const std::int32_t left = totalLines - drawnLines;
+    const std::int32_t fit = std::max(0, (area.Bottom - area.Top) / LineHeight);
+    shown_ = Breakable() ? std::min(left, fit) : left;
+    SetClientRect({area.Left, area.Top, area.Right, area.Top + shown_ * LineHeight});
+    SetStatus(TStatus::stPrepared);
+  }
+  void Draw() override {
+    if (Status() == TStatus::stEmpty) return;
+    if (onDraw) onDraw(*this);
+    const TRect client = ClientRect();
+    for (std::int32_t i = 0; i < shown_; ++i) {
+      Canvas().TextOut(client.Left, client.Top + i * LineHeight,
+                       Utf8ToUnicode("line " + std::to_string(drawnLines + i + 1)));
+    }
+    drawnLines += shown_;
+    WriteLinkAndLocation();
+    Canvas().SetTextPos({client.Left, client.Bottom});
+    SetStatus(drawnLines < totalLines ? TStatus::stBroken : TStatus::stOk);
+  }
+
+ private:
+  std::int32_t shown_ = 0;
+};
+
+inline void LinesDriver::Load() {
+  auto& lines = static_cast<LinesObject&>(VisualObject());
+  std::int32_t count = 0;
+  TryVariantToInt(TQuibVariant::UString(lines.Format()), count);
+  lines.totalLines = std::max(0, count);
+  lines.SetStatus(lines.totalLines > 0 ? TStatus::stLoaded : TStatus::stEmpty);
+}
+
+inline void LinesDriver::CountItems() {
+  VisualObject().SetItemCount(static_cast<LinesObject&>(VisualObject()).totalLines);
+}
+
+inline const TQuibVisualObjectDriverClass LinesDriver::ClassInfo{
+    "TLinesDriver", [](TQuibVisualObject& object) -> std::unique_ptr<TQuibVisualObjectDriver> {
+      return std::make_unique<LinesDriver>(object);
+    }};
+
+inline bool FindLinesDriver(const TQuibVariant& aValue, const TQuibVariant& /*aSelection*/,
+                            const TQuibVisualObjectDriverClass*& aDriverClass, bool /*Probing*/) {
+  const TValueKind kind = VariantKind(aValue);
+  if (kind != TValueKind::vkInteger) return false;
+  aDriverClass = &LinesDriver::ClassInfo;
+  return true;
+}
+
+// A content class of these tests.
+inline TQuibVisualObjectClass TestClass(
+    std::string_view aName, TQuibVisualObjectClassID aID,
+    std::unique_ptr<TQuibVisualObject> (*aCreate)(TQuib&, TQuibVisualObject*, std::u16string_view, bool),
+    std::u16string_view aNamePrefix = {},
+    bool (*aFindValueDriver)(const TQuibVariant&, const TQuibVariant&, const TQuibVisualObjectDriverClass*&,
+                             bool) = nullptr) {
+  TQuibVisualObjectClass cls;
+  cls.Name = aName;
+  cls.ID = aID;
+  cls.Create = aCreate;
+  cls.NamePrefix = aNamePrefix;
+  cls.FindValueDriver = aFindValueDriver;
+  return cls;
+}
+
+inline const TQuibVisualObjectClass LinesObject::ClassInfo = TestClass("TQuibLines", TQuibVisualObjectClassID::voQuibText,
+                                                                   MakeVisualObject<LinesObject>, u"Lines",
+                                                                   FindLinesDriver);
+
+// A cell that gives its children its border rectangle less 10 on each side.
+class CellObject : public LinesObject {
+ public:
+  static const TQuibVisualObjectClass ClassInfo;
+  using LinesObject::LinesObject;
+  const TQuibVisualObjectClass& Class() const override { return ClassInfo; }
+  bool CellContentRect(const TRenderingManager&, TRect& aRect) const override {
+    const TRect& border = BorderRect();
+    aRect = {border.Left + 10, border.Top + 10, border.Right - 10, border.Bottom - 10};
+    return true;
+  }
+};
+inline const TQuibVisualObjectClass CellObject::ClassInfo =
+    TestClass("TQuibCell", TQuibVisualObjectClassID::voQuibCell, MakeVisualObject<CellObject>);
+
+// A table with two fields: "Count" (whole numbers) and "Title" (texts).
+class TableObject : public LinesObject, public TQuibOwnerTable {
+ public:
+  static const TQuibVisualObjectClass ClassInfo;
+  using LinesObject::LinesObject;
+  const TQuibVisualObjectClass& Class() const override { return ClassInfo; }
+  TQuibOwnerTable* GetOwnerTable() const override { return const_cast<TableObject*>(this); }
+  void LoadRecords() override { ++loads; }
+  std::int32_t FindFieldIndex(const TQuibVariant& aFieldID, TValueKind& aKind) override {
+    const std::u16string name = VariantToStr(aFieldID);
+    if (name == u"Count") {
+      aKind = TValueKind::vkInteger;
+      return 0;
+    }
+    if (name == u"Title") {
+      aKind = TValueKind::vkString;
+      return 1;
+    }
+    return -1;
+  }
+  TQuibVariant GetFieldValue(std::int32_t aFieldIndex) override {
+    return aFieldIndex == 0 ? TQuibVariant::Integer(count) : TQuibVariant::UString(u"Title");
+  }
+  int loads = 0;
+  std::int32_t count = 7;
+};
+inline const TQuibVisualObjectClass TableObject::ClassInfo =
+    TestClass("TQuibTable", TQuibVisualObjectClassID::voQuibTable, MakeVisualObject<TableObject>);
+
+// A lines object that a table can bind to its whole-number fields.
+class BoundLines : public LinesObject {
+ public:
+  static const TQuibVisualObjectClass ClassInfo;
+  using LinesObject::LinesObject;
+  const TQuibVisualObjectClass& Class() const override { return ClassInfo; }
+  void Bind(const TQuibVariant& aFieldID) override { DoBind(aFieldID, {TValueKind::vkInteger}); }
+};
+inline const TQuibVisualObjectClass BoundLines::ClassInfo = TestClass(
+    "TQuibEdit", TQuibVisualObjectClassID::voQuibEdit, MakeVisualObject<BoundLines>, u"Edit", FindLinesDriver);
+
+// One line drawn: its page and text.
+struct DrawnLine {
+  std::int32_t page;
+  std::int32_t y;
+  std::string text;
+};
+
+class LinesCanvas : public TQuibCanvas {
+ public:
+  using TQuibCanvas::TQuibCanvas;
+
+  void DoPaintInteractiveObject(TQuibInteractiveOutput&) override {}
+  void DoPaintGraphic(TQuibResource*, TGraphic&, const TRect&) override {}
+  void DoPaintLayer(TQuibLayer&) override {}
+  void DoTextOut(std::int32_t, std::int32_t aY, std::u16string_view aText) override {
+    drawn.push_back({Quib().PageNumber(), aY, UnicodeToUtf8(aText)});
+  }
+  void DoSetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                 std::u16string_view aLink) override {
+    links.push_back({{aX1, aY1, aX2, aY2}, UnicodeToUtf8(aLink)});
+  }
+
+  // Lines drawn on a page.
+  std::int32_t LinesOnPage(std::int32_t page) const {
+    return static_cast<std::int32_t>(
+        std::count_if(drawn.begin(), drawn.end(), [page](const DrawnLine& line) { return line.page == page; }));
+  }
+
+  std::vector<DrawnLine> drawn;
+  std::vector<std::pair<TRect, std::string>> links;
+};
+
+class VisualQuib : public TQuib {
+ public:
+  VisualQuib() { SetCanvas(std::make_unique<LinesCanvas>(*this)); }
+  LinesCanvas& Lines() { return static_cast<LinesCanvas&>(Canvas()); }
+};
+
+class VisualObjectTest : public ::testing::Test {
+ protected:
+  TQuibCanvas& Canvas() { return quib.Canvas(); }
+  // A recorded document begun on its first page.
+  void Begin() {
+    quib.CreateRecorder();
+    quib.BeginDoc();
+  }
+  LinesObject& MakeLines(std::int32_t lines, bool persistent = true, std::u16string_view style = {}) {
+    auto& object = static_cast<LinesObject&>(Canvas().CreateVisualObject(LinesObject::ClassInfo, nullptr, persistent,
+                                                                         style));
+    object.SetFormat(Utf8ToUnicode(std::to_string(lines)));
+    object.Assign(TQuibVariant::Integer(lines));
+    return object;
+  }
+  // The records since the last call, one line each without its offset.
+  std::vector<std::string> Records() {
+    const auto code = quib.Recorder()->Code();
+    std::vector<std::string> lines;
+    std::istringstream dump(DumpRecordedCode(code, CurrentFormatVersion));
+    std::string line;
+    std::size_t index = 0;
+    while (std::getline(dump, line)) {
+      if (index++ < seen_) continue;
+      lines.push_back(line.substr(line.find(' ') + 1));
+    }
+    seen_ = index;
+    return lines;
+  }
+  // The names of the records since the last call.
+  std::vector<std::string> RecordNames() {
+    std::vector<std::string> names;
+    for (const std::string& line : Records()) {
+      const std::size_t first = line.find(' ');
+      names.push_back(line.substr(first + 1, line.find(' ', first + 1) - first - 1));
+    }
+    return names;
+  }
+  // The code of the engine error the call raises (0 for "000"); -1 when
+  // it raises none.
+  static int ErrorOf(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const EQuibError& error) {
+      return error.ErrorNo();
+    }
+    return -1;
+  }
+
+  // The content library registers its classes; these tests register theirs.
+  TVisualObjectClassRegistration linesClass{LinesObject::ClassInfo};
+  TVisualObjectClassRegistration cellClass{CellObject::ClassInfo};
+  TDriverClassRegistration linesDriver{1, LinesDriver::ClassInfo};
+  platform::ScopedLocale locale{LocaleWithPaper(9)};
+  platform::HeadlessUi ui{"Dezozoro"};
+  platform::ScopedUi installed{ui};
+  VisualQuib quib;
+
+ private:
+  std::size_t seen_ = 0;
+};
+
+}  // namespace quib::testing
