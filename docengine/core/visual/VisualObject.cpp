@@ -66,7 +66,7 @@ TQuibVisualObject::~TQuibVisualObject() {
   if (canvas.BrokenObject() == this) canvas.SetBrokenObject(nullptr);
   if (TQuibDocument* player = Quib().Player()) player->ForgetPlayingVisualObject(this);
   const TRecordingScope notRecorded(canvas.RecordingStates(), false);
-  FreeChildren();
+  FChildren.Clear();
   FDriver.reset();
 }
 
@@ -112,35 +112,18 @@ bool TQuibVisualObject::IsInstanceOfOwnClass(const TQuibVisualObject& aObject) c
 TRecordingSink* TQuibVisualObject::RecordingSink() const { return &Canvas(); }
 
 std::int32_t TQuibVisualObject::ChildIndex() const {
-  if (FParent == nullptr) return -1;
-  const auto& siblings = FParent->FChildren;
-  const auto found = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-  return found == siblings.end() ? -1 : static_cast<std::int32_t>(found - siblings.begin());
+  return FParent == nullptr ? -1 : static_cast<std::int32_t>(FParent->FChildren.IndexOf(*this));
 }
 
 TQuibVisualObject* TQuibVisualObject::GetChildren(std::int32_t aIndex) const {
   if (aIndex < 0 || aIndex >= ChildrenCount()) return nullptr;
-  return FChildren[static_cast<std::size_t>(aIndex)].get();
+  return &FChildren[static_cast<std::size_t>(aIndex)];
 }
 
-void TQuibVisualObject::AdoptChild(std::unique_ptr<TQuibVisualObject> aChild) {
-  FChildren.push_back(std::move(aChild));
-}
+void TQuibVisualObject::AdoptChild(std::unique_ptr<TQuibVisualObject> aChild) { FChildren.Add(std::move(aChild)); }
 
 std::unique_ptr<TQuibVisualObject> TQuibVisualObject::ReleaseChild(const TQuibVisualObject& aChild) {
-  const auto found =
-      std::find_if(FChildren.begin(), FChildren.end(), [&aChild](const auto& c) { return c.get() == &aChild; });
-  if (found == FChildren.end()) return nullptr;
-  std::unique_ptr<TQuibVisualObject> child = std::move(*found);
-  FChildren.erase(found);
-  return child;
-}
-
-void TQuibVisualObject::FreeChildren() {
-  // Taken out first: a child that goes may look at its siblings.
-  std::vector<std::unique_ptr<TQuibVisualObject>> children = std::move(FChildren);
-  FChildren.clear();
-  children.clear();
+  return FChildren.Release(aChild);
 }
 
 TQuibOwnerTable* TQuibVisualObject::GetOwnerTable() const {
@@ -292,9 +275,10 @@ void TQuibVisualObject::CopyFrom(const TQuibVisualObject& aSource, std::u16strin
              aSource.FDriver != nullptr ? &aSource.FDriver->Class() : nullptr, aSource.FSelection,
              aSource.FSourceKind);
     const std::u16string& childrenStyle = RenderingManager().ChildrenStyle();
-    for (const auto& sourceChild : aSource.FChildren) {
-      TQuibVisualObject& child = Canvas().CreateVisualObject(sourceChild->Class(), this, false, {});
-      child.CopyFrom(*sourceChild, childrenStyle.empty() ? sourceChild->Style() : childrenStyle, false);
+    for (std::size_t i = 0; i < aSource.FChildren.Count(); ++i) {
+      const TQuibVisualObject& sourceChild = aSource.FChildren[i];
+      TQuibVisualObject& child = Canvas().CreateVisualObject(sourceChild.Class(), this, false, {});
+      child.CopyFrom(sourceChild, childrenStyle.empty() ? sourceChild.Style() : childrenStyle, false);
     }
   }
   if (TQuibDocument* recorder = ActiveRecorder()) {
@@ -396,12 +380,14 @@ void TQuibVisualObject::ResetStatus() {
     SetSourceObject(nullptr, false);
     FStatus = TStatus::stNull;
   }
-  for (const auto& child : FChildren) child->ResetStatus();
+  for (std::size_t i = 0; i < FChildren.Count(); ++i) FChildren[i].ResetStatus();
 }
 
 void TQuibVisualObject::RefreshChildStatus() {
   FChildStatusExists.fill(false);
-  for (const auto& child : FChildren) FChildStatusExists[static_cast<std::size_t>(child->FStatus)] = true;
+  for (std::size_t i = 0; i < FChildren.Count(); ++i) {
+    FChildStatusExists[static_cast<std::size_t>(FChildren[i].FStatus)] = true;
+  }
 }
 
 void TQuibVisualObject::ReleaseOwnedSources() {
@@ -410,7 +396,7 @@ void TQuibVisualObject::ReleaseOwnedSources() {
     FOwnedSourceObject.reset();
     FMustFreeSourceObject = false;
   }
-  for (const auto& child : FChildren) child->ReleaseOwnedSources();
+  for (std::size_t i = 0; i < FChildren.Count(); ++i) FChildren[i].ReleaseOwnedSources();
 }
 
 bool TQuibVisualObject::IsFullyBreakable() const {
@@ -446,7 +432,7 @@ void TQuibVisualObject::Clear() {
 }
 
 void TQuibVisualObject::DoClear() {
-  FreeChildren();
+  FChildren.Clear();
   FBorderRect = {};
   FBoundingRect = {};
   FClientRect = {};
@@ -472,33 +458,30 @@ void TQuibVisualObject::SetBreakable(bool aValue) {
   FBreakable = aValue;
   if (aValue) {
     const TRecordingScope notRecorded(Canvas().RecordingStates(), false);
-    for (const auto& child : FChildren) {
-      if (child->AllowsBreakable()) child->SetBreakable(true);
+    for (std::size_t i = 0; i < FChildren.Count(); ++i) {
+      if (FChildren[i].AllowsBreakable()) FChildren[i].SetBreakable(true);
     }
   }
   if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Breakable>(aValue);
 }
 
-void TQuibVisualObject::SetFormat(std::u16string_view aValue) {
-  if (aValue == FFormat) return;
+template <TQuibOpCode Op>
+void TQuibVisualObject::ChangeText(std::u16string& aField, std::u16string_view aValue) {
+  if (aValue == aField) return;
   CheckUnlocked(false);
-  FFormat = aValue;
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Format>(aValue);
+  aField = aValue;
+  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(aValue);
 }
 
+void TQuibVisualObject::SetFormat(std::u16string_view aValue) { ChangeText<TQuibOpCode::Format>(FFormat, aValue); }
+
 void TQuibVisualObject::SetLink(std::u16string_view aValue) {
-  if (aValue == FLink) return;
-  CheckUnlocked(false);
-  Canvas().CheckPdfALink(aValue);
-  FLink = aValue;
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Link>(aValue);
+  if (aValue != FLink && !IsLocked(false)) Canvas().CheckPdfALink(aValue);
+  ChangeText<TQuibOpCode::Link>(FLink, aValue);
 }
 
 void TQuibVisualObject::SetLocationName(std::u16string_view aValue) {
-  if (aValue == FLocationName) return;
-  CheckUnlocked(false);
-  FLocationName = aValue;
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::LocationName>(aValue);
+  ChangeText<TQuibOpCode::LocationName>(FLocationName, aValue);
 }
 
 void TQuibVisualObject::SetName(std::u16string_view aValue) {
@@ -509,8 +492,7 @@ void TQuibVisualObject::SetName(std::u16string_view aValue) {
       named != nullptr && named != this) {
     RaiseQuibError(TQuibMessage::NameExists, UnicodeToUtf8(aValue));
   }
-  FName = aValue;
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Name>(aValue);
+  ChangeText<TQuibOpCode::Name>(FName, aValue);
 }
 
 void TQuibVisualObject::Compress(TCompressionScheme aCompressionScheme, std::int32_t aCompressionParam) {

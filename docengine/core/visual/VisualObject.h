@@ -27,6 +27,7 @@
 #include "docengine/core/visual/VisualObjectClass.h"
 #include "docengine/core/visual/VisualObjectDriver.h"
 #include "docengine/core/visual/VisualObjectKinds.h"
+#include "docengine/core/visual/VisualObjectList.h"
 
 namespace quib {
 
@@ -86,7 +87,7 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject 
   TQuibVisualObject* Parent() const { return FParent; }
   // Position among the parent's children; -1 without parent.
   std::int32_t ChildIndex() const;
-  std::int32_t ChildrenCount() const { return static_cast<std::int32_t>(FChildren.size()); }
+  std::int32_t ChildrenCount() const { return static_cast<std::int32_t>(FChildren.Count()); }
   // nullptr for an index out of range.
   TQuibVisualObject* GetChildren(std::int32_t aIndex) const;
   TQuibVisualObject* FirstChild() const { return GetChildren(0); }
@@ -278,16 +279,18 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject 
   void CheckUnlocked(bool ForSourceChange) const;
   std::string DescriptionText() const;
   bool IsInstanceOfOwnClass(const TQuibVisualObject& aObject) const;
-  void FreeChildren();
   void SetSourceObject(TQuibSourceObject* aObject, bool MustFree);
-  void StoreProperty(std::u16string& aField, std::u16string_view aValue);
+  // The setter of a recorded text property: nothing for the current value,
+  // "056" while locked, then stored and recorded.
+  template <TQuibOpCode Op>
+  void ChangeText(std::u16string& aField, std::u16string_view aValue);
 
   TPoint FBoundingOffset;
   TRect FBorderRect;
   TRect FBoundingRect;
   std::int32_t FQuibIndex = -1;
   bool FBreakable = false;
-  std::vector<std::unique_ptr<TQuibVisualObject>> FChildren;
+  TQuibVisualObjectList FChildren;
   std::array<bool, VisualObjectStatusCount> FChildStatusExists{};
   TRect FClientRect;
   std::unique_ptr<TQuibVisualObjectDriver> FDriver;

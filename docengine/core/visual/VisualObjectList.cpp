@@ -1,4 +1,4 @@
-// The canvas's list of top-level content objects.
+// An owning list of content objects.
 
 #include "docengine/core/visual/VisualObjectList.h"
 
@@ -15,12 +15,17 @@ TQuibVisualObjectList::~TQuibVisualObjectList() { Clear(); }
 
 void TQuibVisualObjectList::Add(std::unique_ptr<TQuibVisualObject> aObject) { FObjects.push_back(std::move(aObject)); }
 
-std::unique_ptr<TQuibVisualObject> TQuibVisualObjectList::Release(const TQuibVisualObject& aObject) {
+std::ptrdiff_t TQuibVisualObjectList::IndexOf(const TQuibVisualObject& aObject) const {
   const auto found =
       std::find_if(FObjects.begin(), FObjects.end(), [&aObject](const auto& o) { return o.get() == &aObject; });
-  if (found == FObjects.end()) return nullptr;
-  std::unique_ptr<TQuibVisualObject> object = std::move(*found);
-  FObjects.erase(found);
+  return found == FObjects.end() ? -1 : found - FObjects.begin();
+}
+
+std::unique_ptr<TQuibVisualObject> TQuibVisualObjectList::Release(const TQuibVisualObject& aObject) {
+  const std::ptrdiff_t index = IndexOf(aObject);
+  if (index < 0) return nullptr;
+  std::unique_ptr<TQuibVisualObject> object = std::move(FObjects[static_cast<std::size_t>(index)]);
+  FObjects.erase(FObjects.begin() + index);
   return object;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The top-level content objects a canvas owns: the persistent ones until the
-// next document, the temporary ones until their maker frees them (or, when
-// it does not, the next document). Objects with a parent belong to it.
+// A list of content objects that owns them: the children of an object, or
+// the top-level objects a canvas owns (the persistent ones until the next
+// document, the temporary ones until their maker frees them or, when it
+// does not, the next document).
 
 #include <cstddef>
 #include <memory>
@@ -21,6 +22,8 @@ class TQuibVisualObjectList {
   std::size_t Count() const { return FObjects.size(); }
   TQuibVisualObject& operator[](std::size_t aIndex) const { return *FObjects.at(aIndex); }
   void Add(std::unique_ptr<TQuibVisualObject> aObject);
+  // The position of an object in the list; -1 when the list does not hold it.
+  std::ptrdiff_t IndexOf(const TQuibVisualObject& aObject) const;
   // Gives up an object; nullptr when the list does not hold it.
   std::unique_ptr<TQuibVisualObject> Release(const TQuibVisualObject& aObject);
   // Frees every object, the last made first.

@@ -7,6 +7,7 @@
 // draw it again. The page changes a put makes are recorded, since a replay
 // changes no pages by itself.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,18 @@ std::int32_t Nearest(double x) { return static_cast<std::int32_t>(std::nearbyint
 
 std::int32_t Clamp64(std::int64_t x, std::int64_t low, std::int64_t high) {
   return static_cast<std::int32_t>(x < low ? low : (x > high ? high : x));
+}
+
+// The top of content of height aHeight placed between aTop and aBottom.
+std::int32_t AlignedTop(TVertAlignment aAlignment, std::int32_t aTop, std::int32_t aBottom, std::int64_t aHeight) {
+  switch (aAlignment) {
+    case TVertAlignment::vaBottom:
+      return Clamp64(std::int64_t{aBottom} - aHeight, INT32_MIN, INT32_MAX);
+    case TVertAlignment::vaCenter:
+      return Nearest((static_cast<double>(aTop) + aBottom - static_cast<double>(aHeight)) / 2);
+    default:
+      return aTop;
+  }
 }
 
 bool IsTextPosition(TPoint aPoint) { return aPoint == CurrentPosition || aPoint == NewParagraphPosition; }
@@ -202,10 +215,11 @@ void TQuibVisualObject::Prepare(bool /*Continuing*/, bool /*NewLine*/) {
 void TQuibVisualObject::PutChild(TQuibVisualObject& aChild) { aChild.DoPut(RectangleOrigin, FClientRect, false, false); }
 
 void TQuibVisualObject::PutNotes() {
-  for (const auto& child : FChildren) {
-    child->PutNotes();
-    if (child->ClassID() == TQuibVisualObjectClassID::voQuibNote) {
-      PutChild(*child);
+  for (std::size_t i = 0; i < FChildren.Count(); ++i) {
+    TQuibVisualObject& child = FChildren[i];
+    child.PutNotes();
+    if (child.ClassID() == TQuibVisualObjectClassID::voQuibNote) {
+      PutChild(child);
       return;
     }
   }
@@ -372,18 +386,8 @@ void TQuibVisualObject::ScaleAndAlignClientRect(std::int32_t aWidth, std::int32_
       c.Right = Clamp64(std::int64_t{c.Left} + w, INT32_MIN, INT32_MAX);
       break;
   }
-  switch (VertAlignment()) {
-    case TVertAlignment::vaTop:
-      c.Bottom = Clamp64(std::int64_t{c.Top} + h, INT32_MIN, INT32_MAX);
-      break;
-    case TVertAlignment::vaBottom:
-      c.Top = Clamp64(std::int64_t{c.Bottom} - h, INT32_MIN, INT32_MAX);
-      break;
-    case TVertAlignment::vaCenter:
-      c.Top = Nearest((static_cast<double>(c.Top) + c.Bottom - static_cast<double>(h)) / 2);
-      c.Bottom = Clamp64(std::int64_t{c.Top} + h, INT32_MIN, INT32_MAX);
-      break;
-  }
+  c.Top = AlignedTop(VertAlignment(), c.Top, c.Bottom, h);
+  c.Bottom = Clamp64(std::int64_t{c.Top} + h, INT32_MIN, INT32_MAX);
 }
 
 bool TQuibVisualObject::CellContentRect(const TRenderingManager& /*aStyle*/, TRect& /*aRect*/) const { return false; }
@@ -397,17 +401,7 @@ std::int32_t TQuibVisualObject::FitToParentCell() {
   FBorderRect = FParent->FBorderRect;
   const std::int32_t height = FClientRect.Bottom - FClientRect.Top;
   const std::int32_t oldTop = FClientRect.Top;
-  switch (VertAlignment()) {
-    case TVertAlignment::vaTop:
-      FClientRect.Top = content.Top;
-      break;
-    case TVertAlignment::vaBottom:
-      FClientRect.Top = content.Bottom - height;
-      break;
-    case TVertAlignment::vaCenter:
-      FClientRect.Top = Nearest((static_cast<double>(content.Top) + content.Bottom - height) / 2);
-      break;
-  }
+  FClientRect.Top = AlignedTop(VertAlignment(), content.Top, content.Bottom, height);
   FClientRect.Bottom = FClientRect.Top + height;
   return FClientRect.Top - oldTop;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/visual/VisualObject.h"
