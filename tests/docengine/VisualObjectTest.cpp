@@ -251,7 +251,7 @@ TEST_F(VisualObjectTest, ClearEmptiesTheObjectAndFreeRecordsItsEnd) {
   EXPECT_EQ(ErrorOf([&] { lines.Put(); }), 69);
   lines.Free();
   EXPECT_EQ(Records(), (Names{"110 Clear", "109 DestroyObject"}));
-  EXPECT_EQ(Canvas().VisualObjects().Count(), 0u);
+  EXPECT_EQ(Canvas().OwnedObjectCount(), 0u);
   // The next record names its object again.
   EXPECT_EQ(Canvas().CurrentObject(), nullptr);
 }
@@ -278,11 +278,11 @@ TEST_F(VisualObjectTest, ANewDocumentFreesTheObjectsOfTheLastOne) {
   Begin();
   MakeLines(1);
   MakeLines(1, false);
-  EXPECT_EQ(Canvas().VisualObjects().Count(), 2u);
+  EXPECT_EQ(Canvas().OwnedObjectCount(), 2u);
   quib.EndDoc();
-  EXPECT_EQ(Canvas().VisualObjects().Count(), 2u);  // until the next document
+  EXPECT_EQ(Canvas().OwnedObjectCount(), 2u);  // until the next document
   quib.BeginDoc();
-  EXPECT_EQ(Canvas().VisualObjects().Count(), 0u);
+  EXPECT_EQ(Canvas().OwnedObjectCount(), 0u);
   EXPECT_EQ(MakeLines(1).QuibIndex(), 0);
 }
 

@@ -28,12 +28,13 @@
 #include "docengine/core/recording/RecordDump.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/VariantConversions.h"
-#include "docengine/core/visual/VisualObject.h"
+#include "docengine/core/objects/VisualObject.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"
 #include "platform/Ui.h"
 #include "tests/docengine/QuibSettingsFixture.h"
 #include "tests/docengine/RecorderTestSupport.h"
+#include "tests/docengine/SilentCanvas.h"
 
 namespace quib::testing {
 
@@ -209,13 +210,11 @@ struct DrawnLine {
   std::string text;
 };
 
-class LinesCanvas : public TQuibCanvas {
+class LinesCanvas : public SilentCanvas {
  public:
-  using TQuibCanvas::TQuibCanvas;
+  using SilentCanvas::SilentCanvas;
 
-  void DoPaintInteractiveObject(TQuibInteractiveOutput&) override {}
-  void DoPaintGraphic(TQuibResource*, TGraphic&, const TRect&) override {}
-  void DoPaintLayer(TQuibLayer&) override {}
+ protected:
   void DoTextOut(std::int32_t, std::int32_t aY, std::u16string_view aText) override {
     drawn.push_back({Quib().PageNumber(), aY, UnicodeToUtf8(aText)});
   }
@@ -224,6 +223,7 @@ class LinesCanvas : public TQuibCanvas {
     links.push_back({{aX1, aY1, aX2, aY2}, UnicodeToUtf8(aLink)});
   }
 
+ public:
   // Lines drawn on a page.
   std::int32_t LinesOnPage(std::int32_t page) const {
     return static_cast<std::int32_t>(

@@ -15,7 +15,13 @@ void TQuibCanvas::Clear() {
   {
     // Freeing the document's objects records nothing.
     const TRecordingScope notRecorded(FRecordingStates, false);
-    FVisualObjects.Clear();
+    // The last made first, each taken out before it goes: an object that
+    // goes may free another.
+    while (!FVisualObjects.empty()) {
+      std::unique_ptr<TQuibRenderingObject> last = std::move(FVisualObjects.back());
+      FVisualObjects.pop_back();
+      last.reset();
+    }
     FDocumentTriggers.Clear();
     FFontManagers.Clear();
   }

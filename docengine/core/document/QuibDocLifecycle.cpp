@@ -9,7 +9,6 @@
 #include "docengine/core/streams/OutputFile.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
-#include "docengine/core/visual/VisualObject.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/RecordingState.h"
@@ -147,7 +146,7 @@ void TQuib::NewPage(bool StartNewChapter) {
   const bool replaying = IsPlaying();
   if (FPageNumber > 0 && !replaying) {
     const TRecordingScope recorded(canvas.RecordingStates(), true);
-    if (TQuibVisualObject* broken = canvas.BrokenObject()) broken->DoBottomOfPage();
+    if (TBrokenObjectHooks* broken = canvas.BrokenObjectHooks()) broken->DoBottomOfPage();
     if (OnBottomOfPage) OnBottomOfPage(*this, canvas.BrokenObject(), false);
     if (FAborted) return;
   }
@@ -159,8 +158,9 @@ void TQuib::NewPage(bool StartNewChapter) {
     FPageNumberInChapter = 0;
   }
   if (canvas.IsRecording(nullptr)) {
-    FRecorder->WriteRecord<TQuibOpCode::NewPage>(std::int32_t{FPaperSize}, std::int32_t{FPaperWidth},
-                                                 std::int32_t{FPaperHeight}, FOrientation, TrayVariant(FPaperTray),
+    FRecorder->WriteRecord<TQuibOpCode::NewPage>(std::int32_t{FPage.PaperSize}, std::int32_t{FPage.PaperWidth},
+                                                 std::int32_t{FPage.PaperHeight}, FPage.Orientation,
+                                                 TrayVariant(FPage.PaperTray),
                                                  StartNewChapter, canvas.RenderingManager().StyleDef());
   }
   canvas.BeginPage(pageSetupChanged);
@@ -170,7 +170,7 @@ void TQuib::NewPage(bool StartNewChapter) {
     if (FAborted) return;
     if (OnTopOfPage) OnTopOfPage(*this, canvas.BrokenObject());
     if (FAborted) return;
-    if (TQuibVisualObject* broken = canvas.BrokenObject()) broken->DoTopOfPage();
+    if (TBrokenObjectHooks* broken = canvas.BrokenObjectHooks()) broken->DoTopOfPage();
     if (FAborted) return;
   }
   platform::CurrentUi().ProcessPendingMessages();

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "docengine/core/errors/QuibError.h"
-#include "docengine/core/visual/VisualObject.h"
-#include "docengine/core/visual/VisualObjectClass.h"
-#include "docengine/core/visual/VisualObjectDriver.h"
+#include "docengine/core/objects/VisualObject.h"
+#include "docengine/core/objects/VisualObjectClass.h"
+#include "docengine/core/objects/VisualObjectDriver.h"
 
 namespace quib {
 namespace {

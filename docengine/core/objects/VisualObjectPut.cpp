@@ -19,7 +19,7 @@
 #include "docengine/core/recording/RecordingState.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/text/AnsiText.h"
-#include "docengine/core/visual/VisualObject.h"
+#include "docengine/core/objects/VisualObject.h"
 
 namespace quib {
 namespace {
@@ -110,7 +110,7 @@ TQuibVisualObjectStatus TQuibVisualObject::PutOnce(TPoint aPoint, TRect aRect, b
   if (MustRecordPut()) {
     if (FForbidden) {
       Canvas().RecordTextState();
-    } else if (TQuibDocument* recorder = ActiveRecorder()) {
+    } else if (TRecordWriter* recorder = ActiveRecorder()) {
       recorder->WriteRecord<TQuibOpCode::Put>(aPoint, aRect, Continuing);
     }
   }
@@ -141,7 +141,7 @@ void TQuibVisualObject::LayOutAndDraw(TPoint aPoint, TRect aRect, bool Continuin
     });
     if (FStatus == TStatus::stTooHigh && position == CurrentPosition && quib.AutoPageFeed() && !quib.IsPlaying()) {
       // Too high for the rest of this page: the next one is tried once.
-      canvas.SetBrokenObject(this);
+      canvas.SetBrokenObject(this, this);
       quib.NewPage(false);
       FStatus = TStatus::stLoaded;
       unrecorded([&] {
@@ -183,7 +183,7 @@ TQuibVisualObjectStatus TQuibVisualObject::FinishPut(TStatus aResult, TPoint aPo
   TStatus result = aResult;
   const auto noteBroken = [&] {
     if (FParent == nullptr && FStatus == TStatus::stBroken && canvas.BrokenObject() == nullptr) {
-      canvas.SetBrokenObject(this);
+      canvas.SetBrokenObject(this, this);
     }
   };
   noteBroken();

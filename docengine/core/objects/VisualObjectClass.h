@@ -13,7 +13,7 @@
 
 #include "docengine/core/settings/QuibEnums.h"
 #include "docengine/core/values/QuibVariant.h"
-#include "docengine/core/visual/VisualObjectKinds.h"
+#include "docengine/core/objects/VisualObjectKinds.h"
 
 namespace quib {
 

@@ -1,11 +1,11 @@
 // An owning list of content objects.
 
-#include "docengine/core/visual/VisualObjectList.h"
+#include "docengine/core/objects/VisualObjectList.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "docengine/core/visual/VisualObject.h"
+#include "docengine/core/objects/VisualObject.h"
 
 namespace quib {
 

@@ -1,6 +1,8 @@
 // TQuibCanvas: the making of content objects, the top-level objects the
-// canvas owns, and the settling of a content object's source.
+// canvas owns, and the settling of a content object's source. Kept with the
+// content objects, which the canvas itself names only by declaration.
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,7 +17,7 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/ParamLines.h"
 #include "docengine/core/values/VariantConversions.h"
-#include "docengine/core/visual/VisualObject.h"
+#include "docengine/core/objects/VisualObject.h"
 
 namespace quib {
 namespace {
@@ -66,7 +68,7 @@ TQuibVisualObject& TQuibCanvas::CreateVisualObject(const TQuibVisualObjectClass&
   if (aParent != nullptr) {
     aParent->AdoptChild(std::move(made));
   } else {
-    FVisualObjects.Add(std::move(made));
+    FVisualObjects.push_back(std::move(made));
   }
 
   object.SetQuibIndex(index);
@@ -76,7 +78,7 @@ TQuibVisualObject& TQuibCanvas::CreateVisualObject(const TQuibVisualObjectClass&
     aParent->AfterCreateChild(object);
   }
   if (IsRecording(nullptr)) {
-    quib.Recorder()->WriteRecord<TQuibOpCode::CreateObject>(
+    quib.RecordWriter()->WriteRecord<TQuibOpCode::CreateObject>(
         aClass.ID, index, aParent != nullptr ? aParent->RecordedObject() : TRecordedObjectRef::None(), aStyle,
         WantPersistent);
   }
@@ -84,7 +86,13 @@ TQuibVisualObject& TQuibCanvas::CreateVisualObject(const TQuibVisualObjectClass&
 }
 
 std::unique_ptr<TQuibVisualObject> TQuibCanvas::ReleaseVisualObject(const TQuibVisualObject& aObject) {
-  return FVisualObjects.Release(aObject);
+  const TQuibRenderingObject* wanted = &aObject;
+  const auto found = std::find_if(FVisualObjects.begin(), FVisualObjects.end(),
+                                  [wanted](const auto& object) { return object.get() == wanted; });
+  if (found == FVisualObjects.end()) return nullptr;
+  std::unique_ptr<TQuibVisualObject> object(static_cast<TQuibVisualObject*>(found->release()));
+  FVisualObjects.erase(found);
+  return object;
 }
 
 TQuibVisualObject* TQuibCanvas::FindPersistentObject(const TQuibVisualObjectClass& aClass,
@@ -93,8 +101,8 @@ TQuibVisualObject* TQuibCanvas::FindPersistentObject(const TQuibVisualObjectClas
 }
 
 TQuibVisualObject* TQuibCanvas::FindPersistentObjectByFullName(std::u16string_view aFullName) const {
-  for (std::size_t i = 0; i < FVisualObjects.Count(); ++i) {
-    TQuibVisualObject& object = FVisualObjects[i];
+  for (const auto& owned : FVisualObjects) {
+    auto& object = static_cast<TQuibVisualObject&>(*owned);
     if (object.Persistent() && !object.Name().empty() && SameText(object.FullName(), aFullName)) return &object;
   }
   return nullptr;

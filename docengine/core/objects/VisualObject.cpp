@@ -2,7 +2,7 @@
 // locking, and its recorded properties. The put engine and the geometry are
 // in VisualObjectPut.cpp.
 
-#include "docengine/core/visual/VisualObject.h"
+#include "docengine/core/objects/VisualObject.h"
 
 #include <algorithm>
 #include <string>
@@ -76,7 +76,7 @@ void TQuibVisualObject::Initialize() {
 }
 
 void TQuibVisualObject::Free() {
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::DestroyObject>();
+  if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::DestroyObject>();
   std::unique_ptr<TQuibVisualObject> self =
       FParent != nullptr ? FParent->ReleaseChild(*this) : Canvas().ReleaseVisualObject(*this);
   if (self == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TQuibVisualObject.Free");
@@ -231,7 +231,7 @@ void TQuibVisualObject::DoAssign(const TQuibVariant& aSource, TQuibSourceObject*
       FDriver->OpenSource();
     }
   }
-  if (TQuibDocument* recorder = ActiveRecorder()) {
+  if (TRecordWriter* recorder = ActiveRecorder()) {
     recorder->WriteRecord<TQuibOpCode::AssignDriver>(FDriver != nullptr ? FDriver->ClassIndex() : std::uint8_t{0});
   }
 }
@@ -247,7 +247,7 @@ void TQuibVisualObject::ReplayDriverChoice(std::uint8_t aIndex) {
     }
     FDriver = driverClass->Create(*this);
   }
-  if (TQuibDocument* recorder = ActiveRecorder()) {
+  if (TRecordWriter* recorder = ActiveRecorder()) {
     recorder->WriteRecord<TQuibOpCode::AssignDriver>(FDriver != nullptr ? FDriver->ClassIndex() : std::uint8_t{0});
   }
 }
@@ -281,7 +281,7 @@ void TQuibVisualObject::CopyFrom(const TQuibVisualObject& aSource, std::u16strin
       child.CopyFrom(sourceChild, childrenStyle.empty() ? sourceChild.Style() : childrenStyle, false);
     }
   }
-  if (TQuibDocument* recorder = ActiveRecorder()) {
+  if (TRecordWriter* recorder = ActiveRecorder()) {
     recorder->WriteRecord<TQuibOpCode::CopyFrom>(aSource.RecordedObject(), aStyleDef, KeepStyle);
   }
 }
@@ -303,7 +303,7 @@ bool TQuibVisualObject::UsesRichInfo() const { return !FIgnoreRichInfo && FDrive
 void TQuibVisualObject::IgnoreRichInfo() {
   CheckUnlocked(false);
   FIgnoreRichInfo = true;
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::IgnoreRichInfo>();
+  if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::IgnoreRichInfo>();
 }
 
 std::int32_t TQuibVisualObject::GetItemCount() {
@@ -428,7 +428,7 @@ void TQuibVisualObject::TempUnlock(bool aValue) {
 
 void TQuibVisualObject::Clear() {
   DoClear();
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Clear>();
+  if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Clear>();
 }
 
 void TQuibVisualObject::DoClear() {
@@ -462,7 +462,7 @@ void TQuibVisualObject::SetBreakable(bool aValue) {
       if (FChildren[i].AllowsBreakable()) FChildren[i].SetBreakable(true);
     }
   }
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Breakable>(aValue);
+  if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Breakable>(aValue);
 }
 
 template <TQuibOpCode Op>
@@ -470,7 +470,7 @@ void TQuibVisualObject::ChangeText(std::u16string& aField, std::u16string_view a
   if (aValue == aField) return;
   CheckUnlocked(false);
   aField = aValue;
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(aValue);
+  if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(aValue);
 }
 
 void TQuibVisualObject::SetFormat(std::u16string_view aValue) { ChangeText<TQuibOpCode::Format>(FFormat, aValue); }
@@ -507,7 +507,7 @@ void TQuibVisualObject::Compress(TCompressionScheme aCompressionScheme, std::int
   if (aCompressionParam < 0 || aCompressionParam > highest) {
     RaiseQuibError(TQuibMessage::InvalidArgument, "CompressionParam", "Compress");
   }
-  if (TQuibDocument* recorder = ActiveRecorder()) {
+  if (TRecordWriter* recorder = ActiveRecorder()) {
     recorder->WriteRecord<TQuibOpCode::Compress>(aCompressionScheme, aCompressionParam);
   }
 }

@@ -18,16 +18,17 @@
 #include <string_view>
 #include <vector>
 
+#include "docengine/core/document/BrokenObjectHooks.h"
 #include "docengine/core/recording/RecordedObject.h"
 #include "docengine/core/streams/CompressionScheme.h"
 #include "docengine/core/styles/RenderingObject.h"
 #include "docengine/core/values/QuibRect.h"
 #include "docengine/core/values/QuibVariant.h"
-#include "docengine/core/visual/SourceObject.h"
-#include "docengine/core/visual/VisualObjectClass.h"
-#include "docengine/core/visual/VisualObjectDriver.h"
-#include "docengine/core/visual/VisualObjectKinds.h"
-#include "docengine/core/visual/VisualObjectList.h"
+#include "docengine/core/objects/SourceObject.h"
+#include "docengine/core/objects/VisualObjectClass.h"
+#include "docengine/core/objects/VisualObjectDriver.h"
+#include "docengine/core/objects/VisualObjectKinds.h"
+#include "docengine/core/objects/VisualObjectList.h"
 
 namespace quib {
 
@@ -48,7 +49,7 @@ class TQuibOwnerTable {
   virtual TQuibVariant GetFieldValue(std::int32_t aFieldIndex) = 0;
 };
 
-class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject {
+class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject, public TBrokenObjectHooks {
  public:
   using TStatus = TQuibVisualObjectStatus;
 
@@ -237,8 +238,8 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject 
   // Puts the first note among the children, the children's notes first.
   void PutNotes();
   // The hooks of the page change around a broken object.
-  virtual void DoBottomOfPage() {}
-  virtual void DoTopOfPage() {}
+  void DoBottomOfPage() override {}
+  void DoTopOfPage() override {}
 
  protected:
   // Binds to the field aFieldID when its values are of an allowed kind
