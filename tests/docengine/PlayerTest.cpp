@@ -307,9 +307,8 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   range(TQuibOpCode::Annotation, TQuibOpCode::RubberStamp);
   range(TQuibOpCode::DefineTab, TQuibOpCode::ClearTabs);
   range(TQuibOpCode::Trigger, TQuibOpCode::DefineLayerTopic);
-  // Content objects: their creation, their base and every kind.
-  range(TQuibOpCode::CreateObject, TQuibOpCode::CreateObject);
-  range(TQuibOpCode::AssignDriver, TQuibOpCode::RadioLayout);
+  // The records of each kind of content object.
+  range(TQuibOpCode::TextSource, TQuibOpCode::RadioLayout);
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);
