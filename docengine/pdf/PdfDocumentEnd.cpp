@@ -64,7 +64,9 @@ void TPdfCanvas::DoCloseDocument(bool Completed) {
   WriteResourceDictionary();
   WriteUnwrittenObjects();
   WriteCrossReference(catalogObjNo, encryptObjNo);
-  if (CanOutput()) Deliver();
+  if (!CanOutput()) return;
+  ApplyAdvSecurity();
+  Deliver();
 }
 
 void TPdfCanvas::WriteOpenAction() {

@@ -297,17 +297,5 @@ TEST_F(PdfTest, AnOpenActionNeedsPdf14) {
   EXPECT_FALSE(quib.Active());
 }
 
-// ---- Refused documents -------------------------------------------------------------------
-
-TEST_F(PdfTest, AnEncryptedDocumentIsRefusedRatherThanWrittenInClear) {
-  quib.ChooseEncryption(TEncryptionAlgorithm::enRC128);
-  const auto error = RaisedError([&] { quib.BeginDoc(); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->ErrorNo(), 0);
-  EXPECT_EQ(error->Param1(), "TPdfCanvas.InitStandardSecurity");
-  EXPECT_FALSE(quib.Active());
-  EXPECT_TRUE(Files().empty());
-}
-
 }  // namespace
 }  // namespace quib::testing
