@@ -79,8 +79,12 @@ void TPdfCanvas::AssignAdvEncryptionParams() {
     AddLine(lines, "CertCount", Number(static_cast<std::int64_t>(recipients.size())));
     for (std::size_t i = 0; i < recipients.size(); ++i) {
       // The library takes UTF-8, but an ID must be one the system's ANSI
-      // code page holds.
-      UnicodeToAnsiChecked(recipients[i].CertID);
+      // code page holds. A file certificate's ID holds its password: the
+      // error names the argument, not the ID.
+      std::string ansi;
+      if (!TryUnicodeToAnsi(recipients[i].CertID, SystemAnsiCodePage(), ansi)) {
+        RaiseQuibError(TQuibMessage::AnsiStringRequired, "Certificate");
+      }
       const std::string id = UnicodeToUtf8(recipients[i].CertID);
       CheckLineValue(id, "Certificate");
       AddLine(lines, "CertID" + Number(static_cast<std::int64_t>(i)), id);
