@@ -12,6 +12,7 @@
 #include <span>
 
 #include "companions/PdfSecurityProcess.h"
+#include "fuzz/FuzzRequire.h"
 
 namespace {
 
@@ -56,9 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const pdf::SecurityRequest* request : {&encrypt, &sign, &both}) {
     const auto processed = pdf::ProcessPdfFile(bytes, *request);
     // What the library writes it reads again.
-    if (processed && !pdf::ReadPdfFile(std::span(reinterpret_cast<const std::uint8_t*>(processed->data()),
-                                                 processed->size()))) {
-      __builtin_trap();
+    if (processed) {
+      fuzz::Require(pdf::ReadPdfFile(std::span(reinterpret_cast<const std::uint8_t*>(processed->data()),
+                                               processed->size()))
+                        .has_value(),
+                    "the processed file reads again");
     }
   }
   return 0;

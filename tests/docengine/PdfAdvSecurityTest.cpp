@@ -2,7 +2,9 @@
 // end: AES with passwords, which qpdf opens with either password; AES for
 // the holder of a certificate, which the test opens with the certificate's
 // private key; signatures that pdfsig finds valid, also in files encrypted
-// by the canvas itself (RC4), which the library then only signs.
+// by the canvas itself (RC4), which the library then only signs; and every
+// kind of encrypted file, made through the component's settings, drawn by
+// both renderers with its password as the file in clear is drawn.
 
 #include <gtest/gtest.h>
 #include <openssl/bio.h>
@@ -30,6 +32,7 @@
 #include "docengine/pdf/PdfStandardSecurityKeys.h"
 #include "docengine/pdf/PdfXObject.h"
 #include "tests/docengine/PdfContentTestSupport.h"
+#include "tests/docengine/PdfRenderSupport.h"
 #include "tests/docengine/TestCertificates.h"
 
 namespace quib::testing {
@@ -96,6 +99,47 @@ pdf::PdfFile Read(const std::string& aBytes) {
 
 const pdf::PdfDictionary& EncryptDictionary(const pdf::PdfFile& aFile) {
   return *aFile.Resolve(*aFile.Trailer.Find("Encrypt"))->As<pdf::PdfDictionary>();
+}
+
+// The sealed messages of a public-key file, one per recipient.
+const std::vector<pdf::PdfValue>& Recipients(const pdf::PdfFile& aFile) {
+  const auto& filters = *EncryptDictionary(aFile).Find("CF")->As<pdf::PdfDictionary>();
+  return filters.Find("DefaultCryptFilter")->As<pdf::PdfDictionary>()->Find("Recipients")->As<pdf::PdfArray>()->Items;
+}
+
+// What a public-key file sealed for one recipient, opened with the
+// recipient's private key: the 20-byte seed of the file key and the
+// permission flags; nothing when the reader cannot open it.
+struct TSealedSeed {
+  std::string Seed;
+  std::uint32_t Permissions = 0;
+};
+
+std::optional<TSealedSeed> OpenSealed(const pdf::PdfValue& aSealed, const SelfSigned& aReader) {
+  const std::string& sealed = aSealed.As<pdf::PdfString>()->Bytes;
+  const auto* der = reinterpret_cast<const unsigned char*>(sealed.data());
+  const companions::CmsHandle cms(d2i_CMS_ContentInfo(nullptr, &der, static_cast<long>(sealed.size())));
+  if (cms == nullptr) return std::nullopt;
+  const companions::BioHandle out(BIO_new(BIO_s_mem()));
+  if (CMS_decrypt(cms.get(), aReader.Key.get(), aReader.Certificate.get(), nullptr, out.get(), 0) != 1) {
+    return std::nullopt;
+  }
+  std::array<unsigned char, 64> message{};
+  if (BIO_read(out.get(), message.data(), static_cast<int>(message.size())) != 24) return std::nullopt;
+  TSealedSeed opened;
+  opened.Seed.assign(reinterpret_cast<const char*>(message.data()), 20);
+  for (int i = 20; i < 24; ++i) opened.Permissions = (opened.Permissions << 8) | message[i];
+  return opened;
+}
+
+// The key of a public-key file: SHA-1 of the seed and every recipient's
+// sealed message, 16 bytes of it for AES-128.
+std::string PublicKeyFileKey(const pdf::PdfFile& aFile, std::string_view aSeed) {
+  std::string input(aSeed);
+  for (const pdf::PdfValue& recipient : Recipients(aFile)) input += recipient.As<pdf::PdfString>()->Bytes;
+  std::array<unsigned char, SHA_DIGEST_LENGTH> digest{};
+  SHA1(reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest.data());
+  return {reinterpret_cast<const char*>(digest.data()), 16};
 }
 
 // A signature whose resource hands the library its parameters, as the
@@ -227,7 +271,7 @@ TEST_F(PdfAdvSecurityTest, APublicKeyFileOpensWithTheRecipientsPrivateKey) {
   EXPECT_TRUE(dictionary.Find("SubFilter")->IsName("adbe.pkcs7.s5"));
   const auto& filter = *dictionary.Find("CF")->As<pdf::PdfDictionary>()->Find("DefaultCryptFilter")->As<pdf::PdfDictionary>();
   EXPECT_TRUE(filter.Find("CFM")->IsName("AESV2"));
-  const auto& recipients = filter.Find("Recipients")->As<pdf::PdfArray>()->Items;
+  const auto& recipients = Recipients(file);
   ASSERT_EQ(recipients.size(), 2u);
 
   // Each reader opens the seed sealed for them, with their permissions.
@@ -235,28 +279,15 @@ TEST_F(PdfAdvSecurityTest, APublicKeyFileOpensWithTheRecipientsPrivateKey) {
   const std::uint32_t flags[] = {StandardPermissionFlags({pmPrint}, 4), StandardPermissionFlags(TUserPermissions::All(), 4)};
   std::string seed;
   for (std::size_t i = 0; i < 2; ++i) {
-    const std::string& sealed = recipients[i].As<pdf::PdfString>()->Bytes;
-    const auto* der = reinterpret_cast<const unsigned char*>(sealed.data());
-    const companions::CmsHandle cms(d2i_CMS_ContentInfo(nullptr, &der, static_cast<long>(sealed.size())));
-    ASSERT_NE(cms, nullptr);
-    const companions::BioHandle out(BIO_new(BIO_s_mem()));
-    ASSERT_EQ(CMS_decrypt(cms.get(), readers[i]->Key.get(), readers[i]->Certificate.get(), nullptr, out.get(), 0), 1);
-    std::array<char, 64> message{};
-    ASSERT_EQ(BIO_read(out.get(), message.data(), static_cast<int>(message.size())), 24);
-    if (i == 0) seed.assign(message.data(), 20);
-    EXPECT_EQ(std::string(message.data(), 20), seed);
-    const std::uint32_t permissions = (std::uint32_t{static_cast<std::uint8_t>(message[20])} << 24) |
-                                      (std::uint32_t{static_cast<std::uint8_t>(message[21])} << 16) |
-                                      (std::uint32_t{static_cast<std::uint8_t>(message[22])} << 8) |
-                                      std::uint32_t{static_cast<std::uint8_t>(message[23])};
-    EXPECT_EQ(permissions, flags[i]);
+    const std::optional<TSealedSeed> opened = OpenSealed(recipients[i], *readers[i]);
+    ASSERT_TRUE(opened.has_value());
+    if (i == 0) seed = opened->Seed;
+    EXPECT_EQ(opened->Seed, seed);
+    EXPECT_EQ(opened->Permissions, flags[i]);
   }
-  // The key: SHA-1 of the seed and every recipient's sealed message.
-  std::string keyInput = seed;
-  for (const pdf::PdfValue& recipient : recipients) keyInput += recipient.As<pdf::PdfString>()->Bytes;
-  std::array<unsigned char, SHA_DIGEST_LENGTH> digest{};
-  SHA1(reinterpret_cast<const unsigned char*>(keyInput.data()), keyInput.size(), digest.data());
-  const fs::path decrypted = Save(Decrypted(file, std::string(reinterpret_cast<const char*>(digest.data()), 16)), "decrypted.pdf");
+  // The second reader cannot open what was sealed for the first.
+  EXPECT_FALSE(OpenSealed(recipients[0], second).has_value());
+  const fs::path decrypted = Save(Decrypted(file, PublicKeyFileKey(file, seed)), "decrypted.pdf");
   EXPECT_EQ(Text(decrypted), clearText);
   EXPECT_EQ(InfoField(ExpectValidPdf(decrypted), "Title"), "Slotted absorber");
 }
@@ -303,6 +334,102 @@ TEST_F(PdfAdvSecurityTest, SignedFilesAreValidInClearAndEncryptedEitherWay) {
     EXPECT_EQ(readable.find(SignerReason) != std::string::npos, withTexts);
     EXPECT_EQ(readable.find("lab@example.org") != std::string::npos, withTexts);
     EXPECT_EQ(bytes.find(SignerReason) != std::string::npos, c.PasswordOption.empty());
+  }
+}
+
+// Each kind of encryption as a program asks for it, through the
+// component's settings, written to the document's file: the file opens
+// with its passwords (or, sealed for a certificate, with its holder's
+// private key), both renderers draw it as they draw the same document in
+// clear, and its text reads the same.
+TEST_F(PdfAdvSecurityTest, EveryKindOfEncryptedFileIsDrawnAndReadAsTheFileInClear) {
+  const SelfSigned holder(TestKey::Rsa, "Acoustics Lab");
+  struct Case {
+    const char* Name;
+    TPDFVersion Version;
+    std::function<void()> Encrypt;
+    // What qpdf says of the handler; empty for a file sealed for a
+    // certificate, which only its holder opens.
+    std::string_view Handler;
+  };
+  const Case cases[] = {
+      {"RC4 40 bits", TPDFVersion::vsPDF13, [&] { quib.Encrypt("owner", "user", enRC40, {pmPrint, pmExtract}); },
+       "R = 2\n"},
+      {"RC4 128 bits", TPDFVersion::vsPDF14, [&] { quib.Encrypt("owner", "user", enRC128, {pmPrint, pmExtract}); },
+       "R = 3\n"},
+      {"AES-128 with passwords", TPDFVersion::vsPDF16,
+       [&] { quib.Encrypt("owner", "user", enAES128, {pmPrint, pmExtract}); }, "stream encryption method: AESv2\n"},
+      {"AES-128 for a certificate", TPDFVersion::vsPDF16,
+       [&] { quib.Encrypt(LoadCertificate(holder, "holder.p12"), {pmPrint, pmExtract}); }, ""},
+  };
+  // A page of text and a red block, written to the document's own file.
+  const auto writeFile = [&](const fs::path& aFile) {
+    quib.SetFileName(aFile.string());
+    quib.BeginDoc();
+    Pdf().SetFontName(u"Arial");
+    Pdf().SetFontSize(14);
+    Pdf().TextOut(72, 100, u"Absorption coefficient 0.85 at 500 Hz");
+    Pdf().SetBrushColor(0x0000FF);
+    Pdf().FillRect({72, 200, 272, 300});
+    quib.EndDoc();
+    return FileBytes(aFile);
+  };
+  const fs::path clear = Dir() / "clear.pdf";
+  writeFile(clear);
+  const std::string clearText = Text(clear);
+  ASSERT_NE(clearText.find("Absorption coefficient 0.85"), std::string::npos) << clearText;
+  std::vector<TRenderedPage> clearPages;
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    clearPages.push_back(RenderPage(renderer, clear, 36, true));
+    ASSERT_FALSE(clearPages.back().Pixels.empty()) << RendererName(renderer) << clearPages.back().Messages;
+    // The block is red; the file is drawn, not a blank page.
+    EXPECT_EQ(clearPages.back().At(86, 125, 0), 255);
+    EXPECT_EQ(clearPages.back().At(86, 125, 1), 0);
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    quib.SetPDFVersion(c.Version);
+    c.Encrypt();
+    const fs::path file = Dir() / "encrypted.pdf";
+    const std::string bytes = writeFile(file);
+    EXPECT_EQ(bytes.find("Absorption coefficient"), std::string::npos);
+
+    fs::path readable = file;
+    std::string password;
+    if (c.Handler.empty()) {
+      // No reader at hand opens a file sealed for a certificate: the
+      // holder's key opens it, and the file in clear is drawn.
+      const pdf::PdfFile sealed = Read(bytes);
+      const std::optional<TSealedSeed> opened = OpenSealed(Recipients(sealed).at(0), holder);
+      ASSERT_TRUE(opened.has_value());
+      EXPECT_EQ(opened->Permissions, StandardPermissionFlags({pmPrint, pmExtract}, 4));
+      readable = Save(Decrypted(sealed, PublicKeyFileKey(sealed, opened->Seed)), "unsealed.pdf");
+      ExpectValidPdf(readable);
+    } else {
+      password = "user";
+      EXPECT_EQ(RunTool("qpdf --requires-password " + Quoted(file)).Status, 0);
+      for (const std::string_view each : {"user", "owner"}) {
+        const ToolResult check = RunTool("qpdf --check --password=" + std::string(each) + " " + Quoted(file));
+        EXPECT_EQ(check.Status, 0) << each << "\n" << check.Output;
+        EXPECT_NE(check.Output.find("No syntax or stream encoding errors found"), std::string::npos) << check.Output;
+      }
+      const ToolResult shown = RunTool("qpdf --show-encryption --password=user " + Quoted(file));
+      for (const std::string_view line : {c.Handler, std::string_view("print high resolution: allowed\n"),
+                                          std::string_view("extract for any purpose: allowed\n"),
+                                          std::string_view("modify other: not allowed\n")}) {
+        EXPECT_NE(shown.Output.find(line), std::string::npos) << line << shown.Output;
+      }
+    }
+    EXPECT_EQ(Text(readable, password.empty() ? "" : "-upw " + password + " "), clearText);
+    const TRenderer renderers[] = {TRenderer::Poppler, TRenderer::MuPdf};
+    for (std::size_t r = 0; r < 2; ++r) {
+      // pdftoppm with the user password, mutool with the owner's.
+      const std::string with = password.empty() ? "" : r == 0 ? "user" : "owner";
+      const TRenderedPage page = RenderPage(renderers[r], readable, 36, true, 1, with);
+      EXPECT_EQ(page.Messages, clearPages[r].Messages) << RendererName(renderers[r]);
+      EXPECT_TRUE(page.Pixels == clearPages[r].Pixels) << RendererName(renderers[r]) << " draws it otherwise";
+    }
   }
 }
 

@@ -42,11 +42,6 @@ class PdfQuib : public TestQuib {
     SetPageHeight(800);
   }
   TPdfCanvas& Pdf() { return static_cast<TPdfCanvas&>(Canvas()); }
-  // An encryption chosen for the next document, as the security settings do.
-  void ChooseEncryption(TEncryptionAlgorithm algorithm) {
-    FEncryptionAlgorithm = algorithm;
-    FEncryptionParamsPending = true;
-  }
   void SetFixedIdentity() { Pdf().SetFixedIdentity(TPdfFixedIdentity{FixedTime, std::string(FixedIdentifier)}); }
 };
 
@@ -131,6 +126,23 @@ class PdfTest : public ::testing::Test {
   TestFolder folder_{"dz-pdf"};
   std::string savedLibraryPath_;
   PdfQuib quib;
+};
+
+// A document written into `out`: Open begins it on its first page, Close
+// ends it and gives its bytes.
+class PdfStreamTest : public PdfTest {
+ protected:
+  void Open() {
+    quib.SetOutStream(&out);
+    quib.BeginDoc();
+  }
+  std::string Close() {
+    quib.EndDoc();
+    quib.SetOutStream(nullptr);
+    return out.str();
+  }
+
+  std::ostringstream out;
 };
 
 // The value pdfinfo reports for a key ("Producer"), without the padding.
