@@ -245,7 +245,9 @@ class Parser {
 
 std::string Header(std::span<const std::uint8_t> aBytes) {
   const std::string_view text(reinterpret_cast<const char*>(aBytes.data()), std::min(aBytes.size(), MaxHeaderLength));
-  if (!text.starts_with("%PDF-1.")) throw Malformed{};
+  // "%PDF-1." and the minor version's digit, which encryption may raise.
+  constexpr std::string_view Start = "%PDF-1.";
+  if (!text.starts_with(Start) || text.size() <= Start.size() || !IsDigit(text[Start.size()])) throw Malformed{};
   std::size_t end = text.find('\n');
   if (end == std::string_view::npos) throw Malformed{};
   // The binary marker's comment line belongs to the header.
