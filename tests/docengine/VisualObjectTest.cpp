@@ -27,6 +27,16 @@ class Stiff : public LinesObject {
 const TQuibVisualObjectClass Stiff::ClassInfo =
     TestClass("TQuibBarcode", TQuibVisualObjectClassID::voQuibBarcode, MakeVisualObject<Stiff>);
 
+// Notes, which their parents put after themselves.
+class NoteLines : public LinesObject {
+ public:
+  static const TQuibVisualObjectClass ClassInfo;
+  using LinesObject::LinesObject;
+  const TQuibVisualObjectClass& Class() const override { return ClassInfo; }
+};
+const TQuibVisualObjectClass NoteLines::ClassInfo = TestClass(
+    "TQuibNote", TQuibVisualObjectClassID::voQuibNote, MakeVisualObject<NoteLines>, u"Note", FindLinesDriver);
+
 // A class that takes any value as source.
 class Texts : public LinesObject {
  public:
@@ -352,6 +362,28 @@ TEST_F(VisualObjectTest, BorderStylesDrawTheirSides) {
     }
   }
   EXPECT_EQ(lines.ClassID(), TQuibVisualObjectClassID::voQuibText);
+}
+
+TEST_F(VisualObjectTest, TheFirstNoteAmongTheChildrenIsPutIntoTheClientRectangle) {
+  Begin();
+  LinesObject& parent = MakeLines(1);
+  EXPECT_EQ(parent.Put(100, 100, 900, 900), TStatus::stOk);
+  const auto child = [&](const TQuibVisualObjectClass& cls, TQuibVisualObject* owner) -> LinesObject& {
+    auto& made = static_cast<LinesObject&>(Canvas().CreateVisualObject(cls, owner, false, {}));
+    made.SetFormat(u"1");
+    made.Assign(TQuibVariant::Integer(1));
+    return made;
+  };
+  LinesObject& plain = child(LinesObject::ClassInfo, &parent);
+  LinesObject& nested = child(NoteLines::ClassInfo, &plain);
+  LinesObject& first = child(NoteLines::ClassInfo, &parent);
+  LinesObject& second = child(NoteLines::ClassInfo, &parent);
+  parent.PutNotes();
+  // The children's notes first, then the first note of the object itself.
+  EXPECT_EQ(nested.Status(), TStatus::stOk);
+  EXPECT_EQ(first.Status(), TStatus::stOk);
+  EXPECT_EQ(first.ClientRect(), (TRect{100, 100, 900, 140}));
+  EXPECT_EQ(second.Status(), TStatus::stAssigned);
 }
 
 TEST_F(VisualObjectTest, TheItemCountIsCountedOnceTheSourceIsLoaded) {
