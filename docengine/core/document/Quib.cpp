@@ -85,6 +85,8 @@ void TQuib::CreateRecorder() {
   FRecorder = std::make_unique<TQuibDocument>(this);
 }
 
+TRecordWriter* TQuib::RecordWriter() const { return FRecorder.get(); }
+
 void TQuib::RecordProperty(TQuibProperty property) {
   if (!PropertyRule(property).Recorded) return;
   if (FCanvas == nullptr || !FCanvas->IsRecording(nullptr)) return;

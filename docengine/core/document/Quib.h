@@ -19,22 +19,23 @@
 #include <variant>
 #include <vector>
 
-#include "docengine/core/settings/PaperSizes.h"
 #include "docengine/core/environment/QuibAdvSecurityContext.h"
-#include "docengine/core/settings/QuibEnums.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibMessages.h"
-#include "docengine/core/settings/QuibProperties.h"
 #include "docengine/core/resources/QuibResourceList.h"
-#include "docengine/core/values/QuibVariant.h"
-#include "docengine/core/settings/SlideParams.h"
-#include "docengine/core/values/ValueLists.h"
 #include "docengine/core/services/Certificates.h"
 #include "docengine/core/services/EncryptionSettings.h"
 #include "docengine/core/services/ForbiddenAreas.h"
 #include "docengine/core/services/OfficeApplications.h"
 #include "docengine/core/services/ResourceListing.h"
 #include "docengine/core/services/TempFiles.h"
+#include "docengine/core/settings/DocumentHost.h"
+#include "docengine/core/settings/PaperSizes.h"
+#include "docengine/core/settings/QuibEnums.h"
+#include "docengine/core/settings/QuibProperties.h"
+#include "docengine/core/settings/SlideParams.h"
+#include "docengine/core/values/QuibVariant.h"
+#include "docengine/core/values/ValueLists.h"
 
 namespace quib {
 
@@ -64,7 +65,7 @@ using TPaperTray = std::variant<std::int32_t, std::string>;
 // The JPEG quality images get unless set otherwise.
 inline constexpr int DefaultJpegQuality = 90;
 
-class TQuib {
+class TQuib : public TDocumentHost {
  public:
   TQuib();
   virtual ~TQuib();
@@ -119,7 +120,7 @@ class TQuib {
   TCompressionPolicy CompressionPolicy() const { return FCompressionPolicy; }
   void SetCompressionPolicy(TCompressionPolicy value);
   // tcUnicode switches EmbedFonts on first.
-  TTextEncoding TextEncoding() const { return FTextEncoding; }
+  TTextEncoding TextEncoding() const override { return FTextEncoding; }
   void SetTextEncoding(TTextEncoding value);
   // Cannot be switched off under PDF/A or with Unicode text ("063").
   bool EmbedFonts() const { return FEmbedFonts; }
@@ -153,9 +154,9 @@ class TQuib {
   long double PointPerUnit() const { return FPointPerUnit; }
   int TenthToUnit(long double tenths) const;
   int UnitToTenth(long double units) const;
-  int PointToUnit(long double points) const;
+  int PointToUnit(long double points) const override;
   double UnitToPoint(long double units) const;
-  double InchToUnit(long double inches) const;
+  double InchToUnit(long double inches) const override;
   double UnitToInch(long double units) const;
 
   // ---- Page geometry -----------------------------------------------------
@@ -164,9 +165,9 @@ class TQuib {
   TPrinterOrientation Orientation() const { return FOrientation; }
   void SetOrientation(TPrinterOrientation value);
   // Width and height as the page is drawn (the paper turned by Orientation).
-  int PageWidth() const;
+  int PageWidth() const override;
   void SetPageWidth(int value);
-  int PageHeight() const;
+  int PageHeight() const override;
   void SetPageHeight(int value);
   // The paper number; 0 to 41, 0 for a custom size.
   int PaperSize() const { return FPaperSize; }
@@ -234,7 +235,7 @@ class TQuib {
   // the component is made.
   TStyleContext& StyleContext() const { return *FStyleContext; }
   // The page canvas of the output channel; "000" while there is none.
-  TQuibCanvas& Canvas() const;
+  TQuibCanvas& Canvas() const override;
   bool HasCanvas() const { return FCanvas != nullptr; }
   // Installs a canvas made for this component, freeing the previous one.
   void SetCanvas(std::unique_ptr<TQuibCanvas> aCanvas);
@@ -248,7 +249,7 @@ class TQuib {
   void RecordNamedStyles();
 
   // ---- Page counters -------------------------------------------------------
-  std::int32_t PageNumber() const { return FPageNumber; }
+  std::int32_t PageNumber() const override { return FPageNumber; }
   std::int32_t PageNumberInChapter() const { return FPageNumberInChapter; }
   std::int32_t ChapterNumber() const { return FChapterNumber; }
   // The page count of each chapter, chapter 1 first.
@@ -511,6 +512,14 @@ class TQuib {
   friend class TPlaySession;
 
  private:
+  // What the rooms below the component ask of it beyond its public face.
+  TQuib& Component() override { return *this; }
+  TPdfObjectWriter* PdfObjectWriter() const override;
+  TRecordWriter* RecordWriter() const override;
+  [[noreturn]] void AbortDocument(TQuibMessage message, std::string_view param1) override {
+    AbortWithError(message, param1);
+  }
+
   struct NoValueCheck {
     void operator()() const {}
   };

@@ -507,7 +507,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // Writes the canvas call's record while the canvas records.
   template <TQuibOpCode Op, typename... Operands>
   void RecordCall(const Operands&... aOperands) {
-    if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(aOperands...);
+    if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(aOperands...);
   }
   // Arc, Chord and Pie: the same checks and operands, their own record
   // and drawing hook.

@@ -642,7 +642,7 @@ void TPlaySession::Run() {
 
 void TQuibDocument::Play(TQuib& aPlayingQuib, std::int32_t aPlayingStartPage, std::int32_t aPlayingEndPage,
                          bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters, bool DoEndDoc) {
-  if (FCodeSize == 0) RaiseQuibError(TQuibMessage::DocumentNotOpened);
+  if (CodeSize() == 0) RaiseQuibError(TQuibMessage::DocumentNotOpened);
   TPlaySession session(*this, aPlayingQuib, aPlayingStartPage, aPlayingEndPage, DoEndDoc);
   session.Start(ResetPlayer, ResetRecorder, ResetPageCounters);
   struct TPlaying {
