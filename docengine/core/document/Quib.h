@@ -348,7 +348,7 @@ class TQuib : public TDocumentHost {
     quib::LoadEnvironment(aIniFileName, aSection);
   }
 
-  // ---- Encryption settings (services/QuibEncryption.cpp) -------------------
+  // ---- Encryption settings (QuibEncryption.cpp) -------------------
   // None of them may be called while a document is open ("033", which
   // abandons the document). A setting holds for the next document only.
   // Passwords of the standard security handler: enNone changes nothing;
@@ -375,7 +375,7 @@ class TQuib : public TDocumentHost {
   void SetEncryptionGlobalKey(std::string aKey) { FPwdEncryption.GlobalKey = std::move(aKey); }
   const TCertRecipients& CertEncryptionParams() const { return FCertEncryptionParams; }
 
-  // ---- Certificates (services/QuibCertificates.cpp) -------------------------
+  // ---- Certificates (QuibCertificates.cpp) -------------------------
   // Each binds the security library and opens the component's context
   // first. The texts (UTF-8) must be ANSI texts ("083"). The index of the
   // certificate, the same for a certificate loaded before.
@@ -395,7 +395,7 @@ class TQuib : public TDocumentHost {
   // "041" for an index out of range.
   const std::u16string& GetCertificateID(int aCertIndex) const;
 
-  // ---- Named styles, symbolic fonts, resources, areas (services/QuibServices.cpp)
+  // ---- Named styles, symbolic fonts, resources, areas (QuibServices.cpp)
   // The named style of that name (TNamedStyles::FindStyle).
   TRenderingManager* FindStyle(std::u16string_view aName, TFindStyleMode aMode);
   // Loads every named style ("014" for a circle of base styles), then
@@ -423,7 +423,7 @@ class TQuib : public TDocumentHost {
   // The path as a PDF file specification (FileSpecs.h).
   static std::u16string StandardFileSpec(std::u16string_view aPath);
 
-  // ---- Services for the finished file (services/QuibFileServices.cpp) -----
+  // ---- Services for the finished file (QuibFileServices.cpp) -----
   // Sends the output file to the recipients (separated by ";" outside
   // double quotes), with the title as subject when none is given; with
   // DisplayMail the user sees and sends the message. False when the user
