@@ -68,7 +68,7 @@ constexpr int MaxJpegQuality = 100;
 }  // namespace
 
 TQuib::TQuib() : FPointPerUnit(PointsPerUnit(TLengthUnit::luTenth)) {
-  SetPendingPaperSize(GetLocalePaperSize(), FPendingPaperWidth, FPendingPaperHeight);
+  SetPendingPaperSize(GetLocalePaperSize(), FPendingPage.PaperWidth, FPendingPage.PaperHeight);
   // Made once every other field holds its value: styles read the component.
   FStyleContext = std::make_unique<TStyleContext>(*this);
 }

@@ -30,6 +30,7 @@
 #include "docengine/core/services/ResourceListing.h"
 #include "docengine/core/services/TempFiles.h"
 #include "docengine/core/settings/DocumentHost.h"
+#include "docengine/core/settings/PageFormat.h"
 #include "docengine/core/settings/PaperSizes.h"
 #include "docengine/core/settings/QuibEnums.h"
 #include "docengine/core/settings/QuibProperties.h"
@@ -57,10 +58,6 @@ using TQuibBottomOfPageEvent =
 using TQuibFileCloseEvent = std::function<void(TQuib& Sender, const std::string& aFileName)>;
 using TQuibBeforePutBandEvent = std::function<void(TQuib& Sender, TQuibBand& aBand, bool& CanPut)>;
 using TQuibAfterPutBandEvent = std::function<void(TQuib& Sender, TQuibBand& aBand, bool Broken)>;
-
-// A paper tray: a tray number (0 leaves the choice to the printer driver)
-// or a tray name.
-using TPaperTray = std::variant<std::int32_t, std::string>;
 
 // The JPEG quality images get unless set otherwise.
 inline constexpr int DefaultJpegQuality = 90;
@@ -162,7 +159,7 @@ class TQuib : public TDocumentHost {
   // ---- Page geometry -----------------------------------------------------
   // The getters read the current page; the setters change the format of the
   // next page, and while no document is open the current page follows at once.
-  TPrinterOrientation Orientation() const { return FOrientation; }
+  TPrinterOrientation Orientation() const { return FPage.Orientation; }
   void SetOrientation(TPrinterOrientation value);
   // Width and height as the page is drawn (the paper turned by Orientation).
   int PageWidth() const override;
@@ -170,25 +167,25 @@ class TQuib : public TDocumentHost {
   int PageHeight() const override;
   void SetPageHeight(int value);
   // The paper number; 0 to 41, 0 for a custom size.
-  int PaperSize() const { return FPaperSize; }
+  int PaperSize() const { return FPage.PaperSize; }
   void SetPaperSize(int value);
   // The paper's name; empty for a number the table does not hold.
   std::string_view PaperSizeName() const;
   void SetPaperSizeName(std::string_view value);
-  const TPaperTray& PaperTray() const { return FPaperTray; }
+  const TPaperTray& PaperTray() const { return FPage.PaperTray; }
   void SetPaperTray(TPaperTray value);
   // The paper of the next page: a table number other than the pending one
   // brings its size; a width or height above 0 replaces the pending one.
   void SetPendingPaperSize(int aPaperSize, int aWidth, int aHeight);
 
-  TPrinterOrientation PendingOrientation() const { return FPendingOrientation; }
-  int PendingPaperSize() const { return FPendingPaperSize; }
-  int PendingPaperWidth() const { return FPendingPaperWidth; }
-  int PendingPaperHeight() const { return FPendingPaperHeight; }
-  const TPaperTray& PendingPaperTray() const { return FPendingPaperTray; }
+  TPrinterOrientation PendingOrientation() const { return FPendingPage.Orientation; }
+  int PendingPaperSize() const { return FPendingPage.PaperSize; }
+  int PendingPaperWidth() const { return FPendingPage.PaperWidth; }
+  int PendingPaperHeight() const { return FPendingPage.PaperHeight; }
+  const TPaperTray& PendingPaperTray() const { return FPendingPage.PaperTray; }
   // Paper width and height of the current page, as for portrait.
-  int PaperWidth() const { return FPaperWidth; }
-  int PaperHeight() const { return FPaperHeight; }
+  int PaperWidth() const { return FPage.PaperWidth; }
+  int PaperHeight() const { return FPage.PaperHeight; }
 
   // ---- Deprecated image settings (recorded) ------------------------------
   TPdfCompressMode ImageCompressMode() const { return FImageCompressMode; }
@@ -601,23 +598,11 @@ class TQuib : public TDocumentHost {
   TLengthUnit FLengthUnit = TLengthUnit::luTenth;
   long double FPointPerUnit;
 
-  // Current page, next page and the format the document started with. Widths
-  // and heights are in document units, as for portrait.
-  TPrinterOrientation FOrientation = TPrinterOrientation::poPortrait;
-  int FPaperSize = CustomPaperSize;
-  int FPaperWidth = 0;
-  int FPaperHeight = 0;
-  TPaperTray FPaperTray;
-  TPrinterOrientation FPendingOrientation = TPrinterOrientation::poPortrait;
-  int FPendingPaperSize = CustomPaperSize;
-  int FPendingPaperWidth = 0;
-  int FPendingPaperHeight = 0;
-  TPaperTray FPendingPaperTray;
-  TPrinterOrientation FOrientation0 = TPrinterOrientation::poPortrait;
-  int FPaperSize0 = CustomPaperSize;
-  int FPaperWidth0 = 0;
-  int FPaperHeight0 = 0;
-  TPaperTray FPaperTray0;
+  // The current page's format, the next page's and the one the document
+  // started with.
+  TPageFormat FPage;
+  TPageFormat FPendingPage;
+  TPageFormat FSavedPage;
 
   TPdfCompressMode FImageCompressMode = TPdfCompressMode::cpJpeg;
   int FJpegQuality = DefaultJpegQuality;
