@@ -58,7 +58,6 @@ class TQuibVisualObject;
 struct TQuibVisualObjectClass;
 enum class TQuibVisualObjectSourceKind : std::uint8_t;
 
-
 // The managers a signature's appearance names; see SetPaintingSignature.
 using TFontManagerRefs = std::vector<std::shared_ptr<TFontManager>>;
 
