@@ -43,12 +43,12 @@ void RequireWholeFont(std::span<const std::byte> subset, std::uint32_t glyphCoun
   constexpr std::size_t OffsetTableSize = 12;
   constexpr std::size_t TableRecordSize = 16;
   Require(TTrueTypeTable::ComputeCheckSum(subset) == truetype::CheckSumMagic, "the subset's checksum");
-  const std::size_t tables = platform::LoadBigEndian16(subset, 4);
+  const std::size_t tables = LoadBigEndian16(subset, 4);
   Require(OffsetTableSize + TableRecordSize * tables <= subset.size(), "the table directory in the subset");
   for (std::size_t t = 0; t < tables; ++t) {
     const std::size_t record = OffsetTableSize + TableRecordSize * t;
-    const std::size_t offset = platform::LoadBigEndian32(subset, record + 8);
-    const std::size_t length = platform::LoadBigEndian32(subset, record + 12);
+    const std::size_t offset = LoadBigEndian32(subset, record + 8);
+    const std::size_t length = LoadBigEndian32(subset, record + 12);
     Require(offset % 4 == 0 && offset <= subset.size() && length <= subset.size() - offset, "a table in the subset");
   }
   Require(glyphCount > 0, "the subset holds glyph 0");
