@@ -265,8 +265,9 @@ void TQuibVisualObject::ComputeBoundingRect(TPoint aPoint, TRect aRect, bool& Ne
   const std::int64_t width = std::int64_t{b.Right} - b.Left;
   const std::int64_t height = std::int64_t{b.Bottom} - b.Top;
   const std::int64_t fromSide = rightToLeft ? std::int64_t{b.Right} - point.X : std::int64_t{point.X} - b.Left;
-  FBoundingOffset.X = Clamp64(fromSide, 0, width < 0 ? 0 : width);
-  FBoundingOffset.Y = Clamp64(std::int64_t{point.Y} - b.Top, 0, height < 0 ? 0 : height);
+  // A rectangle may span more than an offset holds; the offset stops there.
+  FBoundingOffset.X = Clamp64(fromSide, 0, std::clamp<std::int64_t>(width, 0, INT32_MAX));
+  FBoundingOffset.Y = Clamp64(std::int64_t{point.Y} - b.Top, 0, std::clamp<std::int64_t>(height, 0, INT32_MAX));
 
   if (const std::int32_t w = GetDefaultWidth(); w != 0) {
     if (rightToLeft) {
@@ -303,13 +304,18 @@ bool TQuibVisualObject::ComputeClientRect() {
 
 TRect TQuibVisualObject::GetAvailableRect() const {
   const TRect& b = FBoundingRect;
+  // Within the bounding rectangle, whatever the offset.
+  const std::int32_t top = Clamp64(std::int64_t{b.Top} + FBoundingOffset.Y, b.Top, IntMax(b.Top, b.Bottom));
   if (GetRealTextDirection() == TTextDirection::diRightToLeft) {
-    return {b.Left, b.Top + FBoundingOffset.Y, b.Right - FBoundingOffset.X, b.Bottom};
+    return {b.Left, top, Clamp64(std::int64_t{b.Right} - FBoundingOffset.X, IntMin(b.Left, b.Right), b.Right),
+            b.Bottom};
   }
-  return {b.Left + FBoundingOffset.X, b.Top + FBoundingOffset.Y, b.Right, b.Bottom};
+  return {Clamp64(std::int64_t{b.Left} + FBoundingOffset.X, b.Left, IntMax(b.Left, b.Right)), top, b.Right, b.Bottom};
 }
 
-std::int32_t TQuibVisualObject::GetRequiredHeight() const { return FClientRect.Bottom - FClientRect.Top; }
+std::int32_t TQuibVisualObject::GetRequiredHeight() const {
+  return Clamp64(std::int64_t{FClientRect.Bottom} - FClientRect.Top, INT32_MIN, INT32_MAX);
+}
 
 bool TQuibVisualObject::HasBorder(const TQuibRenderingObject& aObject, int aSide) {
   switch (aObject.BorderStyle()) {
@@ -399,11 +405,11 @@ std::int32_t TQuibVisualObject::FitToParentCell() {
   }
   FBoundingRect = FParent->FBorderRect;
   FBorderRect = FParent->FBorderRect;
-  const std::int32_t height = FClientRect.Bottom - FClientRect.Top;
+  const std::int64_t height = std::int64_t{FClientRect.Bottom} - FClientRect.Top;
   const std::int32_t oldTop = FClientRect.Top;
   FClientRect.Top = AlignedTop(VertAlignment(), content.Top, content.Bottom, height);
-  FClientRect.Bottom = FClientRect.Top + height;
-  return FClientRect.Top - oldTop;
+  FClientRect.Bottom = Clamp64(FClientRect.Top + height, INT32_MIN, INT32_MAX);
+  return Clamp64(std::int64_t{FClientRect.Top} - oldTop, INT32_MIN, INT32_MAX);
 }
 
 void TQuibVisualObject::WriteLinkAndLocation() {
