@@ -69,6 +69,26 @@ inline ToolResult RunTool(const std::string& command) {
 
 inline std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+// The file passes qpdf's structural check, both renderers draw its first
+// page (into files in `scratch`), and pdfinfo reads it; pdfinfo's report.
+inline std::string ExpectValidPdfFile(const fs::path& path, const fs::path& scratch) {
+  const ToolResult check = RunTool("qpdf --check " + Quoted(path));
+  EXPECT_EQ(check.Status, 0) << check.Output;
+  EXPECT_NE(check.Output.find("No syntax or stream encoding errors found"), std::string::npos) << check.Output;
+  const ToolResult poppler = RunTool("pdftoppm -r 20 -f 1 -l 1 -png " + Quoted(path) + " " + Quoted(scratch / "page"));
+  EXPECT_EQ(poppler.Status, 0) << poppler.Output;
+  EXPECT_TRUE(poppler.Output.empty()) << poppler.Output;
+  ToolResult mupdf = RunTool("mutool draw -q -r 20 -o " + Quoted(scratch / "mu.png") + " " + Quoted(path) + " 1");
+  EXPECT_EQ(mupdf.Status, 0) << mupdf.Output;
+  // This build of mutool says so whatever it draws.
+  const std::string noIcc = "warning: ICC support is not available\n";
+  if (mupdf.Output.starts_with(noIcc)) mupdf.Output.erase(0, noIcc.size());
+  EXPECT_TRUE(mupdf.Output.empty()) << mupdf.Output;
+  const ToolResult info = RunTool("pdfinfo " + Quoted(path));
+  EXPECT_EQ(info.Status, 0) << info.Output;
+  return info.Output;
+}
+
 class PdfTest : public ::testing::Test {
  protected:
   PdfTest() {
@@ -107,23 +127,7 @@ class PdfTest : public ::testing::Test {
 
   // The file passes qpdf's structural check, both renderers draw its first
   // page, and pdfinfo reads it; pdfinfo's report.
-  std::string ExpectValidPdf(const fs::path& path) {
-    const ToolResult check = RunTool("qpdf --check " + Quoted(path));
-    EXPECT_EQ(check.Status, 0) << check.Output;
-    EXPECT_NE(check.Output.find("No syntax or stream encoding errors found"), std::string::npos) << check.Output;
-    const ToolResult poppler = RunTool("pdftoppm -r 20 -f 1 -l 1 -png " + Quoted(path) + " " + Quoted(folder_.Path() / "page"));
-    EXPECT_EQ(poppler.Status, 0) << poppler.Output;
-    EXPECT_TRUE(poppler.Output.empty()) << poppler.Output;
-    ToolResult mupdf = RunTool("mutool draw -q -r 20 -o " + Quoted(folder_.Path() / "mu.png") + " " + Quoted(path) + " 1");
-    EXPECT_EQ(mupdf.Status, 0) << mupdf.Output;
-    // This build of mutool says so whatever it draws.
-    const std::string noIcc = "warning: ICC support is not available\n";
-    if (mupdf.Output.starts_with(noIcc)) mupdf.Output.erase(0, noIcc.size());
-    EXPECT_TRUE(mupdf.Output.empty()) << mupdf.Output;
-    const ToolResult info = RunTool("pdfinfo " + Quoted(path));
-    EXPECT_EQ(info.Status, 0) << info.Output;
-    return info.Output;
-  }
+  std::string ExpectValidPdf(const fs::path& path) { return ExpectValidPdfFile(path, folder_.Path()); }
 
   platform::ScopedLocale locale{LocaleWithPaper(9)};
   platform::HeadlessUi ui{"Dezozoro"};
