@@ -1,7 +1,9 @@
 #include "app/FixedNumbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace dz {
@@ -25,6 +27,11 @@ std::string FixedText(double value, int width, int decimals) {
 }
 
 std::string ExponentText(double value) {
+  // The largest doubles round up, in 15 digits, past the largest double, and
+  // such a text would not read back; they are written as the largest
+  // 15-digit number that does.
+  constexpr double kLargestWritten = 1.79769313486231e308;
+  if (std::isfinite(value)) value = std::clamp(value, -kLargestWritten, kLargestWritten);
   TNumberBuffer buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                     std::chars_format::scientific, kMantissaDecimals);

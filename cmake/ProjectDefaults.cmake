@@ -1,6 +1,12 @@
 # Settings every target of the project shares: warnings and, on request, sanitizers.
 add_library(dz_defaults INTERFACE)
 target_compile_options(dz_defaults INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 at -O2 reports overlapping copies inside the standard library's own
+# string concatenation (a known false report of that compiler, gone in 13);
+# it would bury real warnings of ours in the Release build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(dz_defaults INTERFACE -Wno-restrict)
+endif()
 if(DZ_SANITIZE)
   target_compile_options(dz_defaults INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

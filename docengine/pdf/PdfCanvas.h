@@ -98,13 +98,13 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // to open (Launch), or a destination in this document, which is
   // requested as a named location. Strings are aObjNo's. Nothing for an
   // empty link.
-  void WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo);
+  void WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo) override;
 
   // ---- Objects -------------------------------------------------------------------
   // The next object number, reserved: its object is written later with
   // BeginReservedObject. A number never written still gets an object (null)
   // when the file ends.
-  std::int32_t NewObjNo();
+  std::int32_t NewObjNo() override;
   // "n 0 obj" and "<<"; n.
   std::int32_t BeginObject() override;
   // "n 0 obj" and aFirstLine (an empty line when it is empty), for objects
@@ -112,7 +112,7 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::int32_t BeginObjectWithLine(std::string_view aFirstLine);
   // The reserved object aObjNo starts here: "n 0 obj" and "<<". "000" for
   // a number not given or written before.
-  std::int32_t BeginReservedObject(std::int32_t aObjNo);
+  std::int32_t BeginReservedObject(std::int32_t aObjNo) override;
   // aLastLine unless empty, then "endobj".
   void EndObject(std::string_view aLastLine);
   void EndDictObject() override { EndObject(">>"); }
@@ -151,12 +151,12 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // the file is encrypted and aObjNo is above 0 (content streams pass 0),
   // then backspace, tab, line feed, form feed and carriage return written
   // as escapes and "(", ")" and "\" escaped.
-  std::string PdfLiteralString(std::string_view aBytes, std::int32_t aObjNo) const;
+  std::string PdfLiteralString(std::string_view aBytes, std::int32_t aObjNo) const override;
   // The same literal string appended to aText.
   void AppendPdfLiteralString(std::string& aText, std::string_view aBytes, std::int32_t aObjNo) const;
   // A text for outside content streams: in the system's ANSI code page for
   // Ansi text, as UTF-16 big-endian after FE FF for Unicode text.
-  std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const;
+  std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const override;
   // "(D:yyyymmddhhnnss)" in local time.
   std::string PdfDate(TDateTime aDateTime, std::int32_t aObjNo) const;
 
@@ -274,7 +274,8 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
 
  private:
   // The action the viewer runs as the document opens, from the viewer
-  // settings: a page fit, or a full-screen script.
+  // settings: a page fit, or a full-screen script. It starts the chain of
+  // the document's open actions; the triggers on the opening follow it.
   struct TOpenAction {
     std::int32_t ObjNo = 0;
     TDisplayFitMode FitMode = TDisplayFitMode::ftDefault;
@@ -291,6 +292,17 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // ---- Pages (PdfPages.cpp) ----
   void CloseOpenGraphicStates();
   void WritePageObject(std::int32_t aContentObjNo);
+
+  // ---- Triggers (PdfTriggers.cpp) ----
+  // The action dictionaries of the triggers on page events (aPageEvents)
+  // or on the document's events.
+  void WriteDocumentTriggers(bool aPageEvents) const;
+  // The page's additional actions, which start the chains of its events.
+  void WritePageTriggerEntries();
+  // The page's triggers belong to it alone: they go as it ends.
+  void FreePageTriggers();
+  // The catalog's open action and its additional actions.
+  void WriteCatalogTriggerEntries();
 
   // ---- Closing (PdfDocumentEnd.cpp, PdfCatalog.cpp, PdfResourceDictionary.cpp) ----
   void WriteOpenAction();

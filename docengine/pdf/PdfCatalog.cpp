@@ -35,7 +35,7 @@ std::int32_t TPdfCanvas::WriteCatalog(std::int32_t aOutlinesObjNo) {
     EmitLine("/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1/OutputConditionIdentifier" + condition + "/Info" +
              condition + "/DestOutputProfile " + ObjRef(FSrgbProfileObjNo) + ">>]");
   }
-  if (FOpenAction.has_value()) EmitLine("/OpenAction " + ObjRef(FOpenAction->ObjNo));
+  WriteCatalogTriggerEntries();
   EndDictObject();
   return objNo;
 }

@@ -52,6 +52,7 @@ void TPdfCanvas::DoCloseDocument(bool Completed) {
   if (!Completed) return;
 
   WriteOpenAction();
+  WriteDocumentTriggers(false);
   CheckRequiredLocations();
   FFunctions.WriteAll();
   if (!DummyOutput()) WriteResourcesInUse();
@@ -79,6 +80,9 @@ void TPdfCanvas::WriteOpenAction() {
     if (FPageObjNos.empty()) RaiseQuibError(TQuibMessage::InternalError, "TPdfCanvas.WriteOpenAction");
     EmitLine("/S/GoTo");
     EmitLine("/D[" + ObjRef(FPageObjNos.front()) + PdfDestination(*this, action.FitMode, 0, 0) + "]");
+  }
+  if (const TDocumentTrigger* first = FindDocumentTrigger(TDocumentEvent::evOnOpen)) {
+    EmitLine("/Next " + ObjRef(first->PdfObjNo()));
   }
   EndDictObject();
 }

@@ -23,7 +23,9 @@ void TPdfCanvas::EndPage() {
   CloseOpenGraphicStates();
   const std::int32_t contentObjNo = BeginObject();
   WriteStreamObject(FPagePdfCode, contentObjNo, CompressesStream(TPdfStreamKind::PageContent));
+  WriteDocumentTriggers(true);
   WritePageObject(contentObjNo);
+  FreePageTriggers();
   FPagePdfCode.SetSize(0);
   FPagePdfCode.SetPosition(0);
   FPathPenPos.reset();
@@ -76,6 +78,7 @@ void TPdfCanvas::WritePageObject(std::int32_t aContentObjNo) {
     if (params == nullptr) params = quib.DefaultSlideParams();
     if (params != nullptr) CompletePageDictionary(*params, *this);
   }
+  WritePageTriggerEntries();
   EndDictObject();
 }
 

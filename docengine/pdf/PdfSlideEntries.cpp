@@ -48,15 +48,7 @@ constexpr std::array<TTransitionEntry, 16> TransitionEntries = {{
 constexpr std::array<std::string_view, 2> DimensionNames = {"H", "V"};
 constexpr std::array<std::string_view, 5> AngleNames = {"0", "90", "180", "270", "315"};
 
-// In TSlideTransitionSpeed order.
-constexpr std::array<double, 5> TransitionSeconds = {3, 2, 1, 0.7, 0.4};
-
 }  // namespace
-
-double TransitionDuration(TSlideTransitionSpeed aSpeed) {
-  const auto index = static_cast<std::size_t>(aSpeed);
-  return index < TransitionSeconds.size() ? TransitionSeconds[index] : TransitionSeconds[0];
-}
 
 void CompletePageDictionary(const TSlideParams& aParams, TPdfObjectWriter& aWriter) {
   const auto styleIndex = static_cast<std::size_t>(aParams.TransitionStyle());
@@ -72,7 +64,7 @@ void CompletePageDictionary(const TSlideParams& aParams, TPdfObjectWriter& aWrit
   std::size_t direction = aParams.Direction();
   if (direction >= static_cast<std::size_t>(SlideTransitionDirectionCount(aParams.TransitionStyle()))) direction = 0;
   std::string line = "/Trans<</Type/Trans/D ";
-  AppendPdfNumber(line, TransitionDuration(aParams.TransitionSpeed()));
+  AppendPdfNumber(line, aParams.TransitionDuration());
   line += "/S/";
   line += entry.Style;
   line += entry.Prefix;

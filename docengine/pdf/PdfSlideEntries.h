@@ -8,9 +8,6 @@ namespace quib {
 
 class TPdfObjectWriter;
 
-// Seconds a transition takes at a speed: 3, 2, 1, 0.7 or 0.4.
-double TransitionDuration(TSlideTransitionSpeed aSpeed);
-
 // Writes the page's slide entries. "000" for tnRandom, which the page end
 // has resolved to a style before a page is written. A direction beyond the
 // style's directions counts as its first.

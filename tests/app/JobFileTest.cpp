@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -69,6 +70,10 @@ TEST(FixedNumbers, ExponentAndFixedFields) {
   EXPECT_EQ(ExponentText(-1234.5), "-1.23450000000000E+0003");
   EXPECT_EQ(ExponentText(0.0), " 0.00000000000000E+0000");
   EXPECT_EQ(ExponentText(1e-300), " 1.00000000000000E-0300");
+  // The largest doubles would round past the largest double, and not read back.
+  EXPECT_EQ(ExponentText(std::numeric_limits<double>::max()), " 1.79769313486231E+0308");
+  EXPECT_EQ(ExponentText(-std::numeric_limits<double>::max()), "-1.79769313486231E+0308");
+  EXPECT_EQ(ExponentText(1.79769313486231e308), " 1.79769313486231E+0308");
   EXPECT_EQ(FixedText(0.006, 10, 5), "   0.00600");
   EXPECT_EQ(FixedText(0.08, 2, 6), "0.080000");
   EXPECT_EQ(FixedText(-0.5, 6, 2), " -0.50");

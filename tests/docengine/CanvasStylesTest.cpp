@@ -156,6 +156,23 @@ TEST_F(CanvasStyleTest, DefiningAParameterMakesTheStyleAndKeepsItsLine) {
   EXPECT_TRUE(body->Loaded());
 }
 
+TEST_F(CanvasStyleTest, AStyleWhoseDefinitionFailsIsNotMade) {
+  // Neither form leaves a style it made behind, so that no later definition
+  // builds on a style whose own definition was never recorded.
+  TQuibCanvas& canvas = Canvas();
+  EXPECT_EQ(RaisedError([&] { canvas.DefineStyle(u"Head", u"FontSize=16;FontColor=nocolour"); })->ErrorNo(), 44);
+  EXPECT_EQ(RaisedError([&] { canvas.DefineStyle(u"Head", u"NoSuchKey", TQuibVariant::Integer(1)); })->ErrorNo(), 44);
+  EXPECT_EQ(RaisedError([&] { canvas.DefineStyle(u"Body", u"Head"); })->ErrorNo(), 66);
+  EXPECT_EQ(Named().Count(), 0u);
+
+  // A style that was there stays, with what the definition set before it failed.
+  canvas.DefineStyle(u"Head", u"FontSize=16");
+  EXPECT_EQ(RaisedError([&] { canvas.DefineStyle(u"Head", u"FontBold=1;FontColor=nocolour"); })->ErrorNo(), 44);
+  ASSERT_NE(FindNamed(u"Head"), nullptr);
+  EXPECT_EQ(FindNamed(u"Head")->FontSize(), 16);
+  EXPECT_TRUE(FindNamed(u"Head")->FontBold());
+}
+
 TEST_F(CanvasStyleTest, StyleDefinitionsAreRecordedOnlyDuringADocument) {
   quib.CreateRecorder();
   Canvas().OpenDocument();  // recording, but no document open

@@ -61,18 +61,8 @@ TEST(PdfFileIdentifierTest, TimeProcessSerialAndEveryThirdLetterOfTheName) {
 
 // ---- Objects -------------------------------------------------------------------------------
 
-class PdfObjectTest : public PdfTest {
+class PdfObjectTest : public PdfStreamTest {
  protected:
-  // A document open on its first page, written into `out`.
-  void Open() {
-    quib.SetOutStream(&out);
-    quib.BeginDoc();
-  }
-  std::string Close() {
-    quib.EndDoc();
-    quib.SetOutStream(nullptr);
-    return out.str();
-  }
   // A valid object to refer to: a form of 10 by 10 points.
   std::int32_t WriteForm() {
     const std::int32_t objNo = Pdf().BeginObject();
@@ -82,8 +72,6 @@ class PdfObjectTest : public PdfTest {
     Pdf().WriteStreamObject(content, objNo, false);
     return objNo;
   }
-
-  std::ostringstream out;
 };
 
 TEST_F(PdfObjectTest, AReservedObjectIsWrittenLaterWhereItsEntryPoints) {
@@ -406,12 +394,19 @@ TEST_F(PdfObjectTest, NoOutlineWithoutBookmarks) {
 // Collects the lines a writer is given.
 class LineWriter final : public TPdfObjectWriter {
  public:
+  std::int32_t NewObjNo() override { return 0; }
   std::int32_t BeginObject() override { return 0; }
+  std::int32_t BeginReservedObject(std::int32_t aObjNo) override { return aObjNo; }
   void EmitLine(std::string_view aLine) override { lines.emplace_back(aLine); }
   void EndDictObject() override {}
   std::span<const std::int32_t> PageObjNos() const override { return {}; }
   std::string PdfLength(std::int32_t x) const override { return std::to_string(x); }
   std::string PdfY(std::int32_t y) const override { return std::to_string(y); }
+  std::string PdfLiteralString(std::string_view aBytes, std::int32_t) const override {
+    return "(" + std::string(aBytes) + ")";
+  }
+  std::string PdfTextString(std::u16string_view, std::int32_t) const override { return "()"; }
+  void WriteLinkAction(std::u16string_view, std::int32_t) override {}
   std::vector<std::string> lines;
 };
 

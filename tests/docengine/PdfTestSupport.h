@@ -137,6 +137,23 @@ class PdfTest : public ::testing::Test {
   PdfQuib quib;
 };
 
+// A document written into `out`: Open begins it on its first page, Close
+// ends it and gives its bytes.
+class PdfStreamTest : public PdfTest {
+ protected:
+  void Open() {
+    quib.SetOutStream(&out);
+    quib.BeginDoc();
+  }
+  std::string Close() {
+    quib.EndDoc();
+    quib.SetOutStream(nullptr);
+    return out.str();
+  }
+
+  std::ostringstream out;
+};
+
 // The value pdfinfo reports for a key ("Producer"), without the padding.
 inline std::string InfoField(const std::string& info, std::string_view key) {
   const std::string label = "\n" + std::string(key) + ":";

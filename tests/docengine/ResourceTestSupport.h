@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "docengine/core/resources/PdfObjectWriter.h"
+#include "docengine/core/text/AnsiText.h"
 #include "docengine/core/document/QuibBookmark.h"
 #include "docengine/core/resources/QuibLocation.h"
 #include "tests/docengine/CanvasTestSupport.h"
@@ -33,11 +34,12 @@ class TestPdfCanvas : public TestPageCanvas, public TPdfObjectWriter {
     return std::make_unique<TestBookmark>(*this, aParent, aX, aY, std::move(aText), WantOpenAtStart);
   }
 
-  std::int32_t BeginObject() override {
-    const std::int32_t number = nextObjNo++;
-    lines.push_back(std::to_string(number) + " 0 obj");
+  std::int32_t NewObjNo() override { return nextObjNo++; }
+  std::int32_t BeginObject() override { return BeginReservedObject(NewObjNo()); }
+  std::int32_t BeginReservedObject(std::int32_t aObjNo) override {
+    lines.push_back(std::to_string(aObjNo) + " 0 obj");
     lines.emplace_back("<<");
-    return number;
+    return aObjNo;
   }
   void EmitLine(std::string_view aLine) override { lines.emplace_back(aLine); }
   void EndDictObject() override {
@@ -47,6 +49,16 @@ class TestPdfCanvas : public TestPageCanvas, public TPdfObjectWriter {
   std::span<const std::int32_t> PageObjNos() const override { return pageObjNos; }
   std::string PdfLength(std::int32_t x) const override { return Number(UnitToPoint(x)); }
   std::string PdfY(std::int32_t y) const override { return Number(UnitToPoint(Quib().PageHeight() - y)); }
+  // Strings as they are, in parentheses; a link as its target.
+  std::string PdfLiteralString(std::string_view aBytes, std::int32_t /*aObjNo*/) const override {
+    return "(" + std::string(aBytes) + ")";
+  }
+  std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const override {
+    return PdfLiteralString(UnicodeToAnsi(aText), aObjNo);
+  }
+  void WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo) override {
+    lines.push_back("/Link" + PdfTextString(aLink, aObjNo));
+  }
 
   std::vector<std::string> lines;
   std::vector<std::int32_t> pageObjNos;

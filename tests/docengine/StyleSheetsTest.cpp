@@ -77,6 +77,8 @@ TEST_F(StyleSheetTest, ResolutionThatMakesNoProgressIsCircular) {
       {"[Z]\nFontBold=1\n[A]\nParent=B\n[B]\nModel=A\n", "[Error#014]\r\nCircular reference in style sheet: A"},
       {"[A]\nParent=Missing\n", "[Error#066]\r\nStyle not found: Missing"},
       {"[A]\nFontSize=9\n[Bad:Name]\n", "[Error#040]\r\nInvalid name: Bad:Name"},
+      {"[A]\nFontSize=9\n[0]\nFontBold=1\n", "[Error#040]\r\nInvalid name: 0"},
+      {"[]\nFontSize=9\n", "[Error#040]\r\nInvalid name"},
       {"[A]\nFontSize=big\n", "[Error#044]\r\nInvalid style parameter: FontSize"},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/ByteOrder.h"
 
@@ -80,7 +81,10 @@ void TestCodeRow::LoadGlyphIndexes() {
 }
 
 TestFontManager::TestFontManager(const platform::FontDeviceContext& dc)
-    : dc_(&dc), lookup_([&dc](char16_t c) { return dc.GlyphIndices(std::u16string(1, c)).front(); }) {}
+    : face_(&dc.Face()), lookup_([&dc](char16_t c) { return dc.GlyphIndices(std::u16string(1, c)).front(); }) {}
+
+TestFontManager::TestFontManager(const platform::FontFace& face, GlyphLookup lookup)
+    : face_(&face), lookup_(std::move(lookup)) {}
 
 TestFontManager::TestFontManager(FontBytes bytes, GlyphLookup lookup)
     : bytes_(std::move(bytes)), lookup_(std::move(lookup)) {}
@@ -107,12 +111,12 @@ std::uint16_t TestFontManager::SubsetGlyph(char16_t character) const {
 }
 
 std::optional<std::size_t> TestFontManager::FontDataSize(std::uint32_t tag) const {
-  return dc_ != nullptr ? dc_->FontDataSize(tag) : bytes_->Size(tag);
+  return face_ != nullptr ? face_->FontDataSize(tag, 0) : bytes_->Size(tag);
 }
 
 std::optional<std::size_t> TestFontManager::ReadFontData(std::uint32_t tag, std::size_t offset,
                                                          std::span<std::byte> buffer) const {
-  return dc_ != nullptr ? dc_->ReadFontData(tag, offset, buffer) : bytes_->Read(tag, offset, buffer);
+  return face_ != nullptr ? face_->ReadFontData(tag, offset, buffer) : bytes_->Read(tag, offset, buffer);
 }
 
 }  // namespace quib::subsettest

@@ -1,9 +1,10 @@
 #pragma once
-// A font manager for the subsetter's tests and benchmark: the used
-// characters of a UTF-16 text in rows of 256 codes, glyph numbers from a
-// lookup, and font data either from the platform's device context (as the
-// document's font managers read it) or from bytes in memory (so that tests
-// can damage them), read with the same semantics.
+// A font manager for the subsetter's tests, benchmark and fuzz target: the
+// used characters of a UTF-16 text in rows of 256 codes, glyph numbers from
+// a lookup, and font data either from the platform's face (as the
+// document's font managers read it through their device context) or from
+// bytes in memory (so that tests can damage them), read with the same
+// semantics.
 
 #include <array>
 #include <cstddef>
@@ -83,6 +84,8 @@ class TestFontManager : public TSubsetFontManager {
  public:
   // Data and glyphs of the face the device context has selected.
   explicit TestFontManager(const platform::FontDeviceContext& dc);
+  // Data of the face; glyphs from the lookup.
+  TestFontManager(const platform::FontFace& face, GlyphLookup lookup);
   // Data from bytes; glyphs from the lookup (0xFFFF for a missing character).
   TestFontManager(FontBytes bytes, GlyphLookup lookup);
   // The rows keep a reference to the lookup.
@@ -104,7 +107,7 @@ class TestFontManager : public TSubsetFontManager {
   TSubsetCodeRow& CodeRows(int index) override { return *rows_.at(static_cast<std::size_t>(index)); }
 
  private:
-  const platform::FontDeviceContext* dc_ = nullptr;
+  const platform::FontFace* face_ = nullptr;
   std::optional<FontBytes> bytes_;
   GlyphLookup lookup_;
   std::vector<std::unique_ptr<TestCodeRow>> rows_;

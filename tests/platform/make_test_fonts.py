@@ -2,7 +2,8 @@
 a TrueType font that forbids embedding, an OpenType font with PostScript
 (CFF) outlines, a font with only a symbol character map, and a collection of
 two faces. All are small ASCII subsets of Liberation Sans under names of
-their own, so that fontconfig finds them by family.
+their own, so that fontconfig finds them by family. The fuzz targets' seed
+fonts are the same made of fewer characters (fuzz/make_seeds.py).
 
 usage: make_test_fonts.py SOURCE.ttf OUTPUT_FOLDER
 """
@@ -19,14 +20,14 @@ from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
 ASCII = list(range(0x20, 0x7F))
 
 
-def ascii_subset(source):
+def ascii_subset(source, unicodes=ASCII):
     font = TTFont(source)
     options = subset.Options()
     options.name_IDs = ["*"]
     options.notdef_outline = True
     options.drop_tables += ["FFTM"]
     subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=ASCII)
+    subsetter.populate(unicodes=unicodes)
     subsetter.subset(font)
     return font
 
@@ -41,16 +42,16 @@ def rename(font, family, style="Regular"):
         table.setName(text, name_id, 1, 0, 0)
 
 
-def no_embedding_font(source, folder):
-    font = ascii_subset(source)
+def no_embedding_font(source, folder, unicodes=ASCII):
+    font = ascii_subset(source, unicodes)
     rename(font, "Dz NoEmbed Sans")
     font["OS/2"].fsType = 0x0002  # restricted licence: no embedding
     font.save(os.path.join(folder, "DzNoEmbedSans.ttf"))
 
 
-def cff_font(source, folder):
+def cff_font(source, folder, unicodes=ASCII):
     """The ASCII glyphs of the source drawn again as CFF outlines."""
-    font = ascii_subset(source)
+    font = ascii_subset(source, unicodes)
     glyph_set = font.getGlyphSet()
     order = font.getGlyphOrder()
     char_strings = {}
@@ -77,9 +78,9 @@ def cff_font(source, folder):
     builder.save(os.path.join(folder, "DzCffSans.otf"))
 
 
-def symbol_font(source, folder):
+def symbol_font(source, folder, unicodes=ASCII):
     """Only a (3,0) character map, whose codes are U+F020 .. U+F07E."""
-    font = ascii_subset(source)
+    font = ascii_subset(source, unicodes)
     rename(font, "Dz Symbol")
     cmap = font.getBestCmap()
     table = CmapSubtable.newSubtable(4)
@@ -92,10 +93,10 @@ def symbol_font(source, folder):
     font.save(os.path.join(folder, "DzSymbol.ttf"))
 
 
-def collection(source, folder):
-    first = ascii_subset(source)
+def collection(source, folder, unicodes=ASCII):
+    first = ascii_subset(source, unicodes)
     rename(first, "Dz Collection One")
-    second = ascii_subset(source)
+    second = ascii_subset(source, unicodes)
     rename(second, "Dz Collection Two")
     second["OS/2"].usWinAscent += 100  # so that the two faces measure apart
     pair = TTCollection()

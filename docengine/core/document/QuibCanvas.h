@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "docengine/core/document/CanvasKinds.h"
+#include "docengine/core/document/Triggers.h"
 #include "docengine/core/values/DateTime.h"
 #include "docengine/core/fonts/FontManagerList.h"
 #include "docengine/core/settings/QuibEnums.h"
@@ -45,6 +46,7 @@ class TGraphic;
 class TQuibBookmark;
 class TQuibInteractiveOutput;
 class TQuibLayer;
+class TQuibLayerGroupResource;
 class TQuibNamedResource;
 class TQuibResource;
 class TQuibSignature;
@@ -251,6 +253,20 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
       return dynamic_cast<const TResource*>(&resource) != nullptr;
     }));
   }
+
+  // ---- Layer groups and document triggers ------------------------------------------
+  // The layer group of that name (letter case ignored); the built-in groups
+  // "Print only" and "Display only" are made the first time they are asked
+  // for. "057" with the name for any other name that no group has.
+  TQuibLayerGroupResource& FindLayerGroup(std::u16string_view aGroupName);
+  // The actions on the events of the document and of the current page, in
+  // the order they were made; the PDF canvas writes them, and frees those
+  // of a page as the page ends.
+  TDocumentTriggers& DocumentTriggers() { return FDocumentTriggers; }
+  const TDocumentTriggers& DocumentTriggers() const { return FDocumentTriggers; }
+  // The first trigger of the event, the one its chain starts with; nullptr
+  // when the event has none.
+  TDocumentTrigger* FindDocumentTrigger(TDocumentEvent aEvent) const { return FDocumentTriggers.Find(aEvent); }
 
   // ---- Measuring ---------------------------------------------------------------
   std::shared_ptr<TFontManager> FindFontManager(const platform::TFont& aFont) override;
@@ -522,6 +538,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   TQuibVisualObject* FBrokenObject = nullptr;
   bool FClosing = false;
   const TQuibRenderingObject* FCurrentObject = nullptr;
+  TDocumentTriggers FDocumentTriggers;
   bool FDummyOutput = false;
   bool FEnableOutput = true;
   TFontManagerList FFontManagers;

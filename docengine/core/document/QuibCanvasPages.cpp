@@ -15,6 +15,7 @@ void TQuibCanvas::Clear() {
   {
     // Freeing the document's objects records nothing.
     const TRecordingScope notRecorded(FRecordingStates, false);
+    FDocumentTriggers.Clear();
     FFontManagers.Clear();
   }
   if (FClosing) return;

@@ -92,10 +92,11 @@ void TQuibCanvas::DefineStyle(std::u16string_view aStyleName, std::u16string_vie
   CheckStyleName(aStyleName);
   const std::u16string valueText = VariantToStr(aValue);
   if (valueText.empty()) return;
-  TRenderingManager& style = *Quib().StyleContext().NamedStyles().FindStyle(aStyleName, TFindStyleMode::fsCreate);
-  // Defined first, so that a refused value leaves no line behind.
-  style.Define(aParameterName, aValue);
-  style.Params().SetValue(aParameterName, valueText);
+  Quib().StyleContext().NamedStyles().DefineStyle(aStyleName, [&](TRenderingManager& style) {
+    // Defined first, so that a refused value leaves no line behind.
+    style.Define(aParameterName, aValue);
+    style.Params().SetValue(aParameterName, valueText);
+  });
   if (Quib().Active() && IsRecording(this)) {
     Quib().Recorder()->WriteRecord<TQuibOpCode::DefineStyle>(aStyleName, aParameterName, valueText);
   }
@@ -103,9 +104,10 @@ void TQuibCanvas::DefineStyle(std::u16string_view aStyleName, std::u16string_vie
 
 void TQuibCanvas::DefineStyle(std::u16string_view aStyleName, std::u16string_view aStyleDef) {
   CheckStyleName(aStyleName);
-  TRenderingManager& style = *Quib().StyleContext().NamedStyles().FindStyle(aStyleName, TFindStyleMode::fsCreate);
-  style.LoadFromStyleDef(aStyleDef, &style);
-  style.SetLoaded(true);
+  Quib().StyleContext().NamedStyles().DefineStyle(aStyleName, [&](TRenderingManager& style) {
+    style.LoadFromStyleDef(aStyleDef, &style);
+    style.SetLoaded(true);
+  });
   if (Quib().Active() && IsRecording(this)) {
     Quib().Recorder()->WriteRecord<TQuibOpCode::DefineStyle>(aStyleName, std::u16string_view{}, aStyleDef);
   }

@@ -1,6 +1,7 @@
 #pragma once
-// What the engine core's PDF writers (resources, bookmarks) need of the PDF
-// canvas: its object operations, its page objects and its value encoders.
+// What the engine core's PDF writers (resources, bookmarks, triggers) need
+// of the PDF canvas: its object operations, its page objects and its value
+// encoders.
 // The PDF canvas implements it; a resource finds it on the component's
 // canvas and refuses to write PDF to any other canvas.
 
@@ -13,8 +14,13 @@ namespace quib {
 
 class TPdfObjectWriter {
  public:
+  // The next object number, reserved for an object written later with
+  // BeginReservedObject.
+  virtual std::int32_t NewObjNo() = 0;
   // Starts a dictionary object ("n 0 obj", "<<") and returns its number.
   virtual std::int32_t BeginObject() = 0;
+  // Starts the dictionary object of a reserved number; aObjNo.
+  virtual std::int32_t BeginReservedObject(std::int32_t aObjNo) = 0;
   // One line of the output (a line feed follows it).
   virtual void EmitLine(std::string_view aLine) = 0;
   // Ends a dictionary object (">>", "endobj").
@@ -26,6 +32,14 @@ class TPdfObjectWriter {
   // A y in document units (from the top of the page) as a PDF number of
   // points from the bottom.
   virtual std::string PdfY(std::int32_t y) const = 0;
+  // 8-bit text as a literal string "(...)" of object aObjNo (encrypted with
+  // its key when the file is).
+  virtual std::string PdfLiteralString(std::string_view aBytes, std::int32_t aObjNo) const = 0;
+  // A text of object aObjNo in the document's text encoding.
+  virtual std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const = 0;
+  // The entries of the action that goes to a link target, strings of object
+  // aObjNo; nothing for an empty target.
+  virtual void WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo) = 0;
 
   // A point in PDF user space: x, a blank, y.
   std::string PdfPoint(std::int32_t x, std::int32_t y) const { return PdfLength(x) + " " + PdfY(y); }

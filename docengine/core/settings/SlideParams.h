@@ -44,6 +44,8 @@ class TSlideParams {
   void SetTransitionStyle(TSlideTransitionStyle value) { FTransitionStyle = value; }
   TSlideTransitionSpeed TransitionSpeed() const { return FTransitionSpeed; }
   void SetTransitionSpeed(TSlideTransitionSpeed value) { FTransitionSpeed = value; }
+  // Seconds the transition takes at its speed: 3, 2, 1, 0.7 or 0.4.
+  double TransitionDuration() const;
 
  private:
   TQuib* FQuib;  // the component whose pages these are (not owned)

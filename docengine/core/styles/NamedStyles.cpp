@@ -56,6 +56,23 @@ TRenderingManager* TNamedStyles::FindStyle(std::u16string_view aName, TFindStyle
   return nullptr;
 }
 
+TRenderingManager& TNamedStyles::DefineStyle(std::u16string_view aName,
+                                             const std::function<void(TRenderingManager&)>& aDefine) {
+  const bool made = FindStyle(aName, TFindStyleMode::fsFind) == nullptr;
+  TRenderingManager& style = *FindStyle(aName, TFindStyleMode::fsCreate);
+  try {
+    aDefine(style);
+  } catch (...) {
+    // The style made here is the last of the list.
+    if (made && FStyles.back().get() == &style) {
+      const std::unique_ptr<TRenderingManager> failed = std::move(FStyles.back());
+      FStyles.pop_back();
+    }
+    throw;
+  }
+  return style;
+}
+
 void TNamedStyles::Clear() { FreeStyles(FStyles); }
 
 void TNamedStyles::ResolveStyleSheet() {
@@ -90,7 +107,11 @@ void TNamedStyles::LoadStyleSheet(const std::filesystem::path& aStyleSheetName) 
     quib.AbortWithError(TQuibMessage::CannotOpenFile, fileName);
   }
   const std::vector<std::string> sections = sheet.SectionNames();
-  for (const std::string& section : sections) CheckName(Utf8ToUnicode(section));
+  for (const std::string& section : sections) {
+    // "" names no style and "0" the defaults: neither can be a style of its own.
+    if (section.empty() || section == "0") RaiseQuibError(TQuibMessage::InvalidName, section);
+    CheckName(Utf8ToUnicode(section));
+  }
 
   // The styles there were stay aside until the new ones have resolved, and
   // come back if they do not.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ class TNamedStyles {
   // list; any other name as the mode says.
   TRenderingManager* FindStyle(std::u16string_view aName, TFindStyleMode aMode);
 
+  // Finds or makes the named style and defines it with aDefine. A style
+  // made here goes again when aDefine throws, so that no later call can use
+  // a style whose definition failed, which no recording holds either.
+  TRenderingManager& DefineStyle(std::u16string_view aName, const std::function<void(TRenderingManager&)>& aDefine);
+
   // Frees every named style, the last made first.
   void Clear();
 
@@ -49,7 +55,8 @@ class TNamedStyles {
   // Replaces the named styles by the sections of an INI style sheet: each
   // section a style, its key=value lines the style's parameter lines, then
   // resolved. "023:File not found" or "012:Can't open file" abort the open
-  // document; a name with a forbidden character raises "040:Invalid name".
+  // document; a name with a forbidden character, an empty name and "0"
+  // raise "040:Invalid name".
   // Whatever fails, the styles that were there before stay.
   void LoadStyleSheet(const std::filesystem::path& aStyleSheetName);
 

@@ -1,0 +1,154 @@
+#pragma once
+// What the targets that write a document share: the setting every document
+// is made in (an A4 locale and the companion libraries of the build), a
+// document written into memory, what a style's definition text carries,
+// the drawing a style is tried with, the replay of a recorded call stream,
+// and the end of a document that an engine error broke off.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docengine/core/Quib.h"
+#include "docengine/core/QuibCanvas.h"
+#include "docengine/core/QuibDocument.h"
+#include "docengine/core/QuibEnvironment.h"
+#include "docengine/core/QuibError.h"
+#include "docengine/core/QuibMessages.h"
+#include "docengine/core/ParamLines.h"
+#include "docengine/core/RenderingManager.h"
+#include "docengine/core/StyleParams.h"
+#include "docengine/core/TextUtils.h"
+#include "fuzz/FuzzRequire.h"
+#include "fuzz/MemoryPdfQuib.h"
+#include "platform/HeadlessUi.h"
+#include "platform/Locale.h"
+
+namespace quib::fuzzing {
+
+// Made once per process, before the first document.
+struct TDocumentSetting {
+  TDocumentSetting() {
+    platform::LocaleInfo info;
+    info.PaperSize = 9;
+    info.TempDirectory = "/tmp/";
+    locale = std::make_unique<platform::ScopedLocale>(info);
+    QuibEnvironment().LibraryPath = DZ_FUZZ_COMPANION_DIR;
+  }
+  std::unique_ptr<platform::ScopedLocale> locale;
+};
+
+// A document an error left open is aborted, as a program would; an abort
+// may report an error of its own.
+inline void AbortIfActive(TQuib& aQuib) {
+  try {
+    if (aQuib.Active()) aQuib.Abort();
+  } catch (const EQuibError&) {
+  }
+}
+
+// Definition texts have no escape: each double quote toggles quoting as a
+// text is read back, and items are trimmed. A text parameter is carried by
+// its style's definition text when, written as that text writes it (in
+// quotes when it holds a ";"), it reads back as one item with the same text.
+// A text with an unpaired quote, with quotes that leave a ";" outside them,
+// or with blanks at either end is not; a style that holds one is not carried
+// by its definition text, which new pages record the canvas style by.
+inline bool CarriedByDefinitionText(const std::u16string& value) {
+  const std::u16string written = value.find(u';') == std::u16string::npos ? value : u"\"" + value + u"\"";
+  const std::vector<std::u16string> items = SplitQuoted(u"Key=" + written + u";Next=0", u';');
+  if (items.size() != 2) return false;
+  std::u16string read = SplitParamLine(items[0]).second;
+  if (read.size() >= 2 && read.front() == u'"' && read.back() == u'"') read = read.substr(1, read.size() - 2);
+  return read == value;
+}
+
+inline bool DefinitionTextCarries(const TRenderingManager& style) {
+  for (std::size_t param = 0; param < StyleParamTable.size(); ++param) {
+    if (StyleParamTable[param].Kind != TStyleParamKind::Text) continue;
+    if (!CarriedByDefinitionText(style.ParamDef(static_cast<TStyleParam>(param)))) return false;
+  }
+  return true;
+}
+
+// What content objects draw with a style: a line of text in it, and the
+// background and border of the box around it, `aTop` down the page.
+inline void DrawWithStyle(TQuibCanvas& aCanvas, TRenderingManager& aStyle, std::int32_t aTop) {
+  const TRect box{100, aTop, 1500, aTop + 300};
+  aCanvas.PaintBackground(box, aStyle);
+  aCanvas.PaintBorder(box, aStyle);
+  aCanvas.TextOut(150, aTop + 50, u"Absorption \u03b1 = 0.85 at 500 Hz");
+}
+
+// A component whose PDF canvas writes its document into memory and which
+// records what it is asked to do, under a user interface without a screen
+// that answers every warning at once. The interface lives as long as the
+// component, whose end may still report.
+class TMemoryDocument {
+ public:
+  TMemoryDocument() : FInstalled(FUi), FQuib(FOutput) { FQuib.CreateRecorder(); }
+  TMemoryDocument(const TMemoryDocument&) = delete;
+  TMemoryDocument& operator=(const TMemoryDocument&) = delete;
+
+  TQuib& Quib() { return FQuib; }
+
+ private:
+  platform::HeadlessUi FUi{"Dezozoro"};
+  platform::ScopedUi FInstalled;
+  std::ostringstream FOutput;
+  TMemoryPdfQuib FQuib;
+};
+
+// Plays a recorded call stream as a loaded document is played: onto a
+// memory document of its own, which records the replay afresh. The
+// player's error ends the play and is thrown on, once the document is
+// ended.
+inline void PlayRecording(std::span<const std::byte> aCode) {
+  TMemoryDocument target;
+  TQuib& quib = target.Quib();
+  // A loaded document: the component it replays onto is its own.
+  TQuibDocument document(&quib);
+  document.AssignCode(aCode);
+  try {
+    document.Play(quib, 1, std::numeric_limits<std::int32_t>::max(), /*ResetPlayer=*/true, /*ResetRecorder=*/false,
+                  /*ResetPageCounters=*/true, /*DoEndDoc=*/true);
+  } catch (const EQuibError&) {
+    AbortIfActive(quib);
+    quib.FreePlayer();
+    throw;
+  }
+  AbortIfActive(quib);
+  quib.FreePlayer();
+}
+
+// The three digits of a numbered message.
+inline std::uint16_t MessageCode(TQuibMessage aMessage) {
+  const std::string_view text = QuibMessageText(aMessage);
+  return static_cast<std::uint16_t>((text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0'));
+}
+
+// The recording of a document the engine ended, and so wrote itself, must
+// be read by the player: its records, and the style texts and names in them.
+// What the replay draws may still fail as drawing does, since the replay
+// need not draw with the same font: a new page records the canvas style by
+// its definition text, which stands without the parent the style may have
+// had, so a later change of that parent shows only where it was made.
+inline void RequireRecordingReads(const TQuib& aQuib) {
+  try {
+    PlayRecording(aQuib.Recorder()->Code());
+  } catch (const EQuibError& error) {
+    for (const TQuibMessage unread : {TQuibMessage::FileCorrupted, TQuibMessage::InvalidStyleParameter,
+                                      TQuibMessage::StyleNotFound, TQuibMessage::CircularStyleReference,
+                                      TQuibMessage::InvalidName}) {
+      fuzz::Require(error.ErrorNo() != MessageCode(unread),
+                    std::string("the player reads the document's recording: ") + error.what());
+    }
+  }
+}
+
+}  // namespace quib::fuzzing

@@ -1,0 +1,370 @@
+"""Writes the seed corpora of the fuzz targets whose inputs are files (the
+recordings come from MakeRecordingSeeds): small files of every kind each
+reader takes, written into fuzz/corpus/<Target>/. Inputs kept there for a
+finding are left alone. The fonts are subsets of Liberation Sans under names
+of their own, made as the font tests make theirs; they need fontTools
+(python3-fonttools).
+
+usage: make_seeds.py [LIBERATION_SANS.ttf]
+"""
+
+import os
+import shutil
+import struct
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, "corpus")
+LIBERATION_SANS = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
+
+
+def write(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("latin-1")
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(data)
+
+
+def lines(*texts):
+    return "".join(text + "\r\n" for text in texts)
+
+
+# ---- BMP files ------------------------------------------------------------------
+
+BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS = 0, 3, 6
+
+
+def pixel_rows(width, height, bits):
+    """Rows of a small pattern, each padded to whole 32-bit words."""
+    stride = (width * bits + 31) // 32 * 4
+    rows = []
+    for y in range(height):
+        used = (width * bits + 7) // 8
+        row = bytes((x * 37 + y * 91 + 5) % 256 for x in range(used))
+        rows.append(row + bytes(stride - used))
+    return b"".join(rows)
+
+
+def bmp(width, height, bits, header_size=40, compression=BI_RGB, palette=0, masks=None, top_down=False,
+        masks_after_header=False, colors_used=0, pixels_per_metre=(3780, 3780)):
+    if header_size == 12:
+        header = struct.pack("<IHHHH", 12, width, height, 1, bits)
+        entry = 3
+    else:
+        header = struct.pack("<IiiHHIIiiII", header_size, width, -height if top_down else height, 1, bits,
+                             compression, 0, pixels_per_metre[0], pixels_per_metre[1], colors_used, 0)
+        if masks and not masks_after_header:
+            header += struct.pack("<" + "I" * len(masks), *masks)
+        header += bytes(header_size - len(header))
+        entry = 4
+    extra = struct.pack("<" + "I" * len(masks), *masks) if masks and masks_after_header else b""
+    colours = b"".join(bytes(((i * 85) % 256, (i * 170) % 256, (255 - i * 17) % 256))[:3] + bytes(entry - 3)
+                       for i in range(palette))
+    offset = 14 + len(header) + len(extra) + len(colours)
+    pixels = pixel_rows(width, height, bits)
+    file_header = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    return file_header + header + extra + colours + pixels
+
+
+def black_white_bmp():
+    colours = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    header = struct.pack("<IiiHHIIiiII", 40, 9, 3, 1, 1, BI_RGB, 0, 0, 0, 2, 0)
+    pixels = pixel_rows(9, 3, 1)
+    offset = 14 + 40 + len(colours)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + header + colours + pixels
+
+
+BITMAPS = {
+    "core-1bit.bmp": bmp(5, 3, 1, header_size=12, palette=2),
+    "black-white-1bit.bmp": black_white_bmp(),
+    "info-4bit-short-palette.bmp": bmp(3, 2, 4, palette=5, colors_used=5),
+    "info-8bit-top-down.bmp": bmp(3, 3, 8, palette=16, colors_used=16, top_down=True),
+    "info-16bit-555.bmp": bmp(3, 2, 16),
+    "info-16bit-565-masks-after.bmp": bmp(2, 2, 16, compression=BI_BITFIELDS, masks=(0xF800, 0x07E0, 0x001F),
+                                          masks_after_header=True),
+    "info-24bit.bmp": bmp(3, 2, 24, pixels_per_metre=(0, 0)),
+    "v4-32bit-masks.bmp": bmp(2, 2, 32, header_size=108, compression=BI_BITFIELDS,
+                              masks=(0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)),
+    "v5-32bit-alpha-masks.bmp": bmp(2, 3, 32, header_size=124, compression=BI_ALPHABITFIELDS,
+                                    masks=(0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF)),
+    "info-32bit-plain.bmp": bmp(1, 1, 32),
+}
+
+
+# ---- TIFF files ------------------------------------------------------------------
+
+def tiff(pages, big_endian=False, bigtiff=False, loop=False):
+    """Pages of 8-bit gray pixels, (width, height) each, uncompressed, one
+    strip a page; the last page links back to the first when `loop`."""
+    order = ">" if big_endian else "<"
+    offset_format = "Q" if bigtiff else "I"
+    entry_format = order + ("HHQ" if bigtiff else "HHI")
+    link_size = 8 if bigtiff else 4
+    data = bytearray(b"MM" if big_endian else b"II")
+    data += struct.pack(order + "H", 43 if bigtiff else 42)
+    if bigtiff:
+        data += struct.pack(order + "HH", 8, 0)
+    first_link = len(data)
+    data += bytes(link_size)
+    links = [first_link]
+    ifds = []
+    for index, (width, height) in enumerate(pages):
+        strip = len(data)
+        data += bytes((x * 29 + index * 71) % 256 for x in range(width * height))
+        if len(data) % 2:
+            data += b"\0"
+        ifds.append(len(data))
+        struct.pack_into(order + offset_format, data, links[-1], len(data))
+        short, long_ = 3, 4
+        entries = [(256, short, width), (257, short, height), (258, short, 8), (259, short, 1), (262, short, 1),
+                   (273, long_, strip), (277, short, 1), (278, short, height), (279, long_, width * height)]
+        data += struct.pack(order + ("Q" if bigtiff else "H"), len(entries))
+        for tag, kind, value in entries:
+            data += struct.pack(entry_format, tag, kind, 1)
+            # A value is left-justified in its field.
+            packed = struct.pack(order + ("H" if kind == short else "I"), value)
+            data += packed + bytes((8 if bigtiff else 4) - len(packed))
+        links.append(len(data))
+        data += bytes(link_size)
+    if loop:
+        struct.pack_into(order + offset_format, data, links[-1], ifds[0])
+    return bytes(data)
+
+
+COMPRESSION = {"auto": 0, "none": 1, "zlib": 2, "lzw": 3, "jpeg": 4, "jpeg2000": 5, "ccitt": 6}
+
+
+def tiff_input(scheme, bitmap, existing=b""):
+    return bytes((COMPRESSION[scheme],)) + struct.pack("<I", len(bitmap)) + bitmap + existing
+
+
+TIFF_PAGES = {
+    "new-file-auto-24bit.bin": tiff_input("auto", BITMAPS["info-24bit.bmp"]),
+    "new-file-ccitt-black-white.bin": tiff_input("ccitt", BITMAPS["black-white-1bit.bmp"]),
+    "append-lzw-palette.bin": tiff_input("lzw", BITMAPS["info-8bit-top-down.bmp"], tiff([(3, 2)])),
+    "append-zlib-two-pages.bin": tiff_input("zlib", BITMAPS["info-4bit-short-palette.bmp"], tiff([(2, 2), (3, 1)])),
+    "append-none-big-endian.bin": tiff_input("none", BITMAPS["core-1bit.bmp"], tiff([(4, 2)], big_endian=True)),
+    "append-jpeg-bigtiff.bin": tiff_input("jpeg", BITMAPS["info-16bit-555.bmp"], tiff([(2, 3)], bigtiff=True)),
+    "append-auto-looping-chain.bin": tiff_input("auto", BITMAPS["v4-32bit-masks.bmp"], tiff([(2, 2), (2, 2)],
+                                                                                          loop=True)),
+    "jpeg2000-refused.bin": tiff_input("jpeg2000", BITMAPS["info-24bit.bmp"], tiff([(1, 1)])),
+}
+
+
+# ---- Text files ------------------------------------------------------------------
+
+INI_FILES = {
+    "sections.ini": lines("; comment", "before=any section", "[First]", "Key=Value", "key=second wins not",
+                          " Spaced Key =  spaced value  ", "Quoted=\"a; b\"", "Single='x'", "NoEquals",
+                          "[second]", "A=1", "[FIRST]", "Key=ignored", "[Empty]"),
+    "line-ends.ini": "[A]\rx=1\ry=2\n[B]\nz=3\r\n=no key\r\n[C",
+    "utf8-bom.ini": b"\xef\xbb\xbf[Caf\xc3\xa9]\r\nNa\xc3\xafve=\xe2\x82\xac\r\n",
+    "utf16le-bom.ini": b"\xff\xfe" + "[Style]\r\nFontName=Arial \u20ac\r\nX=\U0001F600\r\n".encode("utf-16-le"),
+    "utf16be-bom.ini": b"\xfe\xff" + "[Style]\r\nFontSize=12\r\n".encode("utf-16-be"),
+    "registry.ini": lines("[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]",
+                          "CommonFilesDir=/opt/dezozoro/companions", "[HKEY_CLASSES_ROOT\\.pdf]", "=pdffile",
+                          "[HKEY_CURRENT_USER\\Software\\Dezozoro]", "Language=English", "[Elsewhere\\Key]", "A=B"),
+}
+
+# The first byte picks the code page: 874, 1250 .. 1258, then 932, 936,
+# 949, 950, 1361.
+CODE_PAGES = [874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 932, 936, 949, 950, 1361]
+CODE_PAGE_TEXTS = {
+    1252: "Absorption \u00e9\u00e8 \u20ac \u2030",
+    1250: "\u0141\u00f3d\u017a \u010d\u0159",
+    1251: "\u041f\u043e\u0433\u043b\u043e\u0449\u0435\u043d\u0438\u0435",
+    1253: "\u0391\u03c0\u03bf\u03c1\u03c1\u03cc\u03c6\u03b7\u03c3\u03b7",
+    1255: "\u05d1\u05d3\u05d9\u05e7\u05d4",
+    1256: "\u0627\u0645\u062a\u0635\u0627\u0635",
+    1258: "h\u1ea5p th\u1ee5",
+    932: "\u5438\u97f3\u7387 \uff8a\uff9d",
+    936: "\u5438\u58f0\u7cfb\u6570",
+    949: "\ud761\uc74c\ub960",
+    950: "\u5438\u97f3\u7387",
+}
+
+
+def code_page_seeds():
+    seeds = {}
+    for index, page in enumerate(CODE_PAGES):
+        text = CODE_PAGE_TEXTS.get(page, "Plain text 0.85")
+        codec = "johab" if page == 1361 else "cp%d" % page
+        seeds["cp%d.bin" % page] = bytes((index,)) + text.encode(codec, errors="replace")
+    # Every byte of a single-byte code page, undefined ones among them.
+    seeds["cp1252-all-bytes.bin"] = bytes((3,)) + bytes(range(256))
+    seeds["cp1255-all-bytes.bin"] = bytes((6,)) + bytes(range(256))
+    # A lead byte without its trail byte, and UTF-16 with a lone surrogate.
+    seeds["cp932-cut-lead-byte.bin"] = bytes((10,)) + b"ab\x82"
+    seeds["utf16-surrogates.bin"] = bytes((3,)) + "a\U0001F600b".encode("utf-16-le") + b"\x00\xd8x\x00"
+    seeds["utf8-malformed.bin"] = bytes((0,)) + b"ok \xc3\xa9 \xe2\x82 \xf4\x90\x80\x80 \xc0\xaf \xed\xa0\x80"
+    return seeds
+
+
+HEADER = lines("     12            Old hall         JS") + "\r\n" * 10
+REFERENCE = lines("  0.10" * 11 + "  0.20" * 10)
+FACINGS_25 = lines("   0.01000   0.00800   0.10000", "   0.00500   0.00400   0.02000",
+                   "   0.01200   0.30000   0.01000   0.32000   0.07000", "   2.50000")
+LAYERS = lines(" 3.00000000000000E-0002 1.00000000000000E+0004", " 4.00000000000000E-0002-9.00000000000000E+0003")
+
+JOB_FILES = {
+    "layout-2.9.abs": lines("Dezozoro", "2.9", " " * 36 + "JS") + "Note one\r\n" + "\r\n" * 9 + LAYERS +
+                      lines(" 0 0", "0", "0.080000 0 6.5000000000", "0", "0", " 100.00000",
+                            "   0.00600   0.00600   0.09000", "   0.00600   0.00300   0.01350   0.01000", "3",
+                            "   0.00900   0.25000   0.00800   0.27500   0.06500", "   1.20000",
+                            "  0.00" * 21, "0 0"),
+    "layout-2.8.abs": lines("Dezozoro", "2.8") + HEADER + LAYERS +
+                      lines(" 4 3", "1", "0.100000 1 12.0000000000", "1", "1", " 250.00000",
+                            "   0.01000   0.00800   0.10000", "   0.00500   0.00400   0.02000   0.03000", "9",
+                            "   0.01200   0.30000   0.01000   0.32000   0.07000", "   2.50000") +
+                      REFERENCE + lines("1 1"),
+    "layout-2.7.abs": lines("Dezozoro", "2.7") + HEADER + LAYERS +
+                      lines(" 4 3", "1", "0.100000 1 12.0000000000", "0", "0", " 100.00000") + FACINGS_25 +
+                      REFERENCE + lines("1 0"),
+    "layout-2.6.abs": lines("Dezozoro", "2.6") + HEADER + LAYERS + lines(" 0 0", "1", " 250.00000") + FACINGS_25 +
+                      lines("0") + REFERENCE + lines("1 0"),
+    "layout-2.5.abs": lines("Dezozoro", "2.5") + HEADER + LAYERS + lines(" 1 0") + FACINGS_25 + lines("7") +
+                      REFERENCE + lines("0 1"),
+    "layout-2.4-millimetres.abs": lines("Dezozoro", "2.4") + HEADER + lines("40 12000", "60 8000", " 2 1", "15 8 5") +
+                                  REFERENCE,
+    "layout-2.3-slots.abs": lines("Dezozoro", "2.3") + HEADER + lines("40 12000", "60 8000", " 3 0",
+                                                                       "70 10 12 99 30 200") + REFERENCE,
+    "layout-3.0-panel.abs": lines("Dezozoro", "3.0") + HEADER + LAYERS + lines(" 4 3", "8.5") + REFERENCE +
+                            lines("0 0"),
+    "cut-short.abs": lines("Dezozoro", "2.9") + HEADER + LAYERS[:30],
+}
+
+PANEL_MATERIALS = {
+    "plain.txt": lines("Gypsum plasterboard", "720", "Plywood", "600.5 kg/m3 and a remark", "", "Steel sheet",
+                       "+7850"),
+    "lf-only.txt": "Chipboard\n650\nGlass\n2500\n",
+    "thirteen.txt": lines(*sum((["Board %d" % i, str(500 + i)] for i in range(13)), [])) + "\r\n\r\n",
+    "no-density-at-end.txt": lines("MDF board", "750", "Hardboard"),
+    "bad-density.txt": lines("MDF board", "750", "Hardboard", "heavy", "Never read", "1"),
+    "exponent-density.txt": lines("Lead", "1.134e4", "Blank density", "   "),
+}
+
+STYLE_SHEETS = {
+    "bases.ini": lines("; body text and headings", "[Heading]", "Parent=Body", "FontSize=16", "FontBold=1",
+                       "[Body]", "Model=0", "FontName=\"Times New Roman\"", "Tab1=100", "Required=1", "[Plain]",
+                       "FontItalic=1", "[Note]", "BaseStyle=Heading", "FontSize=8", "[Copy]", "Model=Note",
+                       "FontUnderline=1"),
+    "borders.ini": lines("[Box]", "BorderStyle=RoundRect", "BorderWidth=30", "BrushColor=240,240,240",
+                         "BorderColor=Red", "Margins=20", "[Shadow]", "Parent=Box", "BorderStyle=Shadow",
+                         "[Beveled]", "BorderStyle=Beveled", "BrushStyle=Clear", "PenStyle=Dash",
+                         "[Centered]", "Alignment=Center", "VertAlignment=Center", "TextDirection=RightToLeft",
+                         "ChildrenStyle=\"Alignment=Right;FontSize=9\"", "FontCharset=Greek", "FontCase=Upper"),
+    "circular.ini": lines("[Z]", "FontBold=1", "[A]", "Parent=B", "[B]", "Model=A"),
+    "bad-value.ini": lines("[A]", "FontSize=big", "[B]", "Parent=Missing"),
+}
+
+STYLE_DEFINITIONS = {
+    "definitions.txt": "\n".join([
+        "Heading|FontSize=16;FontBold=1;FontColor=128,0,0",
+        "Body|Heading",
+        "Body|FontName|Courier New",
+        "Quote|Parent=Body;FontItalic=1;LeftIndent=50;Tab1=100;Tab2=200",
+        "Quote",
+        "FontSize=9;Alignment=Justify;BorderStyle=Rect;BorderMargins=10",
+        "0",
+    ]),
+    "canvas-styles.txt": "\n".join([
+        "BrushColor=255,255,200;BorderStyle=Shadow;BorderWidth=15",
+        "Model=0;PenStyle=DashDot;PenWidth=3;BorderStyle=Inset",
+        "FontCharset=Symbol;FontName=Symbol;FontCase=FirstUpper",
+        "TitleStyle=\"FontSize=14;FontBold=1\";ChildrenStyle=\"FontSize=8\"",
+        "Margins=50;SpaceBefore=20;SpaceAfter=30;LineSpacing=5;FontDegreeAngle=45",
+    ]),
+    "errors.txt": "\n".join([
+        "Bad:Name|FontSize=10",
+        "Loop|Parent=Loop",
+        "A|Model=B",
+        "A|FontSize|2147483647",
+        "FontSize=-5;Alignment=Nowhere",
+        "Unknown",
+    ]),
+}
+
+ENVIRONMENT = {
+    "settings.ini": lines(
+        "[Environment]", "Border_Bevel_Width=30", "Border_ClearColor=255,255,255", "Border_DarkColor=64,64,64",
+        "Border_Radius=80", "Border_Shadow_Width=25", "Display_BackColor=Gray", "Display_LeftMargin=8",
+        "OldAngledTextPositioning=1", "OldStyleManagement=0", "Signature_Reason=Reviewed",
+        "Table_Body_Header_Style=BorderStyle=Rect;ChildrenStyle=\"Alignment=Center;BrushColor=230,230,255\"",
+        "Table_Body_Footer_Style=BorderStyle=TopBottom;FontBold=1",
+        "Table_Detail_Style=ChildrenStyle=\"BorderStyle=LeftRight;BorderLeftMargin=20\""),
+    "bad-value.ini": lines("[environment]", "Border_Radius=40", "Border_ClearColor=1,2", "Border_Bevel_Width=5"),
+    "other-section.ini": lines("[Viewer]", "Display_TopMargin=100", "[Environment]"),
+}
+
+
+# ---- Fonts -----------------------------------------------------------------------
+
+SEED_TEXT = "Aa\u00e9\u00c5%1\u20ac"  # composites among them
+
+
+def font_seeds(source):
+    sys.path.insert(0, os.path.join(HERE, "..", "tests", "platform"))
+    import make_test_fonts as fonts
+    from fontTools import subset
+
+    unicodes = [ord(c) for c in SEED_TEXT]
+    seeds = {}
+
+    def save(font, name):
+        path = os.path.join(work, name)
+        font.save(path)
+        seeds[name] = path
+
+    with tempfile.TemporaryDirectory() as work:
+        for hinting in (True, False):
+            font = fonts.ascii_subset(source, unicodes)
+            if not hinting:
+                options = subset.Options()
+                options.hinting = False
+                options.name_IDs = ["*"]
+                subsetter = subset.Subsetter(options)
+                subsetter.populate(unicodes=unicodes)
+                subsetter.subset(font)
+            fonts.rename(font, "Dz Seed Sans")
+            save(font, "hinted.ttf" if hinting else "unhinted.ttf")
+        fonts.symbol_font(source, work, unicodes)
+        fonts.cff_font(source, work, unicodes)
+        fonts.collection(source, work, unicodes)
+        for made, name in (("DzSymbol.ttf", "symbol.ttf"), ("DzCffSans.otf", "cff.otf"),
+                           ("DzCollection.ttc", "collection.ttc")):
+            seeds[name] = os.path.join(work, made)
+        for target in ("FontFace", "TrueTypeSubset"):
+            for name, path in seeds.items():
+                with open(path, "rb") as seed:
+                    write(target, name, seed.read())
+
+
+def main():
+    for name, data in BITMAPS.items():
+        write("BmpImage", name, data)
+    for name, data in TIFF_PAGES.items():
+        write("TiffPages", name, data)
+    for name, data in INI_FILES.items():
+        write("IniFile", name, data)
+    for name, data in code_page_seeds().items():
+        write("CodePageText", name, data)
+    for name, data in JOB_FILES.items():
+        write("JobFile", name, data)
+    for name, data in PANEL_MATERIALS.items():
+        write("PanelMaterialFile", name, data)
+    for name in ("LWPanelMaterial.txt", "PanelMaterial.txt"):
+        shutil.copyfile(os.path.join(HERE, "..", "app", "data", name), os.path.join(CORPUS, "PanelMaterialFile", name))
+    for name, data in STYLE_SHEETS.items():
+        write("StyleSheet", name, data)
+    for name, data in STYLE_DEFINITIONS.items():
+        write("StyleDefinition", name, data.encode("utf-8"))
+    for name, data in ENVIRONMENT.items():
+        write("Environment", name, data)
+    font_seeds(sys.argv[1] if len(sys.argv) > 1 else LIBERATION_SANS)
+
+
+if __name__ == "__main__":
+    main()
