@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "docengine/core/AnsiText.h"
+#include "docengine/core/text/AnsiText.h"
 #include "fuzz/FuzzRequire.h"
 #include "platform/CodePageText.h"
 #include "platform/Utf16.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "docengine/core/QuibError.h"
-#include "docengine/core/RecordDecoder.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/recording/RecordDecoder.h"
 #include "fuzz/DocumentFuzzing.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <span>
 
-#include "docengine/core/NamedStyles.h"
-#include "docengine/core/QuibError.h"
-#include "docengine/core/StyleContext.h"
+#include "docengine/core/styles/NamedStyles.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/styles/StyleContext.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/ScratchFile.h"
 

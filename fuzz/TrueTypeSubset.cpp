@@ -13,9 +13,9 @@
 #include <span>
 #include <vector>
 
-#include "docengine/core/QuibError.h"
-#include "docengine/core/QuibMemoryStream.h"
-#include "docengine/pdf/BigEndian.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
+#include "platform/ByteOrder.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "fuzz/FaceFromBytes.h"
 #include "fuzz/FuzzRequire.h"
@@ -27,6 +27,8 @@ namespace {
 
 using namespace quib;
 using fuzz::Require;
+using platform::LoadBigEndian16;
+using platform::LoadBigEndian32;
 
 // The characters a document uses: a row and a half of Latin letters and
 // signs, the euro sign, and one beyond what most fonts hold.
