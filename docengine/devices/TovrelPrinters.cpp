@@ -120,6 +120,9 @@ bool TTovrel::EnterPrintOptions() {
     TTovrel& tovrel;
     ~TRestore() { tovrel.RestoreDefaultPrinter(); }
   } restore{*this};
+  // The dialog shows and returns the printer driver's own collation, which
+  // a printer that cannot be reached does not have.
+  if (!platform::CurrentPrinter().Device()) RaiseQuibError(TQuibMessage::CannotAccessPrinterDriver);
 
   platform::PrintDialogRequest request;
   request.FromPage = FStartPage;

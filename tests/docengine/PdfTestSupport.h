@@ -24,6 +24,7 @@
 #include "platform/Locale.h"
 #include "tests/docengine/TestFolder.h"
 #include "tests/docengine/QuibSettingsFixture.h"
+#include "tests/platform/ToolRun.h"
 
 namespace quib::testing {
 
@@ -50,24 +51,9 @@ class PdfQuib : public TestQuib {
   void SetFixedIdentity() { Pdf().SetFixedIdentity(TPdfFixedIdentity{FixedTime, std::string(FixedIdentifier)}); }
 };
 
-// What a command printed (stdout and stderr) and its exit status.
-struct ToolResult {
-  int Status = -1;
-  std::string Output;
-};
-
-inline ToolResult RunTool(const std::string& command) {
-  ToolResult result;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t count = 0;
-  while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Output.append(buffer.data(), count);
-  result.Status = ::pclose(pipe);
-  return result;
-}
-
-inline std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+using platform::testing::Quoted;
+using platform::testing::RunTool;
+using platform::testing::ToolResult;
 
 // The file passes qpdf's structural check, both renderers draw its first
 // page (into files in `scratch`), and pdfinfo reads it; pdfinfo's report.

@@ -211,6 +211,15 @@ TEST_F(TovrelPrintersTest, ThePrintDialogShowsTheOptionsAndTakesTheChoices) {
   EXPECT_EQ(printers.shownDialogs.back().Range, platform::PrintRange::AllPages);
   EXPECT_EQ(tovrel.Copies(), 3);
   EXPECT_EQ(&platform::CurrentPrinter(), &processPrinter);
+
+  // A printer that cannot be reached has no driver settings to show: no
+  // dialog, and the process's printer object is back all the same.
+  printers.devices.erase("Office");
+  const std::optional<EQuibError> unreachable = RaisedError([&] { tovrel.EnterPrintOptions(); });
+  ASSERT_TRUE(unreachable.has_value());
+  EXPECT_EQ(unreachable->ErrorNo(), 104);
+  EXPECT_EQ(printers.shownDialogs.size(), 3U);
+  EXPECT_EQ(&platform::CurrentPrinter(), &processPrinter);
 }
 
 }  // namespace

@@ -28,29 +28,16 @@
 #include "platform/Printer.h"
 #include "platform/qt/QtPrintSystem.h"
 #include "tests/platform/CupsTestServer.h"
+#include "tests/platform/ToolRun.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolResult {
-  int Status = -1;
-  std::string Output;
-};
-
-ToolResult RunTool(const std::string& command) {
-  ToolResult result;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t count = 0;
-  while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Output.append(buffer.data(), count);
-  result.Status = ::pclose(pipe);
-  return result;
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+using testing::Quoted;
+using testing::RunTool;
+using testing::ToolResult;
 
 // One pixel of a binary PPM (P6) file as 0xRRGGBB; -1 outside the image.
 long PpmPixel(const fs::path& file, int x, int y) {
