@@ -110,7 +110,6 @@ void TTovrel::RefuseWhileActive(std::string_view aProperty) {
 
 template <typename T>
 void TTovrel::ChangePrintOption(T& field, T value, std::string_view aProperty) {
-  if (field == value) return;
   RefuseWhileActive(aProperty);
   field = value;
 }

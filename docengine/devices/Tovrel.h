@@ -235,8 +235,8 @@ class TTovrel : public TQuib {
   void ReleaseOutput() noexcept;
   // "064" naming the property while a document is open.
   void RefuseWhileActive(std::string_view aProperty);
-  // The common setter of the print options: nothing when unchanged, then
-  // "064" while open, then stored.
+  // The common setter of the print options: "064" while open, even for
+  // the value they hold, else stored.
   template <typename T>
   void ChangePrintOption(T& field, T value, std::string_view aProperty);
   // The tray entry of that number, or of that name (letter case aside).

@@ -101,6 +101,8 @@ TEST_F(TovrelPrintersTest, PrintOptionsRefuseChangesWhileADocumentIsOpen) {
   };
   const std::vector<Option> options = {
       {"Collate", [&] { tovrel.SetCollate(false); }},
+      // Also the value the option holds: a document fixes them all.
+      {"Collate", [&] { tovrel.SetCollate(true); }},
       {"ColorMode", [&] { tovrel.SetColorMode(TPrinterColorMode::clMonochrome); }},
       {"Copies", [&] { tovrel.SetCopies(2); }},
       {"DuplexMode", [&] { tovrel.SetDuplexMode(TDuplexMode::dpDuplexHorizontal); }},
