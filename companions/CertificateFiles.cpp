@@ -219,6 +219,10 @@ std::optional<CertificateEntry> LoadStoreCertificate(const std::string& store, c
   return std::nullopt;
 }
 
+std::string SubjectCommonName(const X509* certificate) {
+  return NameEntry(X509_get_subject_name(certificate), NID_commonName);
+}
+
 std::filesystem::path CertificateStoresFolder() {
   if (const char* folder = std::getenv("QUIB_CERTIFICATE_STORES"); folder != nullptr && *folder != '\0') {
     return folder;

@@ -53,4 +53,7 @@ std::optional<CertificateEntry> LoadStoreCertificate(const std::string& store, c
 
 std::filesystem::path CertificateStoresFolder();
 
+// The common name of the certificate's subject (UTF-8); empty without one.
+std::string SubjectCommonName(const X509* certificate);
+
 }  // namespace quib::companions

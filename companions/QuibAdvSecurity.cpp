@@ -2,19 +2,25 @@
 // public-key and AES encryption of a finished PDF), over OpenSSL. Each
 // component works in its own security context, opened by DocInit and ended
 // by DocEnd; LibClose ends any context still open. A context keeps the
-// certificates loaded in it (CertificateFiles.h), with their keys, for the
-// signing and encryption of its documents.
+// certificates loaded in it (CertificateFiles.h), with their keys, and what
+// SetEncryption and SetSignature asked for the next document, which
+// Process applies to the finished file (PdfSecurityProcess.h) and forgets.
 //
-// The entries whose engine features are not built yet (signing, encryption,
-// the default picture) answer with their failure result, which their
+// The default signature picture and time stamps from a server are not
+// built yet: those entries answer with their failure result, which their
 // callers report as an error; none of them pretends to succeed.
 
 #include <openssl/crypto.h>
 #include <openssl/provider.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <span>
+#include <utility>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -24,6 +30,11 @@
 
 #include "companions/CertificateFiles.h"
 #include "companions/CompanionSupport.h"
+#include "companions/PdfSecurityProcess.h"
+#include "companions/SecurityParameters.h"
+#include "platform/PdfDocEncoding.h"
+#include "platform/Utf16.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -31,12 +42,49 @@ namespace {
 // after the library's own static objects would have been destroyed.
 using quib::companions::CertificateEntry;
 
+using quib::companions::SecurityParameters;
+namespace pdf = quib::companions::pdf;
+
 // The certificates loaded in one context, by their IDs.
 using ContextCertificates = std::map<std::string, CertificateEntry>;
 
+// Date-times count days from 1899-12-30; 25569 is 1970-01-01.
+constexpr double kUnixEpochDay = 25569.0;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kLimit = 1e13;  // far beyond year 9999 either way
+
+// Algorithm ordinals of SetEncryption's parameters; RC4 (1 and 2) is the
+// engine's own, applied as it writes the file.
+constexpr std::int64_t AesAlgorithm = 3;
+constexpr std::int64_t PublicKeyAlgorithm = 4;
+constexpr std::int64_t MaxPermissions = 127;
+constexpr std::int64_t MaxRecipients = 1000;
+// The signature kind the engine asks for: an approval signature.
+constexpr std::int64_t ApprovalSignature = 1;
+
+struct EncryptionRequest {
+  std::optional<pdf::PasswordRecipe> Passwords;
+  // Certificate IDs with their permissions.
+  std::vector<std::pair<std::string, std::uint8_t>> Recipients;
+};
+
+struct SignatureRequest {
+  std::string CertID;
+  double LocalTime = 0;
+  std::string Author;
+  std::string Reason;
+  std::string ContactInfo;
+};
+
+struct Context {
+  ContextCertificates Certificates;
+  std::optional<EncryptionRequest> Encryption;
+  std::optional<SignatureRequest> Signature;
+};
+
 std::mutex contextsMutex;
 bool initialized = false;
-quib::companions::NoDestructor<std::map<QuibSecurityContext, ContextCertificates>> openContexts;
+quib::companions::NoDestructor<std::map<QuibSecurityContext, Context>> openContexts;
 QuibSecurityContext lastContext = 0;
 
 void ClearText(char* buffer, size_t size) {
@@ -74,8 +122,154 @@ QuibBool KeepCertificate(QuibSecurityContext context, std::optional<CertificateE
     return 0;
   }
   std::string id = entry->CertID;
-  open->second.insert_or_assign(std::move(id), std::move(*entry));
+  open->second.Certificates.insert_or_assign(std::move(id), std::move(*entry));
   return 1;
+}
+
+// Callers hold contextsMutex.
+Context* OpenContext(QuibSecurityContext context) {
+  if (!initialized) return nullptr;
+  const auto open = openContexts->find(context);
+  return open != openContexts->end() ? &open->second : nullptr;
+}
+
+// A password (UTF-8) as the standard security handler expects it.
+std::optional<std::string> HandlerPassword(const std::optional<std::string>& password) {
+  if (!password) return std::nullopt;
+  std::string encoded;
+  if (!platform::Utf16ToPdfDocEncoding(platform::Utf8ToUtf16(*password), encoded)) return std::nullopt;
+  return encoded;
+}
+
+// A text (UTF-8) for a PDF text string: PDFDocEncoding where it holds
+// every character, else UTF-16 big-endian after its byte-order mark.
+std::string PdfText(const std::string& text) {
+  const std::u16string unicode = platform::Utf8ToUtf16(text);
+  std::string encoded;
+  if (platform::Utf16ToPdfDocEncoding(unicode, encoded)) return encoded;
+  return "\xFE\xFF" + platform::Utf16BEBytes(unicode);
+}
+
+// The seconds since 1970 in universal time of a local date-time (days
+// since 1899-12-30).
+std::optional<double> UniversalSeconds(double localTime) {
+  const double seconds = (localTime - kUnixEpochDay) * kSecondsPerDay;
+  if (!std::isfinite(seconds) || std::fabs(seconds) > kLimit) return std::nullopt;
+  const double whole = std::floor(seconds);
+  // The wall-clock fields of the local time, read back in the local zone.
+  const auto wallClock = static_cast<std::time_t>(whole);
+  std::tm fields{};
+  if (::gmtime_r(&wallClock, &fields) == nullptr) return std::nullopt;
+  fields.tm_isdst = -1;
+  errno = 0;
+  const std::time_t universal = std::mktime(&fields);
+  if (universal == static_cast<std::time_t>(-1) && errno != 0) return std::nullopt;
+  return static_cast<double>(universal) + (seconds - whole);
+}
+
+// "D:yyyymmddhhnnss" of a local date-time (days since 1899-12-30).
+std::optional<std::string> PdfDate(double localTime) {
+  const double seconds = std::floor((localTime - kUnixEpochDay) * kSecondsPerDay + 0.5);
+  if (!std::isfinite(seconds) || std::fabs(seconds) > kLimit) return std::nullopt;
+  const auto wallClock = static_cast<std::time_t>(seconds);
+  std::tm fields{};
+  if (::gmtime_r(&wallClock, &fields) == nullptr) return std::nullopt;
+  char text[32];
+  if (std::strftime(text, sizeof text, "D:%Y%m%d%H%M%S", &fields) == 0) return std::nullopt;
+  return std::string(text);
+}
+
+std::optional<EncryptionRequest> ReadEncryption(const SecurityParameters& parameters,
+                                                const ContextCertificates& certificates) {
+  const std::optional<std::int64_t> algorithm = parameters.Integer("Algorithm", AesAlgorithm, PublicKeyAlgorithm);
+  if (!algorithm) return std::nullopt;
+  EncryptionRequest request;
+  if (*algorithm == AesAlgorithm) {
+    const std::optional<std::string> owner = HandlerPassword(parameters.Value("OwnerPassword"));
+    const std::optional<std::string> user = HandlerPassword(parameters.Value("UserPassword"));
+    const std::optional<std::int64_t> permissions = parameters.Integer("Permissions", 0, MaxPermissions);
+    if (!owner || !user || !permissions) return std::nullopt;
+    request.Passwords = pdf::PasswordRecipe{*owner, *user, static_cast<std::uint8_t>(*permissions)};
+    return request;
+  }
+  const std::optional<std::int64_t> count = parameters.Integer("CertCount", 1, MaxRecipients);
+  if (!count) return std::nullopt;
+  for (std::int64_t i = 0; i < *count; ++i) {
+    const std::optional<std::string> id = parameters.Value("CertID" + std::to_string(i));
+    const std::optional<std::int64_t> permissions =
+        parameters.Integer("Permissions" + std::to_string(i), 0, MaxPermissions);
+    // A recipient is a certificate loaded in this context.
+    if (!id || !permissions || !certificates.contains(*id)) return std::nullopt;
+    request.Recipients.emplace_back(*id, static_cast<std::uint8_t>(*permissions));
+  }
+  return request;
+}
+
+std::optional<SignatureRequest> ReadSignature(const SecurityParameters& parameters,
+                                              const ContextCertificates& certificates) {
+  SignatureRequest request;
+  const std::optional<std::string> id = parameters.Value("CertID");
+  const std::optional<std::string> time = parameters.Value("LocalTime");
+  if (!id || !time || parameters.Integer("SignatureType", ApprovalSignature, ApprovalSignature) != ApprovalSignature) {
+    return std::nullopt;
+  }
+  // Signing needs the certificate's private key.
+  const auto certificate = certificates.find(*id);
+  if (certificate == certificates.end() || certificate->second.PrivateKey == nullptr) return std::nullopt;
+  // The engine writes the time in its own number format: either separator.
+  std::string number = *time;
+  std::replace(number.begin(), number.end(), ',', '.');
+  char* end = nullptr;
+  request.LocalTime = std::strtod(number.c_str(), &end);
+  if (number.empty() || end != number.c_str() + number.size() || !PdfDate(request.LocalTime) ||
+      !UniversalSeconds(request.LocalTime)) {
+    return std::nullopt;
+  }
+  request.CertID = *id;
+  request.Author = parameters.Value("Author").value_or("");
+  request.Reason = parameters.Value("Reason").value_or("");
+  request.ContactInfo = parameters.Value("ContactInfo").value_or("");
+  return request;
+}
+
+// What the context asked for, with its certificates. Callers hold
+// contextsMutex while the request is used.
+pdf::SecurityRequest MakeRequest(const Context& context) {
+  pdf::SecurityRequest request;
+  if (context.Encryption) {
+    request.Passwords = context.Encryption->Passwords;
+    for (const auto& [id, permissions] : context.Encryption->Recipients) {
+      request.Recipients.push_back({context.Certificates.at(id).Certificate.get(), permissions});
+    }
+  }
+  if (context.Signature) {
+    const SignatureRequest& signature = *context.Signature;
+    const CertificateEntry& entry = context.Certificates.at(signature.CertID);
+    pdf::SignatureRecipe recipe;
+    recipe.Certificate = entry.Certificate.get();
+    recipe.PrivateKey = entry.PrivateKey.get();
+    const std::string signer = quib::companions::SubjectCommonName(entry.Certificate.get());
+    recipe.Name = PdfText(signer.empty() ? signature.Author : signer);
+    recipe.Reason = PdfText(signature.Reason);
+    recipe.ContactInfo = PdfText(signature.ContactInfo);
+    recipe.Date = PdfDate(signature.LocalTime).value_or("");
+    recipe.SigningTime = static_cast<std::time_t>(std::nearbyint(UniversalSeconds(signature.LocalTime).value_or(0)));
+    request.Signature = std::move(recipe);
+  }
+  return request;
+}
+
+// Runs the action on the open context under the lock; 0 for a context
+// that is not open, and for any failure.
+template <class Action>
+QuibBool InOpenContext(QuibSecurityContext context, Action action) {
+  try {
+    const std::lock_guard lock(contextsMutex);
+    Context* open = OpenContext(context);
+    return open != nullptr && action(*open) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
 }
 
 bool IsOpenContext(QuibSecurityContext context) {
@@ -118,7 +312,7 @@ QuibSecurityContext QuibAdvSecurity_DocInit(void) {
     // never reaches another component's context.
     if (lastContext == std::numeric_limits<QuibSecurityContext>::max()) return 0;
     const QuibSecurityContext context = ++lastContext;
-    openContexts->emplace(context, ContextCertificates{});
+    openContexts->emplace(context, Context{});
     return context;
   } catch (...) {
     return 0;
@@ -168,37 +362,51 @@ QuibBool QuibAdvSecurity_LoadWinCertificate(QuibSecurityContext context, const c
 
 double QuibAdvSecurity_LocalTimeToUtcTime(double localTime) {
   QUIB_ENTRY();
-  // Date-times count days from 1899-12-30; 25569 is 1970-01-01.
-  constexpr double kUnixEpochDay = 25569.0;
-  constexpr double kSecondsPerDay = 86400.0;
-  constexpr double kLimit = 1e13;  // far beyond year 9999 either way
-  const double seconds = (localTime - kUnixEpochDay) * kSecondsPerDay;
-  if (!std::isfinite(seconds) || std::fabs(seconds) > kLimit) return std::numeric_limits<double>::quiet_NaN();
-  const double whole = std::floor(seconds);
-  // The wall-clock fields of the local time, read back in the local zone.
-  const auto wallClock = static_cast<std::time_t>(whole);
-  std::tm fields{};
-  if (::gmtime_r(&wallClock, &fields) == nullptr) return std::numeric_limits<double>::quiet_NaN();
-  fields.tm_isdst = -1;
-  errno = 0;
-  const std::time_t universal = std::mktime(&fields);
-  if (universal == static_cast<std::time_t>(-1) && errno != 0) return std::numeric_limits<double>::quiet_NaN();
-  return kUnixEpochDay + (static_cast<double>(universal) + (seconds - whole)) / kSecondsPerDay;
+  const std::optional<double> universal = UniversalSeconds(localTime);
+  if (!universal) return std::numeric_limits<double>::quiet_NaN();
+  return kUnixEpochDay + *universal / kSecondsPerDay;
 }
 
-QuibBool QuibAdvSecurity_Process(QuibSecurityContext, QuibOutBytes*) {
+QuibBool QuibAdvSecurity_Process(QuibSecurityContext context, QuibOutBytes* file) {
   QUIB_ENTRY();
-  return 0;
+  if (file == nullptr || file->Data == nullptr) return 0;
+  return InOpenContext(context, [&](Context& open) {
+    // What was asked holds for this file only, whatever becomes of it.
+    const pdf::SecurityRequest request = MakeRequest(open);
+    open.Encryption.reset();
+    open.Signature.reset();
+    const std::optional<std::string> processed =
+        pdf::ProcessPdfFile(std::span<const std::uint8_t>(file->Data, file->Size), request);
+    if (!processed) return false;
+    auto* data = static_cast<std::uint8_t*>(std::malloc(processed->empty() ? 1 : processed->size()));
+    if (data == nullptr) return false;
+    std::memcpy(data, processed->data(), processed->size());
+    std::free(file->Data);
+    *file = QuibOutBytes{data, processed->size()};
+    return true;
+  });
 }
 
-QuibBool QuibAdvSecurity_SetEncryption(QuibSecurityContext, const char*) {
+QuibBool QuibAdvSecurity_SetEncryption(QuibSecurityContext context, const char* parameters) {
   QUIB_ENTRY();
-  return 0;
+  if (parameters == nullptr) return 0;
+  return InOpenContext(context, [&](Context& open) {
+    open.Encryption = ReadEncryption(SecurityParameters(parameters), open.Certificates);
+    return open.Encryption.has_value();
+  });
 }
 
-QuibBool QuibAdvSecurity_SetSignature(QuibSecurityContext, const char*, const char*) {
+QuibBool QuibAdvSecurity_SetSignature(QuibSecurityContext context, const char* parameters,
+                                      const char* timeStampParameters) {
   QUIB_ENTRY();
-  return 0;
+  if (parameters == nullptr) return 0;
+  // Time stamps from a server are not built: asked for one, the library
+  // declines rather than sign without it.
+  if (timeStampParameters != nullptr && !SecurityParameters(timeStampParameters).Empty()) return 0;
+  return InOpenContext(context, [&](Context& open) {
+    open.Signature = ReadSignature(SecurityParameters(parameters), open.Certificates);
+    return open.Signature.has_value();
+  });
 }
 
 }  // extern "C"

@@ -221,10 +221,25 @@ QUIB_EXPORT QuibBool QuibAdvSecurity_LoadWinCertificate(QuibSecurityContext cont
                                                         const char* subjectName);
 /* A local date-time (days since 1899-12-30) as universal time. */
 QUIB_EXPORT double QuibAdvSecurity_LocalTimeToUtcTime(double localTime);
-/* Signs or encrypts the finished file; may replace the block (freeing the old
- * one). 0 on failure, the block then untouched. */
+/* Signs or encrypts the finished PDF file as SetEncryption and SetSignature
+ * asked since the last call, then forgets what they asked. Replaces the
+ * block (freeing the old one) with the new file. 0 on failure (nothing
+ * asked, bytes that are no file of the engine's writer, a file already
+ * encrypted and asked to be encrypted again), the block then untouched. */
 QUIB_EXPORT QuibBool QuibAdvSecurity_Process(QuibSecurityContext context, QuibOutBytes* file);
+/* The encryption of the next file: "name=value" lines (UTF-8, each ended by
+ * CR LF). "Algorithm=3" (AES-128) with "OwnerPassword", "UserPassword" and
+ * "Permissions" (bit n permission n: print, fill in fields, extract,
+ * extract for accessibility, comment, modify, assemble); or "Algorithm=4"
+ * (public key, AES-128) with "CertCount" and, for each recipient i from 0,
+ * "CertID<i>" of a certificate loaded in this context and "Permissions<i>".
+ * RC4 (1 and 2) is the engine's own and refused here. 0 when refused. */
 QUIB_EXPORT QuibBool QuibAdvSecurity_SetEncryption(QuibSecurityContext context, const char* parameters);
+/* The signature of the next file: lines "CertID" (a certificate loaded in
+ * this context, with its private key), "LocalTime" (days since 1899-12-30,
+ * a point or a comma before the fraction), "SignatureType=1", "Author",
+ * "ContactInfo", "Reason". Time stamps from a server are not available:
+ * time-stamp parameters are refused. 0 when refused. */
 QUIB_EXPORT QuibBool QuibAdvSecurity_SetSignature(QuibSecurityContext context, const char* parameters,
                                                   const char* timeStampParameters);
 

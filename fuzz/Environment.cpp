@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "docengine/core/text/AnsiText.h"
-#include "docengine/core/styles/NamedStyles.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/styles/NamedStyles.h"
 #include "docengine/core/styles/StyleContext.h"
 #include "docengine/core/styles/StyleKinds.h"
+#include "docengine/core/text/AnsiText.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/ScratchFile.h"
 

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/text/AnsiText.h"
-#include "docengine/core/styles/NamedStyles.h"
 #include "docengine/core/errors/QuibError.h"
-#include "docengine/core/values/QuibVariant.h"
+#include "docengine/core/styles/NamedStyles.h"
 #include "docengine/core/styles/StyleContext.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/values/QuibVariant.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"
 

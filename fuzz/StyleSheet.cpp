@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "docengine/core/styles/NamedStyles.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/styles/NamedStyles.h"
 #include "docengine/core/styles/StyleContext.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/ScratchFile.h"

@@ -15,10 +15,10 @@
 
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/streams/QuibMemoryStream.h"
-#include "platform/ByteOrder.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "fuzz/FaceFromBytes.h"
 #include "fuzz/FuzzRequire.h"
+#include "platform/ByteOrder.h"
 #include "platform/FontDeviceContext.h"
 #include "platform/FontFace.h"
 #include "tests/docengine/SubsetTestFonts.h"

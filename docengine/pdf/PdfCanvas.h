@@ -42,6 +42,9 @@
 
 namespace quib {
 
+class TPdfFunction;
+class TPdfGraphicStateDictionary;
+
 // A fixed start time and file identifier, so that a test's file is the
 // same byte for byte on every run (the creation date, the trailer's
 // identifier). Never set outside tests: identifiers feed encryption keys.
@@ -227,6 +230,10 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // it ends (functions first).
   TPdfClosingObjects& Functions() { return FFunctions; }
   TPdfClosingObjects& GraphicStateDics() { return FGraphicStateDics; }
+  // The function of that identifier ("Hm") and the graphic-state
+  // dictionary of that name ("Gs:Op50"); nullptr when the document has none.
+  TPdfFunction* FindFunction(std::string_view aFunctionID) const;
+  TPdfGraphicStateDictionary* FindGraphicStateDictionary(std::string_view aResID) const;
   // The handler that encrypts this document; nullptr for a file in clear.
   const TPdfSecurityHandler* SecurityHandler() const { return FSecurity.get(); }
   void SetSecurityHandler(std::unique_ptr<TPdfSecurityHandler> aHandler) { FSecurity = std::move(aHandler); }
@@ -283,7 +290,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   };
 
   // ---- Opening (PdfDocumentStart.cpp) ----
-  void PrepareSecurity();
+  // The standard security handler's values for RC4 encryption; none for
+  // a file in clear or one the security library encrypts.
+  void InitStandardSecurity();
   void WriteHeader();
   void MakeViewerOpenAction();
   void WriteInformationDictionary();
@@ -316,6 +325,20 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void WriteUnwrittenObjects();
   void WriteCrossReference(std::int32_t aCatalogObjNo, std::int32_t aEncryptObjNo);
   void Deliver();
+
+  // ---- Security library (PdfAdvSecurity.cpp) ----
+  // With AES or public-key encryption, or a signature written into the
+  // file, the finished file goes through the security library, which may
+  // replace it; "026" when it fails.
+  void ApplyAdvSecurity();
+  // The encryption the library applies: the algorithm with the passwords
+  // and permissions, or the recipients' certificates with theirs. "000"
+  // when the library refuses them.
+  void AssignAdvEncryptionParams();
+  // The resource of the document's signature; nullptr without one, and
+  // (WrittenSignature) until it was written into the file.
+  TPdfSignatureAppearance* SignatureAppearance() const;
+  TPdfSignatureAppearance* WrittenSignature() const;
 
   // ---- Paths (PdfPaths.cpp, PdfShapes.cpp) ----
   std::string ArcPath(const TRect& aRect, TPoint aStart, TPoint aEnd, TArcDirection aDirection);

@@ -65,7 +65,9 @@ void TPdfCanvas::DoCloseDocument(bool Completed) {
   WriteResourceDictionary();
   WriteUnwrittenObjects();
   WriteCrossReference(catalogObjNo, encryptObjNo);
-  if (CanOutput()) Deliver();
+  if (!CanOutput()) return;
+  ApplyAdvSecurity();
+  Deliver();
 }
 
 void TPdfCanvas::WriteOpenAction() {

@@ -2,6 +2,7 @@
 // pages refer to.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfFileIdentifier.h"
+#include "docengine/pdf/PdfSecurityPasswords.h"
+#include "docengine/pdf/PdfStandardSecurity.h"
 
 namespace quib {
 namespace {
@@ -47,7 +50,7 @@ void TPdfCanvas::OpenDocument() {
   const TQuib& quib = Quib();
   FFileIdentifier = FFixedIdentity.has_value() ? FFixedIdentity->FileIdentifier
                                                : MakeFileIdentifier(TimeAtStart(), quib.OutputFileName());
-  PrepareSecurity();
+  InitStandardSecurity();
   WriteHeader();
   MakeViewerOpenAction();
   if (quib.PDF_A()) {
@@ -59,13 +62,20 @@ void TPdfCanvas::OpenDocument() {
   FResourceObjNo = NewObjNo();
 }
 
-void TPdfCanvas::PrepareSecurity() {
+void TPdfCanvas::InitStandardSecurity() {
   FSecurity.reset();
-  // This canvas encrypts nothing by itself: a document that asks for
-  // encryption is refused rather than delivered in clear.
-  if (Quib().EncryptionAlgorithm() != TEncryptionAlgorithm::enNone) {
-    RaiseQuibError(TQuibMessage::InternalError, "TPdfCanvas.InitStandardSecurity");
-  }
+  TQuib& quib = Quib();
+  const auto keyLength = static_cast<std::size_t>(quib.EncryptionKeyLength());
+  // AES and public-key encryption are the security library's, on the
+  // finished file.
+  if (keyLength == 0) return;
+  const TPasswordEncryption& settings = quib.PasswordEncryption();
+  auto handler = std::make_unique<TPdfStandardSecurity>(
+      StandardHandlerPassword(settings.OwnerPassword, "OwnerPassword"),
+      StandardHandlerPassword(settings.UserPassword, "UserPassword"), settings.Permissions, keyLength,
+      quib.PDFVersion(), FFileIdentifier);
+  quib.SetEncryptionGlobalKey(handler->FileKey());
+  FSecurity = std::move(handler);
 }
 
 void TPdfCanvas::WriteHeader() {

@@ -1,10 +1,18 @@
 #include "docengine/pdf/PdfGraphicStates.h"
 
+#include <memory>
+#include <utility>
+
 #include "docengine/core/resources/QuibResource.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
 
 namespace quib {
+
+TPdfGraphicStateDictionary& TPdfGraphicStateDictionary::Create(TPdfCanvas& aCanvas, std::string aResID) {
+  std::unique_ptr<TPdfGraphicStateDictionary> dictionary(new TPdfGraphicStateDictionary(aCanvas, aResID));
+  return static_cast<TPdfGraphicStateDictionary&>(aCanvas.GraphicStateDics().Add(std::move(aResID), std::move(dictionary)));
+}
 
 void TPdfGraphicStateDictionary::Write() {
   std::int32_t softMaskObjNo = 0;
@@ -28,12 +36,22 @@ void TPdfGraphicStateDictionary::Write() {
   FCanvas.EndDictObject();
 }
 
+TPdfFunction& TPdfFunction::Keep(TPdfCanvas& aCanvas, std::string_view aFunctionID,
+                                 std::unique_ptr<TPdfFunction> aFunction) {
+  return static_cast<TPdfFunction&>(aCanvas.Functions().Add(std::string(aFunctionID), std::move(aFunction)));
+}
+
 void TPdfFunction::Write() {
   SetObjNo(FCanvas.BeginObject());
   FCanvas.EmitLine("/FunctionType 4");
   FCanvas.EmitLine("/Domain [0.0 1.0]");
   FCanvas.EmitLine("/Range [0.0 1.0]");
   FCanvas.WriteStreamObject(FPdfCode, ObjNo(), FCanvas.CompressesStream(TPdfStreamKind::Function));
+}
+
+TPdfFunction_HardMask& TPdfFunction_HardMask::Create(TPdfCanvas& aCanvas) {
+  return static_cast<TPdfFunction_HardMask&>(
+      Keep(aCanvas, FunctionID, std::unique_ptr<TPdfFunction>(new TPdfFunction_HardMask(aCanvas))));
 }
 
 void TPdfFunction_HardMask::Write() {

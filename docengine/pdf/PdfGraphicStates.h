@@ -2,11 +2,12 @@
 // The external graphic states a PDF document places its layers through
 // (opacity, soft mask, blend mode, transfer function) and the functions
 // they use. Each is made once per distinct setting, kept by the canvas
-// under its name, and written when the document ends: functions before
-// the shared resources, graphic states after them, so that the numbers
-// they refer to are known.
+// under its name (which the shared resources dictionary names it by), and
+// written when the document ends: functions before the shared resources,
+// graphic states after them, so that the numbers they refer to are known.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,14 @@
 namespace quib {
 
 class TPdfCanvas;
+class TPdfFunction;
 class TQuibResource;
 
 class TPdfGraphicStateDictionary : public TPdfClosingObject {
  public:
-  explicit TPdfGraphicStateDictionary(TPdfCanvas& aCanvas) : FCanvas(aCanvas) {}
+  // A new dictionary, kept by the canvas under aResID ("Gs:Op50"); "000"
+  // when the canvas has one of that name.
+  static TPdfGraphicStateDictionary& Create(TPdfCanvas& aCanvas, std::string aResID);
 
   // With a mask, first the soft-mask dictionary (the mask layer's
   // luminosity), then "/Type/ExtGState" with the opacity for filling and
@@ -28,40 +32,68 @@ class TPdfGraphicStateDictionary : public TPdfClosingObject {
   // function, each when set.
   void Write() override;
 
+  const std::string& ResID() const { return FResID; }
   // A blend mode's name without "/" ("Normal"); empty for none.
+  const std::string& BlendMode() const { return FBlendMode; }
   void SetBlendMode(std::string aValue) { FBlendMode = std::move(aValue); }
   // 0 to 100.
+  int Opacity() const { return FOpacity; }
   void SetOpacity(int aValue) { FOpacity = aValue; }
-  // The resource of the mask layer, written before this dictionary.
+  // The resource of the mask layer (its transparency group), written
+  // before this dictionary; nullptr for none.
+  const TQuibResource* Mask() const { return FMask; }
   void SetMask(const TQuibResource* aValue) { FMask = aValue; }
-  void SetTransferFunction(const TPdfClosingObject* aValue) { FTransferFunction = aValue; }
+  const TPdfFunction* TransferFunction() const { return FTransferFunction; }
+  void SetTransferFunction(const TPdfFunction* aValue) { FTransferFunction = aValue; }
 
  private:
-  TPdfCanvas& FCanvas;
+  TPdfGraphicStateDictionary(TPdfCanvas& aCanvas, std::string aResID)
+      : FCanvas(aCanvas), FResID(std::move(aResID)) {}
+
   std::string FBlendMode;
+  TPdfCanvas& FCanvas;
+  std::string FResID;
   int FOpacity = 100;
   const TQuibResource* FMask = nullptr;
-  const TPdfClosingObject* FTransferFunction = nullptr;
+  const TPdfFunction* FTransferFunction = nullptr;
 };
 
-// A PostScript calculator function over [0 1].
+// A PostScript calculator function over [0 1] to [0 1], kept by the canvas
+// under its function identifier.
 class TPdfFunction : public TPdfClosingObject {
  public:
-  explicit TPdfFunction(TPdfCanvas& aCanvas) : FCanvas(aCanvas) {}
+  // "/FunctionType 4", its domain and range, and its code as a stream,
+  // compressed under the high compression policy.
   void Write() override;
+
+  const std::string& Parameter() const { return FParameter; }
+  // The function's code, which Write completes.
   TQuibMemoryStream& PdfCode() { return FPdfCode; }
+
+ protected:
+  explicit TPdfFunction(TPdfCanvas& aCanvas) : FCanvas(aCanvas) {}
+  // Hands the new function to the canvas, which keeps it under
+  // aFunctionID; "000" when it has one.
+  static TPdfFunction& Keep(TPdfCanvas& aCanvas, std::string_view aFunctionID, std::unique_ptr<TPdfFunction> aFunction);
 
  private:
   TPdfCanvas& FCanvas;
+  std::string FParameter;
   TQuibMemoryStream FPdfCode;
 };
 
-// The transfer function of a shadow's hard mask: 0 for every input.
-class TPdfFunction_HardMask : public TPdfFunction {
+// The transfer function of a shadow's hard mask: 0 for every input. One
+// serves the whole document.
+class TPdfFunction_HardMask final : public TPdfFunction {
  public:
   static constexpr std::string_view FunctionID = "Hm";
-  using TPdfFunction::TPdfFunction;
+  // A new one, kept by the canvas under FunctionID.
+  static TPdfFunction_HardMask& Create(TPdfCanvas& aCanvas);
+  // The code "{0}", then the function.
   void Write() override;
+
+ private:
+  using TPdfFunction::TPdfFunction;
 };
 
 }  // namespace quib

@@ -45,12 +45,16 @@ TInterface* FindResourceOf(TQuibResources& aResources, const TOwner* aOwner,
 TQuibMemoryStream& TPdfCanvas::CurrentPdfCode() {
   if (ActiveLayer() != nullptr) return LayerXObject(ActiveLayer(), "TPdfCanvas.CurrentPdfCode").PdfCode();
   if (PaintingSignature()) {
-    TPdfSignatureAppearance* appearance =
-        FindResourceOf(Quib().Resources(), Signature(), &TPdfSignatureAppearance::Signature);
+    TPdfSignatureAppearance* appearance = SignatureAppearance();
     if (appearance == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TPdfCanvas.CurrentPdfCode");
     return appearance->PdfCode();
   }
   return FPagePdfCode;
+}
+
+TPdfSignatureAppearance* TPdfCanvas::SignatureAppearance() const {
+  if (Signature() == nullptr) return nullptr;
+  return FindResourceOf(Quib().Resources(), Signature(), &TPdfSignatureAppearance::Signature);
 }
 
 TPdfLayerXObject& TPdfCanvas::LayerXObject(const TQuibLayer* aLayer, std::string_view aOperation) const {
@@ -118,23 +122,27 @@ std::string TPdfCanvas::LayerGraphicState(const TPdfLayerXObject& aLayer) {
   if (aLayer.Opacity() != 100) name += ":Op" + std::to_string(aLayer.Opacity());
   if (mask != nullptr) name += ":Mask_" + EscapePdfName(mask->ResID());
   if (master != nullptr) name += ":Master_" + EscapePdfName(master->ResID());
-  if (FGraphicStateDics.Find(name) != nullptr) return name;
+  if (FindGraphicStateDictionary(name) != nullptr) return name;
 
-  auto dictionary = std::make_unique<TPdfGraphicStateDictionary>(*this);
-  dictionary->SetBlendMode("Normal");
-  dictionary->SetOpacity(aLayer.Opacity());
-  dictionary->SetMask(mask);
+  TPdfGraphicStateDictionary& dictionary = TPdfGraphicStateDictionary::Create(*this, name);
+  dictionary.SetBlendMode("Normal");
+  dictionary.SetOpacity(aLayer.Opacity());
+  dictionary.SetMask(mask);
   if (master != nullptr) {
     // One hard-mask function serves every shadow of the document.
-    const TPdfClosingObject* function = FFunctions.Find(TPdfFunction_HardMask::FunctionID);
-    if (function == nullptr) {
-      function = &FFunctions.Add(std::string(TPdfFunction_HardMask::FunctionID),
-                                 std::make_unique<TPdfFunction_HardMask>(*this));
-    }
-    dictionary->SetTransferFunction(function);
+    const TPdfFunction* function = FindFunction(TPdfFunction_HardMask::FunctionID);
+    if (function == nullptr) function = &TPdfFunction_HardMask::Create(*this);
+    dictionary.SetTransferFunction(function);
   }
-  FGraphicStateDics.Add(name, std::move(dictionary));
   return name;
+}
+
+TPdfFunction* TPdfCanvas::FindFunction(std::string_view aFunctionID) const {
+  return dynamic_cast<TPdfFunction*>(FFunctions.Find(aFunctionID));
+}
+
+TPdfGraphicStateDictionary* TPdfCanvas::FindGraphicStateDictionary(std::string_view aResID) const {
+  return dynamic_cast<TPdfGraphicStateDictionary*>(FGraphicStateDics.Find(aResID));
 }
 
 // ---- Interactive objects ------------------------------------------------------------------

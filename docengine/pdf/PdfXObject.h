@@ -78,6 +78,9 @@ class TPdfSignatureAppearance {
   // The signature whose resource this is.
   virtual const TQuibSignature* Signature() const = 0;
   virtual TQuibMemoryStream& PdfCode() = 0;
+  // Hands the signature's parameters (certificate, time, reason, contact)
+  // to the security library, which signs the finished file.
+  virtual void AssignAdvSecurityParams() = 0;
 
  protected:
   ~TPdfSignatureAppearance() = default;

@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "docengine/core/environment/CompanionEntries.h"
 #include "tests/docengine/CompanionTestSupport.h"
@@ -229,6 +232,105 @@ TEST(CompanionInterface, TheSrgbProfileIsAnIccVersion2DisplayProfile) {
   adv.QuibAdvFeatures_LibClose();
 }
 
+// A small file as the engine's writer makes them: one empty page, the file
+// identifier, and an encryption dictionary when asked for.
+std::string EnginePdf(bool aEncrypted) {
+  std::string file = "%PDF-1.4\n%\xFF\xFF\xFF\xFF quib\n";
+  std::vector<std::size_t> offsets;
+  const auto object = [&](std::string_view body) {
+    offsets.push_back(file.size());
+    file += std::to_string(offsets.size()) + " 0 obj\n" + std::string(body) + "\nendobj\n";
+  };
+  object("<<\n/Type/Catalog\n/Pages 2 0 R\n>>");
+  object("<<\n/Type/Pages\n/Kids[\n3 0 R\n]\n/Count 1\n>>");
+  object("<<\n/Type/Page\n/Parent 2 0 R\n/MediaBox[0 0 600 800]\n/Title(A \\(page\\))\n>>");
+  if (aEncrypted) object("<<\n/Filter/Standard\n/V 1\n/R 2\n/O <00>\n/U <00>\n/P 4294967292\n>>");
+  const std::size_t xref = file.size();
+  file += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f\r\n";
+  for (const std::size_t offset : offsets) {
+    char entry[21];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", offset);
+    file += entry;
+  }
+  file += "trailer\n<<\n/Size " + std::to_string(offsets.size() + 1) + "\n/Root 1 0 R\n/ID[(0123456789)(0123456789)]\n";
+  if (aEncrypted) file += "/Encrypt 4 0 R\n";
+  file += ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return file;
+}
+
+// The bytes as a block handed over as the engine hands its file: malloc'd.
+QuibOutBytes Block(std::string_view aBytes) {
+  auto* data = static_cast<uint8_t*>(std::malloc(aBytes.size()));
+  std::memcpy(data, aBytes.data(), aBytes.size());
+  return QuibOutBytes{data, aBytes.size()};
+}
+
+// What the library is asked to do it checks first, and what it cannot do
+// it refuses, leaving the file as it was. (Files it processes: the engine's
+// own, PdfAdvSecurityTest.cpp.)
+TEST(CompanionInterface, SecurityProcessingRefusesWhatItCannotDo) {
+  InstalledLibrary library("QuibAdvSecurity");
+  const auto sec = Resolve(library, TQuibAdvSecurityEntries{});
+  ASSERT_TRUE(Init(sec.QuibAdvSecurity_LibInit, testing::kInstalledDir.string().c_str()).accepted);
+  const QuibSecurityContext context = sec.QuibAdvSecurity_DocInit();
+  const std::string_view aes = "Algorithm=3\r\nOwnerPassword=owner\r\nUserPassword=user\r\nPermissions=127\r\n";
+
+  const struct {
+    const char* Why;
+    const char* Parameters;
+  } refusedEncryptions[] = {
+      {"no parameters", nullptr},
+      {"RC4 is the canvas's own", "Algorithm=1\r\nOwnerPassword=o\r\nUserPassword=u\r\nPermissions=1\r\n"},
+      {"RC4 is the canvas's own", "Algorithm=2\r\nOwnerPassword=o\r\nUserPassword=u\r\nPermissions=1\r\n"},
+      {"a password PDFDocEncoding cannot hold",
+       "Algorithm=3\r\nOwnerPassword=o\r\nUserPassword=\xE5\xAF\x86\r\nPermissions=1\r\n"},
+      {"permissions beyond the seven", "Algorithm=3\r\nOwnerPassword=o\r\nUserPassword=u\r\nPermissions=128\r\n"},
+      {"no user password", "Algorithm=3\r\nOwnerPassword=o\r\nPermissions=1\r\n"},
+      {"a certificate not loaded here", "Algorithm=4\r\nCertCount=1\r\nCertID0=FILE|\"x.p12\"|\"\"\r\nPermissions0=1\r\n"},
+      {"no recipients", "Algorithm=4\r\nCertCount=0\r\n"},
+  };
+  for (const auto& refused : refusedEncryptions) {
+    EXPECT_FALSE(sec.QuibAdvSecurity_SetEncryption(context, refused.Parameters)) << refused.Why;
+  }
+  EXPECT_FALSE(sec.QuibAdvSecurity_SetEncryption(context + 1000, std::string(aes).c_str()));
+  EXPECT_FALSE(sec.QuibAdvSecurity_SetSignature(context, "CertID=FILE|\"x.p12\"|\"\"\r\nLocalTime=45000\r\n"
+                                                "SignatureType=1\r\n", ""));
+  EXPECT_FALSE(sec.QuibAdvSecurity_SetSignature(context, "CertID=x\r\n", "TsaServer=http://tsa.example.org\r\n"));
+
+  // Nothing asked for: nothing done.
+  QuibOutBytes file = Block(EnginePdf(false));
+  const QuibOutBytes before = file;
+  EXPECT_FALSE(sec.QuibAdvSecurity_Process(context, &file));
+  EXPECT_EQ(file.Data, before.Data);
+  EXPECT_EQ(file.Size, before.Size);
+
+  // Never encrypted twice; bytes that are no such file are refused.
+  for (const std::string& bytes : {EnginePdf(true), std::string("%PDF-1.4\nnot a file"), EnginePdf(false).substr(0, 200)}) {
+    QuibOutBytes other = Block(bytes);
+    ASSERT_TRUE(sec.QuibAdvSecurity_SetEncryption(context, std::string(aes).c_str()));
+    const QuibOutBytes unchanged = other;
+    EXPECT_FALSE(sec.QuibAdvSecurity_Process(context, &other));
+    EXPECT_EQ(other.Data, unchanged.Data);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(other.Data), other.Size), bytes);
+    std::free(other.Data);
+  }
+
+  // Asked once, done once: the next file is not encrypted unless asked again.
+  ASSERT_TRUE(sec.QuibAdvSecurity_SetEncryption(context, std::string(aes).c_str()));
+  ASSERT_TRUE(sec.QuibAdvSecurity_Process(context, &file));
+  const std::string encrypted(reinterpret_cast<const char*>(file.Data), file.Size);
+  EXPECT_TRUE(encrypted.starts_with("%PDF-1.6\n"));
+  EXPECT_NE(encrypted.find("/Encrypt 4 0 R"), std::string::npos);
+  EXPECT_NE(encrypted.find("/CFM /AESV2"), std::string::npos) << encrypted;
+  EXPECT_EQ(encrypted.find("(page)"), std::string::npos);
+  QuibOutBytes again = Block(EnginePdf(false));
+  EXPECT_FALSE(sec.QuibAdvSecurity_Process(context, &again));
+  std::free(again.Data);
+  std::free(file.Data);
+  sec.QuibAdvSecurity_DocEnd(context);
+  sec.QuibAdvSecurity_LibClose();
+}
+
 // An entry whose feature is built later, and the check that it fails now.
 struct WaitingEntry {
   std::string_view Name;
@@ -385,21 +487,14 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
                                           "QuibAdvSecurity_DocInit", "QuibAdvSecurity_DocEnd",
                                           "QuibAdvSecurity_LocalTimeToUtcTime",
                                           "QuibAdvSecurity_LoadFileCertificate",
-                                          "QuibAdvSecurity_LoadWinCertificate"};
+                                          "QuibAdvSecurity_LoadWinCertificate",
+                                          "QuibAdvSecurity_SetEncryption",
+                                          "QuibAdvSecurity_SetSignature",
+                                          "QuibAdvSecurity_Process"};
   std::array<uint8_t, 65536> picture{};
   const WaitingEntry secWaiting[] = {
       {"QuibAdvSecurity_LoadDefaultImage", "signatures",
        [&] { return sec.QuibAdvSecurity_LoadDefaultImage(picture.data(), picture.size()) == 0; }},
-      {"QuibAdvSecurity_SetEncryption", "AES and public-key encryption",
-       [&] { return !sec.QuibAdvSecurity_SetEncryption(context, "Algorithm=3\r\n"); }},
-      {"QuibAdvSecurity_SetSignature", "signatures",
-       [&] { return !sec.QuibAdvSecurity_SetSignature(context, "CertID=1\r\n", ""); }},
-      {"QuibAdvSecurity_Process", "signing and encryption of the finished file",
-       [&] {
-         uint8_t file[] = {'%', 'P', 'D', 'F'};
-         QuibOutBytes block{file, sizeof file};
-         return !sec.QuibAdvSecurity_Process(context, &block) && block.Data == file && block.Size == sizeof file;
-       }},
   };
   {
     SCOPED_TRACE("QuibAdvSecurity");

@@ -17,7 +17,7 @@ quib_add_test_companion(QuibAdvFeatures1_traced traced QuibAdvFeatures1 QuibAdvF
 quib_add_test_companion(QuibAdvFeatures2_traced traced QuibAdvFeatures2 QuibAdvFeatures2.cpp)
 quib_add_test_companion(QuibAdvSecurity_traced traced QuibAdvSecurity QuibAdvSecurity.cpp)
 target_sources(QuibAdvSecurity_traced PRIVATE ${QUIB_COMPANION_SOURCES}/CertificateFiles.cpp)
-target_link_libraries(QuibAdvSecurity_traced PRIVATE OpenSSL::Crypto)
+target_link_libraries(QuibAdvSecurity_traced PRIVATE QuibAdvSecurityPdf)
 target_link_libraries(QuibAdvFeatures1_traced PRIVATE PkgConfig::LCMS2)
 # Another version than the component's.
 quib_add_test_companion(QuibLib_wrong_version wrong-version QuibLib QuibLib.cpp QUIB_REPORTED_VERSION="4.01")

@@ -297,16 +297,22 @@ TEST_F(PdfTest, AnOpenActionNeedsPdf14) {
   EXPECT_FALSE(quib.Active());
 }
 
-// ---- Refused documents -------------------------------------------------------------------
+// ---- Encrypted documents -----------------------------------------------------------------
 
-TEST_F(PdfTest, AnEncryptedDocumentIsRefusedRatherThanWrittenInClear) {
-  quib.ChooseEncryption(TEncryptionAlgorithm::enRC128);
-  const auto error = RaisedError([&] { quib.BeginDoc(); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->ErrorNo(), 0);
-  EXPECT_EQ(error->Param1(), "TPdfCanvas.InitStandardSecurity");
-  EXPECT_FALSE(quib.Active());
-  EXPECT_TRUE(Files().empty());
+// The file asked to be encrypted is written encrypted, never in clear, and
+// opens with its password alone.
+TEST_F(PdfTest, AnEncryptedDocumentIsWrittenEncryptedToItsFile) {
+  quib.SetTitle("Slotted absorber");
+  quib.Encrypt("owner", "user", TEncryptionAlgorithm::enRC128, TUserPermissions::All());
+  Produce(1);
+  ASSERT_TRUE(fs::exists(File()));
+  EXPECT_EQ(FileBytes(File()).find("Slotted absorber"), std::string::npos);
+  EXPECT_EQ(RunTool("qpdf --requires-password " + Quoted(File())).Status, 0);
+  const ToolResult check = RunTool("qpdf --check --password=user " + Quoted(File()));
+  EXPECT_EQ(check.Status, 0) << check.Output;
+  const ToolResult info = RunTool("pdfinfo -upw user " + Quoted(File()));
+  EXPECT_EQ(InfoField(info.Output, "Encrypted"), "yes (print:yes copy:yes change:yes addNotes:yes algorithm:RC4)");
+  EXPECT_EQ(InfoField(info.Output, "Title"), "Slotted absorber");
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "docengine/core/document/InteractiveObjectOutput.h"
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/pdf/PdfXObject.h"
+#include "docengine/pdf/PdfGraphicStates.h"
 #include "tests/docengine/PdfContentTestSupport.h"
+#include "tests/docengine/PdfRenderSupport.h"
 
 namespace quib::testing {
 namespace {
@@ -209,6 +211,46 @@ TEST_F(PdfPlacedObjectTest, AShadowGetsTheLayersDrawingAndIsPlacedFirstThroughTh
   ExpectValidPdf(Save(file));
 }
 
+// A half-transparent layer over white: its red comes out half as strong,
+// with both renderers.
+TEST_F(PdfPlacedObjectTest, AHalfOpaqueRedLayerIsPaleRedOnThePage) {
+  Open();
+  const Token token;
+  TestLayer& layer = MakeLayer(token);
+  layer.opacity = 50;
+  Pdf().SetActiveLayer(const_cast<TQuibLayer*>(AsLayer(token)));
+  Pdf().SetBrushColor(0x0000FF);
+  Pdf().FillRect({100, 100, 300, 200});
+  Pdf().SetActiveLayer(nullptr);
+  Place(layer);
+  TPdfGraphicStateDictionary* state = Pdf().FindGraphicStateDictionary("Gs:Op50");
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->ResID(), "Gs:Op50");
+  EXPECT_EQ(state->Opacity(), 50);
+  EXPECT_EQ(state->BlendMode(), "Normal");
+  EXPECT_EQ(state->TransferFunction(), nullptr);
+  // One dictionary per name.
+  const auto twice = RaisedError([&] { TPdfGraphicStateDictionary::Create(Pdf(), "gs:op50"); });
+  ASSERT_TRUE(twice.has_value());
+  EXPECT_EQ(twice->ErrorNo(), 0);
+
+  const std::string file = Close();
+  EXPECT_EQ(Lines(ObjectText(file, state->ObjNo())),
+            (std::vector<std::string>{std::to_string(state->ObjNo()) + " 0 obj", "<<", "/Type/ExtGState", "/ca 0.5",
+                                      "/CA 0.5", "/BM/Normal", ">>", "endobj"}));
+  const fs::path path = Save(file);
+  ExpectValidPdf(path);
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    const TRenderedPage page = RenderPage(renderer, path, 72, true);
+    ASSERT_FALSE(page.Pixels.empty()) << RendererName(renderer) << page.Messages;
+    const int expected[] = {255, 128, 128};
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(page.At(200, 150, channel), expected[channel], 3) << RendererName(renderer) << " " << channel;
+      EXPECT_EQ(page.At(50, 50, channel), 255) << RendererName(renderer);
+    }
+  }
+}
+
 TEST_F(PdfPlacedObjectTest, ALayerWithoutAResourceIsAnInternalError) {
   quib.BeginDoc();
   const Token token;
@@ -291,6 +333,7 @@ class TestSignatureAppearance final : public TQuibResource, public TPdfSignature
       : TQuibResource(aQuib), signature(aSignature) {}
   const TQuibSignature* Signature() const override { return signature; }
   TQuibMemoryStream& PdfCode() override { return code; }
+  void AssignAdvSecurityParams() override {}
   const TQuibSignature* signature;
   TQuibMemoryStream code;
 };

@@ -60,19 +60,24 @@ inline const std::string& RendererFontConfig() {
 }
 
 // Page aPage of the file drawn at aDpi pixels per inch, in grey or in
-// colour. An empty page (no pixels) when the renderer failed.
+// colour; an encrypted file opened with aPassword (its owner's or its
+// user's). A page without pixels, with what the renderer said, when it
+// failed.
 inline TRenderedPage RenderPage(TRenderer aRenderer, const fs::path& aPath, int aDpi, bool aColour = false,
-                                int aPage = 1) {
+                                int aPage = 1, const std::string& aPassword = {}) {
   const fs::path messages = aPath.parent_path() / "render-messages.txt";
   const std::string page = std::to_string(aPage);
   const std::string dpi = std::to_string(aDpi);
+  const std::string password = "'" + aPassword + "' ";
   std::string command = "FONTCONFIG_FILE=" + Quoted(RendererFontConfig()) + " ";
   if (aRenderer == TRenderer::Poppler) {
-    command += "pdftoppm -r " + dpi + (aColour ? "" : " -gray") + " -f " + page + " -l " + page + " -singlefile " +
-              Quoted(aPath);
+    command += "pdftoppm -r " + dpi + (aColour ? "" : " -gray") + " -f " + page + " -l " + page + " -singlefile ";
+    if (!aPassword.empty()) command += "-opw " + password + "-upw " + password;
+    command += Quoted(aPath);
   } else {
-    command += "mutool draw -q -r " + dpi + " -c " + (aColour ? "rgb" : "gray") + " -F " + (aColour ? "ppm" : "pgm") +
-              " -o - " + Quoted(aPath) + " " + page;
+    command += "mutool draw -q -r " + dpi + " -c " + (aColour ? "rgb" : "gray") + " -F " + (aColour ? "ppm" : "pgm");
+    if (!aPassword.empty()) command += " -p " + password;
+    command += " -o - " + Quoted(aPath) + " " + page;
   }
   command += " 2>" + Quoted(messages);
   TRenderedPage rendered;
@@ -93,11 +98,14 @@ inline TRenderedPage RenderPage(TRenderer aRenderer, const fs::path& aPath, int 
   std::string magic;
   int maxValue = 0;
   header >> magic >> rendered.Width >> rendered.Height >> maxValue;
-  if ((magic != "P5" && magic != "P6") || maxValue != 255 || !header) return {};
+  // A failed renderer's page keeps only what it said.
+  TRenderedPage failed;
+  failed.Messages = rendered.Messages;
+  if ((magic != "P5" && magic != "P6") || maxValue != 255 || !header) return failed;
   rendered.Channels = magic == "P6" ? 3 : 1;
   const auto start = static_cast<std::size_t>(header.tellg()) + 1;
   const std::size_t size = static_cast<std::size_t>(rendered.Width) * rendered.Height * rendered.Channels;
-  if (output.size() < start + size) return {};
+  if (output.size() < start + size) return failed;
   rendered.Pixels = output.substr(start, size);
   return rendered;
 }

@@ -43,11 +43,6 @@ class PdfQuib : public TestQuib {
     SetPageHeight(800);
   }
   TPdfCanvas& Pdf() { return static_cast<TPdfCanvas&>(Canvas()); }
-  // An encryption chosen for the next document, as the security settings do.
-  void ChooseEncryption(TEncryptionAlgorithm algorithm) {
-    FEncryptionAlgorithm = algorithm;
-    FEncryptionParamsPending = true;
-  }
   void SetFixedIdentity() { Pdf().SetFixedIdentity(TPdfFixedIdentity{FixedTime, std::string(FixedIdentifier)}); }
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/CodePageText.h"
+#include "platform/PdfDocEncoding.h"
 #include "platform/Utf16.h"
 #include "platform/Utf8.h"
 
@@ -141,6 +142,35 @@ TEST(ByteOrder, BigEndianValuesAndSwaps) {
   static_assert(SwapBytes16(0x1234) == 0x3412);
   static_assert(SwapBytes32(0x12345678) == 0x78563412);
   static_assert(SwapBytes32(0xFF000080) == 0x800000FF);
+}
+
+TEST(PdfDocEncoding, LatinOneWithTypographicCharactersAndTheEuro) {
+  const struct {
+    std::u16string text;
+    std::string bytes;
+  } encodable[] = {
+      {u"caf\u00e9", "caf\xE9"},
+      {u"\u20ac", "\xA0"},  // the euro sign where Latin-1 has its no-break space
+      {u"\u2022\u2026\u0141\u017e\ufb02", "\x80\x83\x95\x9E\x94"},
+      {u"\u02d8\u02dc", "\x18\x1F"},
+      {u"\u00ae\u00ff\t\n\r", "\xAE\xFF\t\n\r"},
+      {u"", ""},
+  };
+  for (const auto& c : encodable) {
+    std::string bytes;
+    EXPECT_TRUE(Utf16ToPdfDocEncoding(c.text, bytes));
+    EXPECT_EQ(bytes, c.bytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      EXPECT_EQ(PdfDocEncodingCharacter(static_cast<unsigned char>(bytes[i])), c.text[i]);
+    }
+  }
+  // Characters the encoding has no byte for, among them the ones of the
+  // bytes it leaves undefined.
+  for (const std::u16string text : {u"\u5bc6", u"\u00a0", u"\u00ad", u"\u0001", u"\u007f", u"\u0179", u"\xd800"}) {
+    std::string bytes;
+    EXPECT_FALSE(Utf16ToPdfDocEncoding(u"a" + text, bytes)) << static_cast<int>(text[0]);
+  }
+  for (const unsigned char undefined : {0x00, 0x7F, 0x9F, 0xAD}) EXPECT_EQ(PdfDocEncodingCharacter(undefined), 0);
 }
 
 TEST(CodePageText, SingleByteCodePagesByteForByte) {
