@@ -77,25 +77,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void BeginPage(bool aPageSetupChanged) override;
   // Writes the page's content stream and page object.
   void EndPage() override;
-  // When Completed, writes the rest of the file and delivers it.
-  void DoCloseDocument(bool Completed) override;
   std::string FileExtensions() const override { return ".pdf"; }
   std::string DefaultFileExt() const override { return ".pdf"; }
 
-  // Page content of text, images, layers and interactive objects
-  // (PdfTextOut.cpp, PdfGraphics.cpp).
-  // The object's resource writes itself, then its driver its annotation.
-  void DoPaintInteractiveObject(TQuibInteractiveOutput& aObject) override;
-  // The image resource (a TPdfImageXObject, else "000") scaled into the
-  // rectangle less one unit each way, in a graphic state of its own.
-  void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) override;
-  // The layer's resource (its shadow first) through the graphic state of
-  // its opacity, mask and master, shifted to where the layer was put.
-  void DoPaintLayer(TQuibLayer& aLayer) override;
-  // One text run with its top left corner at (aX, aY), in the canvas
-  // style's font, size, colour, spacing and angle, underlined and struck
-  // out as the style says; its characters count as used in the font.
-  void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) override;
   // The entries of a link's action dictionary (PdfLinks.cpp): a named page
   // action, an address, another PDF file at a destination (GoToR), a file
   // to open (Launch), or a destination in this document, which is
@@ -253,6 +237,23 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
  protected:
   // PDF widths are written from the managers, so they load them at once.
   TFontManagerSettings FontManagerSettings() const override;
+  // When Completed, writes the rest of the file and delivers it.
+  void DoCloseDocument(bool Completed) override;
+
+  // Page content of text, images, layers and interactive objects
+  // (PdfTextOut.cpp, PdfGraphics.cpp).
+  // The object's resource writes itself, then its driver its annotation.
+  void DoPaintInteractiveObject(TQuibInteractiveOutput& aObject) override;
+  // The image resource (a TPdfImageXObject, else "000") scaled into the
+  // rectangle less one unit each way, in a graphic state of its own.
+  void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) override;
+  // The layer's resource (its shadow first) through the graphic state of
+  // its opacity, mask and master, shifted to where the layer was put.
+  void DoPaintLayer(TQuibLayer& aLayer) override;
+  // One text run with its top left corner at (aX, aY), in the canvas
+  // style's font, size, colour, spacing and angle, underlined and struck
+  // out as the style says; its characters count as used in the font.
+  void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) override;
   // A link annotation on the page (PdfLinks.cpp).
   void DoSetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
                  std::u16string_view aLink) override;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "docengine/core/fonts/FontManager.h"
 #include "docengine/core/fonts/FontManagerAnsi.h"
@@ -184,12 +185,7 @@ std::int32_t WriteToUnicodeObject(TPdfCanvas& aCanvas, const TFontManager& aMana
 void WriteFontObjects(TPdfCanvas& aCanvas) {
   const TFontManagerList& managers = aCanvas.FontManagers();
   for (int i = 0; i < managers.Count(); ++i) {
-    TFontManager& manager = *managers.Items(i);
-    if (auto* ansi = dynamic_cast<TFontManager_Ansi*>(&manager)) {
-      WritePdf(aCanvas, *ansi);
-    } else if (auto* unicode = dynamic_cast<TFontManager_Unicode*>(&manager)) {
-      WritePdf(aCanvas, *unicode);
-    }
+    std::visit([&aCanvas](auto* manager) { WritePdf(aCanvas, *manager); }, managers.Items(i)->Kind());
   }
 }
 

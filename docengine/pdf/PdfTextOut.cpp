@@ -5,12 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "docengine/core/fonts/FontManager.h"
-#include "docengine/core/fonts/FontManagerAnsi.h"
-#include "docengine/core/fonts/FontManagerUnicode.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/fonts/FontManager.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
@@ -56,16 +54,7 @@ void TPdfCanvas::DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view
   // document writes runs by the thousand.
   std::string& codes = FTextCodes;
   codes.clear();
-  if (quib.TextEncoding() == TTextEncoding::tcAnsi) {
-    auto* ansi = dynamic_cast<TFontManager_Ansi*>(manager.get());
-    if (ansi == nullptr) AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoTextOut");
-    codes = ansi->EncodeText(aText);
-    ansi->RegisterCharacters_Ansi(codes);
-  } else {
-    auto* unicode = dynamic_cast<TFontManager_Unicode*>(manager.get());
-    if (unicode == nullptr) AbortWithError(TQuibMessage::InternalError, "TPdfCanvas.DoTextOut");
-    unicode->RegisterAndEncode(aText, codes);
-  }
+  manager->RegisterAndEncode(aText, codes);
 
   // The lines of the run, written as one.
   std::string& run = FTextRun;

@@ -16,20 +16,16 @@
 #include "docengine/core/recording/QuibDocument.h"
 #include "tests/docengine/QuibSettingsFixture.h"
 #include "tests/docengine/RecorderTestSupport.h"
+#include "tests/docengine/SilentCanvas.h"
 
 namespace quib::testing {
 
 // A canvas whose output goes nowhere; it lets tests set its resolution and
 // clear its state from inside the end of a document, as output canvases do.
-class TestPageCanvas : public TQuibCanvas {
+class TestPageCanvas : public SilentCanvas {
  public:
-  using TQuibCanvas::TQuibCanvas;
+  using SilentCanvas::SilentCanvas;
   using TQuibCanvas::SetResolution;
-
-  void DoPaintInteractiveObject(TQuibInteractiveOutput&) override {}
-  void DoPaintGraphic(TQuibResource*, TGraphic&, const TRect&) override {}
-  void DoPaintLayer(TQuibLayer&) override {}
-  void DoTextOut(std::int32_t, std::int32_t, std::u16string_view) override {}
 
   void DoCloseDocument(bool Completed) override {
     if (clearOnClose) Clear();

@@ -88,6 +88,7 @@ class DrawingLogCanvas : public TQuibCanvas {
     drawn.push_back("EndPath " + std::to_string(static_cast<int>(aMode)) + (PathActive() ? " inside a path" : ""));
   }
   void DoResetClippingPath() override { drawn.push_back("ResetClippingPath"); }
+  void DoSetLink(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::u16string_view) override {}
 
  private:
   static std::string Numbers(const std::vector<std::int32_t>& values) {

@@ -28,9 +28,10 @@
 #include "platform/Locale.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
-#include "tests/docengine/TestFolder.h"
 #include "tests/docengine/QuibSettingsFixture.h"
 #include "tests/docengine/RecorderTestSupport.h"
+#include "tests/docengine/SilentCanvas.h"
+#include "tests/docengine/TestFolder.h"
 
 namespace quib::testing {
 
@@ -38,14 +39,9 @@ namespace fs = std::filesystem;
 
 inline constexpr std::int32_t ToTheEnd = std::numeric_limits<std::int32_t>::max();
 
-class FooterCanvas : public TQuibCanvas {
+class FooterCanvas : public SilentCanvas {
  public:
-  using TQuibCanvas::TQuibCanvas;
-
-  void DoPaintInteractiveObject(TQuibInteractiveOutput&) override {}
-  void DoPaintGraphic(TQuibResource*, TGraphic&, const TRect&) override {}
-  void DoPaintLayer(TQuibLayer&) override {}
-  void DoTextOut(std::int32_t, std::int32_t, std::u16string_view) override {}
+  using SilentCanvas::SilentCanvas;
   std::string DefaultFileExt() const override { return ".pdf"; }
   std::string FileExtensions() const override { return ".pdf"; }
 

@@ -87,14 +87,26 @@ struct Token {
 };
 const TQuibLayer* AsLayer(const Token& token) { return reinterpret_cast<const TQuibLayer*>(&token); }
 
+// The PDF canvas with its painting hooks open to the tests, which stand in
+// for the content objects that paint through them.
+class PaintablePdfCanvas final : public TPdfCanvas {
+ public:
+  using TPdfCanvas::TPdfCanvas;
+  using TPdfCanvas::DoPaintGraphic;
+  using TPdfCanvas::DoPaintInteractiveObject;
+  using TPdfCanvas::DoPaintLayer;
+};
+
 class PdfPlacedObjectTest : public PdfContentTest {
  protected:
+  PdfPlacedObjectTest() { quib.SetCanvas(std::make_unique<PaintablePdfCanvas>(quib)); }
+  PaintablePdfCanvas& Paintable() { return static_cast<PaintablePdfCanvas&>(Pdf()); }
   TestLayer& MakeLayer(const Token& token) {
     TestLayer& layer = quib.Resources().Make<TestLayer>(quib, AsLayer(token));
     layer.SetInUse(true);
     return layer;
   }
-  void Place(const TestLayer& layer) { Pdf().DoPaintLayer(*const_cast<TQuibLayer*>(layer.layer)); }
+  void Place(const TestLayer& layer) { Paintable().DoPaintLayer(*const_cast<TQuibLayer*>(layer.layer)); }
   TGraphic& NoGraphic() { return *reinterpret_cast<TGraphic*>(&graphicToken_); }
 
  private:
@@ -105,10 +117,10 @@ TEST_F(PdfPlacedObjectTest, AnImageIsScaledIntoItsRectangleLessOneUnitInAStateOf
   Open();
   TestImage& image = quib.Resources().Make<TestImage>(quib);
   image.SetInUse(true);
-  Pdf().DoPaintGraphic(&image, NoGraphic(), TRect{100, 200, 200, 250});
+  Paintable().DoPaintGraphic(&image, NoGraphic(), TRect{100, 200, 200, 250});
   EXPECT_EQ(Drawn(), (std::vector<std::string>{"q", "99 0 0 49 100 550 cm", "/Pic1 Do", "Q"}));
   EXPECT_EQ(Pdf().GraphicStateCount(), 0);
-  Pdf().DoPaintGraphic(&image, NoGraphic(), TRect{10, 20, 20, 30});
+  Paintable().DoPaintGraphic(&image, NoGraphic(), TRect{10, 20, 20, 30});
   EXPECT_EQ(image.encodings, 2);
   const std::string file = Close();
   EXPECT_NE(file.find("/XObject <<\n/Pic1 " + std::to_string(image.PdfObjNo()) + " 0 R\n >>"), std::string::npos);
@@ -118,7 +130,7 @@ TEST_F(PdfPlacedObjectTest, AnImageIsScaledIntoItsRectangleLessOneUnitInAStateOf
 TEST_F(PdfPlacedObjectTest, AGraphicThatIsNoImageAbandonsTheDocument) {
   quib.BeginDoc();
   TQuibResource& other = quib.Resources().Make<TQuibResource>(quib);
-  const auto error = RaisedError([&] { Pdf().DoPaintGraphic(&other, NoGraphic(), TRect{0, 0, 10, 10}); });
+  const auto error = RaisedError([&] { Paintable().DoPaintGraphic(&other, NoGraphic(), TRect{0, 0, 10, 10}); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->ErrorNo(), 0);
   EXPECT_EQ(error->Param1(), "TPdfCanvas.DoPaintGraphic");
@@ -315,8 +327,8 @@ TEST_F(PdfPlacedObjectTest, AnInteractiveObjectWritesItsResourceThenReservesAndW
   file.SetInUse(true);
   TestNote attached(Pdf(), &file, log);
   TestNote plain(Pdf(), nullptr, log);
-  Pdf().DoPaintInteractiveObject(attached);
-  Pdf().DoPaintInteractiveObject(plain);
+  Paintable().DoPaintInteractiveObject(attached);
+  Paintable().DoPaintInteractiveObject(plain);
   EXPECT_EQ(log, (std::vector<std::string>{"file", "reserve", "write", "reserve", "write"}));
   EXPECT_EQ(Pdf().CurrentPageAnnotObjNos(), (std::vector<std::int32_t>{attached.objNo, plain.objNo}));
   const std::string written = Close();

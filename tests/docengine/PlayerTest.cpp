@@ -3,9 +3,12 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/styles/RenderingProperties.h"
+#include "docengine/core/values/EnumValues.h"
 #include "tests/docengine/LifecycleTestSupport.h"
 
 namespace quib::testing {
@@ -199,6 +202,54 @@ TEST_F(PlayerTest, DamagedValuesAreRefusedAsACorruptedStream) {
     quib.Abort();
     quib.FreePlayer();
   }
+}
+
+// The last value comes from the declaration itself: one appended value moves it.
+enum class TGrowingKind : std::uint8_t { gkFirst, gkSecond, gkAppended };
+static_assert(LastValue<TGrowingKind>() == TGrowingKind::gkAppended);
+static_assert(LastValue<TPrinterOrientation>() == TPrinterOrientation::poLandscape);
+
+// Calls `action` with the last value of T when T is an enumeration.
+template <class T, class Action>
+void WithLastValue(Action action) {
+  if constexpr (std::is_enum_v<T>) action(LastValue<T>());
+}
+
+// Every enumeration a style record holds replays up to the last value its
+// declaration names, and the byte after that is refused as damage: no list
+// of last values can fall behind an enumeration that grows.
+TEST_F(PlayerTest, StyleEnumerationsReplayUpToTheLastValueTheyDeclare) {
+  Record(1, [&](int) {
+    TQuibCanvas& canvas = Canvas();
+#define QUIB_SET_LAST(name, type) WithLastValue<type>([&](auto last) { canvas.Set##name(last); });
+    QUIB_RENDERING_PROPERTIES(QUIB_SET_LAST)
+#undef QUIB_SET_LAST
+  });
+  LifecycleQuib other;
+  other.SetFileName((Dir() / "other.pdf").string());
+  quib.Recorder()->Play(other, 1, ToTheEnd, true, false, true, true);
+  other.FreePlayer();
+#define QUIB_EXPECT_LAST(name, type) \
+  WithLastValue<type>([&](auto last) { EXPECT_EQ(other.Canvas().name(), last) << #name; });
+  QUIB_RENDERING_PROPERTIES(QUIB_EXPECT_LAST)
+#undef QUIB_EXPECT_LAST
+
+  const auto refusesTheNextByte = [&](std::string_view name, auto writeNext) {
+    Record(1, [&](int) { writeNext(*quib.Recorder()); });
+    const auto error = RaisedError([&] { quib.Recorder()->Play(quib, 1, ToTheEnd, true, true, true, true); });
+    ASSERT_TRUE(error) << name;
+    EXPECT_EQ(error->ErrorNo(), 108) << name;
+    quib.Abort();
+    quib.FreePlayer();
+  };
+#define QUIB_REFUSE_NEXT(name, type)                                                                \
+  WithLastValue<type>([&](auto last) {                                                              \
+    refusesTheNextByte(#name, [&](TQuibDocument& d) {                                               \
+      d.WriteRecord<TQuibOpCode::name>(static_cast<std::uint8_t>(static_cast<std::uint8_t>(last) + 1)); \
+    });                                                                                             \
+  });
+  QUIB_RENDERING_PROPERTIES(QUIB_REFUSE_NEXT)
+#undef QUIB_REFUSE_NEXT
 }
 
 TEST_F(PlayerTest, AnOlderStreamStartsADocumentOnAFreshComponent) {

@@ -68,7 +68,7 @@ constexpr int MaxJpegQuality = 100;
 }  // namespace
 
 TQuib::TQuib() : FPointPerUnit(PointsPerUnit(TLengthUnit::luTenth)) {
-  SetPendingPaperSize(GetLocalePaperSize(), FPendingPaperWidth, FPendingPaperHeight);
+  SetPendingPaperSize(GetLocalePaperSize(), FPendingPage.PaperWidth, FPendingPage.PaperHeight);
   // Made once every other field holds its value: styles read the component.
   FStyleContext = std::make_unique<TStyleContext>(*this);
 }
@@ -84,6 +84,8 @@ void TQuib::CreateRecorder() {
   FRecorder.reset();
   FRecorder = std::make_unique<TQuibDocument>(this);
 }
+
+TRecordWriter* TQuib::RecordWriter() const { return FRecorder.get(); }
 
 void TQuib::RecordProperty(TQuibProperty property) {
   if (!PropertyRule(property).Recorded) return;

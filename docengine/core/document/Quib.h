@@ -19,22 +19,24 @@
 #include <variant>
 #include <vector>
 
-#include "docengine/core/settings/PaperSizes.h"
 #include "docengine/core/environment/QuibAdvSecurityContext.h"
-#include "docengine/core/settings/QuibEnums.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibMessages.h"
-#include "docengine/core/settings/QuibProperties.h"
 #include "docengine/core/resources/QuibResourceList.h"
-#include "docengine/core/values/QuibVariant.h"
-#include "docengine/core/settings/SlideParams.h"
-#include "docengine/core/values/ValueLists.h"
 #include "docengine/core/services/Certificates.h"
 #include "docengine/core/services/EncryptionSettings.h"
 #include "docengine/core/services/ForbiddenAreas.h"
 #include "docengine/core/services/OfficeApplications.h"
 #include "docengine/core/services/ResourceListing.h"
 #include "docengine/core/services/TempFiles.h"
+#include "docengine/core/settings/DocumentHost.h"
+#include "docengine/core/settings/PageFormat.h"
+#include "docengine/core/settings/PaperSizes.h"
+#include "docengine/core/settings/QuibEnums.h"
+#include "docengine/core/settings/QuibProperties.h"
+#include "docengine/core/settings/SlideParams.h"
+#include "docengine/core/values/QuibVariant.h"
+#include "docengine/core/values/ValueLists.h"
 
 namespace quib {
 
@@ -57,14 +59,10 @@ using TQuibFileCloseEvent = std::function<void(TQuib& Sender, const std::string&
 using TQuibBeforePutBandEvent = std::function<void(TQuib& Sender, TQuibBand& aBand, bool& CanPut)>;
 using TQuibAfterPutBandEvent = std::function<void(TQuib& Sender, TQuibBand& aBand, bool Broken)>;
 
-// A paper tray: a tray number (0 leaves the choice to the printer driver)
-// or a tray name.
-using TPaperTray = std::variant<std::int32_t, std::string>;
-
 // The JPEG quality images get unless set otherwise.
 inline constexpr int DefaultJpegQuality = 90;
 
-class TQuib {
+class TQuib : public TDocumentHost {
  public:
   TQuib();
   virtual ~TQuib();
@@ -119,7 +117,7 @@ class TQuib {
   TCompressionPolicy CompressionPolicy() const { return FCompressionPolicy; }
   void SetCompressionPolicy(TCompressionPolicy value);
   // tcUnicode switches EmbedFonts on first.
-  TTextEncoding TextEncoding() const { return FTextEncoding; }
+  TTextEncoding TextEncoding() const override { return FTextEncoding; }
   void SetTextEncoding(TTextEncoding value);
   // Cannot be switched off under PDF/A or with Unicode text ("063").
   bool EmbedFonts() const { return FEmbedFonts; }
@@ -153,41 +151,41 @@ class TQuib {
   long double PointPerUnit() const { return FPointPerUnit; }
   int TenthToUnit(long double tenths) const;
   int UnitToTenth(long double units) const;
-  int PointToUnit(long double points) const;
+  int PointToUnit(long double points) const override;
   double UnitToPoint(long double units) const;
-  double InchToUnit(long double inches) const;
+  double InchToUnit(long double inches) const override;
   double UnitToInch(long double units) const;
 
   // ---- Page geometry -----------------------------------------------------
   // The getters read the current page; the setters change the format of the
   // next page, and while no document is open the current page follows at once.
-  TPrinterOrientation Orientation() const { return FOrientation; }
+  TPrinterOrientation Orientation() const { return FPage.Orientation; }
   void SetOrientation(TPrinterOrientation value);
   // Width and height as the page is drawn (the paper turned by Orientation).
-  int PageWidth() const;
+  int PageWidth() const override;
   void SetPageWidth(int value);
-  int PageHeight() const;
+  int PageHeight() const override;
   void SetPageHeight(int value);
   // The paper number; 0 to 41, 0 for a custom size.
-  int PaperSize() const { return FPaperSize; }
+  int PaperSize() const { return FPage.PaperSize; }
   void SetPaperSize(int value);
   // The paper's name; empty for a number the table does not hold.
   std::string_view PaperSizeName() const;
   void SetPaperSizeName(std::string_view value);
-  const TPaperTray& PaperTray() const { return FPaperTray; }
+  const TPaperTray& PaperTray() const { return FPage.PaperTray; }
   void SetPaperTray(TPaperTray value);
   // The paper of the next page: a table number other than the pending one
   // brings its size; a width or height above 0 replaces the pending one.
   void SetPendingPaperSize(int aPaperSize, int aWidth, int aHeight);
 
-  TPrinterOrientation PendingOrientation() const { return FPendingOrientation; }
-  int PendingPaperSize() const { return FPendingPaperSize; }
-  int PendingPaperWidth() const { return FPendingPaperWidth; }
-  int PendingPaperHeight() const { return FPendingPaperHeight; }
-  const TPaperTray& PendingPaperTray() const { return FPendingPaperTray; }
+  TPrinterOrientation PendingOrientation() const { return FPendingPage.Orientation; }
+  int PendingPaperSize() const { return FPendingPage.PaperSize; }
+  int PendingPaperWidth() const { return FPendingPage.PaperWidth; }
+  int PendingPaperHeight() const { return FPendingPage.PaperHeight; }
+  const TPaperTray& PendingPaperTray() const { return FPendingPage.PaperTray; }
   // Paper width and height of the current page, as for portrait.
-  int PaperWidth() const { return FPaperWidth; }
-  int PaperHeight() const { return FPaperHeight; }
+  int PaperWidth() const { return FPage.PaperWidth; }
+  int PaperHeight() const { return FPage.PaperHeight; }
 
   // ---- Deprecated image settings (recorded) ------------------------------
   TPdfCompressMode ImageCompressMode() const { return FImageCompressMode; }
@@ -234,7 +232,7 @@ class TQuib {
   // the component is made.
   TStyleContext& StyleContext() const { return *FStyleContext; }
   // The page canvas of the output channel; "000" while there is none.
-  TQuibCanvas& Canvas() const;
+  TQuibCanvas& Canvas() const override;
   bool HasCanvas() const { return FCanvas != nullptr; }
   // Installs a canvas made for this component, freeing the previous one.
   void SetCanvas(std::unique_ptr<TQuibCanvas> aCanvas);
@@ -252,7 +250,7 @@ class TQuib {
   void RecordNamedStyles();
 
   // ---- Page counters -------------------------------------------------------
-  std::int32_t PageNumber() const { return FPageNumber; }
+  std::int32_t PageNumber() const override { return FPageNumber; }
   std::int32_t PageNumberInChapter() const { return FPageNumberInChapter; }
   std::int32_t ChapterNumber() const { return FChapterNumber; }
   // The page count of each chapter, chapter 1 first.
@@ -351,7 +349,7 @@ class TQuib {
     quib::LoadEnvironment(aIniFileName, aSection);
   }
 
-  // ---- Encryption settings (services/QuibEncryption.cpp) -------------------
+  // ---- Encryption settings (QuibEncryption.cpp) -------------------
   // None of them may be called while a document is open ("033", which
   // abandons the document). A setting holds for the next document only.
   // Passwords of the standard security handler: enNone changes nothing;
@@ -378,7 +376,7 @@ class TQuib {
   void SetEncryptionGlobalKey(std::string aKey) { FPwdEncryption.GlobalKey = std::move(aKey); }
   const TCertRecipients& CertEncryptionParams() const { return FCertEncryptionParams; }
 
-  // ---- Certificates (services/QuibCertificates.cpp) -------------------------
+  // ---- Certificates (QuibCertificates.cpp) -------------------------
   // Each binds the security library and opens the component's context
   // first. The texts (UTF-8) must be ANSI texts ("083"). The index of the
   // certificate, the same for a certificate loaded before.
@@ -398,7 +396,7 @@ class TQuib {
   // "041" for an index out of range.
   const std::u16string& GetCertificateID(int aCertIndex) const;
 
-  // ---- Named styles, symbolic fonts, resources, areas (services/QuibServices.cpp)
+  // ---- Named styles, symbolic fonts, resources, areas (QuibServices.cpp)
   // The named style of that name (TNamedStyles::FindStyle).
   TRenderingManager* FindStyle(std::u16string_view aName, TFindStyleMode aMode);
   // Loads every named style ("014" for a circle of base styles), then
@@ -426,7 +424,7 @@ class TQuib {
   // The path as a PDF file specification (FileSpecs.h).
   static std::u16string StandardFileSpec(std::u16string_view aPath);
 
-  // ---- Services for the finished file (services/QuibFileServices.cpp) -----
+  // ---- Services for the finished file (QuibFileServices.cpp) -----
   // Sends the output file to the recipients (separated by ";" outside
   // double quotes), with the title as subject when none is given; with
   // DisplayMail the user sees and sends the message. False when the user
@@ -515,6 +513,14 @@ class TQuib {
   friend class TPlaySession;
 
  private:
+  // What the rooms below the component ask of it beyond its public face.
+  TQuib& Component() override { return *this; }
+  TPdfObjectWriter* PdfObjectWriter() const override;
+  TRecordWriter* RecordWriter() const override;
+  [[noreturn]] void AbortDocument(TQuibMessage message, std::string_view param1) override {
+    AbortWithError(message, param1);
+  }
+
   struct NoValueCheck {
     void operator()() const {}
   };
@@ -596,23 +602,11 @@ class TQuib {
   TLengthUnit FLengthUnit = TLengthUnit::luTenth;
   long double FPointPerUnit;
 
-  // Current page, next page and the format the document started with. Widths
-  // and heights are in document units, as for portrait.
-  TPrinterOrientation FOrientation = TPrinterOrientation::poPortrait;
-  int FPaperSize = CustomPaperSize;
-  int FPaperWidth = 0;
-  int FPaperHeight = 0;
-  TPaperTray FPaperTray;
-  TPrinterOrientation FPendingOrientation = TPrinterOrientation::poPortrait;
-  int FPendingPaperSize = CustomPaperSize;
-  int FPendingPaperWidth = 0;
-  int FPendingPaperHeight = 0;
-  TPaperTray FPendingPaperTray;
-  TPrinterOrientation FOrientation0 = TPrinterOrientation::poPortrait;
-  int FPaperSize0 = CustomPaperSize;
-  int FPaperWidth0 = 0;
-  int FPaperHeight0 = 0;
-  TPaperTray FPaperTray0;
+  // The current page's format, the next page's and the one the document
+  // started with.
+  TPageFormat FPage;
+  TPageFormat FPendingPage;
+  TPageFormat FSavedPage;
 
   TPdfCompressMode FImageCompressMode = TPdfCompressMode::cpJpeg;
   int FJpegQuality = DefaultJpegQuality;

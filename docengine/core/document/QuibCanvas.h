@@ -1,10 +1,12 @@
 #pragma once
 // TQuibCanvas, the abstract page surface of the document component. A
 // program draws a document by calling it; every public call checks its
-// preconditions and records itself here, once, and what must reach the
-// output goes through a virtual operation that each output canvas (PDF,
+// preconditions and records itself here, once, and then what must reach
+// the output goes through a protected hook that each output canvas (PDF,
 // metafile pages, printer, display) overrides. The base class draws
-// nothing.
+// nothing, and every drawing hook is pure: an output canvas writes out each
+// one (an empty body where its channel draws nothing of that kind), so that
+// a hook it forgets is a build error instead of a blank page.
 //
 // The canvas is a rendering object: its style is the current drawing style
 // and the one new content objects inherit. It is also what styles measure
@@ -81,16 +83,6 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // parent takes the node into its children.
   virtual std::unique_ptr<TQuibBookmark> CreateBookmark(TQuibBookmark* aParent, std::int32_t aX, std::int32_t aY,
                                                         std::u16string aText, bool WantOpenAtStart);
-  // Ends the document: warnings for an open layer or path, the last
-  // bottom-of-page event and the last page when Completed; then the
-  // component is no longer active.
-  virtual void DoCloseDocument(bool Completed);
-  // Output of interactive objects, images and layers, and of plain text at
-  // a point (document units).
-  virtual void DoPaintInteractiveObject(TQuibInteractiveOutput& aObject) = 0;
-  virtual void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) = 0;
-  virtual void DoPaintLayer(TQuibLayer& aLayer) = 0;
-  virtual void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) = 0;
   // The file extensions the channel accepts, as one text (".pdf"); empty
   // for a channel without a file.
   virtual std::string FileExtensions() const { return {}; }
@@ -454,39 +446,59 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // output canvas sets it where its own drawing moves the pen.
   void SetPenPosition(TPoint aPoint) { FPenPos = aPoint; }
 
+  // Ends the document: warnings for an open layer or path, the last
+  // bottom-of-page event and the last page when Completed; then the
+  // component is no longer active. An output canvas that writes the
+  // document out at its end calls this first.
+  virtual void DoCloseDocument(bool Completed);
+
+  // ---- Painting hooks --------------------------------------------------------------
+  // Output of interactive objects, images and layers, and of plain text at
+  // a point (document units). TextOut calls DoTextOut once it has checked
+  // and recorded the call; content objects paint through these hooks as
+  // their put, which is recorded, draws them (see the friend below).
+  virtual void DoPaintInteractiveObject(TQuibInteractiveOutput& aObject) = 0;
+  virtual void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) = 0;
+  virtual void DoPaintLayer(TQuibLayer& aLayer) = 0;
+  virtual void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) = 0;
+
   // ---- Drawing hooks -------------------------------------------------------------
   // What an output canvas draws once the public call has checked and
-  // recorded it; called only while CanOutput. The base draws nothing.
+  // recorded it; called only while CanOutput.
   // Rectangles of Arc, Chord, Pie, Ellipse, Rectangle and RoundRect come in
   // order and never empty; those of FillRect and FrameRect as given. In
   // DoMoveTo and DoLineTo, PenPos is still the point the pen comes from.
   virtual void DoArc(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
-                     std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+                     std::int32_t aY3, std::int32_t aX4, std::int32_t aY4) = 0;
   virtual void DoChord(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
-                       std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
+                       std::int32_t aY3, std::int32_t aX4, std::int32_t aY4) = 0;
   virtual void DoPie(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::int32_t aX3,
-                     std::int32_t aY3, std::int32_t aX4, std::int32_t aY4);
-  virtual void DoEllipse(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2);
-  virtual void DoRectangle(const TRect& aRect);
-  virtual void DoRoundRect(const TRect& aRect, std::int32_t aRadiusX, std::int32_t aRadiusY);
-  virtual void DoFillRect(const TRect& aRect);
-  virtual void DoFrameRect(const TRect& aRect);
-  virtual void DoMoveTo(std::int32_t aX, std::int32_t aY);
-  virtual void DoLineTo(std::int32_t aX, std::int32_t aY);
-  virtual void DoPolyBezier(std::span<const TPoint> aPoints);
-  virtual void DoPolygon(std::span<const TPoint> aPoints);
-  virtual void DoPolyline(std::span<const TPoint> aPoints);
+                     std::int32_t aY3, std::int32_t aX4, std::int32_t aY4) = 0;
+  virtual void DoEllipse(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2) = 0;
+  virtual void DoRectangle(const TRect& aRect) = 0;
+  virtual void DoRoundRect(const TRect& aRect, std::int32_t aRadiusX, std::int32_t aRadiusY) = 0;
+  virtual void DoFillRect(const TRect& aRect) = 0;
+  virtual void DoFrameRect(const TRect& aRect) = 0;
+  virtual void DoMoveTo(std::int32_t aX, std::int32_t aY) = 0;
+  virtual void DoLineTo(std::int32_t aX, std::int32_t aY) = 0;
+  virtual void DoPolyBezier(std::span<const TPoint> aPoints) = 0;
+  virtual void DoPolygon(std::span<const TPoint> aPoints) = 0;
+  virtual void DoPolyline(std::span<const TPoint> aPoints) = 0;
   // PathActive is already set in DoBeginPath and already cleared in
   // DoEndPath, which ends the path the shapes since DoBeginPath made.
-  virtual void DoBeginPath();
-  virtual void DoCloseFigure();
-  virtual void DoEndPath(TPathEndMode aMode);
-  virtual void DoResetClippingPath();
+  virtual void DoBeginPath() = 0;
+  virtual void DoCloseFigure() = 0;
+  virtual void DoEndPath(TPathEndMode aMode) = 0;
+  virtual void DoResetClippingPath() = 0;
   // The link area of SetLink.
   virtual void DoSetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
-                         std::u16string_view aLink);
+                         std::u16string_view aLink) = 0;
 
  private:
+  // The base of content objects, which paints them through the painting
+  // hooks when their put draws them.
+  friend class TQuibVisualObject;
+
   struct TStyleHistoryEntry {
     // SaveStyle: a copy to load back.
     std::unique_ptr<TRenderingManager> Copy;
@@ -507,7 +519,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // Writes the canvas call's record while the canvas records.
   template <TQuibOpCode Op, typename... Operands>
   void RecordCall(const Operands&... aOperands) {
-    if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(aOperands...);
+    if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(aOperands...);
   }
   // Arc, Chord and Pie: the same checks and operands, their own record
   // and drawing hook.
@@ -519,9 +531,9 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The text reads left to right as stored: the style runs left to right,
   // or finds the text to when its direction is automatic.
   bool RunsLeftToRight(std::u16string_view aText) const;
-  // The text of TextOut that does not run left to right, laid out by a
-  // temporary text object.
-  void TextOutThroughTextObject(std::int32_t aX, std::int32_t aY, std::u16string_view aText);
+  // Text of TextOut that does not run left to right needs a temporary text
+  // object to lay it out; "000" while the canvas has none.
+  void CheckTextObjectLayout(std::u16string_view aText) const;
   enum class TColorTarget : std::uint8_t { Brush, Pen, Font };
   void ApplyColorEx(TColorTarget aTarget, TColorSystem aColorSystem, std::int32_t aComponent1,
                     std::int32_t aComponent2, std::int32_t aComponent3, std::int32_t aComponent4);

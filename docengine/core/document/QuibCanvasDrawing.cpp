@@ -303,27 +303,4 @@ void TQuibCanvas::ApplyColorEx(TColorTarget aTarget, TColorSystem aColorSystem, 
   }
 }
 
-// ---- What the base draws: nothing ----------------------------------------------------------------
-
-void TQuibCanvas::DoArc(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                        std::int32_t, std::int32_t) {}
-void TQuibCanvas::DoChord(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                          std::int32_t, std::int32_t) {}
-void TQuibCanvas::DoPie(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                        std::int32_t, std::int32_t) {}
-void TQuibCanvas::DoEllipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void TQuibCanvas::DoRectangle(const TRect&) {}
-void TQuibCanvas::DoRoundRect(const TRect&, std::int32_t, std::int32_t) {}
-void TQuibCanvas::DoFillRect(const TRect&) {}
-void TQuibCanvas::DoFrameRect(const TRect&) {}
-void TQuibCanvas::DoMoveTo(std::int32_t, std::int32_t) {}
-void TQuibCanvas::DoLineTo(std::int32_t, std::int32_t) {}
-void TQuibCanvas::DoPolyBezier(std::span<const TPoint>) {}
-void TQuibCanvas::DoPolygon(std::span<const TPoint>) {}
-void TQuibCanvas::DoPolyline(std::span<const TPoint>) {}
-void TQuibCanvas::DoBeginPath() {}
-void TQuibCanvas::DoCloseFigure() {}
-void TQuibCanvas::DoEndPath(TPathEndMode) {}
-void TQuibCanvas::DoResetClippingPath() {}
-
 }  // namespace quib

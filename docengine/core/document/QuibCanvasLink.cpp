@@ -5,13 +5,14 @@
 #include <memory>
 #include <utility>
 
-#include "docengine/core/styles/NamedStyles.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
-#include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/errors/QuibError.h"
-#include "docengine/core/styles/RenderingManager.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/resources/PdfObjectWriter.h"
 #include "docengine/core/settings/SlideTransitions.h"
+#include "docengine/core/styles/NamedStyles.h"
+#include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/styles/StyleContext.h"
 
 namespace quib {
@@ -19,6 +20,10 @@ namespace quib {
 TQuibCanvas& TQuib::Canvas() const {
   if (FCanvas == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TQuib.Canvas");
   return *FCanvas;
+}
+
+TPdfObjectWriter* TQuib::PdfObjectWriter() const {
+  return FCanvas != nullptr ? dynamic_cast<TPdfObjectWriter*>(FCanvas.get()) : nullptr;
 }
 
 void TQuib::SetCanvas(std::unique_ptr<TQuibCanvas> aCanvas) {

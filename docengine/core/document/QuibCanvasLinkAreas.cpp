@@ -27,9 +27,6 @@ void TQuibCanvas::SetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, 
   if (CanOutput()) DoSetLink(aX1, aY1, aX2, aY2, aLink);
 }
 
-void TQuibCanvas::DoSetLink(std::int32_t /*aX1*/, std::int32_t /*aY1*/, std::int32_t /*aX2*/, std::int32_t /*aY2*/,
-                            std::u16string_view /*aLink*/) {}
-
 bool TQuibCanvas::IsExistingFile(std::u16string_view aName) const {
   if (aName.empty()) return false;
   std::filesystem::path path(UnicodeToUtf8(aName));

@@ -69,12 +69,9 @@ void TQuibCanvas::TextOut(std::int32_t aX, std::int32_t aY, std::u16string_view 
   CheckDocumentOpen();
   if (Quib().Aborted()) return;
   if (!aText.empty() && aText.front() == NoFileMark) aText.remove_prefix(1);
-  if (!RunsLeftToRight(aText)) {
-    TextOutThroughTextObject(aX, aY, aText);
-  } else if (CanOutput()) {
-    DoTextOut(aX, aY, aText);
-  }
+  if (!RunsLeftToRight(aText)) CheckTextObjectLayout(aText);
   RecordCall<TQuibOpCode::TextOut>(aX, aY, aText);
+  if (CanOutput()) DoTextOut(aX, aY, aText);
   FIsBlank = false;
 }
 
@@ -95,16 +92,14 @@ bool TQuibCanvas::RunsLeftToRight(std::u16string_view aText) const {
   return !anyRightToLeft && style.FindRealTextDirection(aText) == TTextDirection::diLeftToRight;
 }
 
-void TQuibCanvas::TextOutThroughTextObject([[maybe_unused]] std::int32_t aX, [[maybe_unused]] std::int32_t aY,
-                                           std::u16string_view aText) {
-  // Only the TextOut itself is recorded: the text object's own calls stay
-  // out of the stream, also when the layout fails.
-  const TRecordingScope notRecorded(FRecordingStates, false);
-  // A text object without parent, not persistent, styled
+void TQuibCanvas::CheckTextObjectLayout(std::u16string_view aText) const {
+  // Such text is ordered and shaped by a text object drawn in place of
+  // DoTextOut, after the TextOut is recorded and with its own calls kept
+  // out of the stream: one without parent, not persistent, styled
   // "Margins=0;BorderStyle=None;BrushStyle=Clear", with NoFile(aText) as
-  // its value, untrimmed lines and no wrapping, put at (aX, aY) and freed,
-  // orders and shapes such text; the canvas gets text objects with the
-  // content objects.
+  // its value, untrimmed lines and no wrapping, put at (aX, aY) and freed.
+  // The canvas gets text objects with the content objects; until then the
+  // call is refused before anything is recorded or drawn.
   RaiseQuibError(TQuibMessage::InternalError, "TQuibCanvas.TextOut",
                  "text not running left to right needs text objects: " + UnicodeToUtf8(aText));
 }

@@ -157,8 +157,9 @@ void TQuib::NewPage(bool StartNewChapter) {
     FPageNumberInChapter = 0;
   }
   if (canvas.IsRecording(nullptr)) {
-    FRecorder->WriteRecord<TQuibOpCode::NewPage>(std::int32_t{FPaperSize}, std::int32_t{FPaperWidth},
-                                                 std::int32_t{FPaperHeight}, FOrientation, TrayVariant(FPaperTray),
+    FRecorder->WriteRecord<TQuibOpCode::NewPage>(std::int32_t{FPage.PaperSize}, std::int32_t{FPage.PaperWidth},
+                                                 std::int32_t{FPage.PaperHeight}, FPage.Orientation,
+                                                 TrayVariant(FPage.PaperTray),
                                                  StartNewChapter, canvas.RenderingManager().StyleDef());
   }
   canvas.BeginPage(pageSetupChanged);

@@ -40,23 +40,23 @@ void TQuib::SetLengthUnit(TLengthUnit value) {
   if (!AcceptChange(FLengthUnit, value, TQuibProperty::LengthUnit, NoValueCheck{})) return;
   const long double newPointPerUnit = PointsPerUnit(value);
   // Convert everything before storing anything, so that a failure changes nothing.
-  const int width = ConvertLength(FPaperWidth, FPointPerUnit, newPointPerUnit);
-  const int height = ConvertLength(FPaperHeight, FPointPerUnit, newPointPerUnit);
-  const int pendingWidth = ConvertLength(FPendingPaperWidth, FPointPerUnit, newPointPerUnit);
-  const int pendingHeight = ConvertLength(FPendingPaperHeight, FPointPerUnit, newPointPerUnit);
-  FPaperWidth = width;
-  FPaperHeight = height;
-  FPendingPaperWidth = pendingWidth;
-  FPendingPaperHeight = pendingHeight;
+  const int width = ConvertLength(FPage.PaperWidth, FPointPerUnit, newPointPerUnit);
+  const int height = ConvertLength(FPage.PaperHeight, FPointPerUnit, newPointPerUnit);
+  const int pendingWidth = ConvertLength(FPendingPage.PaperWidth, FPointPerUnit, newPointPerUnit);
+  const int pendingHeight = ConvertLength(FPendingPage.PaperHeight, FPointPerUnit, newPointPerUnit);
+  FPage.PaperWidth = width;
+  FPage.PaperHeight = height;
+  FPendingPage.PaperWidth = pendingWidth;
+  FPendingPage.PaperHeight = pendingHeight;
   FPointPerUnit = newPointPerUnit;
   StoreChange(FLengthUnit, value, TQuibProperty::LengthUnit);
 }
 
 // ---- Page geometry --------------------------------------------------------------
 
-int TQuib::PageWidth() const { return IsLandscape(FOrientation) ? FPaperHeight : FPaperWidth; }
+int TQuib::PageWidth() const { return FPage.PageWidth(); }
 
-int TQuib::PageHeight() const { return IsLandscape(FOrientation) ? FPaperWidth : FPaperHeight; }
+int TQuib::PageHeight() const { return FPage.PageHeight(); }
 
 void TQuib::SetPageWidth(int value) { SetPendingPageSide(/*alongPageWidth=*/true, value); }
 
@@ -65,21 +65,21 @@ void TQuib::SetPageHeight(int value) { SetPendingPageSide(/*alongPageWidth=*/fal
 void TQuib::SetPendingPageSide(bool alongPageWidth, int value) {
   if (value < 1) return;
   // In landscape the page's width runs along the paper's height.
-  const bool paperWidth = alongPageWidth != IsLandscape(FPendingOrientation);
+  const bool paperWidth = alongPageWidth != IsLandscape(FPendingPage.Orientation);
   if (paperWidth) {
-    if (value != FPendingPaperWidth) SetPendingPaperSize(CustomPaperSize, value, KeepLength);
+    if (value != FPendingPage.PaperWidth) SetPendingPaperSize(CustomPaperSize, value, KeepLength);
   } else {
-    if (value != FPendingPaperHeight) SetPendingPaperSize(CustomPaperSize, KeepLength, value);
+    if (value != FPendingPage.PaperHeight) SetPendingPaperSize(CustomPaperSize, KeepLength, value);
   }
 }
 
 void TQuib::SetPaperSize(int value) {
-  if (value == FPendingPaperSize) return;
+  if (value == FPendingPage.PaperSize) return;
   if (value < 0 || value >= PaperSizeCount) RaiseQuibError(TQuibMessage::InvalidPropertyValue, "PaperSize");
-  SetPendingPaperSize(value, FPendingPaperWidth, FPendingPaperHeight);
+  SetPendingPaperSize(value, FPendingPage.PaperWidth, FPendingPage.PaperHeight);
 }
 
-std::string_view TQuib::PaperSizeName() const { return PaperSizeNameOf(FPaperSize); }
+std::string_view TQuib::PaperSizeName() const { return PaperSizeNameOf(FPage.PaperSize); }
 
 void TQuib::SetPaperSizeName(std::string_view value) {
   if (value.empty()) return;
@@ -92,59 +92,44 @@ void TQuib::SetPendingPaperSize(int aPaperSize, int aWidth, int aHeight) {
   if (aPaperSize < 0 || aPaperSize > MaxPaperNumber) {
     RaiseQuibError(TQuibMessage::InvalidPropertyValue, "PaperSize");
   }
-  if (aPaperSize != FPendingPaperSize && IsTablePaperSize(aPaperSize)) {
+  if (aPaperSize != FPendingPage.PaperSize && IsTablePaperSize(aPaperSize)) {
     const auto paper = PaperSizeInfo(aPaperSize);
     aWidth = TenthToUnit(paper->Width);
     aHeight = TenthToUnit(paper->Height);
   }
-  FPendingPaperSize = aPaperSize;
-  if (aWidth > 0) FPendingPaperWidth = aWidth;
-  if (aHeight > 0) FPendingPaperHeight = aHeight;
+  FPendingPage.PaperSize = aPaperSize;
+  if (aWidth > 0) FPendingPage.PaperWidth = aWidth;
+  if (aHeight > 0) FPendingPage.PaperHeight = aHeight;
   if (!FActive) {
-    FPaperSize = FPendingPaperSize;
-    FPaperWidth = FPendingPaperWidth;
-    FPaperHeight = FPendingPaperHeight;
+    FPage.PaperSize = FPendingPage.PaperSize;
+    FPage.PaperWidth = FPendingPage.PaperWidth;
+    FPage.PaperHeight = FPendingPage.PaperHeight;
   }
 }
 
 void TQuib::SetOrientation(TPrinterOrientation value) {
-  if (value == FPendingOrientation) return;
-  FPendingOrientation = value;
-  if (!FActive) FOrientation = value;
+  if (value == FPendingPage.Orientation) return;
+  FPendingPage.Orientation = value;
+  if (!FActive) FPage.Orientation = value;
 }
 
 void TQuib::SetPaperTray(TPaperTray value) {
-  if (value == FPendingPaperTray) return;
-  FPendingPaperTray = std::move(value);
-  if (!FActive) FPaperTray = FPendingPaperTray;
+  if (value == FPendingPage.PaperTray) return;
+  FPendingPage.PaperTray = std::move(value);
+  if (!FActive) FPage.PaperTray = FPendingPage.PaperTray;
 }
 
 // ---- Steps of the document lifecycle ----------------------------------------------
 
-void TQuib::SavePageFormat() {
-  FOrientation0 = FOrientation;
-  FPaperSize0 = FPaperSize;
-  FPaperWidth0 = FPaperWidth;
-  FPaperHeight0 = FPaperHeight;
-  FPaperTray0 = FPaperTray;
-}
+void TQuib::SavePageFormat() { FSavedPage = FPage; }
 
-bool TQuib::PageSetupPending() const {
-  return FPendingOrientation != FOrientation || FPendingPaperWidth != FPaperWidth ||
-         FPendingPaperHeight != FPaperHeight || FPendingPaperTray != FPaperTray;
-}
+bool TQuib::PageSetupPending() const { return !FPendingPage.SameSetup(FPage); }
 
-void TQuib::ApplyPendingPageFormat() {
-  FOrientation = FPendingOrientation;
-  FPaperSize = FPendingPaperSize;
-  FPaperWidth = FPendingPaperWidth;
-  FPaperHeight = FPendingPaperHeight;
-  FPaperTray = FPendingPaperTray;
-}
+void TQuib::ApplyPendingPageFormat() { FPage = FPendingPage; }
 
 void TQuib::RestoreSavedOrientation() {
-  FOrientation = FOrientation0;
-  FPendingOrientation = FOrientation0;
+  FPage.Orientation = FSavedPage.Orientation;
+  FPendingPage.Orientation = FSavedPage.Orientation;
 }
 
 }  // namespace quib

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "docengine/core/text/CharTypes.h"
@@ -30,6 +31,9 @@
 #include "platform/Utf16.h"
 
 namespace quib {
+
+class TFontManager_Ansi;
+class TFontManager_Unicode;
 
 // What a manager takes from the canvas that makes it; fixed for a document.
 struct TFontManagerSettings {
@@ -130,6 +134,14 @@ class TFontManager : public TSubsetFontManager {
   virtual TScannedText ScanText(std::u16string_view aText, bool aWantDirections, const TFontTextState& aState) = 0;
   // Marks every character of the text used.
   void RegisterCharacters(std::u16string_view aText);
+  // Marks every character of the text used and appends the text's codes to
+  // aCodes as a text run writes them: one byte per character in the code
+  // page of the font's charset, or two bytes per character, high byte first.
+  virtual void RegisterAndEncode(std::u16string_view aText, std::string& aCodes) = 0;
+  // The manager as its own kind, for the writers that treat the kinds
+  // apart (the font objects of a PDF file).
+  using TKind = std::variant<TFontManager_Ansi*, TFontManager_Unicode*>;
+  virtual TKind Kind() = 0;
   // The code in the font's text of the character at aIndex of aRow, which
   // the font objects map to its glyph and its character.
   virtual std::uint16_t CodeOf(const TFontCodeRow& aRow, std::uint8_t aIndex) const = 0;

@@ -74,6 +74,12 @@ void TFontManager_Ansi::RegisterCharacters_Ansi(std::string_view aText) {
   for (const char byte : aText) row.SelectChar(static_cast<std::uint8_t>(byte));
 }
 
+void TFontManager_Ansi::RegisterAndEncode(std::u16string_view aText, std::string& aCodes) {
+  const std::size_t start = aCodes.size();
+  aCodes += EncodeText(aText);
+  RegisterCharacters_Ansi(std::string_view(aCodes).substr(start));
+}
+
 int TFontManager_Ansi::PdfTextWidth(std::u16string_view aText, const TFontTextState& aState) {
   const TFontCodeRow& row = CodeRow();
   std::int64_t sum = 0;

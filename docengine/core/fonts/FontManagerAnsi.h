@@ -30,6 +30,9 @@ class TFontManager_Ansi : public TFontManager {
   std::uint16_t CodeOf(const TFontCodeRow& aRow, std::uint8_t aIndex) const override;
   // Marks every byte of text already in the font's code page used.
   void RegisterCharacters_Ansi(std::string_view aText);
+  // The text in the font's code page, its bytes marked used.
+  void RegisterAndEncode(std::u16string_view aText, std::string& aCodes) override;
+  TKind Kind() override { return this; }
   // The text in the font's code page, one byte per UTF-16 code unit ("?"
   // for a unit the code page lacks), so that positions carry over.
   std::string EncodeText(std::u16string_view aText) const;

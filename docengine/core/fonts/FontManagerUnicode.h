@@ -36,7 +36,8 @@ class TFontManager_Unicode : public TFontManager {
   }
   // Marks every character of the text used and appends its code to aCodes,
   // two bytes, high byte first: the codes of a text run.
-  void RegisterAndEncode(std::u16string_view aText, std::string& aCodes);
+  void RegisterAndEncode(std::u16string_view aText, std::string& aCodes) override;
+  TKind Kind() override { return this; }
   // The code given to a character; U+FFFD's for a character beyond U+FFFF
   // that has none.
   std::uint16_t CodeOf(const TFontCodeRow& aRow, std::uint8_t aIndex) const override;

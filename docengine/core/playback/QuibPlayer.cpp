@@ -5,7 +5,6 @@
 // Records of pages before the start page are read and, when they draw,
 // dropped; the others keep the state up to date.
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -14,73 +13,21 @@
 #include <type_traits>
 #include <utility>
 
-#include "docengine/core/text/AnsiText.h"
-#include "docengine/core/styles/NamedStyles.h"
-#include "docengine/core/text/ParamLines.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
-#include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/errors/QuibError.h"
-#include "docengine/core/styles/RenderingProperties.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/settings/PageFormat.h"
 #include "docengine/core/settings/SlideParams.h"
+#include "docengine/core/styles/NamedStyles.h"
+#include "docengine/core/styles/RenderingProperties.h"
 #include "docengine/core/styles/StyleContext.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/text/ParamLines.h"
+#include "docengine/core/values/EnumValues.h"
 
 namespace quib {
 namespace {
-
-// Records that draw on their page: on a page before the start page they are
-// read and dropped.
-constexpr std::array GatedOpCodes = {
-    TQuibOpCode::PageCounter, TQuibOpCode::DefineName, TQuibOpCode::SetBookmark, TQuibOpCode::SetLink,
-    TQuibOpCode::Arc,         TQuibOpCode::Chord,      TQuibOpCode::Ellipse,     TQuibOpCode::FillRect,
-    TQuibOpCode::FrameRect,   TQuibOpCode::LineTo,     TQuibOpCode::MoveTo,      TQuibOpCode::Pie,
-    TQuibOpCode::PolyBezier,  TQuibOpCode::Polygon,    TQuibOpCode::Polyline,    TQuibOpCode::Rectangle,
-    TQuibOpCode::RoundRect,   TQuibOpCode::Picture,    TQuibOpCode::TextOut,     TQuibOpCode::Annotation,
-    TQuibOpCode::Put,
-};
-
-constexpr bool IsGated(TQuibOpCode opCode) { return std::ranges::find(GatedOpCodes, opCode) != GatedOpCodes.end(); }
-
-// Extended colours are never negative: the colour space lies in the top byte.
-constexpr std::array NonNegativeOpCodes = {TQuibOpCode::BrushColorEx, TQuibOpCode::FontColorEx, TQuibOpCode::PenColorEx,
-                                           TQuibOpCode::BorderColorEx};
-
-// The largest values style records may carry: beyond them the engine
-// cannot draw. A font size is measured in 16 bits (the font code rows'
-// pixel widths); far larger ones overflow the platform's font metrics.
-struct TRecordedLimit {
-  TQuibOpCode OpCode;
-  std::int32_t Highest;
-};
-constexpr std::array RecordedLimits = {TRecordedLimit{TQuibOpCode::FontSize, std::numeric_limits<std::uint16_t>::max()}};
-
-// The last value of each enumeration a record holds as a byte: a byte
-// beyond it comes from a damaged stream.
-constexpr THorzAlignment LastValue(THorzAlignment) { return THorzAlignment::haAuto; }
-constexpr TVertAlignment LastValue(TVertAlignment) { return TVertAlignment::vaCenter; }
-constexpr TQuibBorderStyle LastValue(TQuibBorderStyle) { return TQuibBorderStyle::brInset; }
-constexpr TFontCase LastValue(TFontCase) { return TFontCase::fcEveryFirstUpper; }
-constexpr TTextDirection LastValue(TTextDirection) { return TTextDirection::diAuto; }
-constexpr platform::TPenStyle LastValue(platform::TPenStyle) { return platform::TPenStyle::psInsideFrame; }
-constexpr platform::TBrushStyle LastValue(platform::TBrushStyle) { return platform::TBrushStyle::bsDiagCross; }
-constexpr TLengthUnit LastValue(TLengthUnit) { return TLengthUnit::luTwip; }
-constexpr TPDFVersion LastValue(TPDFVersion) { return TPDFVersion::vsPDF17; }
-constexpr TTextEncoding LastValue(TTextEncoding) { return TTextEncoding::tcUnicode; }
-constexpr TCompressionPolicy LastValue(TCompressionPolicy) { return TCompressionPolicy::cpFast; }
-constexpr TViewerExplorerLayout LastValue(TViewerExplorerLayout) { return TViewerExplorerLayout::exLayers; }
-constexpr TDisplayFitMode LastValue(TDisplayFitMode) { return TDisplayFitMode::ftActualSize; }
-constexpr TViewerPageLayout LastValue(TViewerPageLayout) { return TViewerPageLayout::pgDoublePageRightContinuous; }
-constexpr TViewerShowMode LastValue(TViewerShowMode) { return TViewerShowMode::shSlideShow; }
-constexpr TPrinterOrientation LastValue(TPrinterOrientation) { return TPrinterOrientation::poLandscape; }
-constexpr TPdfCompressMode LastValue(TPdfCompressMode) { return TPdfCompressMode::cpJpeg; }
-constexpr TPageNumberFormat LastValue(TPageNumberFormat) { return TPageNumberFormat::pfLowcaseRoman; }
-constexpr TSlideTransitionStyle LastValue(TSlideTransitionStyle) { return TSlideTransitionStyle::tnFlyOut; }
-constexpr TSlideTransitionSpeed LastValue(TSlideTransitionSpeed) { return TSlideTransitionSpeed::spVeryFast; }
-constexpr TAlignment LastValue(TAlignment) { return TAlignment::taCenter; }
-constexpr TArcDirection LastValue(TArcDirection) { return TArcDirection::diClockWise; }
-constexpr TPathFillMode LastValue(TPathFillMode) { return TPathFillMode::pfAlternate; }
-constexpr TPathEndMode LastValue(TPathEndMode) { return TPathEndMode::peNone; }
-constexpr TColorSystem LastValue(TColorSystem) { return TColorSystem::coGrayScale; }
 
 // Operand positions of the records with layouts of their own.
 namespace start2 {  // document start, format 2
@@ -127,11 +74,7 @@ struct TRecordedSettings {
 
 // The page a new-page record starts, read whole before anything changes.
 struct TRecordedPage {
-  int PaperSize = 0;
-  int Width = 0;
-  int Height = 0;
-  TPrinterOrientation Orientation = TPrinterOrientation::poPortrait;
-  TPaperTray Tray;
+  TPageFormat Format;
   bool NewChapter = false;
   std::u16string StyleDef;
 };
@@ -219,7 +162,7 @@ void TPlaySession::RaiseNotReplayed(const TDecodedRecord& r) const {
 template <class E>
 E TPlaySession::EnumOperand(const TDecodedRecord& r, std::size_t index) const {
   const std::uint8_t value = r.Byte(index);
-  if (value > static_cast<std::uint8_t>(LastValue(E{}))) RaiseOutOfRange(r, value);
+  if (value > static_cast<std::uint8_t>(LastValue<E>())) RaiseOutOfRange(r, value);
   return static_cast<E>(value);
 }
 
@@ -233,12 +176,13 @@ TPropertyArg<T> TPlaySession::PropertyValue(const TDecodedRecord& r) const {
     return EnumOperand<T>(r, 0);
   } else if constexpr (std::is_same_v<T, std::int32_t>) {
     const std::int32_t value = r.Integer(0);
-    const auto limit = std::ranges::find(RecordedLimits, r.OpCode(), &TRecordedLimit::OpCode);
-    if (limit != RecordedLimits.end() && value > limit->Highest) RaiseOutOfRange(r, value);
+    if (r.Info->Range == TValueRange::UpTo65535 && value > std::numeric_limits<std::uint16_t>::max()) {
+      RaiseOutOfRange(r, value);
+    }
     return value;
   } else {
     const std::int32_t value = r.Integer(0);
-    const bool nonNegative = std::ranges::find(NonNegativeOpCodes, r.OpCode()) != NonNegativeOpCodes.end();
+    const bool nonNegative = r.Info->Range == TValueRange::NonNegative;
     if (value < 0 && (nonNegative || sizeof(T) < sizeof(value))) RaiseOutOfRange(r, value);
     if (std::cmp_greater(value, std::numeric_limits<T>::max())) RaiseOutOfRange(r, value);
     // Colours keep their bits: system colours are stored as negative numbers.
@@ -344,30 +288,30 @@ void TPlaySession::EndDocument(const TDecodedRecord& r) {
 
 TRecordedPage TPlaySession::ReadPage(const TDecodedRecord& r) const {
   TRecordedPage page;
-  page.Tray = FQuib.PaperTray();
+  page.Format.PaperTray = FQuib.PaperTray();
   if (r.OpCode() == TQuibOpCode::OldNewPage) {
-    page.Orientation = EnumOperand<TPrinterOrientation>(r, 0);
-    page.PaperSize = FQuib.PaperSize();
-    page.Width = FQuib.PaperWidth();
-    page.Height = FQuib.PaperHeight();
+    page.Format.Orientation = EnumOperand<TPrinterOrientation>(r, 0);
+    page.Format.PaperSize = FQuib.PaperSize();
+    page.Format.PaperWidth = FQuib.PaperWidth();
+    page.Format.PaperHeight = FQuib.PaperHeight();
     page.StyleDef = FCanvas.RenderingManager().StyleDef();
     return page;
   }
   if (r.FormatVersion == OlderFormatVersion) {
     // The page as drawn: turned for landscape.
-    page.Orientation = EnumOperand<TPrinterOrientation>(r, page1::Orientation);
-    const bool landscape = page.Orientation == TPrinterOrientation::poLandscape;
-    page.PaperSize = FQuib.PaperSize();
-    page.Width = r.Integer(landscape ? page1::Second : page1::First);
-    page.Height = r.Integer(landscape ? page1::First : page1::Second);
+    page.Format.Orientation = EnumOperand<TPrinterOrientation>(r, page1::Orientation);
+    const bool landscape = page.Format.Orientation == TPrinterOrientation::poLandscape;
+    page.Format.PaperSize = FQuib.PaperSize();
+    page.Format.PaperWidth = r.Integer(landscape ? page1::Second : page1::First);
+    page.Format.PaperHeight = r.Integer(landscape ? page1::First : page1::Second);
     page.NewChapter = r.Boolean(page1::NewChapter);
     page.StyleDef = r.String(page1::Style);
     return page;
   }
-  page.PaperSize = r.Integer(page2::PaperSize);
-  page.Width = r.Integer(page2::Width);
-  page.Height = r.Integer(page2::Height);
-  page.Orientation = EnumOperand<TPrinterOrientation>(r, page2::Orientation);
+  page.Format.PaperSize = r.Integer(page2::PaperSize);
+  page.Format.PaperWidth = r.Integer(page2::Width);
+  page.Format.PaperHeight = r.Integer(page2::Height);
+  page.Format.Orientation = EnumOperand<TPrinterOrientation>(r, page2::Orientation);
   const TQuibVariant& tray = r.Variant(page2::Tray);
   switch (VarTypeToValueKind(tray.BaseType())) {
     case TValueKind::vkInteger:
@@ -375,10 +319,10 @@ TRecordedPage TPlaySession::ReadPage(const TDecodedRecord& r) const {
           tray.IntegerValue() > std::numeric_limits<std::int32_t>::max()) {
         RaiseDamaged(r, "paper tray out of range");
       }
-      page.Tray = static_cast<std::int32_t>(tray.IntegerValue());
+      page.Format.PaperTray = static_cast<std::int32_t>(tray.IntegerValue());
       break;
     case TValueKind::vkString:
-      page.Tray = tray.BaseType() == varString ? UnicodeToUtf8(AnsiToUnicode(tray.AnsiTextValue()))
+      page.Format.PaperTray = tray.BaseType() == varString ? UnicodeToUtf8(AnsiToUnicode(tray.AnsiTextValue()))
                                                : UnicodeToUtf8(tray.TextValue());
       break;
     default:
@@ -408,10 +352,10 @@ void TPlaySession::NewPage(const TDecodedRecord& r, const TRecordedPage& page) {
   if (OnSkippedPage()) {
     FCanvas.SetStyle(page.StyleDef);
   } else {
-    FQuib.SetPendingPaperSize(page.PaperSize, page.Width, page.Height);
-    FQuib.SetOrientation(page.Orientation);
+    FQuib.SetPendingPaperSize(page.Format.PaperSize, page.Format.PaperWidth, page.Format.PaperHeight);
+    FQuib.SetOrientation(page.Format.Orientation);
     // The page's tray too: a document edited by replay keeps its trays.
-    FQuib.SetPaperTray(page.Tray);
+    FQuib.SetPaperTray(page.Format.PaperTray);
     FCanvas.RenderingManager().LoadFromStyleDef(page.StyleDef, nullptr);
     FCanvas.NewPage(page.NewChapter);
   }
@@ -590,7 +534,7 @@ QUIB_REPLAY(CurrentObject) { s.SetCurrentObject(r); }
 #undef QUIB_REPLAY
 
 constexpr std::array<bool, QuibOpCodeCount> ReplayedOpCodes = {
-#define QUIB_PLAYER_BUILT(number, name, target, use, layout, layout1) TReplay<TQuibOpCode::name>::Built,
+#define QUIB_PLAYER_BUILT(number, name, target, use, page, range, layout, layout1) TReplay<TQuibOpCode::name>::Built,
     QUIB_OPCODES(QUIB_PLAYER_BUILT)
 #undef QUIB_PLAYER_BUILT
 };
@@ -599,9 +543,9 @@ constexpr std::array<bool, QuibOpCodeCount> ReplayedOpCodes = {
 
 void TPlaySession::Dispatch(const TDecodedRecord& r) {
   switch (r.OpCode()) {
-#define QUIB_PLAYER_CASE(number, name, target, use, layout, layout1) \
-  case TQuibOpCode::name:                                            \
-    TReplay<TQuibOpCode::name>::Apply(*this, r);                     \
+#define QUIB_PLAYER_CASE(number, name, target, use, page, range, layout, layout1) \
+  case TQuibOpCode::name:                                                         \
+    TReplay<TQuibOpCode::name>::Apply(*this, r);                                  \
     return;
     QUIB_OPCODES(QUIB_PLAYER_CASE)
 #undef QUIB_PLAYER_CASE
@@ -633,7 +577,7 @@ void TPlaySession::Run() {
     FDocument.SetPosition(decoder.Position());
     // A byte above the highest opcode is no record.
     if (!record.Known()) continue;
-    if (IsGated(record.OpCode()) && OnSkippedPage()) continue;
+    if (record.Info->DropsOnSkippedPage() && OnSkippedPage()) continue;
     FRecord = &record;
     Dispatch(record);
     FRecord = nullptr;
@@ -642,7 +586,7 @@ void TPlaySession::Run() {
 
 void TQuibDocument::Play(TQuib& aPlayingQuib, std::int32_t aPlayingStartPage, std::int32_t aPlayingEndPage,
                          bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters, bool DoEndDoc) {
-  if (FCodeSize == 0) RaiseQuibError(TQuibMessage::DocumentNotOpened);
+  if (CodeSize() == 0) RaiseQuibError(TQuibMessage::DocumentNotOpened);
   TPlaySession session(*this, aPlayingQuib, aPlayingStartPage, aPlayingEndPage, DoEndDoc);
   session.Start(ResetPlayer, ResetRecorder, ResetPageCounters);
   struct TPlaying {

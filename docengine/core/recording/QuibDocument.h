@@ -5,17 +5,10 @@
 // whole document. The player replays it onto a component and the
 // recorded-document file stores it.
 //
-// Records are written whole through WriteRecord, checked at compile time
-// against the opcode table; the single-value writers and readers below are
-// the stream's operand encodings. Writers append; readers read from the read
-// position, checking every length, count, kind and object index against the
-// bytes that are there ("108" for a damaged stream).
-//
-// Strings: under a recording component with tcAnsi text, kind 0 in the Ansi
-// code page (a character the code page lacks becomes "?"); under tcUnicode,
-// kind 2, UTF-16LE. Readers accept every kind. Streams of the older format 1
-// hold 8-bit strings ended by a zero byte and variants with the platform's
-// type code.
+// The writing half lives in TRecordWriter (RecordWriter.h); the readers
+// below read from the read position, checking every length, count, kind and
+// object index against the bytes that are there ("108" for a damaged
+// stream). Readers accept every string kind of either stream format.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,20 +17,18 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
-#include "docengine/core/settings/QuibEnums.h"
-#include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/core/recording/QuibOpcodes.h"
+#include "docengine/core/recording/RecordDecoder.h"
+#include "docengine/core/recording/RecordWriter.h"
+#include "docengine/core/recording/RecordedObject.h"
 #include "docengine/core/values/QuibRect.h"
 #include "docengine/core/values/QuibVariant.h"
-#include "docengine/core/recording/RecordDecoder.h"
-#include "docengine/core/recording/RecordOperands.h"
-#include "docengine/core/recording/RecordedObject.h"
 
 namespace quib {
 
+class TDocumentHost;
 class TQuib;
 class TQuibVisualObject;
 class TQuibResource;
@@ -53,14 +44,11 @@ struct TReplayedObject {
 // Whether a resource is of the class asked for (the class or a subclass).
 using TResourceClassTest = bool (*)(const TQuibResource& resource);
 
-class TQuibDocument {
+class TQuibDocument : public TRecordWriter {
  public:
-  // The code stream grows in steps of this many bytes.
-  static constexpr int AllocUnit = 10000;
-
   // A recorder for `aRecordingQuib`, whose text encoding decides how strings
   // are written; without one, strings are written as for tcAnsi.
-  explicit TQuibDocument(TQuib* aRecordingQuib);
+  explicit TQuibDocument(TDocumentHost* aRecordingQuib);
   virtual ~TQuibDocument();
   TQuibDocument(const TQuibDocument&) = delete;
   TQuibDocument& operator=(const TQuibDocument&) = delete;
@@ -102,76 +90,19 @@ class TQuibDocument {
   bool Playing() const { return FPlaying; }
 
   // ---- State -------------------------------------------------------------
-  TQuib* RecordingQuib() const { return FRecordingQuib; }
   TQuib* PlayingQuib() const { return FPlayingQuib; }
   std::int32_t PlayingPageNumber() const { return FPlayingPageNumber; }
   std::int32_t PlayingChapterNumber() const { return FPlayingChapterNumber; }
   std::int32_t PlayingPageNumberInChapter() const { return FPlayingPageNumberInChapter; }
-  // 2 for every stream this engine writes; 1 for an older stream read from a file.
-  std::uint8_t DocumentFormatVersion() const { return FDocumentFormatVersion; }
-  // "042" for a format other than 1 and 2.
-  void SetDocumentFormatVersion(std::uint8_t value);
   // The version text of the producer of a loaded file.
   const std::string& ProducerVersion() const { return FProducerVersion; }
   void SetProducerVersion(std::string value) { FProducerVersion = std::move(value); }
 
   // ---- The code stream ---------------------------------------------------
-  // Empties the code stream.
-  void Clear();
   // True when the read position is at the end of the recorded bytes.
-  bool EndOfCode() const { return Position() >= FCodeSize; }
-  std::size_t Position() const { return FCodeStream.Position(); }
-  void SetPosition(std::size_t position) { FCodeStream.SetPosition(position); }
-  // The recorded bytes.
-  std::span<const std::byte> Code() const { return FCodeStream.Memory().first(FCodeSize); }
-  std::size_t CodeSize() const { return FCodeSize; }
-  // Replaces the code with a copy of `code` (a stream read from a file) and
-  // reads it from the start.
-  void AssignCode(std::span<const std::byte> code);
-  // Gives the memory the stream holds ahead of its data back; at the end of a document.
-  void TrimBuffer();
+  bool EndOfCode() const { return Position() >= CodeSize(); }
   // A decoder of the code from the read position, in the document's format.
-  TRecordDecoder Decoder() const { return TRecordDecoder(Code(), FDocumentFormatVersion, Position()); }
-
-  // ---- Writers -----------------------------------------------------------
-  // One whole record: the opcode and its operands, which must match the
-  // opcode's layout (RecordOperands.h). A record that fails part-way leaves
-  // nothing behind.
-  template <TQuibOpCode Op, typename... Operands>
-  void WriteRecord(const Operands&... operands) {
-    static_assert(record_detail::OperandsMatch<Op, Operands...>(),
-                  "the operands do not match the opcode's layout in QuibOpcodeTable.h");
-    const std::size_t start = BeginRecord(Op);
-    try {
-      (WriteOperand(operands), ...);
-    } catch (...) {
-      FCodeSize = start;
-      throw;
-    }
-  }
-
-  void WriteOpCode(TQuibOpCode aOpCode);
-  void WriteBoolean(bool value);
-  void WriteByte(std::uint8_t value);
-  void WriteInteger(std::int32_t value);
-  void WriteFloat(double value);
-  void WriteDateTime(double value);
-  void WritePoint(const TPoint& value);
-  void WriteRect(const TRect& value);
-  void WriteIntegers(std::span<const std::int32_t> values);
-  void WriteBooleans(std::span<const bool> values);
-  void WriteBytes(std::span<const std::uint8_t> values);
-  // A count, then the points.
-  void WritePoints(std::span<const TPoint> points);
-  void WriteString(std::u16string_view value);
-  void WriteStrings(std::span<const std::u16string> values);
-  // A kind-0 string of 8-bit text, whatever the text encoding.
-  void WriteAnsiString(std::string_view value);
-  // Strings, integers, reals, dates and Booleans; another kind raises "000"
-  // with "TQuibDocument.WriteVariant [type code]". An unsigned 32-bit value
-  // beyond the signed range is written as a real, which keeps its value.
-  void WriteVariant(const TQuibVariant& value);
-  void WriteObject(TRecordedObjectRef aObject);
+  TRecordDecoder Decoder() const { return TRecordDecoder(Code(), DocumentFormatVersion(), Position()); }
 
   // ---- Readers -----------------------------------------------------------
   // A failed read leaves the read position where it was.
@@ -213,54 +144,9 @@ class TQuibDocument {
   std::vector<TQuibVisualObject*> FPlayingVisualObjects;
 
  private:
-  // Writes the opcode and returns the code size before it; "043" when the
-  // older format lays this record out differently.
-  std::size_t BeginRecord(TQuibOpCode aOpCode);
-  // Appends at the end of the code, whatever the read position.
-  template <typename Write>
-  void Append(Write write);
   template <typename Read>
   auto ReadWith(Read read);
-  TTextEncoding TextEncoding() const;
-  void WriteFormat1String(std::string_view bytes);
 
-  template <typename T>
-  void WriteOperand(const T& value) {
-    using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<U, bool>) {
-      WriteBoolean(value);
-    } else if constexpr (std::is_enum_v<U>) {
-      WriteByte(static_cast<std::uint8_t>(value));
-    } else if constexpr (std::is_same_v<U, std::uint8_t>) {
-      WriteByte(value);
-    } else if constexpr (std::is_same_v<U, std::int32_t>) {
-      WriteInteger(value);
-    } else if constexpr (std::is_same_v<U, double>) {
-      WriteFloat(value);
-    } else if constexpr (std::is_same_v<U, TPoint>) {
-      WritePoint(value);
-    } else if constexpr (std::is_same_v<U, TRect>) {
-      WriteRect(value);
-    } else if constexpr (std::is_same_v<U, TAnsiOperand>) {
-      WriteAnsiString(value.Bytes);
-    } else if constexpr (std::is_same_v<U, TQuibVariant>) {
-      WriteVariant(value);
-    } else if constexpr (std::is_same_v<U, TRecordedObjectRef>) {
-      WriteObject(value);
-    } else if constexpr (std::is_convertible_v<const U&, std::u16string_view>) {
-      WriteString(value);
-    } else if constexpr (std::is_convertible_v<const U&, std::span<const TPoint>>) {
-      WritePoints(value);
-    } else {
-      // The button rectangles of a radio group: no count.
-      for (const TRect& rect : std::span<const TRect>(value)) WriteRect(rect);
-    }
-  }
-
-  TQuibMemoryStream FCodeStream;
-  std::size_t FCodeSize = 0;  // the stream runs ahead of its data by up to AllocUnit bytes
-  TQuib* FRecordingQuib;
-  std::uint8_t FDocumentFormatVersion = CurrentFormatVersion;
   std::string FProducerVersion;
   bool FPlaying = false;
 

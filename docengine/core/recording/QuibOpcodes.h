@@ -1,6 +1,7 @@
 #pragma once
 // The recorded call stream's opcodes as the code uses them: the TQuibOpCode
-// enumeration, each opcode's description (name, target, use and operand
+// enumeration, each opcode's description (name, target, use, what a replay
+// does with it on a skipped page, the range of its value and operand
 // layouts in both stream formats) and the flattened operand kinds through
 // which record writers are checked at compile time and records decoded. All
 // of it is made from the list in QuibOpcodeTable.h.
@@ -17,7 +18,7 @@
 namespace quib {
 
 enum class TQuibOpCode : std::uint8_t {
-#define QUIB_OPCODE_ENUM(number, name, target, use, layout, layout1) name = number,
+#define QUIB_OPCODE_ENUM(number, name, target, use, page, range, layout, layout1) name = number,
   QUIB_OPCODES(QUIB_OPCODE_ENUM)
 #undef QUIB_OPCODE_ENUM
 };
@@ -53,6 +54,19 @@ enum class TOpTarget : std::uint8_t {
 enum class TOpCodeUse : std::uint8_t {
   Recorded,
   ReadOnly,  // never written by this engine; replayed from older streams
+};
+
+// What a replay does with a record on a page before its start page.
+enum class TSkippedPage : std::uint8_t {
+  Replayed,  // keeps the state up to date
+  Dropped,   // draws on its page: read and dropped
+};
+
+// What a style value's integer operand may hold beyond its type.
+enum class TValueRange : std::uint8_t {
+  Any,
+  NonNegative,  // extended colours: the colour space lies in the top byte
+  UpTo65535,    // a font size, measured in 16 bits
 };
 
 // One operand as it lies in the stream.
@@ -193,18 +207,23 @@ struct TOpCodeInfo {
   std::string_view Name;
   TOpTarget Target;
   TOpCodeUse Use;
+  TSkippedPage SkippedPage;
+  TValueRange Range;
   TOperandLayout Layout;   // format 2
   TOperandLayout Layout1;  // format 1
 
   constexpr std::uint8_t Number() const { return static_cast<std::uint8_t>(OpCode); }
   constexpr bool ReadOnly() const { return Use == TOpCodeUse::ReadOnly; }
+  // The record draws on its page, so that a replay drops it on a page
+  // before its start page.
+  constexpr bool DropsOnSkippedPage() const { return SkippedPage == TSkippedPage::Dropped; }
   constexpr const TOperandLayout& LayoutFor(std::uint8_t formatVersion) const {
     return formatVersion == OlderFormatVersion ? Layout1 : Layout;
   }
 };
 
 inline constexpr std::size_t QuibOpCodeCount = 0
-#define QUIB_OPCODE_ONE(number, name, target, use, layout, layout1) +1
+#define QUIB_OPCODE_ONE(number, name, target, use, page, range, layout, layout1) +1
     QUIB_OPCODES(QUIB_OPCODE_ONE)
 #undef QUIB_OPCODE_ONE
     ;
@@ -216,9 +235,9 @@ constexpr std::string_view Format1Layout(std::string_view layout, std::string_vi
 }  // namespace opcode_detail
 
 inline constexpr std::array<TOpCodeInfo, QuibOpCodeCount> QuibOpCodeTable = {{
-#define QUIB_OPCODE_INFO(number, name, target, use, layout, layout1)                                  \
-  {TQuibOpCode::name, #name, TOpTarget::tg##target, TOpCodeUse::use, TOperandLayout(layout), \
-   TOperandLayout(opcode_detail::Format1Layout(layout, layout1))},
+#define QUIB_OPCODE_INFO(number, name, target, use, page, range, layout, layout1)                        \
+  {TQuibOpCode::name, #name, TOpTarget::tg##target, TOpCodeUse::use, TSkippedPage::page, TValueRange::range, \
+   TOperandLayout(layout), TOperandLayout(opcode_detail::Format1Layout(layout, layout1))},
     QUIB_OPCODES(QUIB_OPCODE_INFO)
 #undef QUIB_OPCODE_INFO
 }};

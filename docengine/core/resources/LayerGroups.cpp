@@ -4,9 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "docengine/core/document/Quib.h"
-#include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/resources/PdfObjectWriter.h"
+#include "docengine/core/settings/DocumentHost.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/ParamLines.h"
 
@@ -37,11 +36,9 @@ std::string UsageEntry(std::string_view aName, bool aOn) {
 
 }  // namespace
 
-TQuibLayerGroupResource::TQuibLayerGroupResource(TQuib& aQuib, std::u16string aName)
+TQuibLayerGroupResource::TQuibLayerGroupResource(TDocumentHost& aQuib, std::u16string aName)
     : TQuibNamedResource(aQuib, {}, std::move(aName)) {
-  if (aQuib.HasCanvas()) {
-    if (auto* pdf = dynamic_cast<TPdfObjectWriter*>(&aQuib.Canvas())) SetPdfObjNo(pdf->NewObjNo());
-  }
+  if (TPdfObjectWriter* pdf = aQuib.PdfObjectWriter()) SetPdfObjNo(pdf->NewObjNo());
 }
 
 void TQuibLayerGroupResource::SaveToPdf() {

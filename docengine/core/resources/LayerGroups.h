@@ -23,7 +23,7 @@ class TQuibLayerGroupResource : public TQuibNamedResource {
 
   // On the PDF canvas the group's object number is reserved at once, so
   // that layers and actions can refer to the group before it is written.
-  TQuibLayerGroupResource(TQuib& aQuib, std::u16string aName);
+  TQuibLayerGroupResource(TDocumentHost& aQuib, std::u16string aName);
 
   std::u16string_view ResIDRoot() const override { return IDRoot; }
   // The group's object at its reserved number: its type, its name as 8-bit

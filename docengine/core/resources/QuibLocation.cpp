@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "docengine/core/text/ParamLines.h"
-#include "docengine/core/resources/PdfObjectWriter.h"
-#include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/resources/PdfObjectWriter.h"
+#include "docengine/core/settings/DocumentHost.h"
+#include "docengine/core/text/ParamLines.h"
 
 namespace quib {
 
@@ -34,7 +34,7 @@ std::string PdfDestination(const TPdfObjectWriter& aWriter, TDisplayFitMode aFit
   return "/XYZ " + aWriter.PdfPoint(aX, aY) + " null";
 }
 
-TQuibLocation::TQuibLocation(TQuib& aQuib, std::int32_t aX, std::int32_t aY, std::u16string aName)
+TQuibLocation::TQuibLocation(TDocumentHost& aQuib, std::int32_t aX, std::int32_t aY, std::u16string aName)
     : TQuibNamedResource(aQuib, {}, std::move(aName)), FPageNumber(aQuib.PageNumber()), FX(aX), FY(aY) {}
 
 void TQuibLocation::SaveToPdf() {

@@ -44,7 +44,7 @@ class TQuibLocation : public TQuibNamedResource {
 
   // At (aX, aY), document units, on the component's current page; the
   // viewer keeps its fit.
-  TQuibLocation(TQuib& aQuib, std::int32_t aX, std::int32_t aY, std::u16string aName);
+  TQuibLocation(TDocumentHost& aQuib, std::int32_t aX, std::int32_t aY, std::u16string aName);
 
   std::u16string_view ResIDRoot() const override { return IDRoot; }
   // One object: "/D[" page reference, destination "]". The page is the

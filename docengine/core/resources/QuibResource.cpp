@@ -3,24 +3,25 @@
 #include <limits>
 #include <utility>
 
-#include "docengine/core/resources/PdfObjectWriter.h"
-#include "docengine/core/document/Quib.h"
-#include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/resources/PdfObjectWriter.h"
+#include "docengine/core/settings/DocumentHost.h"
 
 namespace quib {
 
-TQuibResource::TQuibResource(TQuib& aQuib, std::u16string aContextDescription, TQuibMemoryStream aDataStream)
+TQuibResource::TQuibResource(TDocumentHost& aQuib, std::u16string aContextDescription, TQuibMemoryStream aDataStream)
     : FQuib(aQuib), FContextDescription(std::move(aContextDescription)), FDataStream(std::move(aDataStream)) {}
 
 TQuibResource::~TQuibResource() = default;
+
+TQuib& TQuibResource::Quib() const { return FQuib.Component(); }
 
 TQuibCanvas& TQuibResource::Canvas() const { return FQuib.Canvas(); }
 
 void TQuibResource::WriteHeader(TQuibMemoryStream& aStream) const { aStream.WriteString(FResID); }
 
 TPdfObjectWriter& TQuibResource::PdfWriter() const {
-  auto* writer = FQuib.HasCanvas() ? dynamic_cast<TPdfObjectWriter*>(&FQuib.Canvas()) : nullptr;
+  TPdfObjectWriter* writer = FQuib.PdfObjectWriter();
   if (writer == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TQuibResource.SaveToPdf");
   return *writer;
 }
@@ -45,7 +46,7 @@ void TQuibResource::RecordDataStream(TQuibMemoryStream& aDocStream) const {
   aDocStream.Write(data);
 }
 
-TQuibNamedResource::TQuibNamedResource(TQuib& aQuib, std::u16string aContextDescription, std::u16string aName,
+TQuibNamedResource::TQuibNamedResource(TDocumentHost& aQuib, std::u16string aContextDescription, std::u16string aName,
                                        TQuibMemoryStream aDataStream)
     : TQuibResource(aQuib, std::move(aContextDescription), std::move(aDataStream)), FName(std::move(aName)) {}
 

@@ -14,6 +14,7 @@
 
 namespace quib {
 
+class TDocumentHost;
 class TQuib;
 class TQuibCanvas;
 class TPdfObjectWriter;
@@ -24,7 +25,7 @@ class TQuibResource {
   // aContextDescription: the description of the content object the resource
   // is made for, named in messages; empty without one. aDataStream: data a
   // subclass brings along (an image's graphic as saved); empty otherwise.
-  explicit TQuibResource(TQuib& aQuib, std::u16string aContextDescription = {}, TQuibMemoryStream aDataStream = {});
+  explicit TQuibResource(TDocumentHost& aQuib, std::u16string aContextDescription = {}, TQuibMemoryStream aDataStream = {});
   virtual ~TQuibResource();
   TQuibResource(const TQuibResource&) = delete;
   TQuibResource& operator=(const TQuibResource&) = delete;
@@ -43,7 +44,7 @@ class TQuibResource {
   virtual std::u16string_view ResIDRoot() const { return {}; }
 
   // ---- State -------------------------------------------------------------
-  TQuib& Quib() const { return FQuib; }
+  TQuib& Quib() const;
   TQuibCanvas& Canvas() const;
   const std::u16string& ContextDescription() const { return FContextDescription; }
   TQuibMemoryStream& DataStream() { return FDataStream; }
@@ -71,7 +72,7 @@ class TQuibResource {
  private:
   friend class TQuibResources;  // gives the identifier
 
-  TQuib& FQuib;
+  TDocumentHost& FQuib;
   std::u16string FContextDescription;
   TQuibMemoryStream FDataStream;
   bool FInUse = false;
@@ -84,7 +85,7 @@ class TQuibResource {
 // group). The identifier does not depend on the name.
 class TQuibNamedResource : public TQuibResource {
  public:
-  TQuibNamedResource(TQuib& aQuib, std::u16string aContextDescription, std::u16string aName,
+  TQuibNamedResource(TDocumentHost& aQuib, std::u16string aContextDescription, std::u16string aName,
                      TQuibMemoryStream aDataStream = {});
 
   const std::u16string& Name() const { return FName; }

@@ -3,12 +3,12 @@
 #include <system_error>
 #include <utility>
 
-#include "docengine/core/text/AnsiText.h"
-#include "docengine/core/text/ParamLines.h"
-#include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/settings/DocumentHost.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/styles/StyleContext.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/text/ParamLines.h"
 #include "docengine/core/text/TextUtils.h"
 #include "platform/Ini.h"
 
@@ -96,15 +96,15 @@ void TNamedStyles::ResolveStyleSheet() {
 }
 
 void TNamedStyles::LoadStyleSheet(const std::filesystem::path& aStyleSheetName) {
-  TQuib& quib = FContext.Quib();
+  TDocumentHost& quib = FContext.Host();
   const std::string fileName = aStyleSheetName.string();
   std::error_code error;
-  if (!std::filesystem::exists(aStyleSheetName, error)) quib.AbortWithError(TQuibMessage::FileNotFound, fileName);
+  if (!std::filesystem::exists(aStyleSheetName, error)) quib.AbortDocument(TQuibMessage::FileNotFound, fileName);
   platform::IniFile sheet;
   try {
     sheet = platform::IniFile::Load(aStyleSheetName);
   } catch (const platform::IniError&) {
-    quib.AbortWithError(TQuibMessage::CannotOpenFile, fileName);
+    quib.AbortDocument(TQuibMessage::CannotOpenFile, fileName);
   }
   const std::vector<std::string> sections = sheet.SectionNames();
   for (const std::string& section : sections) {

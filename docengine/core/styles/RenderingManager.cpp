@@ -7,11 +7,11 @@
 #include <limits>
 #include <string>
 
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/settings/DocumentHost.h"
+#include "docengine/core/styles/StyleContext.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/ColorNames.h"
-#include "docengine/core/document/Quib.h"
-#include "docengine/core/errors/QuibError.h"
-#include "docengine/core/styles/StyleContext.h"
 #include "platform/FontDeviceContext.h"
 
 namespace quib {
@@ -110,7 +110,7 @@ void TRenderingManager::SetFontStyle(TFontStyles aValue) {
 }
 
 TRect TRenderingManager::MarginsRect() const {
-  const TQuib& quib = Quib();
+  const TDocumentHost& quib = FContext.Host();
   return {LeftMargin(), TopMargin(), quib.PageWidth() - RightMargin(), quib.PageHeight() - BottomMargin()};
 }
 
@@ -219,7 +219,7 @@ std::int32_t TRenderingManager::NextTabPos(std::int32_t aX, std::int32_t aOrigin
   for (int i = 0;; ++i) {
     const std::int32_t stop = GetTabStop(i);
     if (stop > distance) return ClampToInt(std::int64_t{aOrigin} + stop);
-    if (stop == 0) return ClampToInt(aOrigin + DefaultTabDistance(distance, Quib().InchToUnit(0.5)));
+    if (stop == 0) return ClampToInt(aOrigin + DefaultTabDistance(distance, FContext.Host().InchToUnit(0.5)));
   }
 }
 
@@ -228,7 +228,7 @@ std::int32_t TRenderingManager::NextTabPosRTL(std::int32_t aX, std::int32_t aOri
   for (int i = 0;; ++i) {
     const std::int32_t stop = GetTabStop(i);
     if (stop > distance) return ClampToInt(std::int64_t{aOrigin} - stop);
-    if (stop == 0) return ClampToInt(aOrigin - DefaultTabDistance(distance, Quib().InchToUnit(0.5)));
+    if (stop == 0) return ClampToInt(aOrigin - DefaultTabDistance(distance, FContext.Host().InchToUnit(0.5)));
   }
 }
 
@@ -298,7 +298,7 @@ TStyleCanvas& TRenderingManager::RequireCanvas(std::string_view aOperation) cons
 
 void TRenderingManager::ComputeFontMetrics() {
   TStyleCanvas& canvas = RequireCanvas("TRenderingManager.ComputeFontMetrics");
-  const bool unicode = Quib().TextEncoding() == TTextEncoding::tcUnicode;
+  const bool unicode = FContext.Host().TextEncoding() == TTextEncoding::tcUnicode;
   const std::string_view call = unicode ? "GetTextMetricsW" : "GetTextMetricsA";
   // The font at 100 times its size, so that the metrics keep two decimals.
   const std::int64_t size100 = std::int64_t{FontSize()} * 100;
@@ -338,7 +338,7 @@ std::int32_t TRenderingManager::LineHeight(bool IncludingLineSpacing) {
 TTextDirection TRenderingManager::FindRealTextDirection(std::u16string_view aText) const {
   const TTextDirection direction = TextDirection();
   if (direction != TTextDirection::diAuto) return direction;
-  if (Quib().TextEncoding() == TTextEncoding::tcUnicode) {
+  if (FContext.Host().TextEncoding() == TTextEncoding::tcUnicode) {
     return HasRightToLeftText(aText) ? TTextDirection::diRightToLeft : TTextDirection::diLeftToRight;
   }
   const TFontCharset charset = FontCharset();

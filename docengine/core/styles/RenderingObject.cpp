@@ -8,14 +8,14 @@
 #include <system_error>
 
 #include "companions/QuibCompanionApi.h"
-#include "docengine/core/text/AnsiText.h"
 #include "docengine/core/environment/CompanionLibraries.h"
-#include "docengine/core/styles/NamedStyles.h"
-#include "docengine/core/document/Quib.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/RecordingSink.h"
+#include "docengine/core/settings/DocumentHost.h"
+#include "docengine/core/styles/NamedStyles.h"
 #include "docengine/core/styles/StyleContext.h"
+#include "docengine/core/text/AnsiText.h"
 
 namespace quib {
 
@@ -37,7 +37,7 @@ QUIB_RENDERING_PROPERTIES(QUIB_CHECK_PROPERTY_TYPE)
 #undef QUIB_CHECK_PROPERTY_TYPE
 
 TQuibRenderingObject::TQuibRenderingObject(TStyleContext& aContext)
-    : FQuib(aContext.Quib()),
+    : FHost(aContext.Host()),
       FOwnRenderingManager(std::make_unique<TRenderingManager>(aContext)),
       FRenderingManager(FOwnRenderingManager.get()) {
   FBrush.SetOnChange([this] { BrushChanged(); });
@@ -47,10 +47,12 @@ TQuibRenderingObject::TQuibRenderingObject(TStyleContext& aContext)
 
 TQuibRenderingObject::~TQuibRenderingObject() = default;
 
-TQuibDocument* TQuibRenderingObject::ActiveRecorder() {
+TQuib& TQuibRenderingObject::Quib() const { return FHost.Component(); }
+
+TRecordWriter* TQuibRenderingObject::ActiveRecorder() {
   TRecordingSink* sink = RecordingSink();
   if (sink == nullptr || !sink->IsRecording(this)) return nullptr;
-  TQuibDocument* recorder = FQuib.Recorder();
+  TRecordWriter* recorder = FHost.RecordWriter();
   // The canvas answers True only while the component has a recorder.
   if (recorder == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TQuibRenderingObject.ActiveRecorder");
   return recorder;
@@ -61,7 +63,7 @@ TQuibDocument* TQuibRenderingObject::ActiveRecorder() {
 void TQuibRenderingObject::SetMargins(std::int32_t aValue) {
   // Recorded even when unchanged: the four sides are set whatever they were.
   FRenderingManager->SetMargins(aValue);
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Margins>(aValue);
+  if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Margins>(aValue);
 }
 
 void TQuibRenderingObject::SetFontStyle(TFontStyles aValue) {
@@ -114,7 +116,7 @@ void TQuibRenderingObject::SetStyle(std::u16string_view aValue) {
     FRenderingManager->Reset();
   }
   // Recorded even when nothing changed, so that a replay makes the same call.
-  if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Style>(aValue);
+  if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Style>(aValue);
 }
 
 std::u16string TQuibRenderingObject::StyleName() const {

@@ -16,17 +16,18 @@
 #include <string>
 #include <string_view>
 
-#include "docengine/core/streams/CompressionScheme.h"
-#include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/recording/QuibOpcodes.h"
-#include "docengine/core/values/QuibRect.h"
+#include "docengine/core/recording/RecordWriter.h"
 #include "docengine/core/recording/RecordedObject.h"
+#include "docengine/core/streams/CompressionScheme.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/styles/RenderingProperties.h"
+#include "docengine/core/values/QuibRect.h"
 #include "platform/GraphicObjects.h"
 
 namespace quib {
 
+class TDocumentHost;
 class TFontManager;
 class TQuib;
 class TRecordingSink;
@@ -41,7 +42,7 @@ class TQuibRenderingObject {
   TQuibRenderingObject(const TQuibRenderingObject&) = delete;
   TQuibRenderingObject& operator=(const TQuibRenderingObject&) = delete;
 
-  TQuib& Quib() const { return FQuib; }
+  TQuib& Quib() const;
   // The style the object draws with: its own, or the one the canvas lends
   // it for a while (see UseRenderingManager).
   TRenderingManager& RenderingManager() const { return *FRenderingManager; }
@@ -136,7 +137,7 @@ class TQuibRenderingObject {
  protected:
   // The recorder when calls on this object are recorded now, else nullptr.
   // Asking may record the change of the current object first.
-  TQuibDocument* ActiveRecorder();
+  TRecordWriter* ActiveRecorder();
   // Draws with aStyle instead of the own style until UseOwnRenderingManager;
   // aStyle must outlive that time. The canvas switches styles this way.
   void UseRenderingManager(TRenderingManager& aStyle) { FRenderingManager = &aStyle; }
@@ -150,14 +151,14 @@ class TQuibRenderingObject {
     TRenderingManager& style = *FRenderingManager;
     if ((style.*Getter)() == aValue) return;
     (style.*Setter)(aValue);
-    if (TQuibDocument* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(RecordOperand(aValue));
+    if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<Op>(RecordOperand(aValue));
   }
 
   void FontChanged();
   void PenChanged();
   void BrushChanged();
 
-  TQuib& FQuib;
+  TDocumentHost& FHost;
   platform::TBrush FBrush;
   platform::TFont FFont;
   platform::TPen FPen;

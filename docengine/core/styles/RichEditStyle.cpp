@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "docengine/core/document/Quib.h"
+#include "docengine/core/settings/DocumentHost.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/styles/RichEditStyle.h"
+#include "docengine/core/styles/StyleContext.h"
 
 namespace quib {
 namespace {
@@ -17,7 +18,7 @@ constexpr std::u16string_view RichEditBulletStyle = u"FontName=Symbol";
 
 void TRenderingManager::LoadFromRichEdit(const TRichEditSelection& aRichEdit) {
   DetachFromParent();
-  const TQuib& quib = Quib();
+  const TDocumentHost& quib = FContext.Host();
 
   const TRichTextAttributes font = aRichEdit.SelAttributes();
   SetFontName(font.Name);

@@ -1,9 +1,9 @@
 #pragma once
 // What a style reaches beyond itself: the component whose length unit, text
-// encoding and page it measures in, the component's named styles, and the
-// page canvas that measures its font (none until a canvas is made). The
-// component owns one context; every style made for the component is made
-// with it and must not outlive it.
+// encoding and page it measures in (as its document host), the component's
+// named styles, and the page canvas that measures its font (none until a
+// canvas is made). The component owns one context; every style made for the
+// component is made with it and must not outlive it.
 
 #include <memory>
 #include <string_view>
@@ -17,6 +17,7 @@ class TFont;
 
 namespace quib {
 
+class TDocumentHost;
 class TFontManager;
 class TQuib;
 class TRenderingManager;
@@ -49,12 +50,15 @@ class TStyleCanvas {
 
 class TStyleContext {
  public:
-  explicit TStyleContext(TQuib& aQuib);
+  explicit TStyleContext(TDocumentHost& aQuib);
   ~TStyleContext();
   TStyleContext(const TStyleContext&) = delete;
   TStyleContext& operator=(const TStyleContext&) = delete;
 
-  TQuib& Quib() const { return FQuib; }
+  TQuib& Quib() const;
+  // What styles ask of the component: its page, length unit, text encoding
+  // and recorder, and the abort of its document.
+  TDocumentHost& Host() const { return FHost; }
   TNamedStyles& NamedStyles() { return FNamedStyles; }
   const TNamedStyles& NamedStyles() const { return FNamedStyles; }
 
@@ -68,7 +72,7 @@ class TStyleContext {
   TRenderingManager& DefaultStyle();
 
  private:
-  TQuib& FQuib;
+  TDocumentHost& FHost;
   TStyleCanvas* FCanvas = nullptr;
   // Declared before the named styles, which may name it as their parent,
   // so that it goes after them.

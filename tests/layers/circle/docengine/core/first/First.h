@@ -1,0 +1,4 @@
+#pragma once
+// A room that reaches the third room through the second.
+
+#include "docengine/core/second/Second.h"

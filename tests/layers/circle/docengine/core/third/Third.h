@@ -1,0 +1,2 @@
+#pragma once
+// A room below the other two, with nothing of theirs.
