@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "tests/docengine/SilentCanvas.h"
 #include "tests/docengine/TovrelTestSupport.h"
 
 namespace quib::testing {
@@ -14,16 +15,12 @@ namespace {
 
 // A canvas busy until it has been asked a number of times (a print job
 // that ends while the program's events run), or for good with -1.
-class BusyCanvas final : public TQuibCanvas {
+class BusyCanvas final : public SilentCanvas {
  public:
   BusyCanvas(TQuib& aQuib, int& aBusyLooks, bool& aClosableWhenFreed)
-      : TQuibCanvas(aQuib), busyLooks_(aBusyLooks), closableWhenFreed_(aClosableWhenFreed) {}
+      : SilentCanvas(aQuib), busyLooks_(aBusyLooks), closableWhenFreed_(aClosableWhenFreed) {}
   ~BusyCanvas() override { closableWhenFreed_ = busyLooks_ == 0; }
 
-  void DoPaintInteractiveObject(TQuibInteractiveOutput&) override {}
-  void DoPaintGraphic(TQuibResource*, TGraphic&, const TRect&) override {}
-  void DoPaintLayer(TQuibLayer&) override {}
-  void DoTextOut(std::int32_t, std::int32_t, std::u16string_view) override {}
   bool CanClose() override {
     if (busyLooks_ > 0) --busyLooks_;
     return busyLooks_ == 0;
