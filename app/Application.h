@@ -3,13 +3,16 @@
 
 #include <QApplication>
 
+#include "platform/PrintSystem.h"
 #include "platform/Ui.h"
+#include "platform/qt/QtPrintSystem.h"
 #include "platform/qt/QtUi.h"
 
 namespace dz {
 
 // Installs the desktop ui layer (message boxes, wait cursor, the application
-// title) for its lifetime, shows the message of any exception that an event
+// title) and the desktop's printers (print dialog and print jobs) for its
+// lifetime, shows the message of any exception that an event
 // handler lets through, and carries on with the next event.
 class TApplication : public QApplication {
  public:
@@ -20,6 +23,8 @@ class TApplication : public QApplication {
  private:
   platform::QtUi FUi;
   platform::ScopedUi FInstalledUi{FUi};
+  platform::QtPrintSystem FPrintSystem;
+  platform::ScopedPrintSystem FInstalledPrintSystem{FPrintSystem};
 };
 
 }  // namespace dz

@@ -15,6 +15,7 @@
 #include "AppTestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/ErrorReporting.h"
+#include "platform/qt/QtPrintSystem.h"
 #include "platform/qt/QtUi.h"
 #include "app/HelpFiles.h"
 #include "app/MainWindow.h"
@@ -56,6 +57,8 @@ TEST(ApplicationErrors, TheApplicationInstallsTheDesktopUi) {
   EXPECT_NE(dynamic_cast<platform::QtUi*>(&program), nullptr);
   EXPECT_EQ(program.ApplicationTitle(), kApplicationTitle);
   EXPECT_NE(&platform::CurrentUi(), &program);
+  // Print dialogs and print jobs go through Qt Print Support.
+  EXPECT_NE(dynamic_cast<platform::QtPrintSystem*>(&platform::CurrentPrintSystem()), nullptr);
 }
 
 // Receives the pages the program asks the desktop to open.

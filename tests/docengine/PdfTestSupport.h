@@ -24,6 +24,7 @@
 #include "platform/Locale.h"
 #include "tests/docengine/TestFolder.h"
 #include "tests/docengine/QuibSettingsFixture.h"
+#include "tests/platform/ToolRun.h"
 
 namespace quib::testing {
 
@@ -45,24 +46,29 @@ class PdfQuib : public TestQuib {
   void SetFixedIdentity() { Pdf().SetFixedIdentity(TPdfFixedIdentity{FixedTime, std::string(FixedIdentifier)}); }
 };
 
-// What a command printed (stdout and stderr) and its exit status.
-struct ToolResult {
-  int Status = -1;
-  std::string Output;
-};
+using platform::testing::Quoted;
+using platform::testing::RunTool;
+using platform::testing::ToolResult;
 
-inline ToolResult RunTool(const std::string& command) {
-  ToolResult result;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t count = 0;
-  while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Output.append(buffer.data(), count);
-  result.Status = ::pclose(pipe);
-  return result;
+// The file passes qpdf's structural check, both renderers draw its first
+// page (into files in `scratch`), and pdfinfo reads it; pdfinfo's report.
+inline std::string ExpectValidPdfFile(const fs::path& path, const fs::path& scratch) {
+  const ToolResult check = RunTool("qpdf --check " + Quoted(path));
+  EXPECT_EQ(check.Status, 0) << check.Output;
+  EXPECT_NE(check.Output.find("No syntax or stream encoding errors found"), std::string::npos) << check.Output;
+  const ToolResult poppler = RunTool("pdftoppm -r 20 -f 1 -l 1 -png " + Quoted(path) + " " + Quoted(scratch / "page"));
+  EXPECT_EQ(poppler.Status, 0) << poppler.Output;
+  EXPECT_TRUE(poppler.Output.empty()) << poppler.Output;
+  ToolResult mupdf = RunTool("mutool draw -q -r 20 -o " + Quoted(scratch / "mu.png") + " " + Quoted(path) + " 1");
+  EXPECT_EQ(mupdf.Status, 0) << mupdf.Output;
+  // This build of mutool says so whatever it draws.
+  const std::string noIcc = "warning: ICC support is not available\n";
+  if (mupdf.Output.starts_with(noIcc)) mupdf.Output.erase(0, noIcc.size());
+  EXPECT_TRUE(mupdf.Output.empty()) << mupdf.Output;
+  const ToolResult info = RunTool("pdfinfo " + Quoted(path));
+  EXPECT_EQ(info.Status, 0) << info.Output;
+  return info.Output;
 }
-
-inline std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 class PdfTest : public ::testing::Test {
  protected:
@@ -102,23 +108,7 @@ class PdfTest : public ::testing::Test {
 
   // The file passes qpdf's structural check, both renderers draw its first
   // page, and pdfinfo reads it; pdfinfo's report.
-  std::string ExpectValidPdf(const fs::path& path) {
-    const ToolResult check = RunTool("qpdf --check " + Quoted(path));
-    EXPECT_EQ(check.Status, 0) << check.Output;
-    EXPECT_NE(check.Output.find("No syntax or stream encoding errors found"), std::string::npos) << check.Output;
-    const ToolResult poppler = RunTool("pdftoppm -r 20 -f 1 -l 1 -png " + Quoted(path) + " " + Quoted(folder_.Path() / "page"));
-    EXPECT_EQ(poppler.Status, 0) << poppler.Output;
-    EXPECT_TRUE(poppler.Output.empty()) << poppler.Output;
-    ToolResult mupdf = RunTool("mutool draw -q -r 20 -o " + Quoted(folder_.Path() / "mu.png") + " " + Quoted(path) + " 1");
-    EXPECT_EQ(mupdf.Status, 0) << mupdf.Output;
-    // This build of mutool says so whatever it draws.
-    const std::string noIcc = "warning: ICC support is not available\n";
-    if (mupdf.Output.starts_with(noIcc)) mupdf.Output.erase(0, noIcc.size());
-    EXPECT_TRUE(mupdf.Output.empty()) << mupdf.Output;
-    const ToolResult info = RunTool("pdfinfo " + Quoted(path));
-    EXPECT_EQ(info.Status, 0) << info.Output;
-    return info.Output;
-  }
+  std::string ExpectValidPdf(const fs::path& path) { return ExpectValidPdfFile(path, folder_.Path()); }
 
   platform::ScopedLocale locale{LocaleWithPaper(9)};
   platform::HeadlessUi ui{"Dezozoro"};

@@ -25,28 +25,13 @@
 #include "platform/UrlDownload.h"
 #include "tests/docengine/LifecycleTestSupport.h"
 #include "tests/docengine/LoopbackHttpServer.h"
+#include "tests/docengine/MailTestSupport.h"
 #include "tests/docengine/TinyWorkbook.h"
 
 namespace quib::testing {
 namespace {
 
 using platform::RegistryRoot;
-
-// A program that writes each argument on a line of its own into
-// "<name>.args" beside it, and what it reads into "<name>.input".
-fs::path WriteRecordingProgram(const fs::path& folder, const std::string& name, const std::string& tail = {}) {
-  const fs::path program = folder / name;
-  std::ofstream(program) << "#!/bin/sh\n"
-                            "PATH=/usr/bin:/bin\n"
-                            "out=\"$(dirname \"$0\")/" << name << "\"\n"
-                            "cat > \"$out.input.part\"\n"
-                            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.args.part\"\n"
-                            "mv \"$out.input.part\" \"$out.input\"\n"
-                            "mv \"$out.args.part\" \"$out.args\"\n"
-                         << tail;
-  fs::permissions(program, fs::perms::owner_all);
-  return program;
-}
 
 // The file's text once it is there; nullopt after some seconds without it.
 std::optional<std::string> WaitForFile(const fs::path& file) {
@@ -59,33 +44,6 @@ std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
-}
-
-std::string DecodeBase64(std::string_view text) {
-  constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  std::uint32_t group = 0;
-  int bits = 0;
-  for (const char c : text) {
-    const std::size_t value = alphabet.find(c);
-    if (value == std::string_view::npos) continue;  // line breaks and padding
-    group = (group << 6) | static_cast<std::uint32_t>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes += static_cast<char>((group >> bits) & 0xFF);
-    }
-  }
-  return bytes;
-}
-
-// The body of the MIME part whose headers hold `header`.
-std::string MimePart(const std::string& message, std::string_view header) {
-  const std::size_t at = message.find(header);
-  if (at == std::string::npos) return {};
-  const std::size_t start = message.find("\n\n", at) + 2;
-  const std::size_t end = message.find("\n--", start);
-  return DecodeBase64(message.substr(start, end - start));
 }
 
 class ServicesFilesTest : public LifecycleTest {

@@ -236,6 +236,10 @@ class TQuib : public TDocumentHost {
   bool HasCanvas() const { return FCanvas != nullptr; }
   // Installs a canvas made for this component, freeing the previous one.
   void SetCanvas(std::unique_ptr<TQuibCanvas> aCanvas);
+  // Takes the canvas out of the component without freeing it: the
+  // component has none until one is installed again (a replay to another
+  // channel keeps the canvas aside meanwhile).
+  std::unique_ptr<TQuibCanvas> TakeCanvas();
   // The shared resources of the documents (images, layers, locations...),
   // in creation order.
   TQuibResources& Resources() { return FResources; }

@@ -35,6 +35,8 @@ void TQuib::SetCanvas(std::unique_ptr<TQuibCanvas> aCanvas) {
   if (FCanvas != nullptr) FStyleContext->SetCanvas(FCanvas.get());
 }
 
+std::unique_ptr<TQuibCanvas> TQuib::TakeCanvas() { return std::move(FCanvas); }
+
 void TQuib::RecordNamedStyles() {
   if (FCanvas == nullptr || !FCanvas->IsRecording(nullptr)) return;
   TQuibDocument& recorder = *FRecorder;

@@ -1,0 +1,274 @@
+#pragma once
+// TTovrel, the document component a program places on its window: TQuib
+// with an output channel and the canvas that serves it, the printer it
+// prints on (paper trays and print options), opening the finished file on
+// the desktop, sending the document by e-mail, replaying the recorded
+// document to another channel (also several collated copies to a printer),
+// and the settings of its viewer.
+//
+// A component made in code is set up at once; one made from stored
+// settings (TLoadingStoredSettings) takes them first and is set up by
+// Loaded, so that its canvas is made for the stored channel.
+//
+// Its destructor never throws: a program that must know whether the
+// component could close (a printer still printing after 15 seconds) calls
+// Close first, which reports "100" instead.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/streams/CompressionScheme.h"
+#include "docengine/core/values/QuibRect.h"
+#include "docengine/devices/TovrelEnums.h"
+#include "platform/Printer.h"
+
+namespace quib {
+
+// The control that holds the viewer (its class comes with the viewer), or
+// the window handle that stands for it.
+struct TDisplayHost;
+using TDisplayHostHandle = std::uintptr_t;
+
+// Makes a component from stored settings: it is set up by Loaded.
+struct TLoadingStoredSettings {};
+
+class TTovrel;
+using TTovrelAnnotationEvent = std::function<void(TTovrel& Sender, const TRect& ActiveRect,
+                                                  const std::string& AnnotationID, std::string& AnnotationText)>;
+using TTovrelHyperlinkEvent =
+    std::function<void(TTovrel& Sender, const TRect& ActiveRect, const std::string& LinkID, std::string& Link)>;
+using TTovrelToolClickEvent = std::function<void(TTovrel& Sender, std::uint8_t& ToolID)>;
+using TTovrelNotifyEvent = std::function<void(TTovrel& Sender)>;
+
+class TTovrel : public TQuib {
+ public:
+  // How long Close and the destructor wait for the canvas to be able to
+  // close (1/5760 of a day).
+  static constexpr std::chrono::seconds CloseWaitTime{15};
+  // The zoom range, in percent.
+  static constexpr int MinZoom = 1;
+  static constexpr int MaxZoom = 1000;
+
+  TTovrel();
+  explicit TTovrel(TLoadingStoredSettings);
+  // Waits like Close, then ends what is left whatever the canvas says.
+  ~TTovrel() override;
+
+  // Ends the component's stored-settings phase and sets it up.
+  void Loaded();
+  // Waits while the canvas cannot close, letting pending messages run;
+  // "100" when it still cannot after CloseWaitTime, and then nothing has
+  // changed. Otherwise abandons an open document and frees the canvas; a
+  // later document makes a new one.
+  void Close();
+
+  // ---- Product --------------------------------------------------------------
+  std::string ProductName() const { return "Pramolis All Omnitrel"; }
+  std::string ProductTitle() const override { return "All Omnitrel"; }
+  bool IsMultiChannel() const { return true; }
+  // A new component set up in code, without a recorder.
+  static std::unique_ptr<TTovrel> CreateInstance();
+
+  // ---- Output channel -------------------------------------------------------
+  TOutputChannel Channel() const override { return FChannel; }
+  // "064" while a document is open; otherwise the canvas of the channel
+  // replaces the current one (after the component is loaded). A channel
+  // that cannot have its canvas ("042" for a canvas this version lacks,
+  // "111"/"112" for the printer) leaves the channel and the canvas as they
+  // were.
+  void SetChannel(TOutputChannel value);
+  // Makes the canvas of the channel and, only once it stands, frees the
+  // current one; an output file name with another channel's extension
+  // takes the new canvas's default extension (none strips it).
+  void CreateOutputCanvas();
+  // The channel a file name asks for (OutputChannels.h).
+  static TOutputChannel ChannelOfFileName(std::string_view aFileName);
+
+  // ---- Documents ------------------------------------------------------------
+  // Makes the channel's canvas first when the component has none.
+  void BeginDoc() override;
+  // Opens the finished file with the desktop: the first page's file when
+  // the channel named one, else the PDF name of the output name rule; "023"
+  // when it does not exist. OutputFileName stays as it was.
+  void ShowDoc() override;
+  // Without an existing output file, sends a temporary PDF made by replaying
+  // the document (deleted with the component); OutputFileName is empty
+  // again afterwards. WantShow is kept. "010" with an output stream.
+  bool EmailDoc(std::string_view aRecipients, std::string_view aSubject, std::string_view aBody,
+                bool DisplayMail) override;
+  // Drops the chapters without pages, then replays.
+  void PlaySecondStage() override;
+  // Replays the recorded document to aChannel, from StartPage to EndPage:
+  // Copies passes to a printer with Collate set, one otherwise. The
+  // previous channel and canvas come back afterwards (also after a failure),
+  // except after a replay to chDisplay, which keeps the display. "043" with
+  // "Replay" without a recorder, while a document is open, from chDisplay
+  // to chDisplay, and for chNone (no canvas to play into).
+  void Replay(TOutputChannel aChannel);
+  void Output(TOutputChannel aChannel) { Replay(aChannel); }
+  // The file ShowDoc opens; empty for a channel without files.
+  const std::string& FirstPageFileName() const { return FFirstPageFileName; }
+
+  // ---- Page range of replays --------------------------------------------------
+  std::int32_t StartPage() const { return FStartPage; }
+  // "064" while open; 0 or less is stored as 1.
+  void SetStartPage(std::int32_t value);
+  std::int32_t EndPage() const { return FEndPage; }
+  // "064" while open; 0 means the last page, a negative value is stored as 0.
+  void SetEndPage(std::int32_t value);
+
+  // ---- Print options ----------------------------------------------------------
+  // Each "064" while a document is open.
+  bool Collate() const { return FCollate; }
+  void SetCollate(bool value);
+  TPrinterColorMode ColorMode() const { return FColorMode; }
+  void SetColorMode(TPrinterColorMode value);
+  // At least 1 ("042").
+  std::int32_t Copies() const { return FCopies; }
+  void SetCopies(std::int32_t value);
+  TDuplexMode DuplexMode() const { return FDuplexMode; }
+  void SetDuplexMode(TDuplexMode value);
+  TPrintQuality PrintQuality() const { return FPrintQuality; }
+  void SetPrintQuality(TPrintQuality value);
+  bool ShrinkToMargins() const { return FShrinkToMargins; }
+  void SetShrinkToMargins(bool value) { FShrinkToMargins = value; }
+  // csJpeg2000 is refused ("042").
+  TCompressionScheme TiffCompressionScheme() const { return FTiffCompressionScheme; }
+  void SetTiffCompressionScheme(TCompressionScheme value);
+  // The print dialog for printer, copies, collation and page range; true
+  // when confirmed, with the choices taken.
+  bool EnterPrintOptions();
+
+  // ---- Printers and trays (TovrelPrinters.cpp) ----------------------------------
+  std::vector<std::string> Printers() const { return FActivePrinter->Printers(); }
+  int PrinterCount() const { return FActivePrinter->PrinterCount(); }
+  int PrinterIndex() const { return FActivePrinter->PrinterIndex(); }
+  // -1 (the default printer) to PrinterCount - 1, else "042"; "064" while
+  // open. The printer starts from its driver's settings, its name becomes
+  // PrinterName (empty for -1), and the tray goes back to the driver's
+  // choice.
+  void SetPrinterIndex(int value);
+  const std::string& PrinterName() const { return FPrinterName; }
+  // "064" while open. While loading the name is only kept; otherwise the
+  // printer of that name is chosen, the default printer for a name not
+  // installed.
+  void SetPrinterName(std::string_view value);
+  // The active printer's trays, read on first use after each printer
+  // change ("104" when its device cannot be had).
+  const std::vector<platform::PaperTray>& PaperTrays();
+  int PaperTrayCount() { return static_cast<int>(PaperTrays().size()); }
+  // The pending tray as a number: 0 for the driver's choice; a tray name
+  // not among the trays reads -1, or raises "102" on the printer channel.
+  int PaperTrayID();
+  void SetPaperTrayID(int value) { SetPaperTray(TPaperTray{std::int32_t{value}}); }
+  // The pending tray as a name: empty for the driver's choice; a number
+  // not among the trays reads empty, or raises "102" on the printer channel.
+  std::string PaperTrayName();
+  void SetPaperTrayName(std::string_view value) { SetPaperTray(TPaperTray{std::string(value)}); }
+  // "111" without printers, "112" when the active printer's device cannot
+  // be had.
+  void CheckPrinter();
+  // The component's own printer object.
+  platform::Printer& ActivePrinter() { return *FActivePrinter; }
+  // Makes the active printer the process's printer object, until
+  // RestoreDefaultPrinter puts the previous one back.
+  void UseActivePrinter();
+  void RestoreDefaultPrinter();
+
+  // ---- Viewer settings ----------------------------------------------------------
+  // The viewer comes with the display canvas; until a channel has one,
+  // these are kept for it.
+  bool Displaying() const { return false; }
+  // The page shown; -1 while not displaying.
+  std::int32_t DisplayPageNumber() const { return -1; }
+  // Nothing while not displaying.
+  void SetDisplayPageNumber(std::int32_t) {}
+  void CloseDisplay() { SetDisplayPageNumber(-3); }
+  // Any value but ftDefault overrides Zoom.
+  TDisplayFitMode DisplayFitMode() const { return FDisplayFitMode; }
+  void SetDisplayFitMode(TDisplayFitMode value) { FDisplayFitMode = value; }
+  // Each clears the other.
+  TDisplayHost* DisplayHost() const { return FDisplayHost; }
+  void SetDisplayHost(TDisplayHost* value);
+  TDisplayHostHandle DisplayHostHandle() const { return FDisplayHostHandle; }
+  void SetDisplayHostHandle(TDisplayHostHandle value);
+  TTovrelExplorerTabs ExplorerTabs() const { return FExplorerTabs; }
+  void SetExplorerTabs(TTovrelExplorerTabs value) { FExplorerTabs = value; }
+  bool ShowEmptyViewer() const { return FShowEmptyViewer; }
+  void SetShowEmptyViewer(bool value) { FShowEmptyViewer = value; }
+  bool ShowExplorer() const { return FShowExplorer; }
+  void SetShowExplorer(bool value) { FShowExplorer = value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool value) { FShowHint = value; }
+  bool ShowToolBar() const { return FShowToolBar; }
+  void SetShowToolBar(bool value) { FShowToolBar = value; }
+  // Percent, MinZoom to MaxZoom ("042"). Setting it selects ftDefault,
+  // except while loading stored settings whose fit mode is another one.
+  int Zoom() const { return FZoom; }
+  void SetZoom(int value);
+
+  // Raised by the viewer.
+  TTovrelAnnotationEvent OnAnnotation;
+  TTovrelHyperlinkEvent OnHyperlink;
+  TTovrelToolClickEvent OnToolClick;
+  TTovrelNotifyEvent OnCloseDisplay;
+  TTovrelNotifyEvent OnDisplay;
+  TTovrelNotifyEvent OnPageDisplay;
+  TTovrelNotifyEvent OnToolBarChange;
+
+ private:
+  // Printer, canvas, recorder and reference device, in this order; the
+  // tray the stored settings named is chosen again once the printer is.
+  void SetUp();
+  // True once the canvas can close (or there is none); false when it still
+  // cannot after CloseWaitTime.
+  bool WaitUntilClosable();
+  // Abandons an open document and frees the canvas and the job of the
+  // active printer. Never throws.
+  void ReleaseOutput() noexcept;
+  // "064" naming the property while a document is open.
+  void RefuseWhileActive(std::string_view aProperty);
+  // The common setter of the print options: "064" while open, even for
+  // the value they hold, else stored.
+  template <typename T>
+  void ChangePrintOption(T& field, T value, std::string_view aProperty);
+  // The tray entry of that number, or of that name (letter case aside).
+  const platform::PaperTray* FindTray(int aNumber);
+  const platform::PaperTray* FindTray(std::string_view aName);
+
+  TOutputChannel FChannel = TOutputChannel::chDisplay;
+  std::string FFirstPageFileName;
+
+  bool FCollate = true;
+  TPrinterColorMode FColorMode = TPrinterColorMode::clDriverSetting;
+  std::int32_t FCopies = 1;
+  TDuplexMode FDuplexMode = TDuplexMode::dpDriverSetting;
+  TPrintQuality FPrintQuality = TPrintQuality::qlDriverSetting;
+  bool FShrinkToMargins = false;
+  TCompressionScheme FTiffCompressionScheme = TCompressionScheme::csAuto;
+
+  std::string FPrinterName;
+  std::unique_ptr<platform::Printer> FActivePrinter;
+  // The process's printer object while the active printer stands in for it.
+  std::optional<platform::Printer*> FDefaultPrinter;
+  std::optional<std::vector<platform::PaperTray>> FPaperTrays;
+
+  TDisplayFitMode FDisplayFitMode = TDisplayFitMode::ftDefault;
+  TDisplayHost* FDisplayHost = nullptr;
+  TDisplayHostHandle FDisplayHostHandle = 0;
+  TTovrelExplorerTabs FExplorerTabs = TTovrelExplorerTabs::All();
+  bool FShowEmptyViewer = false;
+  bool FShowExplorer = true;
+  bool FShowHint = true;
+  bool FShowToolBar = true;
+  int FZoom = 100;
+};
+
+}  // namespace quib
