@@ -38,6 +38,27 @@ struct TRenderedPage {
   }
 };
 
+// A font configuration that offers the renderers only the TrueType faces of
+// this machine. A reader draws a font the file does not embed with a face of
+// its own choosing, and with the printing packages installed poppler takes
+// the Type 1 base fonts, which lack most of the characters of the code pages
+// the tests draw; the tests judge the file, not that choice.
+inline const std::string& RendererFontConfig() {
+  static const std::string file = [] {
+    const fs::path folder = fs::temp_directory_path() / ("dz-render-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path config = folder / "fonts.conf";
+    TestFolder::WriteBytes(config,
+                           "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                           "  <dir>/usr/share/fonts/truetype</dir>\n"
+                           "  <cachedir>" + (folder / "cache").string() + "</cachedir>\n"
+                           "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+                           "</fontconfig>\n");
+    return config.string();
+  }();
+  return file;
+}
+
 // Page aPage of the file drawn at aDpi pixels per inch, in grey or in
 // colour. An empty page (no pixels) when the renderer failed.
 inline TRenderedPage RenderPage(TRenderer aRenderer, const fs::path& aPath, int aDpi, bool aColour = false,
@@ -45,12 +66,12 @@ inline TRenderedPage RenderPage(TRenderer aRenderer, const fs::path& aPath, int 
   const fs::path messages = aPath.parent_path() / "render-messages.txt";
   const std::string page = std::to_string(aPage);
   const std::string dpi = std::to_string(aDpi);
-  std::string command;
+  std::string command = "FONTCONFIG_FILE=" + Quoted(RendererFontConfig()) + " ";
   if (aRenderer == TRenderer::Poppler) {
-    command = "pdftoppm -r " + dpi + (aColour ? "" : " -gray") + " -f " + page + " -l " + page + " -singlefile " +
+    command += "pdftoppm -r " + dpi + (aColour ? "" : " -gray") + " -f " + page + " -l " + page + " -singlefile " +
               Quoted(aPath);
   } else {
-    command = "mutool draw -q -r " + dpi + " -c " + (aColour ? "rgb" : "gray") + " -F " + (aColour ? "ppm" : "pgm") +
+    command += "mutool draw -q -r " + dpi + " -c " + (aColour ? "rgb" : "gray") + " -F " + (aColour ? "ppm" : "pgm") +
               " -o - " + Quoted(aPath) + " " + page;
   }
   command += " 2>" + Quoted(messages);

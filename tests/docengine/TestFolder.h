@@ -50,6 +50,11 @@ class TestFolder {
     return bytes.str();
   }
 
+  static void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
  private:
   std::filesystem::path path_;
 };
