@@ -27,6 +27,7 @@
 #include "docengine/core/streams/CompressionScheme.h"
 #include "docengine/core/values/QuibRect.h"
 #include "docengine/devices/TovrelEnums.h"
+#include "docengine/devices/ViewerTranslations.h"
 #include "platform/Printer.h"
 
 namespace quib {
@@ -214,6 +215,16 @@ class TTovrel : public TQuib {
   int Zoom() const { return FZoom; }
   void SetZoom(int value);
 
+  // ---- Viewer texts (TovrelTranslations.cpp) ------------------------------------
+  // The text of aName in the component's list (letter case aside); empty
+  // when the list lacks it.
+  std::u16string Translate(std::u16string_view aName) const { return quib::Translate(FTranslations, aName); }
+  const TParamLines& Translations() const { return FTranslations; }
+  // Takes the texts of the section aLanguage of the INI file aFileName:
+  // "023" when the file does not exist, "012" when it cannot be read, and
+  // the texts stay as they were.
+  void LoadTranslations(const std::string& aFileName, std::string_view aLanguage);
+
   // Raised by the viewer.
   TTovrelAnnotationEvent OnAnnotation;
   TTovrelHyperlinkEvent OnHyperlink;
@@ -269,6 +280,8 @@ class TTovrel : public TQuib {
   bool FShowHint = true;
   bool FShowToolBar = true;
   int FZoom = 100;
+
+  TParamLines FTranslations = DefaultTranslations();
 };
 
 }  // namespace quib

@@ -45,15 +45,21 @@ struct TRenderedPage {
 // the tests draw; the tests judge the file, not that choice.
 inline const std::string& RendererFontConfig() {
   static const std::string file = [] {
-    const fs::path folder = fs::temp_directory_path() / ("dz-render-fonts-" + std::to_string(::getpid()));
+    // One folder per user, shared by every test process, so that the font
+    // cache is built once and no folder is left behind per process. The file
+    // is written under a name of this process and renamed into place, so a
+    // renderer never reads half of it.
+    const fs::path folder = fs::temp_directory_path() / ("dz-render-fonts-" + std::to_string(::getuid()));
     fs::create_directories(folder);
     const fs::path config = folder / "fonts.conf";
-    TestFolder::WriteBytes(config,
+    const fs::path written = folder / ("fonts.conf." + std::to_string(::getpid()));
+    TestFolder::WriteBytes(written,
                            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
                            "  <dir>/usr/share/fonts/truetype</dir>\n"
                            "  <cachedir>" + (folder / "cache").string() + "</cachedir>\n"
                            "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
                            "</fontconfig>\n");
+    fs::rename(written, config);
     return config.string();
   }();
   return file;
