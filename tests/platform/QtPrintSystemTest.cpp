@@ -28,6 +28,7 @@
 #include "platform/Printer.h"
 #include "platform/qt/QtPrintSystem.h"
 #include "tests/platform/CupsTestServer.h"
+#include "tests/platform/QtApplicationTest.h"
 #include "tests/platform/ToolRun.h"
 
 namespace platform {
@@ -86,15 +87,8 @@ std::map<std::string, std::string> LastJobAttributes(const std::string& queue) {
   return attributes;
 }
 
-class QtPrintSystemTest : public ::testing::Test {
+class QtPrintSystemTest : public QtApplicationTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "platform_qt_print_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app_.reset(); }
 
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("dz-qtprint-test-" + std::to_string(::getpid()));
@@ -123,7 +117,6 @@ class QtPrintSystemTest : public ::testing::Test {
   testing::CupsTestServer cups_;
   QtPrintSystem system_;
   ScopedPrintSystem installed_{system_};
-  static inline std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(QtPrintSystemTest, APagePrintedOnAPdfPrinterComesOutWhereItWasDrawn) {

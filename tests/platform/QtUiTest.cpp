@@ -8,20 +8,13 @@
 #include <memory>
 
 #include "platform/qt/QtUi.h"
+#include "tests/platform/QtApplicationTest.h"
 
 namespace platform {
 namespace {
 
-class QtUiTest : public ::testing::Test {
+class QtUiTest : public QtApplicationTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "platform_qt_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc, argv);
-  }
-  // Before static destruction, which is too late for Qt.
-  static void TearDownTestSuite() { app_.reset(); }
 
   // Runs `act` on the message box as soon as it is shown.
   static void WhenBoxShown(std::function<void(QMessageBox&)> act) {
@@ -37,7 +30,6 @@ class QtUiTest : public ::testing::Test {
   }
 
   QtUi ui;
-  static inline std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(QtUiTest, MessageBoxShowsRequestAndReturnsTheChosenButton) {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string_view>
 
+#include "docengine/core/objects/DriverTextLoading.h"
+
 namespace quib {
 
 class TQuibCanvas;
@@ -52,6 +54,11 @@ class TQuibVisualObjectDriver {
   // The registry number of the driver's class; "000" for a class the
   // registry does not hold.
   std::uint8_t ClassIndex() const;
+
+ protected:
+  // The text file's text or selected line and its number of lines, read
+  // with the component's text encoding (DriverTextLoading.h).
+  TDriverText LoadFromTextFile(std::u16string_view aFileName, const TQuibVariant& aSelection) const;
 
  private:
   TQuibVisualObject& FVisualObject;

@@ -56,11 +56,21 @@ TTextFileBom DetectTextFileBom(const std::filesystem::path& fileName) {
   if (!file) return TTextFileBom::bomNone;
   std::array<char, 3> head{};
   file.read(head.data(), head.size());
-  const std::string_view start(head.data(), static_cast<std::size_t>(file.gcount()));
+  return TextBomOf(std::string_view(head.data(), static_cast<std::size_t>(file.gcount())));
+}
+
+TTextFileBom TextBomOf(std::string_view bytes) {
   for (const BomEntry& bom : Boms) {
-    if (start.starts_with(bom.Bytes)) return bom.Kind;
+    if (bytes.starts_with(bom.Bytes)) return bom.Kind;
   }
   return TTextFileBom::bomNone;
+}
+
+std::size_t TextBomLength(TTextFileBom bom) {
+  for (const BomEntry& entry : Boms) {
+    if (entry.Kind == bom) return entry.Bytes.size();
+  }
+  return 0;
 }
 
 }  // namespace quib

@@ -3,6 +3,7 @@
 // of 32-bit values (big-endian font tables), hexadecimal dumps and the
 // byte-order mark of a text file.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,5 +32,9 @@ std::string StrToAnsiZ(std::u16string_view text);
 // The mark whose bytes all begin the file; bomNone when there is none or the
 // file cannot be opened.
 TTextFileBom DetectTextFileBom(const std::filesystem::path& fileName);
+// The mark that begins these bytes; bomNone when none does.
+TTextFileBom TextBomOf(std::string_view bytes);
+// The number of bytes the mark takes; 0 for bomNone.
+std::size_t TextBomLength(TTextFileBom bom);
 
 }  // namespace quib

@@ -1,0 +1,39 @@
+#pragma once
+// The platform's text controls and clipboard over Qt: a line edit, a text
+// edit, a label, a list widget or a combo box read as the engine's text
+// controls, and the application's clipboard.
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/TextControls.h"
+
+namespace platform {
+
+class QtTextControl : public TextControl {
+ public:
+  // Nothing for a widget of another kind.
+  static std::optional<QtTextControl> Of(QWidget& widget);
+
+  TextControlKind Kind() const override { return FKind; }
+  // Empty once the widget is gone.
+  std::u16string Text() const override;
+  std::vector<std::u16string> Items() const override;
+
+ private:
+  QtTextControl(QWidget& widget, TextControlKind kind) : FWidget(&widget), FKind(kind) {}
+
+  QPointer<QWidget> FWidget;
+  TextControlKind FKind;
+};
+
+// The clipboard of the running application.
+class QtClipboard : public Clipboard {
+ public:
+  std::optional<std::u16string> Text() const override;
+};
+
+}  // namespace platform
