@@ -187,6 +187,16 @@ CODE_PAGE_TEXTS = {
 }
 
 
+TEXT_FILES = {
+    "crlf-blank-last.txt": lines("Band", "125 Hz", "250 Hz", ""),
+    "mixed-breaks.txt": "a\nb\rc\n\rd\r\n\r\n\r\n",
+    "ansi-1252.txt": "caf\xe9 \x80 \x81\r\nno break at the end",
+    "utf8-bom.txt": b"\xef\xbb\xbfNa\xc3\xafve\r\n\xe2\x82\xac\r\n\xc3\x28 bad\r\n",
+    "utf16le-bom-odd.txt": b"\xff\xfe" + "line\r\n\U0001F600\r\n".encode("utf-16-le") + b"\xd8",
+    "utf16be-bom.txt": b"\xfe\xff" + "first\nsecond\n\n".encode("utf-16-be"),
+}
+
+
 def code_page_seeds():
     seeds = {}
     for index, page in enumerate(CODE_PAGES):
@@ -349,6 +359,8 @@ def main():
         write("TiffPages", name, data)
     for name, data in INI_FILES.items():
         write("IniFile", name, data)
+    for name, data in TEXT_FILES.items():
+        write("TextFile", name, data)
     for name, data in code_page_seeds().items():
         write("CodePageText", name, data)
     for name, data in JOB_FILES.items():
