@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/UrlDownload.h"
+#include "tests/docengine/LoopbackHttpServer.h"
+#include "tests/docengine/TestFolder.h"
 #include "tests/docengine/VisualObjectTestSupport.h"
 
 namespace quib::testing {
@@ -162,6 +165,51 @@ TEST_F(VisualObjectTest, TheDescriptionShowsTheClassAndTheStartOfItsSource) {
   // A text marked as a value stays a value without its mark.
   text.Assign(TQuibVariant::UString(u"\x01name"));
   EXPECT_EQ(VariantToStr(text.Source()), u"name");
+}
+
+TEST_F(VisualObjectTest, AWebAddressAsTextBecomesTheFileItHoldsAndNoOtherSchemeIsFetched) {
+  using Server = LoopbackHttpServer;
+  Server server{{{"/notes.txt", {Server::Answer::Content, "downloaded"}}}};
+  platform::ScopedDownloadTimeouts timeouts{{std::chrono::seconds(5), std::chrono::seconds(1)}};
+  ASSERT_TRUE(server.Running());
+  TestFolder folder{"dz-visual-download"};
+  quib.SetTempDir(folder.Path().string());
+  Begin();
+  using enum TQuibVisualObjectSourceKind;
+  const auto settle = [&](const std::string& text, TQuibVisualObjectSourceKind& kind) {
+    TQuibVariant source = TQuibVariant::UString(Utf8ToUnicode(text));
+    TQuibSourceObject* object = nullptr;
+    Canvas().CheckSource(source, object, TQuibVariant(), kind);
+    return UnicodeToUtf8(VariantToStr(source));
+  };
+
+  TQuibVisualObjectSourceKind kind = srUnknown;
+  const std::string file = settle(server.Url("/notes.txt"), kind);
+  EXPECT_EQ(kind, srFile);
+  EXPECT_EQ(TestFolder::ReadBytes(file), "downloaded");
+  EXPECT_EQ(quib.TempFiles().Names(), std::vector<std::string>{file});
+
+  // Texts that stay texts, without a transfer.
+  const std::string ftp = "ftp://127.0.0.1:" + server.Url("").substr(server.Url("").rfind(':') + 1) + "/notes.txt";
+  const struct {
+    std::string text;
+    TQuibVisualObjectSourceKind kind;
+    std::string settled;
+  } values[] = {
+      {"\x01" + server.Url("/notes.txt"), srUnknown, server.Url("/notes.txt")},
+      {server.Url("/notes.txt"), srValue, server.Url("/notes.txt")},
+      {ftp, srUnknown, ftp},
+  };
+  for (const auto& v : values) {
+    kind = v.kind;
+    EXPECT_EQ(settle(v.text, kind), v.settled) << v.text;
+    EXPECT_EQ(kind, srValue) << v.text;
+  }
+  EXPECT_EQ(quib.TempFiles().Names().size(), 1u);
+
+  // A failed download is an error, not the address as text.
+  kind = srUnknown;
+  EXPECT_EQ(ErrorOf([&] { settle(server.Url("/missing.txt"), kind); }), 23);
 }
 
 TEST_F(VisualObjectTest, AssigningAnObjectToItselfChangesNothing) {

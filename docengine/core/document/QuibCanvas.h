@@ -412,8 +412,9 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   TQuibVisualObject* FindPersistentObject(const TQuibVisualObjectClass& aClass, std::u16string_view aName) const;
   TQuibVisualObject* FindPersistentObjectByFullName(std::u16string_view aFullName) const;
   // Settles what a source is: an object, a value or the name of an
-  // existing file; "070" for a source of no kind a content object takes
-  // or of a kind other than the one asked for.
+  // existing file (a text naming no file but an http or https address is
+  // downloaded into a temporary file first); "070" for a source of no kind
+  // a content object takes or of a kind other than the one asked for.
   void CheckSource(TQuibVariant& aSource, TQuibSourceObject*& aSourceObject, const TQuibVariant& aSelection,
                    TQuibVisualObjectSourceKind& aSourceKind) const;
   // In PDF/A a link that starts another file is refused ("052").

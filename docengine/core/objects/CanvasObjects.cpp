@@ -16,6 +16,8 @@
 #include "docengine/core/recording/RecordingState.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/ParamLines.h"
+#include "docengine/core/text/TextCase.h"
+#include "docengine/core/text/TextUtils.h"
 #include "docengine/core/values/VariantConversions.h"
 #include "docengine/core/objects/VisualObject.h"
 
@@ -29,6 +31,13 @@ bool IsExistingFileName(const std::u16string& aName) {
   if (aName.empty()) return false;
   std::error_code error;
   return std::filesystem::is_regular_file(std::filesystem::path(UnicodeToUtf8(aName)), error);
+}
+
+// Only web addresses are fetched for a text source: a text is outside input
+// (a cell of a table, a field of a data source), and another scheme would
+// let it start transfers nobody asked for.
+bool IsWebAddress(std::u16string_view aText) {
+  return IsUrl(aText) && !UpperCase(aText.substr(0, 6)).starts_with(u"FTP://");
 }
 
 }  // namespace
@@ -128,6 +137,12 @@ void TQuibCanvas::CheckSource(TQuibVariant& aSource, TQuibSourceObject*& aSource
       }
       if (aSourceKind == srObject) refuseKind();
       if (aSourceKind == srValue) return;
+      if (!IsExistingFileName(text) && IsWebAddress(text)) {
+        // An address stands for the file it holds, fetched into a temporary
+        // file the component deletes; a failed download is an error, never
+        // the address drawn as text.
+        text = Utf8ToUnicode(Quib().DownloadUrl(UnicodeToUtf8(text)));
+      }
       if (IsExistingFileName(text)) {
         aSource = TQuibVariant::UString(std::move(text));
         aSourceKind = srFile;
