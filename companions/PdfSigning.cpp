@@ -16,7 +16,7 @@ constexpr std::size_t SignatureRoom = 8192;
 // Where the byte ranges go once the file's size is known: room for three
 // offsets of ten digits.
 constexpr std::string_view ZeroOffset = "0000000000";
-constexpr std::string_view ByteRangePlaceholder = "[0 0000000000 0000000000 0000000000]";
+constexpr std::string_view ByteRangeRoom = "[0 0000000000 0000000000 0000000000]";
 // Shown nowhere, but printed and never changed by the reader.
 constexpr std::int64_t InvisibleLockedWidget = 4 | 128;
 constexpr int MaxPageTreeDepth = 32;
@@ -191,7 +191,7 @@ bool SignWrittenFile(WrittenPdfFile& aFile, std::int32_t aSignatureObjNo, const 
   const auto offset = aFile.Offsets.find(aSignatureObjNo);
   if (offset == aFile.Offsets.end()) return false;
   const std::size_t end = bytes.find("\nendobj\n", offset->second);
-  const std::size_t rangeAt = bytes.find("/ByteRange " + std::string(ByteRangePlaceholder), offset->second);
+  const std::size_t rangeAt = bytes.find("/ByteRange " + std::string(ByteRangeRoom), offset->second);
   const std::size_t contentsAt = bytes.find("/Contents <", offset->second);
   if (end == std::string::npos || rangeAt > end || contentsAt > end) return false;
   const std::size_t first = contentsAt + 10;
@@ -199,12 +199,12 @@ bool SignWrittenFile(WrittenPdfFile& aFile, std::int32_t aSignatureObjNo, const 
   if (after > end || bytes[after - 1] != '>') return false;
 
   // [0 a b c]: the file before and after the signature's digits.
-  std::array<char, ByteRangePlaceholder.size() + 1> ranges{};
+  std::array<char, ByteRangeRoom.size() + 1> ranges{};
   const int length =
       std::snprintf(ranges.data(), ranges.size(), "[0 %zu %zu %zu", first, after, bytes.size() - after);
-  if (length < 0 || static_cast<std::size_t>(length) >= ByteRangePlaceholder.size()) return false;
+  if (length < 0 || static_cast<std::size_t>(length) >= ByteRangeRoom.size()) return false;
   std::string text(ranges.data(), static_cast<std::size_t>(length));
-  text.resize(ByteRangePlaceholder.size() - 1, ' ');
+  text.resize(ByteRangeRoom.size() - 1, ' ');
   text += ']';
   bytes.replace(rangeAt + 11, text.size(), text);
 

@@ -7,7 +7,7 @@
 #include "docengine/core/document/LinkTargets.h"
 #include "docengine/core/text/ParamLines.h"
 #include "docengine/core/text/TextUtils.h"
-#include "docengine/core/services/FileSpecs.h"
+#include "docengine/core/services/PdfFileNames.h"
 #include "docengine/pdf/PdfCanvas.h"
 
 namespace quib {

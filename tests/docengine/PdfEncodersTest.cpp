@@ -12,7 +12,7 @@
 #include "docengine/core/values/ColorEx.h"
 #include "docengine/core/values/ColorNames.h"
 #include "docengine/core/document/Quib.h"
-#include "docengine/core/services/FileSpecs.h"
+#include "docengine/core/services/PdfFileNames.h"
 #include "docengine/pdf/PdfColors.h"
 #include "docengine/pdf/PdfNames.h"
 #include "tests/docengine/PdfContentTestSupport.h"

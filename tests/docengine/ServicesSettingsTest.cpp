@@ -13,7 +13,7 @@
 #include "docengine/core/resources/QuibLocation.h"
 #include "docengine/core/recording/RecordDecoder.h"
 #include "docengine/core/styles/RenderingManager.h"
-#include "docengine/core/services/FileSpecs.h"
+#include "docengine/core/services/PdfFileNames.h"
 #include "tests/docengine/LifecycleTestSupport.h"
 
 namespace quib::testing {

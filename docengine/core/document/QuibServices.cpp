@@ -10,7 +10,7 @@
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/styles/StyleContext.h"
-#include "docengine/core/services/FileSpecs.h"
+#include "docengine/core/services/PdfFileNames.h"
 
 namespace quib {
 

@@ -1,6 +1,6 @@
 // File names as PDF file specifications.
 
-#include "docengine/core/services/FileSpecs.h"
+#include "docengine/core/services/PdfFileNames.h"
 
 #include "docengine/core/errors/QuibError.h"
 
