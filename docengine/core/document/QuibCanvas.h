@@ -402,6 +402,13 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // "025", "036" for a class the document cannot take.
   TQuibVisualObject& CreateVisualObject(const TQuibVisualObjectClass& aClass, TQuibVisualObject* aParent,
                                         bool WantPersistent, std::u16string_view aStyle);
+  // The typed factories (CreateText, CreateImage, ...) are declared here
+  // and defined with their classes, each through this: a persistent,
+  // top-level object of the class T, which names its descriptor ClassInfo.
+  template <class T>
+  T& CreateTypedObject(std::u16string_view aStyle) {
+    return static_cast<T&>(CreateVisualObject(T::ClassInfo, nullptr, true, aStyle));
+  }
   // Gives up a top-level object (TQuibVisualObject::Free); nullptr when the
   // canvas does not own it.
   std::unique_ptr<TQuibVisualObject> ReleaseVisualObject(const TQuibVisualObject& aObject);
