@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "docengine/content/ContentClasses.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/QuibDocument.h"
@@ -22,11 +23,13 @@ constexpr std::chrono::milliseconds CloseRetryPause{10};
 }  // namespace
 
 TTovrel::TTovrel() : FActivePrinter(std::make_unique<platform::Printer>()) {
+  RegisterContentClasses();
   SetSynchronizeChannels(true);
   SetUp();
 }
 
 TTovrel::TTovrel(TLoadingStoredSettings) : FActivePrinter(std::make_unique<platform::Printer>()) {
+  RegisterContentClasses();
   SetSynchronizeChannels(true);
   BeginLoading();
 }
