@@ -303,6 +303,12 @@ class TQuib : public TDocumentHost {
   // (PlaySecondStage). Nothing without an open document; refused with
   // "002" like BeginDoc while the document feeds a page or closes.
   void EndDoc();
+  // A whole document of one source file (a text, an image, a table ...):
+  // the file names the output, the page gets margins of 20 and 15 mm when
+  // it has none, and the file is put at the text position. A document that
+  // fails is abandoned. "023" when there is no such file, "022" when the
+  // output would replace it.
+  void MakeDocFromFile(std::string_view aFileName);
   // Replays the recorded first pass into this component, with the final
   // page counters; "000" unless the component is idle with a recording and
   // no player. A failing replay abandons the document.

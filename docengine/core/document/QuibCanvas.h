@@ -402,6 +402,33 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // "025", "036" for a class the document cannot take.
   TQuibVisualObject& CreateVisualObject(const TQuibVisualObjectClass& aClass, TQuibVisualObject* aParent,
                                         bool WantPersistent, std::u16string_view aStyle);
+  // For a class an application derives from a content class: made as
+  // aClass, checked and recorded as the first class of the class table it
+  // derives from (a replay builds that one); persistent, without parent.
+  // "084" when aClass derives from no registered content class.
+  TQuibVisualObject& CreateDerivedObject(const TQuibVisualObjectClass& aClass, std::u16string_view aStyle = {});
+  // A content object for a bare source (a value, a file name or an object):
+  // the source is settled (CheckSource), then the text, image, vector-image,
+  // table and media-clip classes are asked in this order which of them
+  // takes it; the first that does makes a temporary object (the child of
+  // aCell when given) that takes the source. "070" with the source's text
+  // when none does.
+  TQuibVisualObject& CreateObjectForSource(const TQuibVariant& aSource, TQuibSourceObject* aSourceObject,
+                                           std::u16string_view aStyle, TQuibVisualObject* aCell,
+                                           const TQuibVariant& aSelection, TQuibVisualObjectSourceKind aSourceKind);
+  // Puts a bare source at once through the object CreateObjectForSource
+  // makes, which is freed after its put: on a new line at the text
+  // position, at a point, or into a rectangle.
+  void Put(const TQuibVariant& aSource, std::u16string_view aStyle = {});
+  void Put(TQuibSourceObject& aSource, std::u16string_view aStyle = {});
+  void Put(std::int32_t aX, std::int32_t aY, const TQuibVariant& aSource, std::u16string_view aStyle = {});
+  void Put(std::int32_t aX, std::int32_t aY, TQuibSourceObject& aSource, std::u16string_view aStyle = {});
+  void Put(const TRect& aRect, const TQuibVariant& aSource, std::u16string_view aStyle = {});
+  void Put(const TRect& aRect, TQuibSourceObject& aSource, std::u16string_view aStyle = {});
+  void Put(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, const TQuibVariant& aSource,
+           std::u16string_view aStyle = {});
+  void Put(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, TQuibSourceObject& aSource,
+           std::u16string_view aStyle = {});
   // The typed factories (CreateText, CreateImage, ...) are declared here
   // and defined with their classes, each through this: a persistent,
   // top-level object of the class T, which names its descriptor ClassInfo.
@@ -549,6 +576,16 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
     TRenderingManager* Switched = nullptr;
     bool SwitchedOwn = false;
   };
+
+  // Checks the document and aClass, makes the object as aMadeClass (aClass
+  // or a class derived from it), registers it with a replay and records its
+  // making under aClass.
+  TQuibVisualObject& MakeVisualObject(const TQuibVisualObjectClass& aClass, const TQuibVisualObjectClass& aMadeClass,
+                                      TQuibVisualObject* aParent, bool WantPersistent, std::u16string_view aStyle);
+  // Put's work: the object for the source, put once at aPoint or into
+  // aRect, then freed.
+  void PutForSource(const TQuibVariant& aSource, TQuibSourceObject* aSourceObject, TPoint aPoint, const TRect& aRect,
+                    std::u16string_view aStyle);
 
   void ComputeUnitsPerPixel();
   // The checks of the drawing calls, each call taking its own in its own

@@ -3,6 +3,8 @@
 // content objects, which the canvas itself names only by declaration.
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/environment/CompanionLibraries.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/recording/RecordingState.h"
@@ -20,6 +23,8 @@
 #include "docengine/core/text/TextUtils.h"
 #include "docengine/core/values/VariantConversions.h"
 #include "docengine/core/objects/VisualObject.h"
+#include "docengine/core/objects/VisualObjectClass.h"
+#include "docengine/core/objects/VisualObjectDriver.h"
 
 namespace quib {
 namespace {
@@ -44,6 +49,22 @@ bool IsWebAddress(std::u16string_view aText) {
 
 TQuibVisualObject& TQuibCanvas::CreateVisualObject(const TQuibVisualObjectClass& aClass, TQuibVisualObject* aParent,
                                                    bool WantPersistent, std::u16string_view aStyle) {
+  return MakeVisualObject(aClass, aClass, aParent, WantPersistent, aStyle);
+}
+
+TQuibVisualObject& TQuibCanvas::CreateDerivedObject(const TQuibVisualObjectClass& aClass, std::u16string_view aStyle) {
+  // The first content class of the table the class derives from: the most
+  // specific one, as subclasses stand before their bases.
+  for (std::size_t i = 0; i < VisualObjectClassCount; ++i) {
+    const TQuibVisualObjectClass* base = FindVisualObjectClass(static_cast<TQuibVisualObjectClassID>(i));
+    if (base != nullptr && aClass.InheritsFrom(*base)) return MakeVisualObject(*base, aClass, nullptr, true, aStyle);
+  }
+  RaiseQuibError(TQuibMessage::InvalidAddOnClass);
+}
+
+TQuibVisualObject& TQuibCanvas::MakeVisualObject(const TQuibVisualObjectClass& aClass,
+                                                 const TQuibVisualObjectClass& aMadeClass, TQuibVisualObject* aParent,
+                                                 bool WantPersistent, std::u16string_view aStyle) {
   TQuib& quib = Quib();
   if (!quib.Active()) AbortWithError(TQuibMessage::DocumentNotOpened);
   const std::string baseName(aClass.BaseName());
@@ -53,8 +74,11 @@ TQuibVisualObject& TQuibCanvas::CreateVisualObject(const TQuibVisualObjectClass&
   if (aClass.ID == TQuibVisualObjectClassID::voQuibLayer && FActiveLayer != nullptr && aParent == nullptr) {
     RaiseQuibError(TQuibMessage::NotSupportedOnLayers, baseName);
   }
-  if (aClass.ID == TQuibVisualObjectClassID::voQuibSignature && FSignature != nullptr) {
-    RaiseQuibError(TQuibMessage::SignatureExists);
+  if (aClass.ID == TQuibVisualObjectClassID::voQuibSignature) {
+    if (FSignature != nullptr) RaiseQuibError(TQuibMessage::SignatureExists);
+    // A signature is made by the security library: without it the
+    // document could not be signed, which is better known now.
+    LoadQuibAdvSecurity(&quib.hQuibAdvSecurityManager);
   }
 
   const std::int32_t index = FVisualObjectCount++;
@@ -71,7 +95,7 @@ TQuibVisualObject& TQuibCanvas::CreateVisualObject(const TQuibVisualObjectClass&
     aParent->BeforeCreateChild(aClass);
   }
 
-  std::unique_ptr<TQuibVisualObject> made = aClass.Create(quib, aParent, aStyle, WantPersistent);
+  std::unique_ptr<TQuibVisualObject> made = aMadeClass.Create(quib, aParent, aStyle, WantPersistent);
   made->Initialize();
   TQuibVisualObject& object = *made;
   if (aParent != nullptr) {
@@ -92,6 +116,107 @@ TQuibVisualObject& TQuibCanvas::CreateVisualObject(const TQuibVisualObjectClass&
         WantPersistent);
   }
   return object;
+}
+
+// ---- Objects made for a bare source ---------------------------------------------------
+
+TQuibVisualObject& TQuibCanvas::CreateObjectForSource(const TQuibVariant& aSource, TQuibSourceObject* aSourceObject,
+                                                      std::u16string_view aStyle, TQuibVisualObject* aCell,
+                                                      const TQuibVariant& aSelection,
+                                                      TQuibVisualObjectSourceKind aSourceKind) {
+  using enum TQuibVisualObjectSourceKind;
+  TQuibVariant source = aSource;
+  TQuibSourceObject* sourceObject = aSourceObject;
+  TQuibVisualObjectSourceKind kind = aSourceKind;
+  CheckSource(source, sourceObject, aSelection, kind);
+
+  // The classes that take bare sources, asked in this order; each declines
+  // a source another class serves better (a text a ".csv" file, which the
+  // table takes).
+  static constexpr std::array SourceClasses{
+      TQuibVisualObjectClassID::voQuibText,      TQuibVisualObjectClassID::voQuibImage,
+      TQuibVisualObjectClassID::voQuibVectorImage, TQuibVisualObjectClassID::voQuibTable,
+      TQuibVisualObjectClassID::voQuibMediaClip,
+  };
+  const TQuibVisualObjectClass* taker = nullptr;
+  const TQuibVisualObjectDriverClass* driverClass = nullptr;
+  if (kind != srUnknown) {
+    for (const TQuibVisualObjectClassID id : SourceClasses) {
+      const TQuibVisualObjectClass* cls = FindVisualObjectClass(id);
+      if (cls == nullptr) continue;
+      driverClass = nullptr;
+      bool takes = false;
+      if (kind == srValue) {
+        takes = cls->FindValueDriver != nullptr && cls->FindValueDriver(source, aSelection, driverClass, true);
+      } else if (kind == srFile) {
+        takes = cls->FindFileDriver != nullptr &&
+                cls->FindFileDriver(VariantToStr(source), aSelection, driverClass, true);
+      } else if (sourceObject != nullptr) {
+        takes = cls->FindObjectDriver != nullptr &&
+                cls->FindObjectDriver(*sourceObject, aSelection, driverClass, true);
+      }
+      if (takes) {
+        taker = cls;
+        break;
+      }
+    }
+  }
+  if (taker == nullptr) RaiseQuibError(TQuibMessage::InvalidSource, UnicodeToUtf8(VariantToStr(source)));
+
+  TQuibVisualObject& object = CreateVisualObject(*taker, aCell, false, aStyle);
+  try {
+    object.DoAssign(source, sourceObject, driverClass, aSelection, kind);
+  } catch (...) {
+    // A temporary object that took no source is of no use to anyone.
+    if (aCell == nullptr && !IsPlaying()) object.Free();
+    throw;
+  }
+  return object;
+}
+
+void TQuibCanvas::PutForSource(const TQuibVariant& aSource, TQuibSourceObject* aSourceObject, TPoint aPoint,
+                               const TRect& aRect, std::u16string_view aStyle) {
+  TQuibVisualObject& object =
+      CreateObjectForSource(aSource, aSourceObject, aStyle, nullptr, TQuibVariant(), TQuibVisualObjectSourceKind::srUnknown);
+  // The object lives for this put only, whether it succeeds or not; a
+  // replay's player owns the objects it makes.
+  const auto freeObject = [&] {
+    if (!IsPlaying()) object.Free();
+  };
+  try {
+    object.DoPut(aPoint, aRect, false, true);
+  } catch (...) {
+    freeObject();
+    throw;
+  }
+  freeObject();
+}
+
+void TQuibCanvas::Put(const TQuibVariant& aSource, std::u16string_view aStyle) {
+  PutForSource(aSource, nullptr, NewParagraphPosition, NoRectangle, aStyle);
+}
+void TQuibCanvas::Put(TQuibSourceObject& aSource, std::u16string_view aStyle) {
+  PutForSource(TQuibVariant::UString(u""), &aSource, NewParagraphPosition, NoRectangle, aStyle);
+}
+void TQuibCanvas::Put(std::int32_t aX, std::int32_t aY, const TQuibVariant& aSource, std::u16string_view aStyle) {
+  PutForSource(aSource, nullptr, {aX, aY}, NoRectangle, aStyle);
+}
+void TQuibCanvas::Put(std::int32_t aX, std::int32_t aY, TQuibSourceObject& aSource, std::u16string_view aStyle) {
+  PutForSource(TQuibVariant::UString(u""), &aSource, {aX, aY}, NoRectangle, aStyle);
+}
+void TQuibCanvas::Put(const TRect& aRect, const TQuibVariant& aSource, std::u16string_view aStyle) {
+  PutForSource(aSource, nullptr, RectangleOrigin, aRect, aStyle);
+}
+void TQuibCanvas::Put(const TRect& aRect, TQuibSourceObject& aSource, std::u16string_view aStyle) {
+  PutForSource(TQuibVariant::UString(u""), &aSource, RectangleOrigin, aRect, aStyle);
+}
+void TQuibCanvas::Put(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                      const TQuibVariant& aSource, std::u16string_view aStyle) {
+  Put(TRect{aX1, aY1, aX2, aY2}, aSource, aStyle);
+}
+void TQuibCanvas::Put(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                      TQuibSourceObject& aSource, std::u16string_view aStyle) {
+  Put(TRect{aX1, aY1, aX2, aY2}, aSource, aStyle);
 }
 
 std::unique_ptr<TQuibVisualObject> TQuibCanvas::ReleaseVisualObject(const TQuibVisualObject& aObject) {

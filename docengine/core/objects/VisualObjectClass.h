@@ -25,7 +25,13 @@ struct TQuibVisualObjectDriverClass;
 struct TQuibVisualObjectClass {
   // The class name, "TQuibText"; messages show it without "TQuib".
   std::string_view Name;
+  // An application's class gives the identifier of the content class it
+  // derives from: a replay builds that one.
   TQuibVisualObjectClassID ID = TQuibVisualObjectClassID::voQuibText;
+  // The class this one derives from; nullptr for a class with no content
+  // class above it. TQuibCanvas::CreateDerivedObject follows it to the
+  // content class an application's class stands for.
+  const TQuibVisualObjectClass* Base = nullptr;
   // Constructs an object of the class (Create(aQuib, aParent, aStyle,
   // WantPersistent)); the canvas's factory does the rest.
   std::unique_ptr<TQuibVisualObject> (*Create)(TQuib& aQuib, TQuibVisualObject* aParent, std::u16string_view aStyle,
@@ -43,6 +49,14 @@ struct TQuibVisualObjectClass {
                          const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing) = nullptr;
   bool (*FindObjectDriver)(const TQuibSourceObject& aObject, const TQuibVariant& aSelection,
                            const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing) = nullptr;
+
+  // Whether this class is aClass or derives from it.
+  bool InheritsFrom(const TQuibVisualObjectClass& aClass) const {
+    for (const TQuibVisualObjectClass* c = this; c != nullptr; c = c->Base) {
+      if (c == &aClass) return true;
+    }
+    return false;
+  }
 
   // The name without its leading "TQuib": "Text".
   std::string_view BaseName() const {

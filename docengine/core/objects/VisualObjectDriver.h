@@ -67,6 +67,51 @@ class TQuibVisualObjectDriver {
 // The registry: numbers 1 to 30.
 inline constexpr std::uint8_t HighestDriverClassIndex = 30;
 
+// The driver classes by number. The numbers are written into recorded
+// streams and recorded-document files: a class keeps its number for ever.
+inline constexpr std::array<std::string_view, HighestDriverClassIndex + 1> DriverClassNames{
+    "",                                  // 0: no driver
+    "TQuibTextDriver_Plain",             // 1
+    "TQuibTextDriver_Rich",              // 2
+    "TQuibTextDriver_Composite",         // 3
+    "TQuibImageDriver_Bitmap",           // 4
+    "TQuibImageDriver_Icon",             // 5
+    "TQuibImageDriver_Jpeg",             // 6
+    "TQuibImageDriver_Metafile",         // 7
+    "TQuibImageDriver_External",         // 8
+    "TQuibImageDriver_Video",            // 9
+    "TQuibVectorImageDriver_Metafile",   // 10
+    "TQuibVectorImageDriver_Doc",        // 11
+    "TQuibBarcodeDriver",                // 12
+    "TQuibTableDriver_Dataset",          // 13
+    "TQuibTableDriver_StringGrid",       // 14
+    "TQuibTableDriver_CSV",              // 15
+    "TQuibTableDriver_TXT",              // 16
+    "TQuibTableDriver_XLS",              // 17
+    "TQuibTableDriver_ADO",              // 18
+    "TQuibNoteDriver",                   // 19
+    "TQuibAttachmentDriver",             // 20
+    "TQuibMediaClipDriver_Image",        // 21
+    "TQuibMediaClipDriver_Sound",        // 22
+    "TQuibMediaClipDriver_Video",        // 23
+    "TQuibCustomEditDriver",             // 24
+    "TQuibCustomListDriver",             // 25
+    "TQuibCheckDriver",                  // 26
+    "TQuibRadioButtonDriver",            // 27
+    "TQuibRadioGroupDriver",             // 28
+    "TQuibButtonDriver",                 // 29
+    "TQuibSignatureDriver",              // 30
+};
+
+// The fixed number of the driver class named aName; 0 for a name that has
+// none.
+constexpr std::uint8_t FixedDriverClassNumber(std::string_view aName) {
+  for (std::size_t i = 1; i < DriverClassNames.size(); ++i) {
+    if (DriverClassNames[i] == aName) return static_cast<std::uint8_t>(i);
+  }
+  return 0;
+}
+
 // The class registered under aIndex; nullptr for 0 and for a free number.
 const TQuibVisualObjectDriverClass* FindDriverClass(std::uint8_t aIndex);
 // The number of a registered class; 0 when it is not registered.
@@ -78,6 +123,8 @@ class TDriverClassRegistration {
  public:
   // "000" for a number outside 1 to 30.
   TDriverClassRegistration(std::uint8_t aIndex, const TQuibVisualObjectDriverClass& aClass);
+  // Under the fixed number of the class's name; "000" for a name without one.
+  explicit TDriverClassRegistration(const TQuibVisualObjectDriverClass& aClass);
   ~TDriverClassRegistration();
   TDriverClassRegistration(const TDriverClassRegistration&) = delete;
   TDriverClassRegistration& operator=(const TDriverClassRegistration&) = delete;

@@ -67,6 +67,9 @@ TDriverClassRegistration::TDriverClassRegistration(std::uint8_t aIndex, const TQ
   FPrevious = std::exchange(DriverTable()[aIndex], &aClass);
 }
 
+TDriverClassRegistration::TDriverClassRegistration(const TQuibVisualObjectDriverClass& aClass)
+    : TDriverClassRegistration(FixedDriverClassNumber(aClass.Name), aClass) {}
+
 TDriverClassRegistration::~TDriverClassRegistration() { DriverTable()[FIndex] = FPrevious; }
 
 // ---- The driver base --------------------------------------------------------------------
