@@ -256,7 +256,7 @@ TEST_F(TextObjectTest, RightToLeftTextOfTextOutIsLaidOutByATextObjectAndReplayed
   Canvas().SetFontSize(14);
   Canvas().SetTextDirection(TTextDirection::diRightToLeft);
   const std::size_t objects = Canvas().OwnedObjectCount();
-  Canvas().TextOut(300, 100, u"\u05E9\u05DC\u05D5\u05DD (1)");
+  Canvas().TextOut(300, 100, u"\u05E9\u05DC\u05D5\u05DD (1) abc");
   // The temporary text is gone again.
   EXPECT_EQ(Canvas().OwnedObjectCount(), objects);
   // Text in a non-Western charset keeps its characters under Unicode.
@@ -265,7 +265,9 @@ TEST_F(TextObjectTest, RightToLeftTextOfTextOutIsLaidOutByATextObjectAndReplayed
   tovrel.EndDoc();
   ExpectDrawn("out.pdf");
   const std::string shown = PageText("out.pdf");
-  for (const char* expected : {"\u05E9", "\u05DC", "\u05D5", "\u05DD", "\u03B1\u03B2\u03B3 Greek"}) {
+  // The brackets inside the right-to-left run show their partners' shapes,
+  // so that the reader sees "(1)" where the run is reversed.
+  for (const char* expected : {"\u05E9", "\u05DC", "\u05D5", "\u05DD", "abc (1)", "\u03B1\u03B2\u03B3 Greek"}) {
     EXPECT_NE(shown.find(expected), std::string::npos) << expected << "\n" << shown;
   }
   tovrel.SetFileName(File("again.pdf").string());
