@@ -271,7 +271,10 @@ void TQuibText::BuildFromFormat() {
         FNewTabCount = 0;
         break;
       case TTextFormatStep::TKind::Part: {
-        TQuibText& child = CreateText(step.Style);
+        std::unique_ptr<TQuibText> made = MakeUnnumberedText(Quib(), this, step.Style);
+        TQuibText& child = *made;
+        AdoptChild(std::move(made));
+        AfterCreateChild(child);
         child.Assign(TQuibVariant::UString(NoFile(step.Text)));
         child.SetBreakable(Breakable());
         child.SetLink(Link());
@@ -589,18 +592,19 @@ std::int32_t TQuibText::RemainingTextLength() const {
 
 void TQuibText::LayOutCanvasText(TQuibCanvas& aCanvas, std::int32_t aX, std::int32_t aY, std::u16string_view aText) {
   const TRecordingScope notRecorded(aCanvas.RecordingStates(), false);
-  auto& text = static_cast<TQuibText&>(
-      aCanvas.CreateVisualObject(ClassInfo, nullptr, false, u"Margins=0;BorderStyle=None;BrushStyle=Clear"));
-  try {
-    text.Assign(TQuibVariant::UString(NoFile(aText)));
-    text.SetMustTrimLines(false);
-    text.SetWrapable(false);
-    text.Put(aX, aY);
-  } catch (...) {
-    text.Free();
-    throw;
-  }
-  text.Free();
+  const std::unique_ptr<TQuibText> text =
+      MakeUnnumberedText(aCanvas.Quib(), nullptr, u"Margins=0;BorderStyle=None;BrushStyle=Clear");
+  text->Assign(TQuibVariant::UString(NoFile(aText)));
+  text->SetMustTrimLines(false);
+  text->SetWrapable(false);
+  text->Put(aX, aY);
+}
+
+std::unique_ptr<TQuibText> TQuibText::MakeUnnumberedText(TQuib& aQuib, TQuibVisualObject* aParent,
+                                                          std::u16string_view aStyle) {
+  std::unique_ptr<TQuibVisualObject> made = ClassInfo.Create(aQuib, aParent, aStyle, false);
+  made->Initialize();
+  return std::unique_ptr<TQuibText>(static_cast<TQuibText*>(made.release()));
 }
 
 // ---- Class -------------------------------------------------------------------------------

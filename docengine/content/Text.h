@@ -145,7 +145,15 @@ class TQuibText : public TQuibVisualObject {
   // The driver of composite texts, the text's own source moving to a first
   // child.
   void UseCompositeDriver();
+  // Makes the parts of a Format as the children of this text, without
+  // recording: they are made again from the Format by every put.
   void BuildFromFormat();
+  // A text the engine makes for its own use, which no record names: it
+  // takes no number among the objects, so that the objects a program makes
+  // keep their numbers in a replay that leaves pages (and their puts and
+  // texts) out. The caller owns it, or gives it to aParent.
+  static std::unique_ptr<TQuibText> MakeUnnumberedText(TQuib& aQuib, TQuibVisualObject* aParent,
+                                                       std::u16string_view aStyle);
   void CheckNotChild(std::string_view aMethod) const;
   bool HasTextChildren() const;
   // Draws a segment's text through the output canvas.

@@ -275,6 +275,32 @@ TEST_F(TextObjectTest, RightToLeftTextOfTextOutIsLaidOutByATextObjectAndReplayed
   EXPECT_EQ(PageText("again.pdf"), shown);
 }
 
+TEST_F(TextObjectTest, APageRangeReplayLeavesOutTheTextsOfSkippedPages) {
+  // The texts the engine makes for itself (the parts of a Format, the
+  // layout of right-to-left TextOut) take no object numbers, so that a
+  // replay that leaves their page out still finds the later objects.
+  tovrel.SetTextEncoding(TTextEncoding::tcUnicode);
+  tovrel.BeginDoc();
+  TQuibText& format = Canvas().CreateText(Arial12);
+  format.SetFormat(u"Name:&[FontBold=1]Smith\\Street");
+  format.Put(72, 100, 500, 300);
+  Canvas().SetFontName(u"DejaVu Sans");
+  Canvas().SetTextDirection(TTextDirection::diRightToLeft);
+  Canvas().TextOut(300, 400, u"\u05E9\u05DC\u05D5\u05DD");
+  Canvas().SetTextDirection(TTextDirection::diLeftToRight);
+  tovrel.NewPage();
+  NewText(u"Made on page two").Put(72, 100, 500, 300);
+  tovrel.EndDoc();
+
+  tovrel.SetStartPage(2);
+  tovrel.SetEndPage(2);
+  tovrel.SetFileName(File("range.pdf").string());
+  tovrel.Output(TOutputChannel::chPDF);
+  const std::string shown = PageText("range.pdf");
+  EXPECT_NE(shown.find("Made on page two"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Smith"), std::string::npos) << shown;
+}
+
 TEST_F(TextObjectTest, SettersAreRecordedOnlyForChanges) {
   tovrel.BeginDoc();
   TQuibText& text = NewText(u"abc");
