@@ -301,6 +301,36 @@ TEST_F(TextObjectTest, APageRangeReplayLeavesOutTheTextsOfSkippedPages) {
   EXPECT_EQ(shown.find("Smith"), std::string::npos) << shown;
 }
 
+TEST_F(TextObjectTest, ATextWhoseCharacterDoesNotFitIsTooWideUnlessAlwaysShown) {
+  tovrel.BeginDoc();
+  TQuibText& text = NewText(u"Wide", u"FontName=Arial;FontSize=72");
+  const TRect narrow{72, 100, 80, 400};
+  EXPECT_EQ(text.Put(narrow), TStatus::stTooWide);
+  TQuibText& measured = NewText(u"Wide", u"FontName=Arial;FontSize=72");
+  const std::optional<EQuibError> error = RaisedError([&] { measured.TextHeight(8); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->ErrorNo(), 39);
+  // Shown anyway: one character, the rest of the block left out.
+  text.SetAlwaysShow(true);
+  EXPECT_EQ(text.Put(narrow), TStatus::stOk);
+  tovrel.EndDoc();
+  const std::string shown = PageText("out.pdf");
+  EXPECT_NE(shown.find("W"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Wide"), std::string::npos) << shown;
+}
+
+TEST_F(TextObjectTest, SynchronizedChannelsRefuseATextAppendedOnTheSameLine) {
+  tovrel.SetSynchronizeChannels(true);
+  tovrel.BeginDoc();
+  EXPECT_EQ(NewText(u"first").Put(true), TStatus::stOk);
+  const std::optional<EQuibError> error = RaisedError([&] { NewText(u"second").Put(); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->ErrorNo(), 67);
+  EXPECT_EQ(NewText(u"third").Put(true), TStatus::stOk);
+  tovrel.EndDoc();
+  EXPECT_NE(PageText("out.pdf").find("first\nthird"), std::string::npos) << PageText("out.pdf");
+}
+
 TEST_F(TextObjectTest, SettersAreRecordedOnlyForChanges) {
   tovrel.BeginDoc();
   TQuibText& text = NewText(u"abc");
