@@ -5,6 +5,9 @@
 
 #include "docengine/content/ContentClasses.h"
 
+#include "docengine/content/Text.h"
+#include "docengine/content/TextDrivers.h"
+#include "docengine/core/document/TextOutLayout.h"
 #include "docengine/core/objects/VisualObjectClass.h"
 #include "docengine/core/objects/VisualObjectDriver.h"
 
@@ -14,6 +17,11 @@ namespace {
 // One row per class (under its identifier) and per driver (under its
 // number); the classes add their rows here.
 struct TContentRegistrations {
+  TVisualObjectClassRegistration Text{TQuibText::ClassInfo};
+  TDriverClassRegistration TextPlain{TQuibTextDriver_Plain::RegistryIndex, TQuibTextDriver_Plain::ClassInfo};
+  TDriverClassRegistration TextComposite{TQuibTextDriver_Composite::RegistryIndex,
+                                         TQuibTextDriver_Composite::ClassInfo};
+  TTextOutLayoutRegistration TextOut{TQuibText::LayOutCanvasText};
 };
 
 }  // namespace

@@ -308,7 +308,7 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   range(TQuibOpCode::DefineTab, TQuibOpCode::ClearTabs);
   range(TQuibOpCode::Trigger, TQuibOpCode::DefineLayerTopic);
   // The records of each kind of content object.
-  range(TQuibOpCode::TextSource, TQuibOpCode::RadioLayout);
+  range(TQuibOpCode::ImageSource, TQuibOpCode::RadioLayout);
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);

@@ -55,6 +55,7 @@ class TQuibResource;
 class TQuibSignature;
 class TQuibSourceObject;
 class TQuibVisualObject;
+class TQuibText;
 struct TQuibVisualObjectClass;
 enum class TQuibVisualObjectSourceKind : std::uint8_t;
 
@@ -436,6 +437,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   T& CreateTypedObject(std::u16string_view aStyle) {
     return static_cast<T&>(CreateVisualObject(T::ClassInfo, nullptr, true, aStyle));
   }
+  // A persistent text object (content/Text.cpp).
+  TQuibText& CreateText(std::u16string_view aStyle = {});
   // Gives up a top-level object (TQuibVisualObject::Free); nullptr when the
   // canvas does not own it.
   std::unique_ptr<TQuibVisualObject> ReleaseVisualObject(const TQuibVisualObject& aObject);

@@ -16,6 +16,7 @@
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/TextDirection.h"
+#include "docengine/core/document/TextOutLayout.h"
 
 namespace quib {
 namespace {
@@ -69,9 +70,18 @@ void TQuibCanvas::TextOut(std::int32_t aX, std::int32_t aY, std::u16string_view 
   CheckDocumentOpen();
   if (Quib().Aborted()) return;
   if (!aText.empty() && aText.front() == NoFileMark) aText.remove_prefix(1);
-  if (!RunsLeftToRight(aText)) CheckTextObjectLayout(aText);
+  const bool leftToRight = RunsLeftToRight(aText);
+  if (!leftToRight) CheckTextObjectLayout(aText);
   RecordCall<TQuibOpCode::TextOut>(aX, aY, aText);
-  if (CanOutput()) DoTextOut(aX, aY, aText);
+  if (CanOutput()) {
+    if (leftToRight) {
+      DoTextOut(aX, aY, aText);
+    } else {
+      // The text object's own calls stay out of the stream: the TextOut
+      // record makes a replay lay it out again.
+      FindTextOutLayout()(*this, aX, aY, aText);
+    }
+  }
   FIsBlank = false;
 }
 
@@ -94,12 +104,12 @@ bool TQuibCanvas::RunsLeftToRight(std::u16string_view aText) const {
 
 void TQuibCanvas::CheckTextObjectLayout(std::u16string_view aText) const {
   // Such text is ordered and shaped by a text object drawn in place of
-  // DoTextOut, after the TextOut is recorded and with its own calls kept
-  // out of the stream: one without parent, not persistent, styled
+  // DoTextOut: one without parent, not persistent, styled
   // "Margins=0;BorderStyle=None;BrushStyle=Clear", with NoFile(aText) as
   // its value, untrimmed lines and no wrapping, put at (aX, aY) and freed.
-  // The canvas gets text objects with the content objects; until then the
-  // call is refused before anything is recorded or drawn.
+  // Without the content library that makes text objects the call is
+  // refused before anything is recorded or drawn.
+  if (FindTextOutLayout() != nullptr) return;
   RaiseQuibError(TQuibMessage::InternalError, "TQuibCanvas.TextOut",
                  "text not running left to right needs text objects: " + UnicodeToUtf8(aText));
 }

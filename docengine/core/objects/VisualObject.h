@@ -34,6 +34,7 @@ namespace quib {
 
 class TQuibCanvas;
 class TQuibResource;
+struct TDecodedRecord;
 
 // What a content object bound to a data field reads its values from: the
 // table that owns it (through its parents).
@@ -143,6 +144,10 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   // The replay of a driver choice: the driver of the class registered
   // under aIndex (none for 0), the status stAssigned; recorded again.
   void ReplayDriverChoice(std::uint8_t aIndex);
+  // The replay of a record of the object's own class (the records whose
+  // target is a content class); "108" for a class that writes no such
+  // record.
+  virtual void ReplayClassRecord(const TDecodedRecord& aRecord);
 
   // ---- Data fields -----------------------------------------------------------
   // Binds the object to a field of its owner table; the base cannot ("079").
@@ -267,6 +272,11 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   virtual bool ComputeClientRect();
   void SetClientRect(const TRect& aRect) { FClientRect = aRect; }
   void SetBorderRect(const TRect& aRect) { FBorderRect = aRect; }
+  void SetBoundingRect(const TRect& aRect) { FBoundingRect = aRect; }
+  void SetBoundingOffset(TPoint aOffset) { FBoundingOffset = aOffset; }
+  // Draws text at a point through the output canvas's own drawing, while
+  // the canvas outputs: for content that lays its text out itself.
+  static void DrawTextOnCanvas(TQuibCanvas& aCanvas, std::int32_t aX, std::int32_t aY, std::u16string_view aText);
   // The link and the named location of the drawn object.
   void WriteLinkAndLocation();
 

@@ -412,6 +412,11 @@ std::int32_t TQuibVisualObject::FitToParentCell() {
   return Clamp64(std::int64_t{FClientRect.Top} - oldTop, INT32_MIN, INT32_MAX);
 }
 
+void TQuibVisualObject::DrawTextOnCanvas(TQuibCanvas& aCanvas, std::int32_t aX, std::int32_t aY,
+                                         std::u16string_view aText) {
+  if (aCanvas.CanOutput()) aCanvas.DoTextOut(aX, aY, aText);
+}
+
 void TQuibVisualObject::WriteLinkAndLocation() {
   TQuibCanvas& canvas = Canvas();
   if (!FLink.empty()) {
