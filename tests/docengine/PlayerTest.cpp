@@ -302,10 +302,9 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   // Page counters and pictures of the canvas.
   range(TQuibOpCode::PageCounter, TQuibOpCode::PageCounter);
   range(TQuibOpCode::Picture, TQuibOpCode::Picture);
-  // Form fields, annotations, tabs, triggers and layers of the canvas.
+  // Form fields, annotations, triggers and layers of the canvas.
   range(TQuibOpCode::DefineField, TQuibOpCode::SetAction);
   range(TQuibOpCode::Annotation, TQuibOpCode::RubberStamp);
-  range(TQuibOpCode::DefineTab, TQuibOpCode::ClearTabs);
   range(TQuibOpCode::Trigger, TQuibOpCode::DefineLayerTopic);
   // The records of each kind of content object.
   range(TQuibOpCode::TextSource, TQuibOpCode::RadioLayout);
