@@ -37,12 +37,12 @@ Lines Joined(const std::vector<Lines>& pages, std::size_t first, std::size_t las
 
 class PlayerPagesTest : public DrawingTest {
  protected:
-  // Five pages, each with its text, a figure drawn as a path, a filled
-  // rectangle and tab stops.
+  // Five pages in two chapters (the second from page 4), each with its
+  // text, a figure drawn as a path, a filled rectangle and tab stops.
   std::vector<std::byte> FivePages() {
     StartRecordedDocument();
     for (int page = 1; page <= 5; ++page) {
-      if (page > 1) quib.NewPage();
+      if (page > 1) quib.NewPage(/*NewChapter=*/page == 4);
       Canvas().SetPenWidth(page);
       Canvas().TextOut(100, 200, u"Text of page " + std::u16string(1, static_cast<char16_t>(u'0' + page)));
       Canvas().BeginPath();
@@ -117,13 +117,16 @@ TEST_F(PlayerPagesTest, AReplayStoppedAfterPageTwoContinuesWithPageThree) {
   EXPECT_EQ(replay.drawn(), Joined(pages, 0, 1));
   EXPECT_TRUE(replay.target.Active());
   EXPECT_EQ(replay.player.PlayingPageNumber(), 2);
+  EXPECT_EQ(replay.player.PlayingChapterNumber(), 1);
+  EXPECT_EQ(replay.player.PlayingPageNumberInChapter(), 2);
   EXPECT_EQ(std::to_integer<int>(replay.player.Code()[replay.player.Position()]),
             static_cast<int>(TQuibOpCode::NewPage));
 
   replay.Play(1, 4, /*resetPlayer=*/false, /*doEndDoc=*/false);
   EXPECT_EQ(replay.drawn(), Joined(pages, 0, 3));
   EXPECT_EQ(replay.player.PlayingPageNumber(), 4);
-  EXPECT_EQ(replay.player.PlayingPageNumberInChapter(), 4);
+  EXPECT_EQ(replay.player.PlayingChapterNumber(), 2);
+  EXPECT_EQ(replay.player.PlayingPageNumberInChapter(), 1);
 
   // The rest, to the end record, which ends the document.
   replay.Play(1, ToTheLastPage, /*resetPlayer=*/false);

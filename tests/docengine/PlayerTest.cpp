@@ -189,6 +189,7 @@ TEST_F(PlayerTest, DamagedValuesAreRefusedAsACorruptedStream) {
       },
       // Beyond the sizes the engine measures.
       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::FontSize>(std::int32_t{65536}); },
+      [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::MetafileRes>(std::int32_t{65536}); },
       // A named style needs a name, and "0" is the defaults' own.
       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::NamedStyle>(u"", u"FontSize=12", u""); },
       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::NamedStyle>(u"0", u"FontSize=12", u""); },

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "docengine/core/playback/ContentReplays.h"
 #include "docengine/core/values/EnumValues.h"
 #include "platform/UrlDownload.h"
 #include "tests/docengine/LoopbackHttpServer.h"
@@ -684,6 +685,51 @@ TEST_F(PlayerObjectListTest, ObjectRecordsOutOfStepOrOfClassesNotMadeHereAreRefu
   quib.Recorder()->WriteRecord<TQuibOpCode::CurrentObject>(TRecordedObjectRef::Content(2'000'000'000));
   quib.Recorder()->WriteRecord<TQuibOpCode::Name>(u"far");
   EXPECT_EQ(ReplayError(Ended()), "");
+}
+
+// The replay a content library would hold for its class's record: the
+// lines count of a table object from a Boolean, as a stand-in for a setter.
+void ReplayTableLines(TContentReplay& replay) {
+  replay.ObjectAs<TableObject>().SetFormat(replay.Record().Boolean(0) ? u"5" : u"1");
+}
+
+TEST_F(PlayerObjectListTest, AContentRecordIsReplayedByTheReplayItsLibraryHolds) {
+  const TVisualObjectClassRegistration tables(TableObject::ClassInfo);
+  Begin();
+  Canvas().CreateVisualObject(TableObject::ClassInfo, nullptr, true, {});
+  MakeLines(2);
+  const auto write = [](TQuibDocument& d, std::int32_t object) {
+    d.WriteRecord<TQuibOpCode::CurrentObject>(TRecordedObjectRef::Content(object));
+    d.WriteRecord<TQuibOpCode::Wrapable>(true);
+  };
+  write(*quib.Recorder(), 0);
+  const std::vector<std::byte> onTable = Ended();
+  Begin();
+  MakeLines(2);
+  write(*quib.Recorder(), 0);
+  const std::vector<std::byte> onLines = Ended();
+
+  // Until a library holds a replay for the record, a replay ends at it.
+  EXPECT_FALSE(IsReplayedOpCode(TQuibOpCode::Wrapable));
+  EXPECT_TRUE(ReplayError(onTable).starts_with("0 TQuibDocument.Play|Wrapable ")) << ReplayError(onTable);
+  {
+    const TContentReplayRegistration held(TQuibOpCode::Wrapable, ReplayTableLines);
+    EXPECT_TRUE(IsReplayedOpCode(TQuibOpCode::Wrapable));
+    VisualQuib other;
+    TQuibDocument player(&other);
+    player.AssignCode(onTable);
+    player.Play(other, 1, std::numeric_limits<std::int32_t>::max(), true, false, true, true);
+    ASSERT_NE(player.PlayingVisualObjects().Find(0), nullptr);
+    EXPECT_EQ(player.PlayingVisualObjects().Find(0)->Format(), u"5");
+    other.FreePlayer();
+    // On an object of another class the record is damage.
+    const std::string error = ReplayError(onLines);
+    EXPECT_TRUE(error.starts_with("108 TQuibDocument.Play ")) << error;
+    EXPECT_NE(error.find("Wrapable for an object of another class"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(IsReplayedOpCode(TQuibOpCode::Wrapable));
+  // Records of the core's own calls are the player's.
+  EXPECT_EQ(ErrorOf([] { TContentReplayRegistration(TQuibOpCode::TextOut, ReplayTableLines); }), 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/playback/ContentReplays.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/settings/PageFormat.h"
 #include "docengine/core/settings/SlideParams.h"
@@ -88,8 +89,9 @@ struct TReplay;
 }  // namespace
 
 // One replay: the document read, the component played into, the page range
-// and the object the records apply to.
-class TPlaySession {
+// and the object the records apply to. The replays of content records that
+// the content library holds are handed the session (ContentReplays.h).
+class TPlaySession final : public TContentReplay {
  public:
   TPlaySession(TQuibDocument& aDocument, TQuib& aQuib, std::int32_t aStartPage, std::int32_t aEndPage, bool aDoEndDoc)
       : FDocument(aDocument),
@@ -104,7 +106,7 @@ class TPlaySession {
   void Run();
 
   // ---- What the cases use ----------------------------------------------------
-  TQuib& Quib() { return FQuib; }
+  TQuib& Quib() override { return FQuib; }
   TQuibCanvas& Canvas() { return FCanvas; }
   // The object the records apply to now; "108" when a record names none.
   TQuibRenderingObject& Current();
@@ -138,6 +140,13 @@ class TPlaySession {
   // "108" for a value of the record beyond what its operand may hold.
   [[noreturn]] void RaiseOutOfRange(const TDecodedRecord& r, std::int64_t value) const;
   [[noreturn]] void RaiseNotReplayed(const TDecodedRecord& r) const;
+
+  // ---- What the content library's replays use ---------------------------------
+  const TDecodedRecord& Record() const override { return *FRecord; }
+  TQuibDocument& Document() override { return FDocument; }
+  TQuibVisualObject& Object() override { return CurrentContent(); }
+  TQuibVisualObject& ObjectOperand(std::size_t aIndex) override { return ContentOperand(*FRecord, aIndex); }
+  [[noreturn]] void RaiseDamaged(std::string_view aDetail) const override { RaiseDamaged(*FRecord, aDetail); }
 
  private:
   void Dispatch(const TDecodedRecord& r);
@@ -458,11 +467,16 @@ bool TPlaySession::TextForbidden(const TDecodedRecord& r) {
 
 namespace {
 
-// The replay of an opcode whose call this engine does not make yet.
+// The replay of an opcode whose call the core does not make: the one the
+// content library holds for it, or none yet.
 template <TQuibOpCode Op>
 struct TReplay {
   static constexpr bool Built = false;
-  static void Apply(TPlaySession& s, const TDecodedRecord& r) { s.RaiseNotReplayed(r); }
+  static void Apply(TPlaySession& s, const TDecodedRecord& r) {
+    const TContentReplayFunction replay = FindContentReplay(Op);
+    if (replay == nullptr) s.RaiseNotReplayed(r);
+    replay(s);
+  }
 };
 
 // Declares the replay of an opcode; the body follows.
@@ -703,6 +717,8 @@ void TQuibDocument::Play(TQuib& aPlayingQuib, std::int32_t aPlayingStartPage, st
   session.Run();
 }
 
-bool IsReplayedOpCode(TQuibOpCode aOpCode) { return ReplayedOpCodes[static_cast<std::size_t>(aOpCode)]; }
+bool IsReplayedOpCode(TQuibOpCode aOpCode) {
+  return ReplayedOpCodes[static_cast<std::size_t>(aOpCode)] || FindContentReplay(aOpCode) != nullptr;
+}
 
 }  // namespace quib

@@ -162,8 +162,9 @@ class TQuibDocument : public TRecordWriter {
   friend class TPlaySession;
 };
 
-// True for the opcodes Play replays; the others raise "000" naming the
-// opcode until the calls they replay exist in this engine.
+// True for the opcodes Play replays: the core's calls, and the content
+// records whose replays the content library holds (ContentReplays.h); the
+// others raise "000" naming the opcode until the calls they replay exist.
 bool IsReplayedOpCode(TQuibOpCode aOpCode);
 
 }  // namespace quib
