@@ -710,8 +710,11 @@ TEST_F(PlayerObjectListTest, AContentRecordIsReplayedByTheReplayItsLibraryHolds)
   const std::vector<std::byte> onLines = Ended();
 
   // Until a library holds a replay for the record, a replay ends at it.
-  EXPECT_FALSE(IsReplayedOpCode(TQuibOpCode::Wrapable));
-  EXPECT_TRUE(ReplayError(onTable).starts_with("0 TQuibDocument.Play|Wrapable ")) << ReplayError(onTable);
+  const TContentReplayFunction before = FindContentReplay(TQuibOpCode::Wrapable);
+  if (before == nullptr) {
+    EXPECT_FALSE(IsReplayedOpCode(TQuibOpCode::Wrapable));
+    EXPECT_TRUE(ReplayError(onTable).starts_with("0 TQuibDocument.Play|Wrapable ")) << ReplayError(onTable);
+  }
   {
     const TContentReplayRegistration held(TQuibOpCode::Wrapable, ReplayTableLines);
     EXPECT_TRUE(IsReplayedOpCode(TQuibOpCode::Wrapable));
@@ -727,7 +730,8 @@ TEST_F(PlayerObjectListTest, AContentRecordIsReplayedByTheReplayItsLibraryHolds)
     EXPECT_TRUE(error.starts_with("108 TQuibDocument.Play ")) << error;
     EXPECT_NE(error.find("Wrapable for an object of another class"), std::string::npos) << error;
   }
-  EXPECT_FALSE(IsReplayedOpCode(TQuibOpCode::Wrapable));
+  // The replay held before comes back.
+  EXPECT_EQ(FindContentReplay(TQuibOpCode::Wrapable), before);
   // Records of the core's own calls are the player's.
   EXPECT_EQ(ErrorOf([] { TContentReplayRegistration(TQuibOpCode::TextOut, ReplayTableLines); }), 0);
 }

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "docengine/core/playback/PlayingObjects.h"
+#include "docengine/core/recording/PlayingObjects.h"
 #include "docengine/core/recording/QuibOpcodes.h"
 #include "docengine/core/recording/RecordDecoder.h"
 #include "docengine/core/recording/RecordWriter.h"

@@ -1,6 +1,6 @@
 // TPlayingObjects: the replay's content objects by recorded index.
 
-#include "docengine/core/playback/PlayingObjects.h"
+#include "docengine/core/recording/PlayingObjects.h"
 
 #include <string>
 
