@@ -189,6 +189,7 @@ TEST_F(PlayerTest, DamagedValuesAreRefusedAsACorruptedStream) {
       },
       // Beyond the sizes the engine measures.
       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::FontSize>(std::int32_t{65536}); },
+      [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::MetafileRes>(std::int32_t{65536}); },
       // A named style needs a name, and "0" is the defaults' own.
       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::NamedStyle>(u"", u"FontSize=12", u""); },
       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::NamedStyle>(u"0", u"FontSize=12", u""); },
@@ -302,10 +303,9 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   // Page counters and pictures of the canvas.
   range(TQuibOpCode::PageCounter, TQuibOpCode::PageCounter);
   range(TQuibOpCode::Picture, TQuibOpCode::Picture);
-  // Form fields, annotations, tabs, triggers and layers of the canvas.
+  // Form fields, annotations, triggers and layers of the canvas.
   range(TQuibOpCode::DefineField, TQuibOpCode::SetAction);
   range(TQuibOpCode::Annotation, TQuibOpCode::RubberStamp);
-  range(TQuibOpCode::DefineTab, TQuibOpCode::ClearTabs);
   range(TQuibOpCode::Trigger, TQuibOpCode::DefineLayerTopic);
   // The records of each kind of content object.
   range(TQuibOpCode::ImageSource, TQuibOpCode::RadioLayout);

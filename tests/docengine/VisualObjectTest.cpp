@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "docengine/core/playback/ContentReplays.h"
+#include "docengine/core/values/EnumValues.h"
 #include "platform/UrlDownload.h"
 #include "tests/docengine/LoopbackHttpServer.h"
 #include "tests/docengine/TestFolder.h"
@@ -523,6 +529,211 @@ TEST_F(VisualObjectReplayTest, DamagedObjectRecordsAreRefused) {
     other.Abort();
     other.FreePlayer();
   }
+}
+
+
+// A class whose making always fails, as a constructor that cannot get what
+// it needs does.
+const TQuibVisualObjectClass Unmakeable =
+    TestClass("TQuibBarcode", TQuibVisualObjectClassID::voQuibBarcode,
+              [](TQuib&, TQuibVisualObject*, std::u16string_view, bool) -> std::unique_ptr<TQuibVisualObject> {
+                RaiseQuibError(TQuibMessage::InvalidSource);
+              });
+
+class PlayerObjectListTest : public VisualObjectReplayTest {
+ protected:
+  // Begins a document with object 0 (lines), index 1 left by a making that
+  // failed and object 2 freed again.
+  void BeginWithGaps() {
+    Begin();
+    MakeLines(2);
+    EXPECT_EQ(ErrorOf([&] { Canvas().CreateVisualObject(Unmakeable, nullptr, true, {}); }), 70);
+    MakeLines(1).Free();
+  }
+  std::vector<std::byte> Ended() {
+    quib.EndDoc();
+    const auto code = quib.Recorder()->Code();
+    return {code.begin(), code.end()};
+  }
+  // The error a replay of `code` ends in: its number and parameters; empty
+  // when it ends without one.
+  static std::string ReplayError(const std::vector<std::byte>& code) {
+    VisualQuib other;
+    TQuibDocument player(&other);
+    player.AssignCode(code);
+    std::string text;
+    try {
+      player.Play(other, 1, std::numeric_limits<std::int32_t>::max(), true, false, true, true);
+    } catch (const EQuibError& error) {
+      text = std::to_string(error.ErrorNo()) + " " + error.Param1() + " " + error.Param2();
+    }
+    try {
+      other.Abort();
+    } catch (...) {
+    }
+    other.FreePlayer();
+    return text;
+  }
+
+  const TVisualObjectClassRegistration unmakeable{Unmakeable};
+};
+
+TEST_F(PlayerObjectListTest, IndexesOfObjectsWithoutARecordStayPlaceholdersAndTheRestKeepTheirOwn) {
+  BeginWithGaps();
+  // Internal work makes an object of its own and leaves no record of it.
+  Canvas().DisableRecording();
+  MakeLines(4, false).Free();
+  Canvas().RestoreRecording();
+  LinesObject& last = MakeLines(3);
+  ASSERT_EQ(last.QuibIndex(), 4);
+  last.SetLink(u"PAGE1");
+  EXPECT_EQ(last.Put(100, 1000, 900, 2000), TStatus::stOk);
+  const std::vector<DrawnLine> drawn = quib.Lines().drawn;
+  const std::vector<std::byte> original = Ended();
+
+  VisualQuib other;
+  other.CreateRecorder();
+  TQuibDocument player(&other);
+  player.AssignCode(original);
+  player.Play(other, 1, std::numeric_limits<std::int32_t>::max(), true, false, true, true);
+  using enum TPlayingObjects::TState;
+  const TPlayingObjects& objects = player.PlayingVisualObjects();
+  EXPECT_EQ(objects.Count(), 5u);
+  const std::vector<TPlayingObjects::TState> states = {psMade, psPlaceholder, psFreed, psPlaceholder, psMade};
+  for (std::size_t i = 0; i < states.size(); ++i) EXPECT_EQ(objects.State(i), states[i]) << i;
+  ASSERT_EQ(other.Lines().drawn.size(), drawn.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(other.Lines().drawn[i].text, drawn[i].text) << i;
+  // Recorded again under the indexes this replay gave its objects: a stream
+  // in step with itself, which replays the same.
+  const auto again = other.Recorder()->Code();
+  EXPECT_EQ(ReplayError({again.begin(), again.end()}), "");
+  other.FreePlayer();
+}
+
+TEST_F(PlayerObjectListTest, RecordsNamingAPlaceholderOrAFreedObjectAreRefused) {
+  using Ref = TRecordedObjectRef;
+  const struct {
+    const char* what;
+    std::function<void(TQuibDocument&)> write;
+  } cases[] = {
+      {"CurrentObject for object 1, which this replay has not made",
+       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::CurrentObject>(Ref::Content(1)); }},
+      {"CurrentObject for object 2, which was freed",
+       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::CurrentObject>(Ref::Content(2)); }},
+      {"CurrentObject for object 9, which this replay has not made",
+       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::CurrentObject>(Ref::Content(9)); }},
+      {"CopyFrom for object 2, which was freed",
+       [](TQuibDocument& d) {
+         d.WriteRecord<TQuibOpCode::CurrentObject>(Ref::Content(0));
+         d.WriteRecord<TQuibOpCode::CopyFrom>(Ref::Content(2), u"", false);
+       }},
+      {"CreateObject for object 1, which this replay has not made",
+       [](TQuibDocument& d) {
+         d.WriteRecord<TQuibOpCode::CreateObject>(TQuibVisualObjectClassID::voQuibText, std::int32_t{3},
+                                                  Ref::Content(1), u"", true);
+       }},
+      // Freed by its record, the object is never reached again.
+      {"Name for object 0, which was freed",
+       [](TQuibDocument& d) {
+         d.WriteRecord<TQuibOpCode::CurrentObject>(Ref::Content(0));
+         d.WriteRecord<TQuibOpCode::DestroyObject>();
+         d.WriteRecord<TQuibOpCode::Name>(u"gone");
+       }},
+  };
+  for (const auto& c : cases) {
+    BeginWithGaps();
+    c.write(*quib.Recorder());
+    const std::string error = ReplayError(Ended());
+    EXPECT_TRUE(error.starts_with("108 TQuibDocument.Play ")) << error;
+    EXPECT_NE(error.find(c.what), std::string::npos) << error;
+  }
+}
+
+TEST_F(PlayerObjectListTest, ObjectRecordsOutOfStepOrOfClassesNotMadeHereAreRefused) {
+  // A content class no part of this program registers.
+  std::optional<TQuibVisualObjectClassID> unregistered;
+  for (int id = 0; id <= static_cast<int>(LastValue<TQuibVisualObjectClassID>()); ++id) {
+    if (FindVisualObjectClass(static_cast<TQuibVisualObjectClassID>(id)) == nullptr) {
+      unregistered = static_cast<TQuibVisualObjectClassID>(id);
+      break;
+    }
+  }
+  const auto create = [](TQuibVisualObjectClassID id, std::int32_t index) {
+    return [id, index](TQuibDocument& d) {
+      d.WriteRecord<TQuibOpCode::CreateObject>(id, index, TRecordedObjectRef::None(), u"", true);
+    };
+  };
+  std::vector<std::pair<std::function<void(TQuibDocument&)>, std::string>> cases = {
+      // Index 2 was given already.
+      {create(TQuibVisualObjectClassID::voQuibText, 2), "0 TQuibDocument.Play|CreateObject "},
+      {[](TQuibDocument& d) {
+         d.WriteRecord<TQuibOpCode::CreateObject>(static_cast<std::uint8_t>(21), std::int32_t{3},
+                                                  TRecordedObjectRef::None(), u"", true);
+       },
+       "108 TQuibDocument.Play "},
+  };
+  if (unregistered) cases.emplace_back(create(*unregistered, 3), "0 TQuibDocument.Play|CreateObject ");
+  for (const auto& [write, error] : cases) {
+    BeginWithGaps();
+    write(*quib.Recorder());
+    EXPECT_TRUE(ReplayError(Ended()).starts_with(error)) << error;
+  }
+
+  // An index far beyond the objects made costs nothing for the indexes between.
+  BeginWithGaps();
+  create(TQuibVisualObjectClassID::voQuibText, 2'000'000'000)(*quib.Recorder());
+  quib.Recorder()->WriteRecord<TQuibOpCode::CurrentObject>(TRecordedObjectRef::Content(2'000'000'000));
+  quib.Recorder()->WriteRecord<TQuibOpCode::Name>(u"far");
+  EXPECT_EQ(ReplayError(Ended()), "");
+}
+
+// The replay a content library would hold for its class's record: the
+// lines count of a table object from a Boolean, as a stand-in for a setter.
+void ReplayTableLines(TContentReplay& replay) {
+  replay.ObjectAs<TableObject>().SetFormat(replay.Record().Boolean(0) ? u"5" : u"1");
+}
+
+TEST_F(PlayerObjectListTest, AContentRecordIsReplayedByTheReplayItsLibraryHolds) {
+  const TVisualObjectClassRegistration tables(TableObject::ClassInfo);
+  Begin();
+  Canvas().CreateVisualObject(TableObject::ClassInfo, nullptr, true, {});
+  MakeLines(2);
+  const auto write = [](TQuibDocument& d, std::int32_t object) {
+    d.WriteRecord<TQuibOpCode::CurrentObject>(TRecordedObjectRef::Content(object));
+    d.WriteRecord<TQuibOpCode::Wrapable>(true);
+  };
+  write(*quib.Recorder(), 0);
+  const std::vector<std::byte> onTable = Ended();
+  Begin();
+  MakeLines(2);
+  write(*quib.Recorder(), 0);
+  const std::vector<std::byte> onLines = Ended();
+
+  // Until a library holds a replay for the record, a replay ends at it.
+  const TContentReplayFunction before = FindContentReplay(TQuibOpCode::Wrapable);
+  if (before == nullptr) {
+    EXPECT_FALSE(IsReplayedOpCode(TQuibOpCode::Wrapable));
+    EXPECT_TRUE(ReplayError(onTable).starts_with("0 TQuibDocument.Play|Wrapable ")) << ReplayError(onTable);
+  }
+  {
+    const TContentReplayRegistration held(TQuibOpCode::Wrapable, ReplayTableLines);
+    EXPECT_TRUE(IsReplayedOpCode(TQuibOpCode::Wrapable));
+    VisualQuib other;
+    TQuibDocument player(&other);
+    player.AssignCode(onTable);
+    player.Play(other, 1, std::numeric_limits<std::int32_t>::max(), true, false, true, true);
+    ASSERT_NE(player.PlayingVisualObjects().Find(0), nullptr);
+    EXPECT_EQ(player.PlayingVisualObjects().Find(0)->Format(), u"5");
+    other.FreePlayer();
+    // On an object of another class the record is damage.
+    const std::string error = ReplayError(onLines);
+    EXPECT_TRUE(error.starts_with("108 TQuibDocument.Play ")) << error;
+    EXPECT_NE(error.find("Wrapable for an object of another class"), std::string::npos) << error;
+  }
+  // The replay held before comes back.
+  EXPECT_EQ(FindContentReplay(TQuibOpCode::Wrapable), before);
+  // Records of the core's own calls are the player's.
+  EXPECT_EQ(ErrorOf([] { TContentReplayRegistration(TQuibOpCode::TextOut, ReplayTableLines); }), 0);
 }
 
 }  // namespace

@@ -137,8 +137,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
     if (FCurrentObject == &aObject) FCurrentObject = nullptr;
   }
   // A replayed current-object record: aObject (nullptr for no object)
-  // becomes the current object, and the record naming aRef is written
-  // again while the component records.
+  // becomes the current object, and the record naming it (aRef for no
+  // object) is written again while the component records.
   void ReplayCurrentObject(const TQuibRenderingObject* aObject, TRecordedObjectRef aRef);
   // Push 0, push 1, pop (always paired; TRecordingScope pairs them).
   void DisableRecording() { FRecordingStates.Push(false); }
@@ -165,6 +165,9 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   void SetParaNumber(std::int32_t aValue) { FParaNumber = aValue; }
   const std::u16string& NextParaName() const { return FNextParaName; }
   void SetNextParaName(std::u16string aName) { FNextParaName = std::move(aName); }
+  // The tab stops of the canvas style: one more (kept ascending), or none.
+  void DefineTab(std::int32_t aX);
+  void ClearTabs();
 
   // ---- Styles ----------------------------------------------------------------
   // Pushes a copy of the canvas style.

@@ -5,7 +5,9 @@
 // Records of pages before the start page are read and, when they draw,
 // dropped; the others keep the state up to date.
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/playback/ContentReplays.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/settings/PageFormat.h"
 #include "docengine/core/settings/SlideParams.h"
@@ -86,33 +89,32 @@ struct TReplay;
 }  // namespace
 
 // One replay: the document read, the component played into, the page range
-// and the object the records apply to.
-class TPlaySession {
+// and the object the records apply to. The replays of content records that
+// the content library holds are handed the session (ContentReplays.h).
+class TPlaySession final : public TContentReplay {
  public:
   TPlaySession(TQuibDocument& aDocument, TQuib& aQuib, std::int32_t aStartPage, std::int32_t aEndPage, bool aDoEndDoc)
       : FDocument(aDocument),
         FQuib(aQuib),
         FCanvas(aQuib.Canvas()),
         FStartPage(aStartPage),
-        FEndPage(aEndPage),
-        FDoEndDoc(aDoEndDoc),
-        FCurrent(&FCanvas) {}
+        // An end page before the first page means no end page: to the end.
+        FEndPage(aEndPage >= 1 ? aEndPage : std::numeric_limits<std::int32_t>::max()),
+        FDoEndDoc(aDoEndDoc) {}
 
   void Start(bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters);
   void Run();
 
   // ---- What the cases use ----------------------------------------------------
-  TQuib& Quib() { return FQuib; }
+  TQuib& Quib() override { return FQuib; }
   TQuibCanvas& Canvas() { return FCanvas; }
   // The object the records apply to now; "108" when a record names none.
   TQuibRenderingObject& Current();
   // The current object as a content object; "108" when it is none.
   TQuibVisualObject& CurrentContent();
   // The content object a record names; "108" for the canvas, none or an
-  // object this replay has not made.
+  // object this replay has not made or has freed.
   TQuibVisualObject& ContentOperand(const TDecodedRecord& r, std::size_t index);
-  // Whatever the current object was, it is gone.
-  void CurrentFreed() { FCurrent = nullptr; }
   void CreateObject(const TDecodedRecord& r);
   // The record's page comes before the start page.
   bool OnSkippedPage() const { return FDocument.FPlayingPageNumber < FStartPage; }
@@ -123,6 +125,9 @@ class TPlaySession {
   // The paper of a new-page record: its own, or (older records) the current one.
   TRecordedPage ReadPage(const TDecodedRecord& r) const;
   void SetCurrentObject(const TDecodedRecord& r);
+  // The text of a TextOut record falls into a forbidden area of the page
+  // being continued.
+  bool TextForbidden(const TDecodedRecord& r);
 
   // An enumeration held as a byte; "108" for a byte beyond its values.
   template <class E>
@@ -136,8 +141,18 @@ class TPlaySession {
   [[noreturn]] void RaiseOutOfRange(const TDecodedRecord& r, std::int64_t value) const;
   [[noreturn]] void RaiseNotReplayed(const TDecodedRecord& r) const;
 
+  // ---- What the content library's replays use ---------------------------------
+  const TDecodedRecord& Record() const override { return *FRecord; }
+  TQuibDocument& Document() override { return FDocument; }
+  TQuibVisualObject& Object() override { return CurrentContent(); }
+  TQuibVisualObject& ObjectOperand(std::size_t aIndex) override { return ContentOperand(*FRecord, aIndex); }
+  [[noreturn]] void RaiseDamaged(std::string_view aDetail) const override { RaiseDamaged(*FRecord, aDetail); }
+
  private:
   void Dispatch(const TDecodedRecord& r);
+  // The live content object the reference names; "108" for an index that
+  // is a placeholder or was freed.
+  TQuibVisualObject& Resolve(const TDecodedRecord& r, TRecordedObjectRef aRef) const;
   TRecordedSettings ReadSettings(const TDecodedRecord& r) const;
   void TakeSettings(const TRecordedSettings& settings);
 
@@ -148,7 +163,9 @@ class TPlaySession {
   std::int32_t FEndPage;
   bool FDoEndDoc;
   bool FStopped = false;
-  TQuibRenderingObject* FCurrent;
+  // Held by reference, never by address: resolved at each use, an object
+  // freed meanwhile is refused instead of reached.
+  TRecordedObjectRef FCurrent = TRecordedObjectRef::Canvas();
   const TDecodedRecord* FRecord = nullptr;  // the record being replayed, for messages
 };
 
@@ -200,8 +217,9 @@ TPropertyArg<T> TPlaySession::PropertyValue(const TDecodedRecord& r) const {
 }
 
 TQuibRenderingObject& TPlaySession::Current() {
-  if (FCurrent == nullptr) RaiseDamaged(*FRecord, std::string(FRecord->Info->Name) + " for no object");
-  return *FCurrent;
+  if (FCurrent.IsCanvas()) return FCanvas;
+  if (FCurrent.IsNone()) RaiseDamaged(*FRecord, std::string(FRecord->Info->Name) + " for no object");
+  return Resolve(*FRecord, FCurrent);
 }
 
 TQuibVisualObject& TPlaySession::CurrentContent() {
@@ -210,19 +228,19 @@ TQuibVisualObject& TPlaySession::CurrentContent() {
   return *object;
 }
 
-namespace {
-// The object made in this replay under a recorded index; nullptr when none is.
-TQuibVisualObject* MadeObject(const std::vector<TQuibVisualObject*>& aObjects, TRecordedObjectRef aRef) {
-  if (!aRef.IsContent()) return nullptr;
+TQuibVisualObject& TPlaySession::Resolve(const TDecodedRecord& r, TRecordedObjectRef aRef) const {
   const auto index = static_cast<std::size_t>(aRef.Index());
-  return index < aObjects.size() ? aObjects[index] : nullptr;
+  const TPlayingObjects& objects = FDocument.FPlayingVisualObjects;
+  if (TQuibVisualObject* object = objects.Find(index)) return *object;
+  const std::string name = std::string(r.Info->Name) + " for object " + std::to_string(index);
+  if (objects.State(index) == TPlayingObjects::TState::psFreed) RaiseDamaged(r, name + ", which was freed");
+  RaiseDamaged(r, name + ", which this replay has not made");
 }
-}  // namespace
 
 TQuibVisualObject& TPlaySession::ContentOperand(const TDecodedRecord& r, std::size_t index) {
-  TQuibVisualObject* object = MadeObject(FDocument.FPlayingVisualObjects, r.Object(index));
-  if (object == nullptr) RaiseDamaged(r, std::string(r.Info->Name) + " of no content object");
-  return *object;
+  const TRecordedObjectRef ref = r.Object(index);
+  if (!ref.IsContent()) RaiseDamaged(r, std::string(r.Info->Name) + " of no content object");
+  return Resolve(r, ref);
 }
 
 void TPlaySession::CreateObject(const TDecodedRecord& r) {
@@ -232,11 +250,21 @@ void TPlaySession::CreateObject(const TDecodedRecord& r) {
     RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|CreateObject",
                    "content class " + std::to_string(static_cast<int>(id)) + " is not made by this engine");
   }
-  if (std::cmp_not_equal(r.Integer(1), FDocument.FPlayingVisualObjects.size())) {
-    RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|CreateObject");
+  // The recording counts objects it made without a record of their own
+  // (internal ones, and those whose making failed): their indexes stay
+  // placeholders, so that this object takes its recorded index. An index
+  // already given is out of step with the stream.
+  TPlayingObjects& objects = FDocument.FPlayingVisualObjects;
+  const std::int32_t index = r.Integer(1);
+  if (std::cmp_less(index, objects.Count())) {
+    RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|CreateObject",
+                   "object " + std::to_string(index) + " made again");
   }
-  // A parent that is no content object counts as none.
-  TQuibVisualObject* parent = MadeObject(FDocument.FPlayingVisualObjects, r.Object(2));
+  // A parent that is no content object counts as none; one that names an
+  // object this replay lacks is damage.
+  const TRecordedObjectRef parentRef = r.Object(2);
+  TQuibVisualObject* parent = parentRef.IsContent() ? &Resolve(r, parentRef) : nullptr;
+  objects.SkipTo(static_cast<std::size_t>(index));
   FCanvas.CreateVisualObject(*cls, parent, r.Boolean(4), r.String(3));
 }
 
@@ -319,7 +347,7 @@ void TPlaySession::StartDocument(const TDecodedRecord& r) {
   if (FQuib.Active()) return;
   TakeSettings(ReadSettings(r));
   FQuib.BeginDoc();
-  FCurrent = &FCanvas;
+  FCurrent = TRecordedObjectRef::Canvas();
 }
 
 void TPlaySession::EndDocument(const TDecodedRecord& r) {
@@ -405,7 +433,9 @@ void TPlaySession::NewPage(const TDecodedRecord& r, const TRecordedPage& page) {
     FCanvas.NewPage(page.NewChapter);
   }
   // A page starts with the canvas as the current object, without a record.
-  FCurrent = &FCanvas;
+  FCurrent = TRecordedObjectRef::Canvas();
+  // The areas erased from the document hold on the page it is continued on.
+  FQuib.ForbiddenAreas().SetActive(FQuib.ForbiddenAreas().Count() > 0 && d.FPlayingPageNumber == FEndPage);
 }
 
 void TPlaySession::SetCurrentObject(const TDecodedRecord& r) {
@@ -414,22 +444,39 @@ void TPlaySession::SetCurrentObject(const TDecodedRecord& r) {
   if (ref.IsCanvas()) {
     object = &FCanvas;
   } else if (ref.IsContent()) {
-    object = MadeObject(FDocument.FPlayingVisualObjects, ref);
-    if (object == nullptr) RaiseDamaged(r, "no object " + std::to_string(ref.Index()) + " in this replay");
+    object = &Resolve(r, ref);
   }
   FCanvas.ReplayCurrentObject(object, ref);
-  FCurrent = object;
+  FCurrent = ref;
+}
+
+bool TPlaySession::TextForbidden(const TDecodedRecord& r) {
+  if (!FQuib.ForbiddenAreas().Active()) return false;
+  const std::int32_t x = r.Integer(0);
+  const std::int32_t y = r.Integer(1);
+  // A recorded position may lie anywhere; the far sides stop at the edge of the coordinates.
+  const auto farSide = [](std::int32_t side, std::int32_t extent) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{side} + extent, INT32_MIN, INT32_MAX));
+  };
+  const TRect area{x, y, farSide(x, FCanvas.TextWidth(r.String(2), TOutputChannel::chNone)),
+                   farSide(y, FCanvas.TextHeight(u"A"))};
+  return FQuib.IsInForbiddenArea(area, true);
 }
 
 // ---- One case per opcode ------------------------------------------------------------
 
 namespace {
 
-// The replay of an opcode whose call this engine does not make yet.
+// The replay of an opcode whose call the core does not make: the one the
+// content library holds for it, or none yet.
 template <TQuibOpCode Op>
 struct TReplay {
   static constexpr bool Built = false;
-  static void Apply(TPlaySession& s, const TDecodedRecord& r) { s.RaiseNotReplayed(r); }
+  static void Apply(TPlaySession& s, const TDecodedRecord& r) {
+    const TContentReplayFunction replay = FindContentReplay(Op);
+    if (replay == nullptr) s.RaiseNotReplayed(r);
+    replay(s);
+  }
 };
 
 // Declares the replay of an opcode; the body follows.
@@ -531,7 +578,9 @@ QUIB_REPLAY(Polygon) { s.Canvas().Polygon(r.Points(0)); }
 QUIB_REPLAY(Polyline) { s.Canvas().Polyline(r.Points(0)); }
 QUIB_REPLAY(Rectangle) { s.Canvas().Rectangle(r.Rect(0)); }
 QUIB_REPLAY(RoundRect) { s.Canvas().RoundRect(r.Rect(0), r.Integer(1), r.Integer(2)); }
-QUIB_REPLAY(TextOut) { s.Canvas().TextOut(r.Integer(0), r.Integer(1), r.String(2)); }
+QUIB_REPLAY(TextOut) {
+  if (!s.TextForbidden(r)) s.Canvas().TextOut(r.Integer(0), r.Integer(1), r.String(2));
+}
 // Older streams: an extended colour for the canvas's brush (1), pen (2) or
 // font (3), which the canvas records as that object's colour.
 QUIB_REPLAY(SetColorEx) {
@@ -572,6 +621,8 @@ QUIB_REPLAY(TextState) {
   const TPoint position = r.Point(0);
   s.Canvas().AssignTextState(position.X, position.Y, r.Boolean(2), r.Integer(1));
 }
+QUIB_REPLAY(DefineTab) { s.Canvas().DefineTab(r.Integer(0)); }
+QUIB_REPLAY(ClearTabs) { s.Canvas().ClearTabs(); }
 QUIB_REPLAY(CreateObject) { s.CreateObject(r); }
 QUIB_REPLAY(CurrentObject) { s.SetCurrentObject(r); }
 
@@ -581,10 +632,9 @@ QUIB_REPLAY(AssignDriver) {
   if (index > HighestDriverClassIndex) s.RaiseOutOfRange(r, index);
   s.CurrentContent().ReplayDriverChoice(index);
 }
-QUIB_REPLAY(DestroyObject) {
-  s.CurrentContent().Free();
-  s.CurrentFreed();
-}
+// The freed object leaves the replay's list; a later record naming it,
+// as current object or operand, is refused.
+QUIB_REPLAY(DestroyObject) { s.CurrentContent().Free(); }
 QUIB_REPLAY(Clear) { s.CurrentContent().Clear(); }
 QUIB_REPLAY(CopyFrom) { s.CurrentContent().CopyFrom(s.ContentOperand(r, 0), r.String(1), r.Boolean(2)); }
 QUIB_REPLAY(Put) { s.CurrentContent().DoPut(r.Point(0), r.Rect(1), r.Boolean(2), false); }
@@ -636,8 +686,9 @@ void TPlaySession::Start(bool ResetPlayer, bool ResetRecorder, bool ResetPageCou
   FQuib.AttachPlayer(FDocument, ResetRecorder);
   FDocument.FPlayingQuib = &FQuib;
   FCanvas.RenderingManager().Reset();
+  FQuib.ForbiddenAreas().SetActive(false);
   if (ResetPlayer) {
-    FDocument.FPlayingVisualObjects.clear();
+    FDocument.FPlayingVisualObjects.Clear();
     FDocument.SetPosition(0);
     FDocument.FPlayingPageNumber = 0;
     FDocument.FPlayingChapterNumber = 1;
@@ -676,6 +727,8 @@ void TQuibDocument::Play(TQuib& aPlayingQuib, std::int32_t aPlayingStartPage, st
   session.Run();
 }
 
-bool IsReplayedOpCode(TQuibOpCode aOpCode) { return ReplayedOpCodes[static_cast<std::size_t>(aOpCode)]; }
+bool IsReplayedOpCode(TQuibOpCode aOpCode) {
+  return ReplayedOpCodes[static_cast<std::size_t>(aOpCode)] || FindContentReplay(aOpCode) != nullptr;
+}
 
 }  // namespace quib

@@ -1,6 +1,5 @@
 #include "docengine/core/recording/QuibDocument.h"
 
-#include <algorithm>
 #include <string>
 
 #include "docengine/core/errors/QuibError.h"
@@ -37,9 +36,7 @@ void TQuibDocument::SaveToStream(std::ostream& /*aStream*/) {
 // ---- Objects made by a replay ------------------------------------------------------
 
 void TQuibDocument::ForgetPlayingVisualObject(const TQuibVisualObject* aObject) {
-  std::replace_if(
-      FPlayingVisualObjects.begin(), FPlayingVisualObjects.end(),
-      [aObject](const TQuibVisualObject* object) { return object == aObject; }, nullptr);
+  if (aObject != nullptr) FPlayingVisualObjects.Freed(*aObject);
 }
 
 // ---- Readers ------------------------------------------------------------------------
@@ -103,12 +100,13 @@ TReplayedObject TQuibDocument::ReadObject() {
   const TRecordedObjectRef ref = ReadWith([](TRecordReader& r) { return r.ReadObject(); });
   if (!ref.IsContent()) return {ref, nullptr};
   const auto index = static_cast<std::size_t>(ref.Index());
-  if (index >= FPlayingVisualObjects.size() || FPlayingVisualObjects[index] == nullptr) {
+  TQuibVisualObject* object = FPlayingVisualObjects.Find(index);
+  if (object == nullptr) {
     SetPosition(start);
     RaiseQuibError(TQuibMessage::FileCorrupted, "TQuibDocument.ReadObject",
                    "offset " + std::to_string(start) + ": no object " + std::to_string(index) + " in this replay");
   }
-  return {ref, FPlayingVisualObjects[index]};
+  return {ref, object};
 }
 
 }  // namespace quib

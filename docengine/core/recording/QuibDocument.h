@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docengine/core/recording/PlayingObjects.h"
 #include "docengine/core/recording/QuibOpcodes.h"
 #include "docengine/core/recording/RecordDecoder.h"
 #include "docengine/core/recording/RecordWriter.h"
@@ -129,15 +130,18 @@ class TQuibDocument : public TRecordWriter {
   // ---- Objects made by a replay ------------------------------------------
   // The canvas registers each content object it makes while replaying, in
   // creation order; the object's index in the stream is its position here.
-  std::size_t PlayingVisualObjectCount() const { return FPlayingVisualObjects.size(); }
-  void AddPlayingVisualObject(TQuibVisualObject* aObject) { FPlayingVisualObjects.push_back(aObject); }
+  std::size_t PlayingVisualObjectCount() const { return FPlayingVisualObjects.Count(); }
+  // Sets the next index aside (a placeholder until the object is made), or
+  // gives it to aObject at once.
+  void AddPlayingVisualObject(TQuibVisualObject* aObject) { FPlayingVisualObjects.Add(aObject); }
   // The object made for the entry a replay set aside for it.
   void SetPlayingVisualObject(std::size_t aIndex, TQuibVisualObject* aObject) {
-    FPlayingVisualObjects.at(aIndex) = aObject;
+    if (aObject != nullptr) FPlayingVisualObjects.Made(aIndex, *aObject);
   }
   // A freed object is forgotten, so that a later reference to it is refused
   // instead of reaching freed memory.
   void ForgetPlayingVisualObject(const TQuibVisualObject* aObject);
+  const TPlayingObjects& PlayingVisualObjects() const { return FPlayingVisualObjects; }
 
  protected:
   TQuib* FPlayingQuib = nullptr;
@@ -145,7 +149,7 @@ class TQuibDocument : public TRecordWriter {
   std::int32_t FPlayingChapterNumber = 0;
   std::int32_t FPlayingPageNumberInChapter = 0;
   // Not owned: the objects belong to the playing canvas.
-  std::vector<TQuibVisualObject*> FPlayingVisualObjects;
+  TPlayingObjects FPlayingVisualObjects;
 
  private:
   template <typename Read>
@@ -158,8 +162,9 @@ class TQuibDocument : public TRecordWriter {
   friend class TPlaySession;
 };
 
-// True for the opcodes Play replays; the others raise "000" naming the
-// opcode until the calls they replay exist in this engine.
+// True for the opcodes Play replays: the core's calls, and the content
+// records whose replays the content library holds (ContentReplays.h); the
+// others raise "000" naming the opcode until the calls they replay exist.
 bool IsReplayedOpCode(TQuibOpCode aOpCode);
 
 }  // namespace quib

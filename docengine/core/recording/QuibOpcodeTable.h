@@ -134,10 +134,10 @@
   /* Paths, text state, tabs, objects, slides, triggers, layers */ \
   X( 92, ArcDirection,        Canvas,        Recorded, Replayed, Any,         "byte",                          "=") \
   X( 93, PathFillMode,        Canvas,        Recorded, Replayed, Any,         "byte",                          "=") \
-  X( 94, BeginPath,           Canvas,        Recorded, Replayed, Any,         "",                              "=") \
-  X( 95, CloseFigure,         Canvas,        Recorded, Replayed, Any,         "",                              "=") \
-  X( 96, EndPath,             Canvas,        Recorded, Replayed, Any,         "byte",                          "=") \
-  X( 97, ResetClippingPath,   Canvas,        Recorded, Replayed, Any,         "",                              "=") \
+  X( 94, BeginPath,           Canvas,        Recorded, Dropped,  Any,         "",                              "=") \
+  X( 95, CloseFigure,         Canvas,        Recorded, Dropped,  Any,         "",                              "=") \
+  X( 96, EndPath,             Canvas,        Recorded, Dropped,  Any,         "byte",                          "=") \
+  X( 97, ResetClippingPath,   Canvas,        Recorded, Dropped,  Any,         "",                              "=") \
   X( 98, TextDirection,       Current,       Recorded, Replayed, Any,         "byte",                          "=") \
   X( 99, TextState,           Canvas,        Recorded, Replayed, Any,         "point int bool",                "=") \
   X(100, DefineTab,           Canvas,        Recorded, Replayed, Any,         "int",                           "=") \
@@ -183,7 +183,7 @@
   X(138, Reason,              Signature,     Recorded, Replayed, Any,         "string",                        "=") \
   X(139, TimeStamp,           Signature,     Recorded, Replayed, Any,         "datetime string[2]",            "=") \
   X(140, SignatureImage,      Signature,     Recorded, Replayed, Any,         "string",                        "=") \
-  X(141, Complete,            Layer,         Recorded, Replayed, Any,         "",                              "=") \
+  X(141, Complete,            Layer,         Recorded, Dropped,  Any,         "",                              "=") \
   X(142, Mask,                Layer,         Recorded, Replayed, Any,         "object",                        "=") \
   X(143, Opacity,             Layer,         Recorded, Replayed, Any,         "byte",                          "=") \
   X(144, RegisterInGroup,     Layer,         Recorded, Replayed, Any,         "string",                        "=") \
@@ -196,9 +196,9 @@
   X(151, CellMoveTo,          Cell,          Recorded, Replayed, Any,         "int",                           "=") \
   X(152, Split,               Cell,          Recorded, Replayed, Any,         "int",                           "=") \
   X(153, CellWidth,           Cell,          Recorded, Replayed, Any,         "int",                           "=") \
-  X(154, DrawGrid,            Grid,          Recorded, Replayed, Any,         "point",                         "=") \
-  X(155, DrawRow,             Grid,          Recorded, Replayed, Any,         "int",                           "=") \
-  X(156, TextToCell,          Grid,          Recorded, Replayed, Any,         "int[2] string",                 "=") \
+  X(154, DrawGrid,            Grid,          Recorded, Dropped,  Any,         "point",                         "=") \
+  X(155, DrawRow,             Grid,          Recorded, Dropped,  Any,         "int",                           "=") \
+  X(156, TextToCell,          Grid,          Recorded, Dropped,  Any,         "int[2] string",                 "=") \
   X(157, InnerMargin,         Grid,          Recorded, Replayed, Any,         "int",                           "=") \
   X(158, TableLayout,         Table,         Recorded, Replayed, Any,         "rect byte",                     "=") \
   X(159, Resource,            Interactive,   Recorded, Replayed, Any,         "string",                        "=") \
@@ -231,5 +231,5 @@
   X(186, ControlTrigger,      Control,       Recorded, Replayed, Any,         "byte byte string",              "=") \
   X(187, ItemsSource,         ListControl,   Recorded, Replayed, Any,         "string variant",                "=") \
   X(188, ColCount,            RadioGroup,    Recorded, Replayed, Any,         "int",                           "=") \
-  X(189, RadioLayout,         RadioGroup,    Recorded, Replayed, Any,         "rects",                         "=")
+  X(189, RadioLayout,         RadioGroup,    Recorded, Dropped,  Any,         "rects",                         "=")
 // clang-format on
