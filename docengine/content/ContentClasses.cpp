@@ -5,11 +5,15 @@
 
 #include "docengine/content/ContentClasses.h"
 
+#include <memory>
+#include <vector>
+
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
 #include "docengine/core/document/TextOutLayout.h"
 #include "docengine/core/objects/VisualObjectClass.h"
 #include "docengine/core/objects/VisualObjectDriver.h"
+#include "docengine/core/playback/ContentReplays.h"
 
 namespace quib {
 namespace {
@@ -22,6 +26,17 @@ struct TContentRegistrations {
   TDriverClassRegistration TextComposite{TQuibTextDriver_Composite::RegistryIndex,
                                          TQuibTextDriver_Composite::ClassInfo};
   TTextOutLayoutRegistration TextOut{TQuibText::LayOutCanvasText};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText>();
+
+  // The replay of each of a class's records.
+  template <class T>
+  static std::vector<std::unique_ptr<TContentReplayRegistration>> ReplaysOf() {
+    std::vector<std::unique_ptr<TContentReplayRegistration>> replays;
+    for (const TQuibOpCode op : T::ReplayedOpCodes) {
+      replays.push_back(std::make_unique<TContentReplayRegistration>(op, &T::ReplayRecord));
+    }
+    return replays;
+  }
 };
 
 }  // namespace

@@ -176,6 +176,10 @@ void TQuibText::RecordSource(const TQuibVariant& aValue) {
   if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::TextSource>(aValue);
 }
 
+void TQuibText::ReplayRecord(TContentReplay& aReplay) {
+  aReplay.ObjectAs<TQuibText>().ReplayClassRecord(aReplay.Record());
+}
+
 void TQuibText::ReplayClassRecord(const TDecodedRecord& aRecord) {
   switch (aRecord.OpCode()) {
     case TQuibOpCode::TextSource: {
@@ -192,7 +196,7 @@ void TQuibText::ReplayClassRecord(const TDecodedRecord& aRecord) {
     case TQuibOpCode::MustTrimLines: SetMustTrimLines(aRecord.Boolean(0)); return;
     case TQuibOpCode::AlwaysShow: SetAlwaysShow(aRecord.Boolean(0)); return;
     case TQuibOpCode::Wrapable: SetWrapable(aRecord.Boolean(0)); return;
-    default: TQuibVisualObject::ReplayClassRecord(aRecord);
+    default: RaiseQuibError(TQuibMessage::InternalError, "TQuibText.ReplayClassRecord");
   }
 }
 

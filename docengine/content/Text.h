@@ -11,6 +11,7 @@
 // blocks; each block is laid out into lines of segments (TextLines.h),
 // which paint themselves when the text is drawn.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 
 #include "docengine/content/TextLines.h"
 #include "docengine/core/objects/VisualObject.h"
+#include "docengine/core/playback/ContentReplays.h"
+#include "docengine/core/recording/QuibOpcodes.h"
 #include "docengine/core/text/TextDirection.h"
 
 namespace quib {
@@ -29,6 +32,13 @@ struct TSubstitutedText;
 class TQuibText : public TQuibVisualObject {
  public:
   static const TQuibVisualObjectClass ClassInfo;
+  // The opcodes of the records of texts, and their replay (on the object
+  // the record applies to; "108" for an object of another class).
+  static constexpr std::array ReplayedOpCodes{
+      TQuibOpCode::TextSource, TQuibOpCode::TextDefineTab, TQuibOpCode::NewPara,  TQuibOpCode::NewTab,
+      TQuibOpCode::SetParam,   TQuibOpCode::MustTrimLines, TQuibOpCode::AlwaysShow, TQuibOpCode::Wrapable,
+  };
+  static void ReplayRecord(TContentReplay& aReplay);
 
   TQuibText(TQuib& aQuib, TQuibVisualObject* aParent, std::u16string_view aStyle, bool WantPersistent);
   ~TQuibText() override;
@@ -88,7 +98,6 @@ class TQuibText : public TQuibVisualObject {
   void PutChild(TQuibVisualObject& aChild) override;
   std::int32_t FitToParentCell() override;
   void Bind(const TQuibVariant& aFieldID) override;
-  void ReplayClassRecord(const TDecodedRecord& aRecord) override;
 
   // ---- What the drivers and lines use --------------------------------------------
   // The parent when it is a text (the text is then a child of a composite).
@@ -139,6 +148,8 @@ class TQuibText : public TQuibVisualObject {
   bool ComputeClientRect() override;
 
  private:
+  // One record of texts replayed on this text.
+  void ReplayClassRecord(const TDecodedRecord& aRecord);
   friend class TQuibTextLine;
   friend class TQuibTextSegment;
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "docengine/content/ContentClasses.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/styles/RenderingProperties.h"
 #include "docengine/core/values/EnumValues.h"
@@ -294,6 +295,8 @@ TEST_F(PlayerTest, AnEmptyStreamIsNoDocument) {
 // The opcodes whose calls come with later parts of the engine. A part that
 // adds a call adds its replay and takes its opcodes off this list.
 TEST(Player, OpCodesWithoutAReplayYet) {
+  // The content library holds the replays of its classes' records.
+  RegisterContentClasses();
   std::set<TQuibOpCode> expected;
   const auto range = [&](TQuibOpCode first, TQuibOpCode last) {
     for (auto op = static_cast<int>(first); op <= static_cast<int>(last); ++op) {

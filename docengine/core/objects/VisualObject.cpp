@@ -252,11 +252,6 @@ void TQuibVisualObject::ReplayDriverChoice(std::uint8_t aIndex) {
   }
 }
 
-void TQuibVisualObject::ReplayClassRecord(const TDecodedRecord& /*aRecord*/) {
-  RaiseQuibError(TQuibMessage::FileCorrupted, "TQuibDocument.Play",
-                 "a record of another class for " + DescriptionText());
-}
-
 void TQuibVisualObject::CopyFrom(const TQuibVisualObject& aSource, std::u16string_view aStyleDef, bool KeepStyle) {
   if (!IsInstanceOfOwnClass(aSource)) RaiseQuibError(TQuibMessage::InternalError, "TQuibVisualObject.CopyFrom");
   CheckUnlocked(true);

@@ -144,10 +144,6 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   // The replay of a driver choice: the driver of the class registered
   // under aIndex (none for 0), the status stAssigned; recorded again.
   void ReplayDriverChoice(std::uint8_t aIndex);
-  // The replay of a record of the object's own class (the records whose
-  // target is a content class); "108" for a class that writes no such
-  // record.
-  virtual void ReplayClassRecord(const TDecodedRecord& aRecord);
 
   // ---- Data fields -----------------------------------------------------------
   // Binds the object to a field of its owner table; the base cannot ("079").

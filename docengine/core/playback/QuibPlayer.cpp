@@ -648,15 +648,6 @@ QUIB_REPLAY(Compress) {
   s.CurrentContent().Compress(s.EnumOperand<TCompressionScheme>(r, 0), r.Integer(1));
 }
 
-// Text objects, on the current object, which knows its class's records.
-QUIB_REPLAY(TextSource) { s.CurrentContent().ReplayClassRecord(r); }
-QUIB_REPLAY(TextDefineTab) { s.CurrentContent().ReplayClassRecord(r); }
-QUIB_REPLAY(NewPara) { s.CurrentContent().ReplayClassRecord(r); }
-QUIB_REPLAY(NewTab) { s.CurrentContent().ReplayClassRecord(r); }
-QUIB_REPLAY(SetParam) { s.CurrentContent().ReplayClassRecord(r); }
-QUIB_REPLAY(MustTrimLines) { s.CurrentContent().ReplayClassRecord(r); }
-QUIB_REPLAY(AlwaysShow) { s.CurrentContent().ReplayClassRecord(r); }
-QUIB_REPLAY(Wrapable) { s.CurrentContent().ReplayClassRecord(r); }
 
 #undef QUIB_REPLAY
 
