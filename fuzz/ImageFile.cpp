@@ -14,7 +14,7 @@
 #include <string>
 
 #include "docengine/content/ContentClasses.h"
-#include "docengine/core/resources/QuibGraphics.h"
+#include "docengine/core/objects/QuibGraphics.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"
 

@@ -9,7 +9,7 @@
 #include "docengine/content/ImageResources.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
-#include "docengine/core/resources/QuibGraphics.h"
+#include "docengine/core/objects/QuibGraphics.h"
 #include "platform/Bitmap.h"
 
 namespace quib {

@@ -16,7 +16,8 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/recording/RecordingState.h"
-#include "docengine/core/resources/QuibGraphics.h"
+#include "docengine/core/objects/QuibGraphics.h"
+#include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/TextCase.h"
@@ -246,6 +247,13 @@ void TQuibImage::ReplayImageSource(bool HasAlphaChannel, std::u16string_view aRe
   } else {
     TQuibDocument* player = Quib().Player();
     if (player != nullptr) graphic = player->GetImageGraphic(aResID);
+    // A recording kept in memory has no resources of its own: the
+    // component that recorded it still holds them.
+    if (graphic == nullptr && player != nullptr && player->RecordingQuib() != nullptr) {
+      const auto* resource = dynamic_cast<const TQuibGraphicResource*>(
+          player->RecordingQuib()->Resources().FindByID(aResID));
+      if (resource != nullptr) graphic = resource->MakeGraphic();
+    }
     if (graphic == nullptr) RaiseQuibError(TQuibMessage::FileCorrupted, UnicodeToUtf8(aResID));
   }
   {

@@ -16,7 +16,7 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/environment/CompanionLibraries.h"
 #include "docengine/core/errors/QuibError.h"
-#include "docengine/core/resources/QuibGraphics.h"
+#include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/VariantConversions.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "docengine/core/resources/GraphicKinds.h"
-#include "docengine/core/resources/QuibGraphics.h"
+#include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/resources/QuibResource.h"
 #include "docengine/core/streams/CompressionScheme.h"
 #include "docengine/core/streams/QuibMemoryStream.h"

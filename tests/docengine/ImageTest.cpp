@@ -5,6 +5,7 @@
 // files checked with qpdf, pdfimages and both renderers.
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <limits>
@@ -17,10 +18,11 @@
 #include "docengine/content/Image.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/ImageResources.h"
+#include "docengine/core/environment/CompanionLibraries.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/recording/RecordDump.h"
-#include "docengine/core/resources/QuibGraphics.h"
+#include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/PdfContentTestSupport.h"
@@ -296,6 +298,59 @@ TEST_F(ImageTest, AFileThatCannotBeLoadedLeavesTheObjectWithoutResource) {
   EXPECT_EQ(image.Status(), TStatus::stLoaded);
   EXPECT_EQ(image.GetItemCount(), 1);
   Close();
+}
+
+TEST_F(ImageTest, TheCodecLibraryGivesPagesOfTiffFilesAndPngPictures) {
+  // A TIFF file of two pages, 6 by 2 and 3 by 5 pixels, written by the
+  // same library.
+  const fs::path tiff = Dir() / "two pages.tif";
+  const TQuibLibEntries& lib = LoadQuibLib();
+  for (const platform::TBitmap& page : {TwoColours(6, 2), TwoColours(3, 5)}) {
+    const std::vector<std::uint8_t> bmp = page.ToBmp();
+    ASSERT_NE(lib.QuibLib_AddBitmapToTiff(QuibBytes{bmp.data(), bmp.size()}, tiff.string().c_str(), 1, -1), 0);
+  }
+  // A PNG picture of 4 by 3 pixels, its first column transparent.
+  const fs::path png = Dir() / "picture.png";
+  platform::TBitmap pixels = TwoColours(4, 3, TPixelFormat::pf32bit);
+  for (int y = 0; y < 3; ++y) pixels.SetPixel(0, y, Red, 0);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 4;
+  image.height = 3;
+  image.format = PNG_FORMAT_BGRA;
+  ASSERT_NE(png_image_write_to_file(&image, png.string().c_str(), 0, pixels.ScanLine(0).data(),
+                                    static_cast<png_int_32>(pixels.Stride()), nullptr),
+            0);
+
+  Open();
+  TQuibImage& image1 = Pdf().CreateImage();
+  image1.Assign(TQuibVariant::UString(Name(tiff)), TQuibVariant::Integer(1));
+  image1.CheckAndLoad();
+  ASSERT_EQ(image1.Status(), TStatus::stLoaded);
+  EXPECT_EQ(image1.GetItemCount(), 2);
+  EXPECT_EQ(image1.GetImageResource()->PixelWidth(), 3);
+  EXPECT_EQ(image1.GetImageResource()->PixelHeight(), 5);
+  // A page the file does not have: an empty object that tells the pages.
+  image1.Assign(TQuibVariant::UString(Name(tiff)), TQuibVariant::Integer(3));
+  image1.CheckAndLoad();
+  EXPECT_EQ(image1.Status(), TStatus::stEmpty);
+  EXPECT_EQ(image1.GetItemCount(), 2);
+  EXPECT_EQ(image1.GetResource(), nullptr);
+
+  TQuibImage& picture = Pdf().CreateImage();
+  picture.Assign(TQuibVariant::UString(Name(png)));
+  picture.CheckAndLoad();
+  ASSERT_EQ(picture.Status(), TStatus::stLoaded);
+  std::unique_ptr<TBitmap> opaque = picture.GetBitmap();
+  EXPECT_EQ(opaque->Width(), 4);
+  EXPECT_EQ(opaque->Bitmap().Pixel(3, 1), Blue);
+  EXPECT_EQ(opaque->Bitmap().Alpha(0, 0), 255);
+  // A file the library does not read is refused.
+  const fs::path text = Save("no picture", "text.png");
+  picture.Assign(TQuibVariant::UString(Name(text)));
+  EXPECT_EQ(ErrorOf([&] { picture.CheckAndLoad(); }), 32);
+  Pdf().StretchDrawFromFile(TRect{10, 10, 300, 300}, Name(tiff));
+  ExpectValidPdf(SaveClosed());
 }
 
 TEST_F(ImageTest, FileDriversFollowTheExtensionAndProbingLeavesMetafilesAndVideos) {

@@ -1,7 +1,7 @@
 // The graphics an image shows, read from and saved as the bytes of their
 // files.
 
-#include "docengine/core/resources/QuibGraphics.h"
+#include "docengine/core/objects/QuibGraphics.h"
 
 #include <fstream>
 #include <iterator>
