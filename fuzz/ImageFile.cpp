@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto mode = static_cast<TPdfCompressMode>(data[1] % 3);
   if (!graphic->LoadFromBytes(std::span(data + 2, size - 2))) return 0;
   fuzz::Require(!graphic->Empty(), "a graphic that was read has pixels");
+  if (std::int64_t{graphic->Width()} * graphic->Height() > MostPixelsDrawn) return 0;
   const platform::TBitmap pixels = graphic->Pixels();
   if (graphic->GraphicType() != TQuibGraphicType::grJpeg || !pixels.Empty()) {
     fuzz::Require(pixels.Width() == graphic->Width() && pixels.Height() == graphic->Height(),
                   "the pixels are of the size the graphic reports");
   }
-  if (std::int64_t{graphic->Width()} * graphic->Height() > MostPixelsDrawn) return 0;
 
   std::ostringstream out;
   fuzzing::TMemoryPdfQuib quib(out);

@@ -6,6 +6,7 @@
 #include "platform/JpegCodec.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 // clang-format off
@@ -14,6 +15,10 @@
 
 namespace platform {
 namespace {
+
+// Pixels one byte of a JPEG file can stand for, with a wide margin: a block
+// of 64 pixels takes at least about 4 bits.
+constexpr std::uint64_t MostPixelsPerByte = 1024;
 
 struct TJpegError {
   jpeg_error_mgr Manager;  // first, so that the library's pointer is ours
@@ -143,6 +148,10 @@ std::optional<TBitmap> DecodeJpeg(std::span<const std::uint8_t> aFile) {
       info.image_height > static_cast<JDIMENSION>(TBitmap::MaxSide)) {
     return std::nullopt;
   }
+  // Even a picture of one flat colour takes some bits for every block of 8
+  // by 8 pixels; a file far smaller than its size says is broken off or
+  // made up, and is not given the memory its size asks for.
+  if (std::uint64_t{info.image_width} * info.image_height > aFile.size() * MostPixelsPerByte) return std::nullopt;
   TBitmap bitmap(static_cast<int>(info.image_width), static_cast<int>(info.image_height), TPixelFormat::pf24bit);
   if (bitmap.Empty()) return std::nullopt;
   if (!decompressor.DecodeInto(bitmap.ScanLine(0).data(), bitmap.Stride())) return std::nullopt;

@@ -20,8 +20,9 @@ struct TJpegInfo {
 
 // nullopt for bytes that are no JPEG file the library reads.
 std::optional<TJpegInfo> ReadJpegInfo(std::span<const std::uint8_t> aFile);
-// The pixels, pf24bit (greyscale and CMYK files too); nullopt for a file
-// that cannot be decoded whole or whose size is beyond TBitmap's limits.
+// The pixels, pf24bit (greyscale files too); nullopt for a file that
+// cannot be decoded, a CMYK file, one whose size is beyond TBitmap's
+// limits, or one far too short for the size it declares.
 std::optional<TBitmap> DecodeJpeg(std::span<const std::uint8_t> aFile);
 // The bitmap as a baseline JPEG file at aQuality (0..100); greyscale for
 // Grey. Empty for an empty bitmap or a failure of the library.

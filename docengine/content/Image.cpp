@@ -175,6 +175,62 @@ void TQuibImage::RequireAlphaChannel(std::string_view aFeatureName, TAlphaChanne
 
 void TQuibImage::LoadAlphaChannel() { RequireAlphaChannel("LoadAlphaChannel", TAlphaChannelKind::akNative); }
 
+TQuibImageProcessor_ApplyMask& TQuibImage::AddMask(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2,
+                                                   std::int32_t aY2, TImageMaskMode aMode,
+                                                   std::int32_t aMasterOpacity) {
+  RequireAlphaChannel("ApplyMask", TAlphaChannelKind::akAdded);
+  auto processor = std::make_unique<TQuibImageProcessor_ApplyMask>(*this);
+  processor->X1 = aX1;
+  processor->Y1 = aY1;
+  processor->X2 = aX2;
+  processor->Y2 = aY2;
+  processor->Mode = aMode;
+  processor->MasterOpacity = aMasterOpacity;
+  TQuibImageProcessor_ApplyMask& added = *processor;
+  FProcessors.push_back(std::move(processor));
+  return added;
+}
+
+void TQuibImage::ApplyMask(const TQuibVariant& aMask, std::int32_t aX, std::int32_t aY, TImageMaskMode aMode,
+                           std::int32_t aMasterOpacity) {
+  AddMask(aX, aY, 0, 0, aMode, aMasterOpacity).Mask = aMask;
+}
+
+void TQuibImage::ApplyMask(const TQuibVariant& aMask, std::int32_t aX1, std::int32_t aY1, std::int32_t aX2,
+                           std::int32_t aY2, TImageMaskMode aMode, std::int32_t aMasterOpacity) {
+  AddMask(aX1, aY1, aX2, aY2, aMode, aMasterOpacity).Mask = aMask;
+}
+
+void TQuibImage::ApplyMask(TQuibSourceObject& aMaskObject, std::int32_t aX, std::int32_t aY, TImageMaskMode aMode,
+                           std::int32_t aMasterOpacity) {
+  AddMask(aX, aY, 0, 0, aMode, aMasterOpacity).MaskObject = &aMaskObject;
+}
+
+void TQuibImage::ApplyMask(TQuibSourceObject& aMaskObject, std::int32_t aX1, std::int32_t aY1, std::int32_t aX2,
+                           std::int32_t aY2, TImageMaskMode aMode, std::int32_t aMasterOpacity) {
+  AddMask(aX1, aY1, aX2, aY2, aMode, aMasterOpacity).MaskObject = &aMaskObject;
+}
+
+void TQuibImage::MakeTransparent() {
+  RequireAlphaChannel("MakeTransparent", TAlphaChannelKind::akAdded);
+  FProcessors.push_back(std::make_unique<TQuibImageProcessor_MakeTransparent>(*this));
+}
+
+void TQuibImage::MakeTransparent(platform::TColor aColor, std::int32_t aColorRange) {
+  const TAlphaChannelKind kind = AlphaChannelKind();
+  RequireAlphaChannel("MakeTransparent", TAlphaChannelKind::akAdded);
+  if (aColorRange < 0 || aColorRange > 255) {
+    // A refused call leaves the image as it was.
+    SetAlphaChannelKind(kind);
+    RaiseQuibError(TQuibMessage::InvalidArgument, "ColorRange", "MakeTransparent");
+  }
+  auto processor = std::make_unique<TQuibImageProcessor_MakeTransparent>(*this);
+  processor->AutoTransparentColor = false;
+  processor->TransparentColor = aColor;
+  processor->Range = static_cast<std::uint8_t>(aColorRange);
+  FProcessors.push_back(std::move(processor));
+}
+
 std::unique_ptr<TBitmap> TQuibImage::GetBitmap() {
   if (Status() == TStatus::stAssigned) CheckAndLoad();
   TQuibImageResource* resource = GetImageResource();
@@ -224,6 +280,7 @@ void TQuibImage::DoAssign(const TQuibVariant& aSource, TQuibSourceObject* aSourc
                           TQuibVisualObjectSourceKind aSourceKind) {
   TQuibCustomImage::DoAssign(aSource, aSourceObject, aDriverClass, aSelection, aSourceKind);
   // A new source starts without masks.
+  FProcessors.clear();
   SetAlphaChannelKind(TAlphaChannelKind::akNone);
 }
 

@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "companions/QuibCompanionApi.h"
 #include "docengine/core/objects/VisualObject.h"
+#include "docengine/content/ImageProcessors.h"
 #include "docengine/core/streams/CompressionScheme.h"
 
 namespace quib {
@@ -72,6 +74,23 @@ class TQuibImage : public TQuibCustomImage {
   // bitmap ("061" at load otherwise). "056" locked, "051" below PDF 1.4,
   // "052" in PDF/A.
   void LoadAlphaChannel();
+  // A mask laid over the image from its top left corner (aX, aY), or over
+  // the rectangle, given as a source (a value or file name) or an object.
+  // The checks of LoadAlphaChannel, then an alpha channel is added.
+  void ApplyMask(const TQuibVariant& aMask, std::int32_t aX, std::int32_t aY, TImageMaskMode aMode,
+                 std::int32_t aMasterOpacity);
+  void ApplyMask(const TQuibVariant& aMask, std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                 TImageMaskMode aMode, std::int32_t aMasterOpacity);
+  void ApplyMask(TQuibSourceObject& aMaskObject, std::int32_t aX, std::int32_t aY, TImageMaskMode aMode,
+                 std::int32_t aMasterOpacity);
+  void ApplyMask(TQuibSourceObject& aMaskObject, std::int32_t aX1, std::int32_t aY1, std::int32_t aX2,
+                 std::int32_t aY2, TImageMaskMode aMode, std::int32_t aMasterOpacity);
+  // The bottom left pixel's colour, within 10 each way, becomes transparent;
+  // or aColor within aColorRange ("041" outside 0 to 255).
+  void MakeTransparent();
+  void MakeTransparent(platform::TColor aColor, std::int32_t aColorRange);
+  // The processors in the order they were made; a new source drops them.
+  const std::vector<std::unique_ptr<TQuibImageProcessor>>& Processors() const { return FProcessors; }
   // The pixels as they will be encoded, in a bitmap of the caller's; an
   // empty one for an empty object.
   std::unique_ptr<TBitmap> GetBitmap();
@@ -110,9 +129,12 @@ class TQuibImage : public TQuibCustomImage {
  private:
   // The checks of the alpha features, then the kind raised to aKind.
   void RequireAlphaChannel(std::string_view aFeatureName, TAlphaChannelKind aKind);
+  TQuibImageProcessor_ApplyMask& AddMask(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                                         TImageMaskMode aMode, std::int32_t aMasterOpacity);
 
   std::int32_t FCompressionParam = 0;
   TCompressionScheme FCompressionScheme = TCompressionScheme::csAuto;
+  std::vector<std::unique_ptr<TQuibImageProcessor>> FProcessors;
   std::string FVideoFileName;
   QuibVideo* FVideo = nullptr;
   std::int32_t FVideoFrameCount = 0;

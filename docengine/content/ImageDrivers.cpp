@@ -171,11 +171,43 @@ void TQuibCustomImageDriver::LoadFromValue(const TQuibVariant& /*aValue*/, TGrap
 TQuibImage& TQuibImageDriver::Image() const { return static_cast<TQuibImage&>(VisualObject()); }
 
 void TQuibImageDriver::ProcessGraphic(std::unique_ptr<TGraphic>& aGraphic) {
-  if (Image().AlphaChannelKind() != TAlphaChannelKind::akNative) return;
-  const auto* bitmap = dynamic_cast<const TBitmap*>(aGraphic.get());
-  if (bitmap == nullptr || bitmap->PixelFormat() != platform::TPixelFormat::pf32bit) {
-    RaiseQuibError(TQuibMessage::NoAlphaChannel, Description());
+  TQuibImage& image = Image();
+  const bool native = image.AlphaChannelKind() == TAlphaChannelKind::akNative;
+  if (native) {
+    const auto* bitmap = dynamic_cast<const TBitmap*>(aGraphic.get());
+    if (bitmap == nullptr || bitmap->PixelFormat() != platform::TPixelFormat::pf32bit) {
+      RaiseQuibError(TQuibMessage::NoAlphaChannel, Description());
+    }
   }
+  if (image.Processors().empty()) return;
+
+  // The library takes a bitmap, an icon or a metafile; a JPEG picture goes
+  // as the bitmap of its pixels.
+  std::vector<std::uint8_t> bytes;
+  std::int32_t kind = static_cast<std::int32_t>(aGraphic->GraphicType());
+  if (aGraphic->GraphicType() == TQuibGraphicType::grJpeg) {
+    bytes = aGraphic->Pixels().ToBmp();
+    kind = static_cast<std::int32_t>(TQuibGraphicType::grBitmap);
+  } else {
+    bytes = aGraphic->SaveToBytes();
+  }
+  const TQuibAdvFeaturesEntries& lib = LoadQuibAdvFeatures();
+  struct TWorkingImage {
+    const TQuibAdvFeaturesEntries& lib;
+    QuibAdvImage* image;
+    ~TWorkingImage() { lib.QuibAdvFeatures_Free(image); }
+  } work{lib, lib.QuibAdvFeatures_CreateFromGraphic(QuibGraphic{QuibBytes{bytes.data(), bytes.size()}, kind})};
+  if (work.image == nullptr) RaiseQuibError(TQuibMessage::ImageFormatNotSupported, Description());
+  if (!native && lib.QuibAdvFeatures_ResetAlpha(work.image, 255) == 0) {
+    RaiseQuibError(TQuibMessage::ImageFormatNotSupported, Description());
+  }
+  for (const std::unique_ptr<TQuibImageProcessor>& processor : image.Processors()) processor->Process(work.image);
+  QuibOutBytes processed{};
+  const bool given = lib.QuibAdvFeatures_GetBitmap(work.image, &processed) != 0;
+  const std::vector<std::uint8_t> result = TakeOutBytes(processed);
+  auto bitmap = std::make_unique<TBitmap>();
+  if (!given || !bitmap->LoadFromBytes(result)) RaiseQuibError(TQuibMessage::ImageFormatNotSupported, Description());
+  aGraphic = std::move(bitmap);
 }
 
 // ---- The kinds ----------------------------------------------------------------------------

@@ -446,6 +446,64 @@ TEST_F(ImageTest, TheSourcesOwnAlphaChannelNeedsA32BitBitmapAndALayer) {
   Close();
 }
 
+TEST_F(ImageTest, MakeTransparentClearsItsColourAndNeedsALayer) {
+  quib.SetPDFVersion(TPDFVersion::vsPDF14);
+  Open();
+  // Blue on the left, red on the right: the automatic colour is the bottom
+  // left pixel's.
+  platform::TBitmap pixels = TwoColours(6, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 6; ++x) pixels.SetPixel(x, y, x < 3 ? Blue : Red);
+  }
+  TBitmap graphic(pixels);
+  TQuibImage& refused = Pdf().CreateImage();
+  refused.Assign(graphic);
+  try {
+    refused.MakeTransparent(Red, 256);
+    ADD_FAILURE() << "a colour range of 256 was taken";
+  } catch (const EQuibError& error) {
+    EXPECT_EQ(error.ErrorNo(), 41);
+    EXPECT_EQ(error.Param1(), "ColorRange");
+    EXPECT_EQ(error.Param2(), "MakeTransparent");
+  }
+  // A refused call leaves the image as it was.
+  EXPECT_EQ(refused.AlphaChannelKind(), TAlphaChannelKind::akNone);
+  EXPECT_TRUE(refused.Processors().empty());
+
+  TQuibImage& automatic = Pdf().CreateImage();
+  automatic.Assign(graphic);
+  automatic.MakeTransparent();
+  automatic.CheckAndLoad();
+  std::unique_ptr<TBitmap> result = automatic.GetBitmap();
+  ASSERT_EQ(result->Bitmap().PixelFormat(), TPixelFormat::pf32bit);
+  EXPECT_EQ(result->Bitmap().Alpha(0, 0), 0);
+  EXPECT_EQ(result->Bitmap().Alpha(5, 1), 255);
+  EXPECT_EQ(result->Bitmap().Pixel(5, 1), Red);
+
+  TQuibImage& chosen = Pdf().CreateImage();
+  chosen.Assign(graphic);
+  chosen.MakeTransparent(Red, 0);
+  chosen.CheckAndLoad();
+  result = chosen.GetBitmap();
+  EXPECT_EQ(result->Bitmap().Alpha(0, 0), 255);
+  EXPECT_EQ(result->Bitmap().Alpha(5, 1), 0);
+
+  // Without processors the same bitmap is a resource of its own.
+  TQuibImage& plain = Loaded(graphic, csAuto);
+  EXPECT_NE(plain.GetResource(), automatic.GetResource());
+  EXPECT_NE(plain.GetResource(), chosen.GetResource());
+  EXPECT_FALSE(plain.GetImageResource()->HasAlphaChannel());
+  EXPECT_TRUE(chosen.GetImageResource()->HasAlphaChannel());
+
+  // Put where no layer is drawn: refused.
+  EXPECT_EQ(ErrorOf([&] { automatic.Put(10, 10); }), 50);
+  // A new source starts without them.
+  chosen.Assign(graphic);
+  EXPECT_TRUE(chosen.Processors().empty());
+  EXPECT_EQ(chosen.AlphaChannelKind(), TAlphaChannelKind::akNone);
+  Close();
+}
+
 TEST_F(ImageTest, AReplayPutsTheRecordedPictureAgain) {
   const fs::path file = SaveBitmap("replayed.bmp", TwoColours(30, 10));
   quib.CreateRecorder();

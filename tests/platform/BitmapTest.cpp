@@ -95,6 +95,20 @@ TEST(BitmapTest, JpegFilesKeepSizeAndColourWithinTheLossOfTheQuality) {
   const std::vector<std::uint8_t> grey = EncodeJpeg(bitmap, 50, true);
   EXPECT_EQ(ReadJpegInfo(grey)->Components, 1);
   EXPECT_FALSE(DecodeJpeg(std::span(colour).first(10)).has_value());
+  // A header that claims a picture of 16000 by 16000 pixels over a few
+  // bytes of data is not given the memory for it.
+  std::vector<std::uint8_t> claimed = colour;
+  for (std::size_t i = 0; i + 8 < claimed.size(); ++i) {
+    if (claimed[i] == 0xFF && claimed[i + 1] == 0xC0) {  // start of frame: height, then width
+      claimed[i + 5] = 0x3E;
+      claimed[i + 6] = 0x80;
+      claimed[i + 7] = 0x3E;
+      claimed[i + 8] = 0x80;
+      break;
+    }
+  }
+  ASSERT_EQ(ReadJpegInfo(claimed)->Width, 16000);
+  EXPECT_FALSE(DecodeJpeg(claimed).has_value());
   EXPECT_FALSE(ReadJpegInfo(std::vector<std::uint8_t>{0xFF, 0xD8, 0x00}).has_value());
   EXPECT_TRUE(EncodeJpeg(TBitmap(), 90, false).empty());
 }
