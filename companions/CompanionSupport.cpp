@@ -60,4 +60,14 @@ void TraceEntry(const char* entry) {
   ::close(fd);
 }
 
+bool HandOut(std::span<const std::uint8_t> bytes, QuibOutBytes* out) {
+  HandOutNothing(out);
+  if (out == nullptr || bytes.empty()) return false;
+  auto* data = static_cast<std::uint8_t*>(std::malloc(bytes.size()));
+  if (data == nullptr) return false;
+  std::memcpy(data, bytes.data(), bytes.size());
+  *out = QuibOutBytes{data, bytes.size()};
+  return true;
+}
+
 }  // namespace quib::companions

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <span>
 #include <string_view>
 
 #include "companions/QuibCompanionApi.h"
@@ -34,6 +35,10 @@ bool AnswerLibInit(std::string_view libraryName, std::string_view details, const
 inline void HandOutNothing(QuibOutBytes* out) {
   if (out != nullptr) *out = QuibOutBytes{nullptr, 0};
 }
+
+// Hands a copy of the bytes out in a block of malloc's, which the caller
+// frees; false, nothing handed out, without a block to fill or memory.
+bool HandOut(std::span<const std::uint8_t> bytes, QuibOutBytes* out);
 
 // "<folder>/<fileName>", without doubling a separator the folder ends with.
 std::string JoinFolder(std::string_view folder, std::string_view fileName);

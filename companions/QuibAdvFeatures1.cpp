@@ -17,10 +17,19 @@
 #include <unistd.h>
 
 #include <array>
+#include <new>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 
+#include "companions/AdvImages.h"
 #include "companions/CompanionSupport.h"
+
+// A working image: 32-bit pixels with alpha.
+struct QuibAdvImage {
+  platform::TBitmap Pixels;
+};
 
 namespace {
 
@@ -119,9 +128,13 @@ QuibAdvImage* QuibAdvFeatures_CreateAlphaShadow(const QuibAdvImage*, int32_t) {
   return nullptr;
 }
 
-QuibAdvImage* QuibAdvFeatures_CreateFromGraphic(QuibGraphic) {
+QuibAdvImage* QuibAdvFeatures_CreateFromGraphic(QuibGraphic graphic) {
   QUIB_ENTRY();
-  return nullptr;
+  if (graphic.Bytes.Data == nullptr) return nullptr;
+  std::optional<platform::TBitmap> pixels =
+      quib::companions::WorkingImageOf({graphic.Bytes.Data, graphic.Bytes.Size}, graphic.Kind);
+  if (!pixels) return nullptr;
+  return new (std::nothrow) QuibAdvImage{std::move(*pixels)};
 }
 
 QuibBool QuibAdvFeatures_DrawTo(const QuibAdvImage*, QuibAdvImage*, QuibRect, int32_t, int32_t) {
@@ -134,22 +147,26 @@ QuibBool QuibAdvFeatures_DrawToCanvas(const QuibAdvImage*, QuibPixels*, QuibRect
   return 0;
 }
 
-void QuibAdvFeatures_Free(QuibAdvImage*) { QUIB_ENTRY(); }
+void QuibAdvFeatures_Free(QuibAdvImage* image) {
+  QUIB_ENTRY();
+  delete image;
+}
 
-QuibBool QuibAdvFeatures_GetBitmap(const QuibAdvImage*, QuibOutBytes* bitmap) {
+QuibBool QuibAdvFeatures_GetBitmap(const QuibAdvImage* image, QuibOutBytes* bitmap) {
   QUIB_ENTRY();
   quib::companions::HandOutNothing(bitmap);
-  return 0;
+  if (image == nullptr) return 0;
+  return quib::companions::HandOut(image->Pixels.ToBmp(), bitmap) ? 1 : 0;
 }
 
-int32_t QuibAdvFeatures_GetHeight(const QuibAdvImage*) {
+int32_t QuibAdvFeatures_GetHeight(const QuibAdvImage* image) {
   QUIB_ENTRY();
-  return 0;
+  return image != nullptr ? image->Pixels.Height() : 0;
 }
 
-int32_t QuibAdvFeatures_GetWidth(const QuibAdvImage*) {
+int32_t QuibAdvFeatures_GetWidth(const QuibAdvImage* image) {
   QUIB_ENTRY();
-  return 0;
+  return image != nullptr ? image->Pixels.Width() : 0;
 }
 
 QuibBool QuibAdvFeatures_MakeAlphaFromLuminosity(QuibAdvImage*) {
@@ -162,14 +179,19 @@ QuibBool QuibAdvFeatures_MakeOpaqueExceptForColor(QuibAdvImage*, uint32_t) {
   return 0;
 }
 
-QuibBool QuibAdvFeatures_MakeTransparent(QuibAdvImage*, QuibBool, uint32_t, int32_t) {
+QuibBool QuibAdvFeatures_MakeTransparent(QuibAdvImage* image, QuibBool automaticColor, uint32_t color,
+                                         int32_t range) {
   QUIB_ENTRY();
-  return 0;
+  if (image == nullptr || range < 0 || range > 255) return 0;
+  quib::companions::MakeTransparent(image->Pixels, automaticColor != 0, color, range);
+  return 1;
 }
 
-QuibBool QuibAdvFeatures_ResetAlpha(QuibAdvImage*, uint8_t) {
+QuibBool QuibAdvFeatures_ResetAlpha(QuibAdvImage* image, uint8_t alpha) {
   QUIB_ENTRY();
-  return 0;
+  if (image == nullptr) return 0;
+  quib::companions::ResetAlpha(image->Pixels, alpha);
+  return 1;
 }
 
 QuibBool QuibAdvFeatures_SaveToColorAndAlphaFiles(const QuibAdvImage*, const char*, const char*) {

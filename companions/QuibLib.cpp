@@ -5,7 +5,12 @@
 // failure result, which their callers report as an error; none of them
 // pretends to succeed.
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "companions/CompanionSupport.h"
+#include "companions/ImageFiles.h"
 #include "companions/TiffPages.h"
 
 namespace {
@@ -67,11 +72,16 @@ QuibCompressContext* QuibLib_CompressInit(void) {
   return nullptr;
 }
 
-QuibBool QuibLib_LoadImage(const char*, int32_t, QuibBool, int32_t* itemCount, QuibOutBytes* bitmap) {
+QuibBool QuibLib_LoadImage(const char* fileName, int32_t pageIndex, QuibBool wantAlpha, int32_t* itemCount,
+                           QuibOutBytes* bitmap) {
   QUIB_ENTRY();
   ClearCount(itemCount);
   quib::companions::HandOutNothing(bitmap);
-  return 0;
+  std::int32_t pages = 0;
+  const std::optional<std::vector<std::uint8_t>> loaded =
+      quib::companions::ReadImageFile(fileName, pageIndex, wantAlpha != 0, pages);
+  if (itemCount != nullptr) *itemCount = pages;
+  return loaded && quib::companions::HandOut(*loaded, bitmap) ? 1 : 0;
 }
 
 void QuibLib_VideoClose(QuibVideo*) { QUIB_ENTRY(); }

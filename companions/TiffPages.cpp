@@ -1,5 +1,6 @@
 // Adding a bitmap as the last page of a TIFF file: the page's form and
-// compression, its writing through libtiff, and the file replaced whole.
+// compression, its writing through libtiff, and the file replaced whole;
+// and one page of a TIFF file read as a bitmap.
 
 #include "companions/TiffPages.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdarg>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,11 +21,15 @@
 #include <utility>
 #include <vector>
 
-#include "companions/BmpImage.h"
+#include "platform/Bitmap.h"
+#include "platform/BmpImage.h"
 #include "companions/QuibCompanionApi.h"
 #include "platform/WholeFile.h"
 
 namespace quib::companions {
+
+using platform::TBmpImage;
+using platform::TRgb;
 
 namespace {
 
@@ -393,6 +399,46 @@ bool AddBitmapToTiff(std::span<const std::uint8_t> bitmap, const char* fileName,
   // Set last, after every clean-up that could change it.
   errno = added ? 0 : reason;
   return added;
+}
+
+}  // namespace quib::companions
+
+namespace quib::companions {
+
+std::optional<std::vector<std::uint8_t>> ReadTiffPage(const char* fileName, std::int32_t pageIndex, bool wantAlpha,
+                                                      std::int32_t& pageCount) {
+  pageCount = 0;
+  if (fileName == nullptr) return std::nullopt;
+  const TOpenOptions options = QuietOptions();
+  std::unique_ptr<TIFF, void (*)(TIFF*)> tif(TIFFOpenExt(fileName, "r", options.get()), TIFFClose);
+  if (!tif) return std::nullopt;
+  const tdir_t pages = TIFFNumberOfDirectories(tif.get());
+  pageCount = static_cast<std::int32_t>(std::min<tdir_t>(pages, std::numeric_limits<std::int32_t>::max()));
+  if (pageIndex < 0 || static_cast<tdir_t>(pageIndex) >= pages) return std::nullopt;
+  if (TIFFSetDirectory(tif.get(), static_cast<tdir_t>(pageIndex)) != 1) return std::nullopt;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+  if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(platform::TBitmap::MaxSide) ||
+      height > static_cast<std::uint32_t>(platform::TBitmap::MaxSide) ||
+      std::int64_t{width} * height > platform::TBitmap::MaxPixels) {
+    return std::nullopt;
+  }
+  std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
+  if (TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0) != 1) {
+    return std::nullopt;
+  }
+  platform::TBitmap bitmap(static_cast<int>(width), static_cast<int>(height),
+                           wantAlpha ? platform::TPixelFormat::pf32bit : platform::TPixelFormat::pf24bit);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint32_t pixel = raster[static_cast<std::size_t>(y) * width + x];
+      const platform::TColor colour = TIFFGetR(pixel) | TIFFGetG(pixel) << 8 | TIFFGetB(pixel) << 16;
+      bitmap.SetPixel(static_cast<int>(x), static_cast<int>(y), colour, static_cast<std::uint8_t>(TIFFGetA(pixel)));
+    }
+  }
+  return bitmap.ToBmp();
 }
 
 }  // namespace quib::companions

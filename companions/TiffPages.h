@@ -1,6 +1,7 @@
 #pragma once
-// Pages of multi-page TIFF files, written with libtiff: each call adds one
-// bitmap as the last page of a file, making the file when there is none.
+// Pages of multi-page TIFF files through libtiff: each call adds one bitmap
+// as the last page of a file, making the file when there is none, or reads
+// one page as a bitmap.
 //
 // A page is written whole or not at all: the file with its new page is
 // written under a temporary name beside it and then takes the file's name,
@@ -8,7 +9,9 @@
 // the writing ends.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace quib::companions {
 
@@ -19,5 +22,13 @@ namespace quib::companions {
 // reason, or 0 when the failure was no system call's.
 bool AddBitmapToTiff(std::span<const std::uint8_t> bitmap, const char* fileName, std::int32_t compressionScheme,
                      std::int32_t options);
+
+// Page pageIndex (from 0) of a TIFF file, whatever its form, as the bytes
+// of a BMP file: 32-bit with the page's alpha when wantAlpha, else 24-bit.
+// pageCount gets the file's number of pages (0 when it is no TIFF file);
+// nullopt for a page that is not there or cannot be read, or of more pixels
+// than a bitmap takes.
+std::optional<std::vector<std::uint8_t>> ReadTiffPage(const char* fileName, std::int32_t pageIndex, bool wantAlpha,
+                                                      std::int32_t& pageCount);
 
 }  // namespace quib::companions

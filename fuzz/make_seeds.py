@@ -94,6 +94,37 @@ BITMAPS = {
 }
 
 
+# ---- Image files of the image object ---------------------------------------------
+
+def icon(width, height, bits, palette=0):
+    """An icon file of one image: a bitmap of twice the height (colours,
+    then the one-bit mask, its left column transparent)."""
+    stride = (width * bits + 31) // 32 * 4
+    mask_stride = (width + 31) // 32 * 4
+    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, bits, BI_RGB, 0, 0, 0, palette, 0)
+    colours = bytes((i * 53) % 256 for i in range(palette * 4))
+    pixels = bytes((i * 29 + 7) % 256 for i in range(stride * height))
+    mask = b"".join(bytes((0x80,)) + bytes(mask_stride - 1) for _ in range(height))
+    image = header + colours + pixels + mask
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", width, height, palette, 0, 1, bits,
+                                                          len(image), 6 + 16)
+    return directory + image
+
+
+# The first byte is the kind (0 bitmap, 1 icon, 2 JPEG), the second the
+# compression mode (0 none, 1 zlib, 2 JPEG). The JPEG seeds (colour.jpg.bin,
+# grey.jpg.bin) were written by the engine's own encoder and are kept as
+# they are.
+IMAGE_FILES = {
+    "bitmap-24bit-zlib.bin": bytes((0, 1)) + BITMAPS["info-24bit.bmp"],
+    "bitmap-1bit-none.bin": bytes((0, 0)) + BITMAPS["black-white-1bit.bmp"],
+    "bitmap-8bit-jpeg.bin": bytes((0, 2)) + BITMAPS["info-8bit-top-down.bmp"],
+    "bitmap-32bit-alpha-zlib.bin": bytes((0, 1)) + BITMAPS["v5-32bit-alpha-masks.bmp"],
+    "icon-32bit.bin": bytes((1, 1)) + icon(3, 2, 32),
+    "icon-4bit-mask.bin": bytes((1, 2)) + icon(5, 3, 4, palette=16),
+}
+
+
 # ---- TIFF files ------------------------------------------------------------------
 
 def tiff(pages, big_endian=False, bigtiff=False, loop=False):
@@ -355,6 +386,8 @@ def font_seeds(source):
 def main():
     for name, data in BITMAPS.items():
         write("BmpImage", name, data)
+    for name, data in IMAGE_FILES.items():
+        write("ImageFile", name, data)
     for name, data in TIFF_PAGES.items():
         write("TiffPages", name, data)
     for name, data in INI_FILES.items():

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "docengine/content/Image.h"
+#include "docengine/content/ImageDrivers.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
 #include "docengine/core/document/TextOutLayout.h"
@@ -26,15 +28,22 @@ struct TContentRegistrations {
   TDriverClassRegistration TextComposite{TQuibTextDriver_Composite::RegistryIndex,
                                          TQuibTextDriver_Composite::ClassInfo};
   TTextOutLayoutRegistration TextOut{TQuibText::LayOutCanvasText};
-  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText>();
+  TVisualObjectClassRegistration Image{TQuibImage::ClassInfo};
+  TDriverClassRegistration ImageBitmap{ImageDriverBitmapIndex, TQuibImageDriver_Bitmap::ClassInfo};
+  TDriverClassRegistration ImageIcon{ImageDriverIconIndex, TQuibImageDriver_Icon::ClassInfo};
+  TDriverClassRegistration ImageJpeg{ImageDriverJpegIndex, TQuibImageDriver_Jpeg::ClassInfo};
+  TDriverClassRegistration ImageExternal{ImageDriverExternalIndex, TQuibImageDriver_External::ClassInfo};
+  TDriverClassRegistration ImageVideo{ImageDriverVideoIndex, TQuibImageDriver_Video::ClassInfo};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage>();
 
-  // The replay of each of a class's records.
-  template <class T>
+  // The replay of each of the classes' records.
+  template <class... T>
   static std::vector<std::unique_ptr<TContentReplayRegistration>> ReplaysOf() {
     std::vector<std::unique_ptr<TContentReplayRegistration>> replays;
-    for (const TQuibOpCode op : T::ReplayedOpCodes) {
-      replays.push_back(std::make_unique<TContentReplayRegistration>(op, &T::ReplayRecord));
-    }
+    const auto add = [&replays](const auto& opCodes, TContentReplayFunction replay) {
+      for (const TQuibOpCode op : opCodes) replays.push_back(std::make_unique<TContentReplayRegistration>(op, replay));
+    };
+    (add(T::ReplayedOpCodes, &T::ReplayRecord), ...);
     return replays;
   }
 };

@@ -19,6 +19,7 @@ quib_add_test_companion(QuibAdvSecurity_traced traced QuibAdvSecurity QuibAdvSec
 target_sources(QuibAdvSecurity_traced PRIVATE ${QUIB_COMPANION_SOURCES}/CertificateFiles.cpp)
 target_link_libraries(QuibAdvSecurity_traced PRIVATE QuibAdvSecurityPdf)
 target_link_libraries(QuibAdvFeatures1_traced PRIVATE PkgConfig::LCMS2)
+target_link_libraries(QuibAdvFeatures1_traced PRIVATE QuibAdvFeaturesImages)
 # Another version than the component's.
 quib_add_test_companion(QuibLib_wrong_version wrong-version QuibLib QuibLib.cpp QUIB_REPORTED_VERSION="4.01")
 quib_add_test_companion(QuibAdvFeatures2_wrong_version wrong-version QuibAdvFeatures2 QuibAdvFeatures2.cpp
@@ -32,6 +33,10 @@ quib_add_test_companion(QuibLib_missing_entry missing-entry QuibLib QuibLib.cpp
 # Every build of QuibLib writes TIFF pages.
 foreach(quib_lib_build QuibLib_traced QuibLib_wrong_version QuibLib_refused QuibLib_missing_entry)
   target_link_libraries(${quib_lib_build} PRIVATE QuibLibTiffPages)
+endforeach()
+# And reads image files.
+foreach(quib_lib_build QuibLib_traced QuibLib_wrong_version QuibLib_refused QuibLib_missing_entry)
+  target_link_libraries(${quib_lib_build} PRIVATE QuibLibImageFiles)
 endforeach()
 
 add_custom_target(companion_test_libraries DEPENDS

@@ -312,6 +312,8 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   range(TQuibOpCode::Trigger, TQuibOpCode::DefineLayerTopic);
   // The records of each kind of content object.
   range(TQuibOpCode::ImageSource, TQuibOpCode::RadioLayout);
+  // An image's load is replayed.
+  expected.erase(TQuibOpCode::ImageSource);
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);

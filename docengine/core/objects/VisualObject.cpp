@@ -312,6 +312,10 @@ std::int32_t TQuibVisualObject::GetItemCount() {
   return FItemCount;
 }
 
+void TQuibVisualObject::PaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) {
+  if (Canvas().CanOutput()) Canvas().DoPaintGraphic(aResource, aGraphic, aRect);
+}
+
 // ---- Data fields ------------------------------------------------------------------------
 
 void TQuibVisualObject::Bind(const TQuibVariant& /*aFieldID*/) {

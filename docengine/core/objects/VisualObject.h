@@ -32,6 +32,7 @@
 
 namespace quib {
 
+class TGraphic;
 class TQuibCanvas;
 class TQuibResource;
 struct TDecodedRecord;
@@ -275,6 +276,9 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   static void DrawTextOnCanvas(TQuibCanvas& aCanvas, std::int32_t aX, std::int32_t aY, std::u16string_view aText);
   // The link and the named location of the drawn object.
   void WriteLinkAndLocation();
+  // Paints a graphic of a resource into aRect through the canvas's
+  // painting hook, while the canvas outputs.
+  void PaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect);
 
  private:
   // The put from its checks to its closing, without the page feed of a

@@ -1,11 +1,13 @@
-#include "companions/BmpImage.h"
+#include "platform/BmpImage.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 
-namespace quib::companions {
+#include "platform/LittleEndianReader.h"
+
+namespace platform {
 
 namespace {
 
@@ -20,26 +22,6 @@ enum : std::uint32_t { BI_RGB = 0, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6 };
 
 constexpr double InchesPerMetre = 0.0254;
 
-// Little-endian reads that fail instead of reading past the bytes.
-class TByteReader {
- public:
-  explicit TByteReader(std::span<const std::uint8_t> bytes) : FBytes(bytes) {}
-
-  bool Has(std::size_t offset, std::size_t count) const {
-    return offset <= FBytes.size() && count <= FBytes.size() - offset;
-  }
-  std::uint16_t U16(std::size_t offset) const {
-    return static_cast<std::uint16_t>(FBytes[offset] | FBytes[offset + 1] << 8);
-  }
-  std::uint32_t U32(std::size_t offset) const {
-    return static_cast<std::uint32_t>(FBytes[offset]) | static_cast<std::uint32_t>(FBytes[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(FBytes[offset + 2]) << 16 | static_cast<std::uint32_t>(FBytes[offset + 3]) << 24;
-  }
-  std::int32_t I32(std::size_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
-
- private:
-  std::span<const std::uint8_t> FBytes;
-};
 
 bool ValidBitCount(int bitCount) {
   return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
@@ -48,7 +30,7 @@ bool ValidBitCount(int bitCount) {
 }  // namespace
 
 std::optional<TBmpImage> TBmpImage::Read(std::span<const std::uint8_t> file) {
-  const TByteReader in(file);
+  const TLittleEndianReader in(file);
   if (!in.Has(0, FileHeaderSize + 4) || file[0] != 'B' || file[1] != 'M') return std::nullopt;
   const std::uint32_t pixelOffset = in.U32(10);
   const std::uint32_t headerSize = in.U32(FileHeaderSize);
@@ -178,4 +160,4 @@ void TBmpImage::RowColors(int y, std::span<TRgb> out) const {
   for (int x = 0; x < FWidth; ++x) out[static_cast<std::size_t>(x)] = PixelColor(row, x);
 }
 
-}  // namespace quib::companions
+}  // namespace platform
