@@ -302,11 +302,10 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   // Page counters and pictures of the canvas.
   range(TQuibOpCode::PageCounter, TQuibOpCode::PageCounter);
   range(TQuibOpCode::Picture, TQuibOpCode::Picture);
-  // Form fields, annotations, tabs, triggers and layers of the canvas.
+  // Form fields, annotations and tabs of the canvas.
   range(TQuibOpCode::DefineField, TQuibOpCode::SetAction);
-  range(TQuibOpCode::Annotation, TQuibOpCode::RubberStamp);
+  range(TQuibOpCode::Annotation, TQuibOpCode::Annotation);
   range(TQuibOpCode::DefineTab, TQuibOpCode::ClearTabs);
-  range(TQuibOpCode::Trigger, TQuibOpCode::DefineLayerTopic);
   // The records of each kind of content object.
   range(TQuibOpCode::TextSource, TQuibOpCode::RadioLayout);
   std::set<TQuibOpCode> missing;
