@@ -139,6 +139,20 @@ TEST_F(PdfCanvasCallsTest, AStampOnAPageBeforeTheStartPageIsNotReplayed) {
   EXPECT_EQ(text.find("NOT FOR PUBLIC RELEASE"), std::string::npos) << text;
 }
 
+TEST_F(PdfCanvasCallsTest, ADocumentProducedTwiceShowsItsStampOnce) {
+  // The counting pass records the stamp; the written pass draws it from
+  // that one record.
+  quib.SetWantPageCount(true);
+  Open();
+  Pdf().RubberStamp(100, 100, 400, 220, u"", TRubberStampType::rsApproved);
+  quib.NewPage();
+  const fs::path file = Save(Close());
+  ExpectValidPdf(file);
+  const std::string text = PdfText(file);
+  EXPECT_EQ(text.find("APPROVED"), text.rfind("APPROVED")) << text;
+  ExpectStampDrawn(file);
+}
+
 TEST_F(PdfCanvasCallsTest, EveryStampShowsItsWord) {
   Open();
   const std::vector<std::string> words = {"APPROVED",     "AS IS",        "CONFIDENTIAL",
@@ -292,6 +306,20 @@ TEST_F(PdfCanvasCallsTest, TriggersChainAndAreReplayed) {
     EXPECT_NE(original.find(entry), std::string::npos) << entry;
   }
   EXPECT_EQ(Replay(), original);
+}
+
+TEST_F(PdfCanvasCallsTest, AReplayFromALaterPageKeepsTheDocumentsTriggersNotThoseOfEarlierPages) {
+  OpenRecorded();
+  Pdf().Trigger(TDocumentEvent::evOnOpen, TQuibAction::acJavaScript, u"opened();");
+  Pdf().Trigger(TDocumentEvent::evOnOpenPage, TQuibAction::acJavaScript, u"firstPage();");
+  quib.NewPage();
+  Pdf().Trigger(TDocumentEvent::evOnOpenPage, TQuibAction::acJavaScript, u"secondPage();");
+  Close();
+  const std::string replayed = Replay(2);
+  ExpectValidPdf(Save(replayed));
+  EXPECT_NE(replayed.find("/JS(opened\\(\\);)"), std::string::npos);
+  EXPECT_NE(replayed.find("/JS(secondPage\\(\\);)"), std::string::npos);
+  EXPECT_EQ(replayed.find("firstPage"), std::string::npos);
 }
 
 // ---- Layer groups and topics -------------------------------------------------------------

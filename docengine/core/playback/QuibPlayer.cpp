@@ -513,8 +513,12 @@ QUIB_REPLAY(RubberStamp) {
   s.Canvas().RubberStamp(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.String(4),
                          s.EnumOperand<TRubberStampType>(r, 5));
 }
+// A document's triggers hold on every page; a page's belong to it alone,
+// and a page before the start page is not written.
 QUIB_REPLAY(Trigger) {
-  s.Canvas().Trigger(s.EnumOperand<TDocumentEvent>(r, 0), s.EnumOperand<TQuibAction>(r, 1), r.String(2));
+  const auto event = s.EnumOperand<TDocumentEvent>(r, 0);
+  if (IsPageEvent(event) && s.OnSkippedPage()) return;
+  s.Canvas().Trigger(event, s.EnumOperand<TQuibAction>(r, 1), r.String(2));
 }
 QUIB_REPLAY(DefineLayerGroup) { s.Canvas().DefineLayerGroup(r.String(0), r.String(1), r.Boolean(2)); }
 QUIB_REPLAY(DefineLayerTopic) { s.Canvas().DefineLayerTopic(r.String(0), r.Boolean(1)); }
