@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "docengine/core/document/Quib.h"
@@ -18,6 +19,16 @@ namespace {
 constexpr TColor StampColor = 255;  // red
 // The frame's width in tenths of a millimetre.
 constexpr double StampFrameTenths = 8;
+// The largest font size the font code rows measure.
+constexpr std::int32_t MaxStampFontSize = std::numeric_limits<std::uint16_t>::max();
+
+// Where a length starts that is centred between aFrom and aTo, kept to the
+// coordinates a page takes.
+std::int32_t Centred(std::int32_t aFrom, std::int32_t aTo, std::int32_t aLength) {
+  const std::int64_t start = (std::int64_t{aFrom} + aTo - aLength) / 2;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(start, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 
 }  // namespace
 
@@ -32,14 +43,20 @@ void TQuibCanvas::RubberStamp(std::int32_t aX1, std::int32_t aY1, std::int32_t a
   // line on each side, and half a line above and below.
   const double width = TextWidth(caption, TOutputChannel::chNone);
   const double height = TextHeight(caption);
-  const double scale = std::min((aX2 - aX1) / (width + height), (aY2 - aY1) / (2 * height));
+  const double scale =
+      std::min((static_cast<double>(aX2) - aX1) / (width + height), (static_cast<double>(aY2) - aY1) / (2 * height));
+  // Within the sizes a font is measured in, also for a rectangle far larger
+  // than any page or a font without height.
+  double fontSize = RenderingManager().FontSize() * scale;
+  if (!(fontSize >= 1)) fontSize = 1;
+  fontSize = std::min(fontSize, double{MaxStampFontSize});
   {
     // The stamp is recorded as one call; what draws it is not.
     const TRecordingScope notRecorded(FRecordingStates, false);
     const TSavedCanvasStyle saved(*this);
     TRenderingManager& style = RenderingManager();
     style.SetFontColor(StampColor);
-    style.SetFontSize(std::max(1, static_cast<int>(std::lround(style.FontSize() * scale))));
+    style.SetFontSize(static_cast<std::int32_t>(std::lround(fontSize)));
     style.SetFontBold(true);
     style.SetTextDirection(TTextDirection::diLeftToRight);
     style.SetBorderStyle(TQuibBorderStyle::brRect);
@@ -49,7 +66,7 @@ void TQuibCanvas::RubberStamp(std::int32_t aX1, std::int32_t aY1, std::int32_t a
     PaintBorder(frame, style);
     const std::int32_t captionWidth = TextWidth(caption, TOutputChannel::chNone);
     const std::int32_t captionHeight = TextHeight(caption);
-    TextOut((aX1 + aX2 - captionWidth) / 2, (aY1 + aY2 - captionHeight) / 2, caption);
+    TextOut(Centred(aX1, aX2, captionWidth), Centred(aY1, aY2, captionHeight), caption);
   }
   RecordCall<TQuibOpCode::RubberStamp>(aX1, aY1, aX2, aY2, aText, aStampType);
 }
