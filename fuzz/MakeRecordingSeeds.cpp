@@ -140,11 +140,29 @@ void WriteSettings(TQuib& quib, TQuibCanvas& canvas) {
   quib.EndDoc();
 }
 
+// Stamps, links with their text, document triggers, layer groups and topics.
+void WriteAnnotations(TQuib& quib, TQuibCanvas& canvas) {
+  quib.BeginDoc();
+  canvas.DefineLayerTopic(u"Absorbers", true);
+  canvas.DefineLayerGroup(u"Foam", u"Absorbers", true);
+  canvas.DefineLayerGroup(u"Fibre", u"Absorbers", false);
+  canvas.DefineLayerGroup(u"Grid", u"", true);
+  canvas.Trigger(TDocumentEvent::evOnOpen, TQuibAction::acJavaScript, u"start();");
+  canvas.Trigger(TDocumentEvent::evOnOpen, TQuibAction::acHideLayerGroup, u"Foam");
+  canvas.Trigger(TDocumentEvent::evOnOpenPage, TQuibAction::acLink, u"LastPage");
+  canvas.RubberStamp(100, 100, 1000, 400, u"{Note}Checked", TRubberStampType::rsDraft);
+  canvas.WriteLink(100, 500, u"Results", u"http://example.org");
+  quib.NewPage();
+  canvas.RubberStamp(1000, 1000, 100, 700, u"", TRubberStampType::rsTopSecret);
+  quib.EndDoc();
+}
+
 const std::array Seeds = {
     TSeed{"shapes.rec", WriteShapes},
     TSeed{"text.rec", WriteText},
     TSeed{"pages.rec", WritePages},
     TSeed{"settings.rec", WriteSettings},
+    TSeed{"annotations.rec", WriteAnnotations},
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ void TPdfCanvas::Clear() {
   FPageTreeObjNo = 0;
   FResourceObjNo = 0;
   FOpenAction.reset();
+  FOCPropertiesObjNo = 0;
   FSecurity.reset();
 }
 

@@ -319,6 +319,10 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void WriteResourcesInUse();
   std::int32_t WriteOutlines();
   std::int32_t WriteCatalog(std::int32_t aOutlinesObjNo);
+  // The optional-content properties of the layer groups in use, their
+  // topics and how they show at start (PdfOptionalContent.cpp); its number
+  // goes to FOCPropertiesObjNo, 0 without groups in use.
+  void WriteOCProperties();
   void WritePageTree();
   void WriteResourceDictionary();
   void WriteFontResources();
@@ -393,6 +397,7 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
 
   std::int32_t FSrgbProfileObjNo = 0;
   std::optional<TOpenAction> FOpenAction;
+  std::int32_t FOCPropertiesObjNo = 0;
   std::unique_ptr<TPdfSecurityHandler> FSecurity;
   std::optional<TPdfFixedIdentity> FFixedIdentity;
   // One compressor and one encryption buffer serve every stream of every

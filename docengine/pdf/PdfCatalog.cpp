@@ -35,6 +35,7 @@ std::int32_t TPdfCanvas::WriteCatalog(std::int32_t aOutlinesObjNo) {
     EmitLine("/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1/OutputConditionIdentifier" + condition + "/Info" +
              condition + "/DestOutputProfile " + ObjRef(FSrgbProfileObjNo) + ">>]");
   }
+  if (FOCPropertiesObjNo != 0) EmitLine("/OCProperties " + ObjRef(FOCPropertiesObjNo));
   WriteCatalogTriggerEntries();
   EndDictObject();
   return objNo;

@@ -58,6 +58,7 @@ void TPdfCanvas::DoCloseDocument(bool Completed) {
   if (!DummyOutput()) WriteResourcesInUse();
   WriteFontObjects(*this);
   const std::int32_t outlinesObjNo = WriteOutlines();
+  if (!DummyOutput()) WriteOCProperties();
   const std::int32_t encryptObjNo = FSecurity != nullptr ? FSecurity->WriteEncryptDictionary(*this) : 0;
   const std::int32_t catalogObjNo = WriteCatalog(outlinesObjNo);
   WritePageTree();

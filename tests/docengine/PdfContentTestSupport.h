@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "docengine/core/recording/QuibDocument.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfSecurityHandler.h"
 #include "tests/docengine/PdfTestSupport.h"
@@ -94,6 +96,22 @@ inline int ReferenceAfter(std::string_view text, std::string_view key) {
 // The content stream of page n (from 1) of the written file.
 inline std::string PageContent(std::string_view file, std::span<const std::int32_t> pageObjNos, std::size_t n) {
   return StreamData(file, ReferenceAfter(ObjectText(file, pageObjNos[n - 1]), "/Contents "));
+}
+
+// The file a new PDF component writes as it replays the recorded code
+// from page aStartPage to the end; fixed time and identifier, as the
+// recording tests give the component they record with.
+inline std::string ReplayedPdf(std::span<const std::byte> aCode, std::int32_t aStartPage = 1) {
+  const std::vector<std::byte> recorded(aCode.begin(), aCode.end());
+  PdfQuib replaying;
+  std::ostringstream replayed;
+  replaying.SetOutStream(&replayed);
+  replaying.SetFixedIdentity();
+  TQuibDocument player(&replaying);
+  player.AssignCode(recorded);
+  player.Play(replaying, aStartPage, std::numeric_limits<std::int32_t>::max(), true, false, true, true);
+  replaying.FreePlayer();
+  return replayed.str();
 }
 
 }  // namespace quib::testing

@@ -133,19 +133,7 @@ TEST_F(PdfLinkTest, LinksAreRecordedAndReplayed) {
   Pdf().SetLink(1, 2, 3, 4, u"http://example.org");
   quib.EndDoc();
   quib.SetOutStream(nullptr);
-  const std::string original = out_.str();
-  const auto code = quib.Recorder()->Code();
-  const std::vector<std::byte> recorded(code.begin(), code.end());
-
-  PdfQuib replaying;
-  std::ostringstream replayed;
-  replaying.SetOutStream(&replayed);
-  replaying.SetFixedIdentity();
-  TQuibDocument player(&replaying);
-  player.AssignCode(recorded);
-  player.Play(replaying, 1, std::numeric_limits<std::int32_t>::max(), true, false, true, true);
-  replaying.FreePlayer();
-  const std::string file = replayed.str();
+  const std::string file = ReplayedPdf(quib.Recorder()->Code());
   for (const std::string_view entry :
        {"/Rect[10 780 110 730]", "/N/LastPage", "/Rect[1 798 3 796]", "/URI(http://example.org)"}) {
     EXPECT_NE(file.find(entry), std::string::npos) << entry;

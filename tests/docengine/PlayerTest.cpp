@@ -306,10 +306,9 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   // Page counters and pictures of the canvas.
   range(TQuibOpCode::PageCounter, TQuibOpCode::PageCounter);
   range(TQuibOpCode::Picture, TQuibOpCode::Picture);
-  // Form fields, annotations, triggers and layers of the canvas.
+  // Form fields and annotations of the canvas.
   range(TQuibOpCode::DefineField, TQuibOpCode::SetAction);
-  range(TQuibOpCode::Annotation, TQuibOpCode::RubberStamp);
-  range(TQuibOpCode::Trigger, TQuibOpCode::DefineLayerTopic);
+  range(TQuibOpCode::Annotation, TQuibOpCode::Annotation);
   // The records of each kind of content object.
   range(TQuibOpCode::ImageSource, TQuibOpCode::RadioLayout);
   // An image's load is replayed.

@@ -29,6 +29,7 @@
 
 #include "docengine/core/document/BrokenObjectHooks.h"
 #include "docengine/core/document/CanvasKinds.h"
+#include "docengine/core/document/RubberStampKinds.h"
 #include "docengine/core/document/Triggers.h"
 #include "docengine/core/values/DateTime.h"
 #include "docengine/core/fonts/FontManagerList.h"
@@ -232,6 +233,13 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   void SetLink(const TRect& aRect, std::u16string_view aLink) {
     SetLink(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom, aLink);
   }
+  // Writes the text at (aX, aY) and makes the area it covers a link.
+  void WriteLink(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::u16string_view aLink);
+  // Whether a PDF/A file may hold the action: a link within the document
+  // or to an address, and a form reset. "052" with "Link to " and the
+  // target for a link that starts an existing file, "052" with the
+  // action's name for the other actions. Callers test PDF/A mode first.
+  void CheckPdfAAction(TQuibAction aActionType, std::u16string_view aTarget) const;
   // Whether the file exists: an absolute name as it is, a relative one in
   // the folder of the output file, where a reader of the file looks for it.
   bool IsExistingFile(std::u16string_view aName) const;
@@ -264,6 +272,17 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // "Print only" and "Display only" are made the first time they are asked
   // for. "057" with the name for any other name that no group has.
   TQuibLayerGroupResource& FindLayerGroup(std::u16string_view aGroupName);
+  // A layer group the document's layers can belong to and its actions
+  // switch, under the topic aTopic (empty for none; "057" for a topic not
+  // defined), shown when the file opens or not. Recorded.
+  virtual void DefineLayerGroup(std::u16string_view aGroupName, std::u16string_view aTopic, bool WantShowAtStart);
+  // A topic the viewer lists layer groups under; with exclusive groups, at
+  // most one of them shows at a time. Recorded.
+  void DefineLayerTopic(std::u16string_view aTopic, bool WantExclusiveGroups);
+  // An action the viewer runs on an event of the document or of the
+  // current page, after those made before for the same event. "051" below
+  // PDF 1.4; in PDF/A the actions CheckPdfAAction refuses. Recorded.
+  void Trigger(TDocumentEvent aEvent, TQuibAction aAction, std::u16string_view aParameter);
   // The actions on the events of the document and of the current page, in
   // the order they were made; the PDF canvas writes them, and frees those
   // of a page as the page ends.
@@ -378,6 +397,14 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // text. Text that does not run left to right is laid out by a text object.
   void TextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText);
   void PdfTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) { TextOut(aX, aY, aText); }
+
+  // ---- Annotations -------------------------------------------------------------------
+  // A stamp in the rectangle: the stamp's word in red capitals in a red
+  // frame, as large as the rectangle takes. A style prefix of aText
+  // ("{Style}") is dropped. "052" in PDF/A, "007" for a rectangle without
+  // width or height. Recorded once drawn.
+  void RubberStamp(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::u16string_view aText,
+                   TRubberStampType aStampType);
 
   // ---- Colours -------------------------------------------------------------------------
   // Sets the extended colour of the canvas style's brush, pen or font,

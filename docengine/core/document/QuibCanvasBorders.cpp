@@ -9,35 +9,11 @@
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/document/SavedCanvasStyle.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 
 namespace quib {
 namespace {
-
-// Keeps a copy of the canvas style for the lifetime of the scope and loads
-// it back when the scope ends, however it ends.
-class TSavedCanvasStyle {
- public:
-  explicit TSavedCanvasStyle(TQuibCanvas& aCanvas) : FCanvas(aCanvas) {
-    FCanvas.SaveStyle();
-    FDepth = FCanvas.StyleHistoryDepth();
-  }
-  ~TSavedCanvasStyle() {
-    while (FCanvas.StyleHistoryDepth() >= FDepth) {
-      try {
-        FCanvas.RestoreStyle();
-      } catch (...) {
-        // A copy that cannot be loaded back is dropped all the same.
-      }
-    }
-  }
-  TSavedCanvasStyle(const TSavedCanvasStyle&) = delete;
-  TSavedCanvasStyle& operator=(const TSavedCanvasStyle&) = delete;
-
- private:
-  TQuibCanvas& FCanvas;
-  std::size_t FDepth = 0;
-};
 
 bool IsEmpty(const TRect& aRect) { return aRect.Left == aRect.Right || aRect.Top == aRect.Bottom; }
 

@@ -17,17 +17,37 @@ namespace quib {
 
 void TQuibCanvas::SetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
                           std::u16string_view aLink) {
-  if (!StartDrawing()) return;
+  // A link area belongs to a page: outside a document, also one abandoned,
+  // there is none to put it on.
+  CheckDocumentOpen();
   CheckPdfALink(aLink);
   RecordCall<TQuibOpCode::SetLink>(aX1, aY1, aX2, aY2, aLink);
   if (CanOutput()) DoSetLink(aX1, aY1, aX2, aY2, aLink);
 }
 
+void TQuibCanvas::WriteLink(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::u16string_view aLink) {
+  TextOut(aX, aY, aText);
+  SetLink(aX, aY, aX + TextWidth(aText, TOutputChannel::chNone), aY + TextHeight(aText), aLink);
+}
+
 void TQuibCanvas::CheckPdfALink(std::u16string_view aLink) const {
-  // A PDF/A file is self-contained: a link may move within it or leave for
-  // an address, but never start another file.
-  if (Quib().PDF_A() && PageActionOf(aLink).empty() && IsExistingFile(HeadBefore(aLink, u'|'))) {
-    RaiseQuibError(TQuibMessage::NotInPdfA, "Link to " + UnicodeToUtf8(aLink));
+  if (Quib().PDF_A()) CheckPdfAAction(TQuibAction::acLink, aLink);
+}
+
+void TQuibCanvas::CheckPdfAAction(TQuibAction aActionType, std::u16string_view aTarget) const {
+  // A PDF/A file is self-contained and runs nothing: a link may move within
+  // it or leave for an address, but never start another file, and the only
+  // other action it keeps is a form reset.
+  switch (aActionType) {
+    case TQuibAction::acLink:
+      if (PageActionOf(aTarget).empty() && IsExistingFile(HeadBefore(aTarget, u'|'))) {
+        RaiseQuibError(TQuibMessage::NotInPdfA, "Link to " + UnicodeToUtf8(aTarget));
+      }
+      return;
+    case TQuibAction::acResetForm:
+      return;
+    default:
+      RaiseQuibError(TQuibMessage::NotInPdfA, QuibActionNames.at(static_cast<std::size_t>(aActionType)));
   }
 }
 

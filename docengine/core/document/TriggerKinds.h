@@ -3,7 +3,10 @@
 // events and the form-field events they run on. Their ordinals are stored
 // as one byte in recorded documents, so values are only ever appended.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace quib {
 
@@ -21,6 +24,14 @@ enum class TQuibAction : std::uint8_t {
   acShowLayerGroup,
   acToggleLayerGroup,
 };
+
+// The actions by name, in TQuibAction order, as messages name them.
+inline constexpr std::array<std::string_view, 10> QuibActionNames = {
+    "Link",       "HideControl",    "ShowControl",    "SubmitForm",     "ResetForm",
+    "ImportData", "JavaScript",     "HideLayerGroup", "ShowLayerGroup", "ToggleLayerGroup",
+};
+static_assert(QuibActionNames.size() == static_cast<std::size_t>(TQuibAction::acToggleLayerGroup) + 1,
+              "one name per action");
 
 // Events of the document; the last two are events of the page on which the
 // trigger is made.

@@ -555,6 +555,21 @@ QUIB_REPLAY(SetLink) {
   s.Canvas().SetLink(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.String(4));
 }
 
+// Annotations, triggers and layer groups of the canvas.
+QUIB_REPLAY(RubberStamp) {
+  s.Canvas().RubberStamp(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.String(4),
+                         s.EnumOperand<TRubberStampType>(r, 5));
+}
+// A document's triggers hold on every page; a page's belong to it alone,
+// and a page before the start page is not written.
+QUIB_REPLAY(Trigger) {
+  const auto event = s.EnumOperand<TDocumentEvent>(r, 0);
+  if (IsPageEvent(event) && s.OnSkippedPage()) return;
+  s.Canvas().Trigger(event, s.EnumOperand<TQuibAction>(r, 1), r.String(2));
+}
+QUIB_REPLAY(DefineLayerGroup) { s.Canvas().DefineLayerGroup(r.String(0), r.String(1), r.Boolean(2)); }
+QUIB_REPLAY(DefineLayerTopic) { s.Canvas().DefineLayerTopic(r.String(0), r.Boolean(1)); }
+
 // Drawing on the canvas.
 QUIB_REPLAY(Arc) {
   s.Canvas().Arc(r.Integer(0), r.Integer(1), r.Integer(2), r.Integer(3), r.Integer(4), r.Integer(5), r.Integer(6),

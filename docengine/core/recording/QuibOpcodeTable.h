@@ -92,7 +92,7 @@
   X( 51, NamedStyle,          Component,     Recorded, Replayed, Any,         "string[3]",                     "string[2]") \
   X( 52, NamedStylesEnd,      Component,     Recorded, Replayed, Any,         "",                              "=") \
   X( 53, Annotation,          Canvas,        ReadOnly, Dropped,  Any,         "int[2] string byte",            "=") \
-  X( 54, RubberStamp,         Canvas,        Recorded, Replayed, Any,         "int[4] string byte",            "=") \
+  X( 54, RubberStamp,         Canvas,        Recorded, Dropped,  Any,         "int[4] string byte",            "=") \
   /* Style values of the current object */ \
   X( 55, BrushColorEx,        Current,       Recorded, Replayed, NonNegative, "int",                           "=") \
   X( 56, FontColorEx,         Current,       Recorded, Replayed, NonNegative, "int",                           "=") \

@@ -55,4 +55,20 @@ void TQuibLayerGroupResource::SaveToPdf() {
   pdf.EndDictObject();
 }
 
+void TQuibLayerGroupResource::AssignTopic(TQuibLayerTopicResource* aTopic, bool aShowAtStart) {
+  FTopicResource = aTopic;
+  if (aTopic != nullptr) {
+    if (aTopic->ExclusiveGroups() && aShowAtStart) {
+      for (TQuibLayerGroupResource* earlier : aTopic->FGroups) earlier->SetShowAtStart(false);
+    }
+    aTopic->FGroups.push_back(this);
+  }
+  FShowAtStart = aShowAtStart;
+}
+
+void TQuibLayerGroupResource::SetInUse(bool aValue) {
+  TQuibNamedResource::SetInUse(aValue);
+  if (aValue && FTopicResource != nullptr) FTopicResource->SetInUse(true);
+}
+
 }  // namespace quib

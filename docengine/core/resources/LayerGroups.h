@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "docengine/core/resources/QuibResource.h"
 
@@ -16,6 +18,32 @@ namespace quib {
 inline constexpr std::u16string_view PrintOnlyLayerGroup = u"Print only";
 inline constexpr std::u16string_view DisplayOnlyLayerGroup = u"Display only";
 inline constexpr std::array<std::u16string_view, 2> BuiltInLayerGroups = {PrintOnlyLayerGroup, DisplayOnlyLayerGroup};
+
+class TQuibLayerGroupResource;
+
+// A topic a viewer lists layer groups under. With exclusive groups at most
+// one of its groups shows when the file opens, and switching one on
+// switches the others off. It writes nothing of its own: the document's
+// optional-content properties list it.
+class TQuibLayerTopicResource : public TQuibNamedResource {
+ public:
+  static constexpr std::u16string_view IDRoot = u"LayerTopic";
+
+  TQuibLayerTopicResource(TDocumentHost& aQuib, std::u16string aName, bool aExclusiveGroups)
+      : TQuibNamedResource(aQuib, {}, std::move(aName)), FExclusiveGroups(aExclusiveGroups) {}
+
+  std::u16string_view ResIDRoot() const override { return IDRoot; }
+
+  bool ExclusiveGroups() const { return FExclusiveGroups; }
+  // The groups of the topic in the order they joined it; not owned.
+  const std::vector<TQuibLayerGroupResource*>& Groups() const { return FGroups; }
+
+ private:
+  friend class TQuibLayerGroupResource;
+
+  bool FExclusiveGroups;
+  std::vector<TQuibLayerGroupResource*> FGroups;
+};
 
 class TQuibLayerGroupResource : public TQuibNamedResource {
  public:
@@ -34,8 +62,19 @@ class TQuibLayerGroupResource : public TQuibNamedResource {
   bool ShowAtStart() const { return FShowAtStart; }
   void SetShowAtStart(bool aValue) { FShowAtStart = aValue; }
 
+  // Joins the group to the topic (nullptr: no topic) and sets whether it
+  // shows at start. A group shown at start in a topic of exclusive groups
+  // leaves the groups that joined before it hidden.
+  void AssignTopic(TQuibLayerTopicResource* aTopic, bool aShowAtStart);
+  TQuibLayerTopicResource* TopicResource() const { return FTopicResource; }
+  // The topic's name; empty without a topic.
+  std::u16string Topic() const { return FTopicResource != nullptr ? FTopicResource->Name() : std::u16string(); }
+  // A group in use puts its topic in use, so that the file lists both.
+  void SetInUse(bool aValue) override;
+
  private:
   bool FShowAtStart = false;
+  TQuibLayerTopicResource* FTopicResource = nullptr;  // one of the component's resources
 };
 
 }  // namespace quib
