@@ -19,11 +19,14 @@
 #include <utility>
 #include <vector>
 
-#include "companions/BmpImage.h"
+#include "platform/BmpImage.h"
 #include "companions/QuibCompanionApi.h"
 #include "platform/WholeFile.h"
 
 namespace quib::companions {
+
+using platform::TBmpImage;
+using platform::TRgb;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "docengine/content/ContentClasses.h"
 
+#include "docengine/content/Image.h"
+#include "docengine/content/ImageDrivers.h"
 #include "docengine/core/objects/VisualObjectClass.h"
 #include "docengine/core/objects/VisualObjectDriver.h"
 
@@ -14,6 +16,12 @@ namespace {
 // One row per class (under its identifier) and per driver (under its
 // number); the classes add their rows here.
 struct TContentRegistrations {
+  TVisualObjectClassRegistration image{TQuibImage::ClassInfo};
+  TDriverClassRegistration imageBitmap{ImageDriverBitmapIndex, TQuibImageDriver_Bitmap::ClassInfo};
+  TDriverClassRegistration imageIcon{ImageDriverIconIndex, TQuibImageDriver_Icon::ClassInfo};
+  TDriverClassRegistration imageJpeg{ImageDriverJpegIndex, TQuibImageDriver_Jpeg::ClassInfo};
+  TDriverClassRegistration imageExternal{ImageDriverExternalIndex, TQuibImageDriver_External::ClassInfo};
+  TDriverClassRegistration imageVideo{ImageDriverVideoIndex, TQuibImageDriver_Video::ClassInfo};
 };
 
 }  // namespace

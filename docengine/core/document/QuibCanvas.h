@@ -43,10 +43,15 @@
 #include "docengine/core/styles/StyleContext.h"
 #include "platform/FontDeviceContext.h"
 
+namespace platform {
+class TBitmap;
+}  // namespace platform
+
 namespace quib {
 
 class TGraphic;
 class TQuibBookmark;
+class TQuibImage;
 class TQuibInteractiveOutput;
 class TQuibLayer;
 class TQuibLayerGroupResource;
@@ -436,6 +441,27 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   T& CreateTypedObject(std::u16string_view aStyle) {
     return static_cast<T&>(CreateVisualObject(T::ClassInfo, nullptr, true, aStyle));
   }
+  TQuibImage& CreateImage(std::u16string_view aStyle = {});
+
+  // ---- Images (content/CanvasImageCalls.cpp) ---------------------------------------
+  // A graphic or an image file through a temporary image, compressed as the
+  // component's ImageCompressMode says, without border or background: at
+  // its natural size with its top left corner at (aX, aY), or in the
+  // rectangle, kept in proportion and aligned by SmartHorzAlignment and
+  // SmartVertAlignment under SmartStretchDraw, else filling it. A rectangle
+  // whose right side is its left puts the natural size. The text state
+  // stays as it was.
+  void Draw(std::int32_t aX, std::int32_t aY, TGraphic& aGraphic);
+  void DrawFromFile(std::int32_t aX, std::int32_t aY, std::u16string_view aFileName);
+  void StretchDraw(const TRect& aRect, TGraphic& aGraphic);
+  void StretchDraw(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, TGraphic& aGraphic);
+  void StretchDrawFromFile(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                           std::u16string_view aFileName);
+  void StretchDrawFromFile(const TRect& aRect, std::u16string_view aFileName);
+  // The pixels of aSource (pixels of the platform bitmap aCanvas, clipped
+  // to it) copied into a bitmap of the same size and drawn with
+  // StretchDraw into aDest (document units).
+  void CopyRect(const TRect& aDest, const platform::TBitmap& aCanvas, const TRect& aSource);
   // Gives up a top-level object (TQuibVisualObject::Free); nullptr when the
   // canvas does not own it.
   std::unique_ptr<TQuibVisualObject> ReleaseVisualObject(const TQuibVisualObject& aObject);
@@ -621,6 +647,11 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   int DisplayTextWidth(std::u16string_view aText);
   void SelectWorkingFont(const platform::TFont& aFont);
   void DrawRandomSlideTransition();
+  // The image calls' one road (content/CanvasImageCalls.cpp): a graphic, or
+  // else the file, put at (aX1, aY1) at natural size when aX2 = aX1, else
+  // into the rectangle.
+  void DoDraw(std::int32_t aX1, std::int32_t aY1, std::u16string_view aFileName, TGraphic* aGraphic,
+              std::int32_t aX2, std::int32_t aY2);
   void CheckStyleName(std::u16string_view aStyleName) const;
 
   // Fields in the order of the canvas's description; those of content

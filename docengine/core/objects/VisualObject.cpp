@@ -312,6 +312,14 @@ std::int32_t TQuibVisualObject::GetItemCount() {
   return FItemCount;
 }
 
+void TQuibVisualObject::ReplayImageSource(bool /*HasAlphaChannel*/, std::u16string_view /*aResID*/) {
+  RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.Play|ImageSource");
+}
+
+void TQuibVisualObject::PaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) {
+  if (Canvas().CanOutput()) Canvas().DoPaintGraphic(aResource, aGraphic, aRect);
+}
+
 // ---- Data fields ------------------------------------------------------------------------
 
 void TQuibVisualObject::Bind(const TQuibVariant& /*aFieldID*/) {

@@ -32,6 +32,7 @@
 
 namespace quib {
 
+class TGraphic;
 class TQuibCanvas;
 class TQuibResource;
 
@@ -143,6 +144,10 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   // The replay of a driver choice: the driver of the class registered
   // under aIndex (none for 0), the status stAssigned; recorded again.
   void ReplayDriverChoice(std::uint8_t aIndex);
+
+  // The replay of a recorded image load: the graphic of the recorded
+  // resource aResID becomes the source; "000" for a class that records none.
+  virtual void ReplayImageSource(bool HasAlphaChannel, std::u16string_view aResID);
 
   // ---- Data fields -----------------------------------------------------------
   // Binds the object to a field of its owner table; the base cannot ("079").
@@ -269,6 +274,9 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   void SetBorderRect(const TRect& aRect) { FBorderRect = aRect; }
   // The link and the named location of the drawn object.
   void WriteLinkAndLocation();
+  // Paints a graphic of a resource into aRect through the canvas's
+  // painting hook, while the canvas outputs.
+  void PaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect);
 
  private:
   // The put from its checks to its closing, without the page feed of a

@@ -598,6 +598,9 @@ QUIB_REPLAY(Compress) {
   s.CurrentContent().Compress(s.EnumOperand<TCompressionScheme>(r, 0), r.Integer(1));
 }
 
+// Images.
+QUIB_REPLAY(ImageSource) { s.CurrentContent().ReplayImageSource(r.Boolean(0), r.String(1)); }
+
 #undef QUIB_REPLAY
 
 constexpr std::array<bool, QuibOpCodeCount> ReplayedOpCodes = {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/RecordReader.h"
+#include "docengine/core/resources/QuibGraphics.h"
 
 namespace quib {
 
@@ -14,10 +16,13 @@ TQuibDocument::~TQuibDocument() = default;
 
 // ---- Virtual operations -------------------------------------------------------------
 
-std::shared_ptr<TGraphic> TQuibDocument::GetImageGraphic(std::u16string_view /*aResID*/) {
-  // Image resources join the component with its shared-resource list; until
-  // then no identifier names one.
-  return nullptr;
+std::shared_ptr<TGraphic> TQuibDocument::GetImageGraphic(std::u16string_view aResID) {
+  // The component that recorded the stream still holds its resources.
+  TDocumentHost* host = RecordingQuib();
+  if (host == nullptr) return nullptr;
+  const auto* resource = dynamic_cast<const TQuibGraphicResource*>(host->Component().Resources().FindByID(aResID));
+  if (resource == nullptr) return nullptr;
+  return resource->MakeGraphic();
 }
 
 TQuibResource* TQuibDocument::GetInteractiveResource(std::u16string_view /*aResID*/, TResourceClassTest /*aClass*/) {

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace quib::companions {
+namespace platform {
 
 struct TRgb {
   std::uint8_t Red = 0;
@@ -69,4 +69,4 @@ class TBmpImage {
   double FYPixelsPerInch = 0;
 };
 
-}  // namespace quib::companions
+}  // namespace platform

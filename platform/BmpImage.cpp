@@ -1,11 +1,11 @@
-#include "companions/BmpImage.h"
+#include "platform/BmpImage.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 
-namespace quib::companions {
+namespace platform {
 
 namespace {
 
@@ -178,4 +178,4 @@ void TBmpImage::RowColors(int y, std::span<TRgb> out) const {
   for (int x = 0; x < FWidth; ++x) out[static_cast<std::size_t>(x)] = PixelColor(row, x);
 }
 
-}  // namespace quib::companions
+}  // namespace platform
