@@ -48,8 +48,11 @@ void PrintPDF(TForm1& form, quib::TTovrel& tovrel) {
   const TReportLayout layout = LayOutReport(inputs, page, TReportTarget::Pdf);
   // Read before the document begins: a picture that cannot be read leaves
   // an earlier file of the chosen name as it was.
+  // The page's units are tenths of a millimetre: a chart of one pixel per
+  // unit is 254 dots per inch, as sharp as paper shows, and a quarter of
+  // the pixels of a doubled one to encode.
   const TReportPictures pictures = LoadReportPictures(
-      layout, StartDir, [&form](QSize rectSize) { return ChartPicture(*form.Chart1, rectSize); });
+      layout, StartDir, [&form](QSize rectSize) { return ChartPicture(*form.Chart1, rectSize, 1); });
 
   tovrel.BeginDoc();
   try {

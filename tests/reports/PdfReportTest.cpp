@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -72,6 +75,9 @@ class PdfReport : public testing::Test {
     QDir().mkpath(folder);
     RunTool(QStringLiteral("pdftoppm"), {"-png", "-r", "60", "-singlefile", pdf, QDir(folder).filePath(name)});
     RunTool(QStringLiteral("mutool"), {"draw", "-q", "-r", "60", "-o", QDir(folder).filePath(name + "-mupdf.png"), pdf});
+    const QString copy = QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    QFile::remove(copy);
+    QFile::copy(pdf, copy);
   }
 
   test::TCurrentDir FDir{test::DataDir()};
@@ -86,10 +92,11 @@ class PdfReport : public testing::Test {
 TEST_F(PdfReport, TheDefaultConstructionMakesOneA4PageWithEveryLabelTheBandsAndBothPictures) {
   FForm.TxtJobNo->setText(QStringLiteral("J-17"));
   FForm.TxtJobName->setText(QStringLiteral("Concert hall"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("the user's own text"));
   const QString file = Out(QStringLiteral("absorb.pdf"));
   const QString offered = MakePdf(file);
   ASSERT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(offered, QDir(StartDir).filePath(QStringLiteral("absorb")));
+  EXPECT_EQ(offered.toStdString(), QDir(StartDir).filePath(QStringLiteral("absorb.pdf")).toStdString());
   ASSERT_TRUE(QFile::exists(file));
   // The finished file is shown.
   EXPECT_EQ(FShell.opened, std::vector<std::string>{QFile::encodeName(file).toStdString()});
@@ -123,6 +130,8 @@ TEST_F(PdfReport, TheDefaultConstructionMakesOneA4PageWithEveryLabelTheBandsAndB
   const QString mutext = RunTool(QStringLiteral("mutool"), {"draw", "-q", "-F", "txt", "-o", "-", file});
   EXPECT_TRUE(mutext.contains(QStringLiteral("Frequency (Hz)"))) << mutext.toStdString();
   Keep(file, QStringLiteral("pdf-report"));
+  // The chart is drawn from the chart itself, never through the clipboard.
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
 }
 
 TEST_F(PdfReport, ANameWithoutExtensionGetsPdfAndASecondReportGoesWhereTheSecondAnswerSays) {
