@@ -177,6 +177,8 @@ class TForm1 : public QMainWindow {
   // Picks a file in one of the file dialogs; empty when cancelled. Tests answer for the user.
   using TFileChooser = std::function<QString(QFileDialog& dialog)>;
   void SetFileChooser(TFileChooser choose) { FChooseFile = std::move(choose); }
+  // The file picked in a file dialog (through the tests' chooser when set); empty when cancelled.
+  QString ChooseFile(QFileDialog& dialog);
 
   // Unsaved changes of the job: inputs, options, absorber page, pattern,
   // header, notes, reference values and reference toggle. Display choices
@@ -407,7 +409,6 @@ class TForm1 : public QMainWindow {
   }
   // The "Ref" cells of the rows from 1 to `rows` as numbers; EConvertError for a cell that is no number.
   std::vector<double> ReadReferenceCells(int rows) const;
-  QString ChooseFile(QFileDialog& dialog);
 
   TPictureLoader FPictures;
   QStringList FPendingProblems;

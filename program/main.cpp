@@ -1,5 +1,5 @@
 // The calculator program: the application object that catches what event
-// handlers let through, and the main window with its print command.
+// handlers let through, and the main window with its print and PDF commands.
 
 #include <exception>
 
@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/ErrorReporting.h"
 #include "app/MainWindow.h"
+#include "reports/PdfReport.h"
 #include "reports/PrintedReport.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     dz::TForm1 mainWindow;
     mainWindow.CreateDialogs();
     dz::InstallPrintedReport(mainWindow);
+    dz::InstallPdfReport(mainWindow);
     mainWindow.show();
     mainWindow.activateWindow();
     return dz::TApplication::exec();

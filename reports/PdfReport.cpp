@@ -1,0 +1,98 @@
+#include "reports/PdfReport.h"
+
+#include <QDate>
+#include <QFileDialog>
+#include <QToolButton>
+
+#include "app/AppGlobals.h"
+#include "app/ErrorReporting.h"
+#include "app/MainWindow.h"
+#include "docengine/devices/Tovrel.h"
+#include "models/CalcState.h"
+#include "platform/Ui.h"
+#include "reports/CanvasReportPainter.h"
+#include "reports/ChartPicture.h"
+#include "reports/ReportInputs.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportPictures.h"
+
+namespace dz {
+
+std::unique_ptr<quib::TTovrel> MakeReportComponent() {
+  using namespace quib;
+  auto tovrel = std::make_unique<TTovrel>(TLoadingStoredSettings{});
+  tovrel->SetCompressionPolicy(TCompressionPolicy::cpNormal);
+  tovrel->SetEmbedFonts(false);
+  tovrel->SetLengthUnit(TLengthUnit::luTenth);
+  tovrel->SetOrientation(TPrinterOrientation::poPortrait);
+  tovrel->SetPaperSizeName("A4");
+  tovrel->SetPageWidth(2100);
+  tovrel->SetPageHeight(2970);
+  tovrel->SetPDF_A(false);
+  tovrel->SetPDFVersion(TPDFVersion::vsPDF16);
+  tovrel->SetTextEncoding(TTextEncoding::tcAnsi);
+  tovrel->SetWantPageCount(false);
+  tovrel->SetWantShow(false);
+  tovrel->SetSynchronizeChannels(true);
+  tovrel->SetChannel(TOutputChannel::chDisplay);
+  tovrel->SetShowToolBar(true);
+  tovrel->SetShowExplorer(true);
+  tovrel->SetZoom(100);
+  tovrel->Loaded();
+  return tovrel;
+}
+
+void PrintPDF(TForm1& form, quib::TTovrel& tovrel) {
+  const TReportInputs inputs = ReportInputsOf(form, CalcState, QDate::currentDate());
+  const TReportPage page{tovrel.PageWidth(), tovrel.PageHeight()};
+  const TReportLayout layout = LayOutReport(inputs, page, TReportTarget::Pdf);
+  // Read before the document begins: a picture that cannot be read leaves
+  // an earlier file of the chosen name as it was.
+  // The page's units are tenths of a millimetre: a chart of one pixel per
+  // unit is 254 dots per inch, as sharp as paper shows, and a quarter of
+  // the pixels of a doubled one to encode.
+  const TReportPictures pictures = LoadReportPictures(
+      layout, StartDir, [&form](QSize rectSize) { return ChartPicture(*form.Chart1, rectSize, 1); });
+
+  tovrel.BeginDoc();
+  try {
+    PaintReport(tovrel.Canvas(), layout, pictures);
+  } catch (...) {
+    // The report stops; the document must not stay open.
+    if (tovrel.Active()) tovrel.Abort();
+    throw;
+  }
+  tovrel.EndDoc();
+}
+
+TPdfReport::TPdfReport(TForm1& form) : QObject(&form), FForm(form), FTovrel1(MakeReportComponent()) {
+  QFileDialog& dialog = *form.SavePDF;
+  dialog.setNameFilter(QStringLiteral("Acrobat file (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.selectFile(QStringLiteral("absorb"));
+  connect(form.SBMakePDF, &QToolButton::clicked, this, [this] { RunGuarded([this] { ShowPDFDialog(); }); });
+}
+
+TPdfReport::~TPdfReport() = default;
+
+void TPdfReport::ShowPDFDialog() {
+  FForm.Calculate();
+  FForm.GetHeader();
+  const QString fileName = FForm.ChooseFile(*FForm.SavePDF);
+  if (fileName.isEmpty()) return;
+
+  quib::TTovrel& tovrel = *FTovrel1;
+  tovrel.SetChannel(quib::TOutputChannel::chPDF);
+  tovrel.SetLengthUnit(quib::TLengthUnit::luTenth);
+  tovrel.SetWantShow(true);
+  tovrel.SetShowToolBar(false);
+  tovrel.SetShowExplorer(false);
+  tovrel.SetZoom(50);
+  tovrel.SetFileName(fileName.toStdString());
+  const platform::ScopedWaitCursor waiting;  // pictures read, the page drawn and written
+  PrintPDF(FForm, tovrel);
+}
+
+TPdfReport& InstallPdfReport(TForm1& form) { return *new TPdfReport(form); }
+
+}  // namespace dz
