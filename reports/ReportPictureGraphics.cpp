@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "docengine/core/document/QuibCanvas.h"
-#include "docengine/core/resources/QuibGraphics.h"
+#include "docengine/core/objects/QuibGraphics.h"
 #include "platform/Bitmap.h"
 
 namespace dz {
