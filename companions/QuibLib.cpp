@@ -1,15 +1,17 @@
 // QuibLib: the imaging and codec companion library (TIFF pages, CCITT G4,
 // JPEG 2000 and LZW compression, image loading, video frames).
 //
-// The entries whose engine features are not built yet answer with their
-// failure result, which their callers report as an error; none of them
-// pretends to succeed.
+// The entries whose engine features are not built yet (video frames) answer
+// with their failure result, which their callers report as an error; none
+// of them pretends to succeed.
 
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include "companions/CompanionSupport.h"
+#include "companions/ImageEncoders.h"
 #include "companions/ImageFiles.h"
 #include "companions/TiffPages.h"
 
@@ -20,6 +22,10 @@ void ClearCount(int32_t* count) {
 }
 
 }  // namespace
+
+// The encoders keep nothing between calls: a context only marks a
+// compression that was begun and must be ended.
+struct QuibCompressContext {};
 
 extern "C" {
 
@@ -41,35 +47,47 @@ QuibBool QuibLib_AddBitmapToTiff(QuibBytes bitmap, const char* fileName, int32_t
   return quib::companions::AddBitmapToTiff({bitmap.Data, bitmap.Size}, fileName, compressionScheme, options) ? 1 : 0;
 }
 
-QuibBool QuibLib_Compress_CCITT_G4(QuibCompressContext*, QuibBytes, QuibOutBytes* compressed) {
+QuibBool QuibLib_Compress_CCITT_G4(QuibCompressContext* context, QuibBytes bitmap, QuibOutBytes* compressed) {
   QUIB_ENTRY();
   quib::companions::HandOutNothing(compressed);
-  return 0;
+  if (context == nullptr || bitmap.Data == nullptr) return 0;
+  const std::optional<std::vector<std::uint8_t>> encoded = quib::companions::EncodeCcittG4({bitmap.Data, bitmap.Size});
+  return encoded && quib::companions::HandOut(*encoded, compressed) ? 1 : 0;
 }
 
-QuibBool QuibLib_Compress_Jpeg2000(QuibCompressContext*, QuibBytes, int32_t, QuibOutBytes* compressed) {
+QuibBool QuibLib_Compress_Jpeg2000(QuibCompressContext* context, QuibBytes bitmap, int32_t parameter,
+                                   QuibOutBytes* compressed) {
   QUIB_ENTRY();
   quib::companions::HandOutNothing(compressed);
-  return 0;
+  if (context == nullptr || bitmap.Data == nullptr) return 0;
+  const std::optional<std::vector<std::uint8_t>> encoded =
+      quib::companions::EncodeJpeg2000({bitmap.Data, bitmap.Size}, parameter);
+  return encoded && quib::companions::HandOut(*encoded, compressed) ? 1 : 0;
 }
 
-QuibBool QuibLib_Compress_LZW(QuibCompressContext*, QuibBytes, QuibOutBytes* compressed) {
+QuibBool QuibLib_Compress_LZW(QuibCompressContext* context, QuibBytes data, QuibOutBytes* compressed) {
   QUIB_ENTRY();
   quib::companions::HandOutNothing(compressed);
-  return 0;
+  if (context == nullptr || (data.Data == nullptr && data.Size != 0)) return 0;
+  return quib::companions::HandOut(quib::companions::EncodeLzw({data.Data, data.Size}), compressed) ? 1 : 0;
 }
 
-QuibBool QuibLib_Compress_ZLib(QuibCompressContext*, QuibBytes, QuibOutBytes* compressed) {
+QuibBool QuibLib_Compress_ZLib(QuibCompressContext* context, QuibBytes data, QuibOutBytes* compressed) {
   QUIB_ENTRY();
   quib::companions::HandOutNothing(compressed);
-  return 0;
+  if (context == nullptr || (data.Data == nullptr && data.Size != 0)) return 0;
+  const std::optional<std::vector<std::uint8_t>> encoded = quib::companions::EncodeZlib({data.Data, data.Size});
+  return encoded && quib::companions::HandOut(*encoded, compressed) ? 1 : 0;
 }
 
-void QuibLib_CompressEnd(QuibCompressContext*) { QUIB_ENTRY(); }
+void QuibLib_CompressEnd(QuibCompressContext* context) {
+  QUIB_ENTRY();
+  delete context;
+}
 
 QuibCompressContext* QuibLib_CompressInit(void) {
   QUIB_ENTRY();
-  return nullptr;
+  return new (std::nothrow) QuibCompressContext{};
 }
 
 QuibBool QuibLib_LoadImage(const char* fileName, int32_t pageIndex, QuibBool wantAlpha, int32_t* itemCount,

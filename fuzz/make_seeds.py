@@ -386,6 +386,7 @@ def font_seeds(source):
 def main():
     for name, data in BITMAPS.items():
         write("BmpImage", name, data)
+        write("ImageEncoders", name, data)
     for name, data in IMAGE_FILES.items():
         write("ImageFile", name, data)
     for name, data in TIFF_PAGES.items():

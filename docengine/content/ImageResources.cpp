@@ -50,10 +50,13 @@ std::vector<std::uint8_t> PixelRows(const platform::TBitmap& aBitmap, int aBits,
   const int width = aBitmap.Width();
   for (int y = 0; y < aBitmap.Height(); ++y) {
     const std::span<const std::uint8_t> line = aBitmap.ScanLine(y);
-    if (aBits == 1) {
+    if (aBits == 1 && aComponents == 1) {
+      // A grey image of one bit draws 0 as black: a bitmap whose palette
+      // starts with white has its bits turned over.
       const auto bytes = static_cast<std::size_t>((width + 7) / 8);
-      out.insert(out.end(), line.begin(), line.begin() + static_cast<std::ptrdiff_t>(bytes));
-    } else if (aBits == 2 || aBits == 4) {
+      const bool whiteFirst = !aBitmap.Palette().empty() && aBitmap.Palette()[0] != platform::clBlack;
+      for (std::size_t i = 0; i < bytes; ++i) out.push_back(whiteFirst ? static_cast<std::uint8_t>(~line[i]) : line[i]);
+    } else if (aBits <= 4) {
       std::uint32_t acc = 0;
       int filled = 0;
       const auto put = [&](std::uint32_t value) {

@@ -364,31 +364,12 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
   InstalledLibrary quibLib("QuibLib");
   const auto lib = Resolve(quibLib, TQuibLibEntries{});
   ASSERT_TRUE(Init(lib.QuibLib_LibInit, folder.c_str()).accepted);
-  const std::string_view libComplete[] = {"QuibLib_LibInit", "QuibLib_LibClose", "QuibLib_AddBitmapToTiff"};
+  const std::string_view libComplete[] = {"QuibLib_LibInit",         "QuibLib_LibClose",
+                                          "QuibLib_AddBitmapToTiff", "QuibLib_CompressInit",
+                                          "QuibLib_CompressEnd",     "QuibLib_Compress_LZW",
+                                          "QuibLib_Compress_Jpeg2000", "QuibLib_Compress_CCITT_G4",
+                                          "QuibLib_Compress_ZLib"};
   const WaitingEntry libWaiting[] = {
-      {"QuibLib_CompressInit", "image compression", [&] { return lib.QuibLib_CompressInit() == nullptr; }},
-      {"QuibLib_CompressEnd", "image compression", [&] { return lib.QuibLib_CompressEnd(nullptr), true; }},
-      {"QuibLib_Compress_LZW", "image compression",
-       [&] {
-         QuibOutBytes out{};
-         return !lib.QuibLib_Compress_LZW(nullptr, kSomeBytes, &out) && NothingHandedOut(out);
-       }},
-      {"QuibLib_Compress_Jpeg2000", "image compression",
-       [&] {
-         QuibOutBytes out{};
-         return !lib.QuibLib_Compress_Jpeg2000(nullptr, kSomeBytes, 75, &out) && NothingHandedOut(out);
-       }},
-      {"QuibLib_Compress_CCITT_G4", "image compression",
-       [&] {
-         QuibOutBytes out{};
-         return !lib.QuibLib_Compress_CCITT_G4(nullptr, kSomeBytes, &out) && NothingHandedOut(out);
-       }},
-      // No engine feature calls it; it comes with the other compression entries.
-      {"QuibLib_Compress_ZLib", "image compression",
-       [&] {
-         QuibOutBytes out{};
-         return !lib.QuibLib_Compress_ZLib(nullptr, kSomeBytes, &out) && NothingHandedOut(out);
-       }},
       {"QuibLib_LoadImage", "external image files",
        [&] {
          QuibOutBytes out{};

@@ -34,6 +34,10 @@ quib_add_test_companion(QuibLib_missing_entry missing-entry QuibLib QuibLib.cpp
 foreach(quib_lib_build QuibLib_traced QuibLib_wrong_version QuibLib_refused QuibLib_missing_entry)
   target_link_libraries(${quib_lib_build} PRIVATE QuibLibTiffPages)
 endforeach()
+# And encodes image streams.
+foreach(quib_lib_build QuibLib_traced QuibLib_wrong_version QuibLib_refused QuibLib_missing_entry)
+  target_link_libraries(${quib_lib_build} PRIVATE QuibLibEncoders)
+endforeach()
 # And reads image files.
 foreach(quib_lib_build QuibLib_traced QuibLib_wrong_version QuibLib_refused QuibLib_missing_entry)
   target_link_libraries(${quib_lib_build} PRIVATE QuibLibImageFiles)

@@ -8,6 +8,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <span>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -253,6 +255,157 @@ TEST_F(ImageTest, TheEncodingFollowsTheDepthAndTheSchemeAsked) {
       EXPECT_EQ(resource->PdfCode().Size(), c.rawBytes);
     }
     Close();
+  }
+}
+
+// A pattern every encoder has to keep: runs of many lengths, single
+// pixels and colours that change from row to row.
+platform::TBitmap Pattern(int width, int height, TPixelFormat format, std::span<const platform::TColor> colours) {
+  platform::TBitmap bitmap(width, height, format);
+  if (format != TPixelFormat::pf24bit && format != TPixelFormat::pf32bit) bitmap.SetPalette(colours);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto index = static_cast<std::size_t>((x / (1 + y % 5) + y * 7 + (x * y) % 3) % colours.size());
+      bitmap.SetPixel(x, y, colours[index], 255);
+    }
+  }
+  return bitmap;
+}
+
+// Black runs from 0 to 109 pixels long, then white with a black dot, and
+// rows of one colour: the runs that need more than one code.
+platform::TBitmap LongRuns(int width, int height) {
+  platform::TBitmap bitmap(width, height, TPixelFormat::pf1bit);
+  for (int y = 0; y < height; ++y) {
+    const int black = y % 10 == 9 ? width : (y * 23) % width;
+    for (int x = 0; x < width; ++x) {
+      const bool dot = x == width - 1 - y % 7 && y % 10 != 8;
+      bitmap.SetPixel(x, y, x < black || dot ? 0x000000 : 0xFFFFFF);
+    }
+  }
+  return bitmap;
+}
+
+// Red growing across, green down, blue against both.
+platform::TBitmap Gradient(int width, int height) {
+  platform::TBitmap bitmap(width, height, TPixelFormat::pf24bit);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto red = static_cast<platform::TColor>(x * 255 / (width - 1));
+      const auto green = static_cast<platform::TColor>(y * 255 / (height - 1));
+      bitmap.SetPixel(x, y, red | green << 8 | (255 - (red + green) / 2) << 16);
+    }
+  }
+  return bitmap;
+}
+
+// The colour a reader shows for a component kept at `bits` bits.
+int Reduced(int value, int bits) {
+  const int levels = (1 << bits) - 1;
+  return (value >> (8 - bits)) * 255 / levels;
+}
+
+TEST_F(ImageTest, EveryEncoderGivesBackTheBitmapsPixelsInBothRenderers) {
+  const platform::TColor blackWhite[] = {0x000000, 0xFFFFFF};
+  const platform::TColor whiteBlack[] = {0xFFFFFF, 0x000000};
+  const platform::TColor sixteen[] = {Red, Blue, Green, 0xAA5500, 0x55AAFF, 0x000000, 0xFFFFFF};
+  const platform::TColor many[] = {Red,      Blue,     Green,    0x123456, 0xFEDCBA, 0x808080,
+                                   0x0F1E2D, 0xC0FFEE, 0x3C3C3C, 0x000000, 0xFFFFFF, 0x7F00FF};
+  struct Case {
+    const char* name;
+    platform::TBitmap bitmap;
+    TCompressionScheme asked;
+    std::int32_t param;
+    const char* encoding;  // pdfimages' name (it names Flate and LZW "image")
+    const char* filter;
+    const char* colour;
+    int bits;
+    int unitsPerPixel;  // of the page, at 72 dots per inch one dot each
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"monochrome, auto", Pattern(37, 23, TPixelFormat::pf1bit, blackWhite), csAuto, 0, "ccitt", "/CCITTFaxDecode", "gray", 1, 20, 0},
+      {"monochrome from white, auto", Pattern(37, 23, TPixelFormat::pf1bit, whiteBlack), csAuto, 0, "ccitt",
+       "/CCITTFaxDecode", "gray", 1, 20, 0},
+      {"monochrome, long runs, auto", LongRuns(110, 50), csAuto, 0, "ccitt", "/CCITTFaxDecode", "gray", 1, 10, 0},
+      {"monochrome from white, lzw", Pattern(37, 23, TPixelFormat::pf1bit, whiteBlack), csLZW, 0, "image", "/LZWDecode", "gray", 1,
+       20, 0},
+      {"monochrome from white, none", Pattern(37, 23, TPixelFormat::pf1bit, whiteBlack), csNone, 0, "image", "", "gray",
+       1, 20, 0},
+      {"16 colours, lzw", Pattern(29, 17, TPixelFormat::pf4bit, sixteen), csLZW, 0, "image", "/LZWDecode", "rgb", 2, 20, 2},
+      {"256 colours, lzw", Pattern(29, 17, TPixelFormat::pf8bit, many), csLZW, 0, "image", "/LZWDecode", "rgb", 4, 20, 2},
+      {"24 bits, lzw", Pattern(31, 19, TPixelFormat::pf24bit, many), csLZW, 0, "image", "/LZWDecode", "rgb", 8, 20, 2},
+      // Enough codes to fill the table several times and widen the codes.
+      {"24 bits, large, lzw", Pattern(300, 280, TPixelFormat::pf24bit, many), csLZW, 0, "image", "/LZWDecode", "rgb", 8, 4, 2},
+      {"24 bits, lossless jpx", Pattern(31, 19, TPixelFormat::pf24bit, many), csJpeg2000, 1, "jpx", "/JPXDecode", "rgb", 8, 20,
+       2},
+      // Lossy at the default ratio: a smooth picture stays close.
+      {"24 bits, jpx", Gradient(60, 40), csJpeg2000, 0, "jpx", "/JPXDecode", "rgb", 8, 18, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    quib.SetSmartStretchDraw(false);
+    Open();
+    TBitmap graphic(c.bitmap);
+    TQuibImage& image = Loaded(graphic, c.asked, c.param);
+    ASSERT_NE(image.GetImageResource(), nullptr);
+    const int width = c.bitmap.Width();
+    const int height = c.bitmap.Height();
+    image.Put(TRect{0, 0, width * c.unitsPerPixel, height * c.unitsPerPixel});
+    const std::string written = Close();
+    if (*c.filter != '\0') {
+      EXPECT_NE(written.find(std::string("/Filter") + c.filter), std::string::npos);
+    }
+    const fs::path path = Save(written, "encoded.pdf");
+    ExpectValidPdf(path);
+
+    const ToolResult list = RunTool("pdfimages -list " + Quoted(path));
+    ASSERT_EQ(list.Status, 0) << list.Output;
+    const std::vector<std::string> rows = Lines(list.Output);
+    ASSERT_EQ(rows.size(), 3U) << list.Output;
+    std::istringstream columns(rows[2]);
+    std::vector<std::string> fields;
+    for (std::string field; columns >> field;) fields.push_back(field);
+    ASSERT_GE(fields.size(), 9U) << rows[2];
+    EXPECT_EQ(fields[3], std::to_string(width));
+    EXPECT_EQ(fields[4], std::to_string(height));
+    EXPECT_EQ(fields[5], c.colour);
+    EXPECT_EQ(fields[7], std::to_string(c.bits));
+    EXPECT_EQ(fields[8], c.encoding);
+
+    for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+      SCOPED_TRACE(RendererName(renderer));
+      const TRenderedPage page = RenderPage(renderer, path, 72, true);
+      ASSERT_EQ(page.Width, 1200) << page.Messages;
+      // MuPDF draws the samples of a JP2 file (not of a bare code stream)
+      // up to a tenth off, even of a lossless one, where Poppler gives them
+      // exactly: it converts colours the file does not declare.
+      const bool converted = renderer == TRenderer::MuPdf && c.asked == csJpeg2000;
+      const int tolerance = c.tolerance + (converted ? 24 : 0);
+      int wrong = 0;
+      for (int y = 0; y < height && wrong < 5; ++y) {
+        for (int x = 0; x < width && wrong < 5; ++x) {
+          const platform::TColor colour = c.bitmap.Pixel(x, y);
+          // The middle of the pixel; the image spans one unit less than
+          // the rectangle in each direction.
+          const auto middle = [&](int at, int count) {
+            const double side = count * c.unitsPerPixel;
+            return static_cast<int>((at + 0.5) * c.unitsPerPixel * (side - 1) / side);
+          };
+          const int px = middle(x, width);
+          const int py = middle(y, height);
+          for (int channel = 0; channel < 3; ++channel) {
+            const int source = static_cast<int>((colour >> (8 * channel)) & 0xFF);
+            const int expected = c.bits == 1 ? source : Reduced(source, c.bits);
+            if (std::abs(page.At(px, py, channel) - expected) > tolerance) {
+              ADD_FAILURE() << "pixel " << x << "," << y << " channel " << channel << ": " << page.At(px, py, channel)
+                            << ", expected " << expected;
+              ++wrong;
+            }
+          }
+        }
+      }
+    }
   }
 }
 
