@@ -227,5 +227,136 @@ TEST_F(BandTest, CellsAreSplitMergedMovedAndDeleted) {
   tovrel.EndDoc();
 }
 
+TEST_F(BandTest, ATextThatDoesNotFitItsCellContinuesInTheCellItNames) {
+  tovrel.BeginDoc();
+  std::u16string numbered;
+  for (int i = 1; i <= 90; ++i) numbered += (i > 1 ? u"\r\n" : u"") + Utf8ToUnicode("Line " + std::to_string(i));
+  TQuibBand& band = Canvas().CreateBand(Arial12);
+  TQuibCell& first = band.CreateCell(200, Arial12);
+  first.CreateText(Arial12).Assign(TQuibVariant::UString(numbered));
+  first.SetContinuationCol(1);
+  band.CreateCell(200, Arial12);
+  band.SetHeight(BandHeightAutomatic);
+  EXPECT_EQ(band.Put(true), TStatus::stOk);
+  EXPECT_EQ(tovrel.PageNumber(), 1);
+  // The continuing cell is the same height as the row and starts with the
+  // first line that did not fit the first cell.
+  const TRect continued = band.GetCell(1).BorderRect();
+  EXPECT_EQ(continued.Top, band.GetCell(0).BorderRect().Top);
+  tovrel.EndDoc();
+  ExpectDrawn("out.pdf");
+  const std::vector<std::string> lines = Lines(PageText("out.pdf", 1, true));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(std::regex_search(lines.front(), std::regex("^Line 1 +Line [6-9][0-9]$"))) << lines.front();
+  const std::string all = PageText("out.pdf");
+  for (int i = 1; i <= 90; ++i) {
+    const std::regex line("(^|[\\n\\f])Line " + std::to_string(i) + "\\b");
+    EXPECT_EQ(std::distance(std::sregex_iterator(all.begin(), all.end(), line), std::sregex_iterator()), 1)
+        << "Line " << i;
+  }
+}
+
+TEST_F(BandTest, HeightsOfOneLineAndDownToTheBottomMargin) {
+  tovrel.BeginDoc();
+  TQuibText& probe = Canvas().CreateText(Arial12);
+  probe.Assign(TQuibVariant::UString(u"x"));
+  const std::int32_t lineHeight = probe.TextHeight(300);
+
+  TQuibBand& oneLine = TextBand({u"First\r\nSecond"}, 200);
+  oneLine.SetHeight(BandHeightOneLine);
+  EXPECT_FALSE(oneLine.Breakable());
+  EXPECT_EQ(oneLine.Put(100, 100), TStatus::stTooHigh);
+  EXPECT_EQ(oneLine.MaxHeight(), lineHeight);
+  TQuibBand& fitting = TextBand({u"Only"}, 200);
+  fitting.SetHeight(BandHeightOneLine);
+  EXPECT_EQ(fitting.Put(100, 100), TStatus::stOk);
+  EXPECT_EQ(fitting.RealHeight(), lineHeight);
+
+  // Cells without objects have no line height.
+  TQuibBand& empty = Canvas().CreateBand();
+  empty.CreateCell(100);
+  empty.SetHeight(BandHeightOneLine);
+  empty.Put(100, 200);
+  EXPECT_EQ(empty.MaxHeight(), 0);
+
+  TQuibBand& toBottom = TextBand({u"Down"}, 200);
+  toBottom.SetHeight(BandHeightToBottomMargin);
+  EXPECT_EQ(toBottom.Put(100, 300), TStatus::stOk);
+  EXPECT_EQ(toBottom.ClientRect().Top, 300);
+  EXPECT_EQ(toBottom.ClientRect().Bottom, toBottom.MarginsRect().Bottom);
+  tovrel.EndDoc();
+}
+
+TEST_F(BandTest, ACentredBandIsCentredInBothDirections) {
+  tovrel.BeginDoc();
+  for (const TTextDirection direction : {TTextDirection::diLeftToRight, TTextDirection::diRightToLeft}) {
+    TQuibBand& band = TextBand({u"a", u"b"}, 100);
+    band.SetTextDirection(direction);
+    band.SetAlignment(THorzAlignment::haCenter);
+    EXPECT_EQ(band.Put(TRect{100, 100, 501, 300}), TStatus::stOk);
+    EXPECT_EQ(band.ClientRect().Left, 200);
+    EXPECT_EQ(band.ClientRect().Right, 400);
+  }
+  // Right to left, the first cell is on the right.
+  TQuibBand& band = TextBand({u"a", u"b"}, 100);
+  band.SetTextDirection(TTextDirection::diRightToLeft);
+  band.Put(TRect{100, 100, 500, 300});
+  EXPECT_EQ(band.GetCell(0).BorderRect().Right, 500);
+  EXPECT_EQ(band.GetCell(1).BorderRect().Right, 400);
+  tovrel.EndDoc();
+}
+
+TEST_F(BandTest, EventsChainedBandsAndANewPageComeWithThePut) {
+  std::vector<std::string> events;
+  tovrel.BeforePutBand = [&](TQuib&, TQuibBand& aBand, bool& CanPut) {
+    events.push_back("before " + std::to_string(aBand.CellCount()));
+    if (aBand.CellCount() == 3) CanPut = false;
+  };
+  tovrel.AfterPutBand = [&](TQuib&, TQuibBand& aBand, bool Broken) {
+    events.push_back("after " + std::to_string(aBand.CellCount()) + (Broken ? " broken" : ""));
+  };
+  tovrel.BeginDoc();
+  TQuibBand& main = TextBand({u"Main"}, 200);
+  TQuibBand& before = TextBand({u"Before", u"x"}, 100);
+  TQuibBand& after = TextBand({u"After", u"y", u"z", u"w"}, 100);
+  main.SetPreviousBand(&before);
+  main.SetNextBand(&after);
+  main.SetWantNewPage(true);
+  EXPECT_EQ(main.Put(true), TStatus::stOk);
+  EXPECT_EQ(main.RowCount(0), 1);
+  EXPECT_EQ(tovrel.PageNumber(), 2);
+  TQuibBand& refused = TextBand({u"Refused", u"r", u"s"}, 100);
+  refused.Put(true);
+  tovrel.EndDoc();
+  EXPECT_EQ(events, (std::vector<std::string>{"before 2", "after 2", "before 1", "after 1", "before 4", "after 4",
+                                              "before 3"}));
+  // The band before is on the first page, the others on the second, in
+  // order; the refused band is not drawn (and not put: no event after it).
+  EXPECT_NE(PageText("out.pdf", 1).find("Before"), std::string::npos);
+  const std::string second = PageText("out.pdf", 2);
+  EXPECT_LT(second.find("Main"), second.find("After"));
+  EXPECT_EQ(PageText("out.pdf").find("Refused"), std::string::npos);
+  ExpectDrawn("out.pdf", 2);
+}
+
+TEST_F(BandTest, CellsMadeBySplittingTakeTheirContentAgainInAReplay) {
+  tovrel.BeginDoc();
+  TQuibBand& band = Canvas().CreateBand(Arial12);
+  band.CreateCell(300, Arial12).Assign(TQuibVariant::UString(u"Kilo"));
+  band.GetCell(0).Split(3);
+  band.GetCell(1).Assign(TQuibVariant::UString(u"Lima"));
+  band.GetCell(2).Assign(TQuibVariant::UString(u"Mike"));
+  band.GetCell(2).MoveTo(0);
+  EXPECT_EQ(band.Put(true), TStatus::stOk);
+  tovrel.EndDoc();
+  const std::string shown = PageText("out.pdf", 1, true);
+  EXPECT_TRUE(std::regex_search(shown, std::regex("Mike +Kilo +Lima"))) << shown;
+
+  tovrel.SetFileName(File("again.pdf").string());
+  tovrel.Replay(TOutputChannel::chPDF);
+  EXPECT_EQ(PageText("again.pdf", 1, true), shown);
+  CheckPdf(File("again.pdf"));
+}
+
 }  // namespace
 }  // namespace quib::testing
