@@ -358,5 +358,24 @@ TEST_F(BandTest, CellsMadeBySplittingTakeTheirContentAgainInAReplay) {
   CheckPdf(File("again.pdf"));
 }
 
+TEST_F(BandTest, ACellHoldsABandAndAssignCellsFillsTheCellsInOrder) {
+  tovrel.BeginDoc();
+  TQuibBand& outer = Canvas().CreateBand(Arial12);
+  for (int i = 0; i < 3; ++i) outer.CreateCell(150, Arial12);
+  // An empty entry leaves its cell alone; entries beyond the cells are left.
+  outer.AssignCells({TQuibVariant::UString(u"Oscar"), TQuibVariant(), TQuibVariant::UString(u"Romeo"),
+                     TQuibVariant::UString(u"Sierra")});
+  EXPECT_EQ(outer.GetCell(1).ChildrenCount(), 0);
+  TQuibBand& inner = outer.GetCell(1).CreateBand(Arial12);
+  inner.CreateCell(70, Arial12).Assign(TQuibVariant::UString(u"Papa"));
+  inner.CreateCell(70, Arial12).Assign(TQuibVariant::UString(u"Quebec"));
+  EXPECT_EQ(outer.Put(true), TStatus::stOk);
+  tovrel.EndDoc();
+  ExpectDrawn("out.pdf");
+  const std::string shown = PageText("out.pdf", 1, true);
+  EXPECT_TRUE(std::regex_search(shown, std::regex("Oscar +Papa +Quebec +Romeo"))) << shown;
+  EXPECT_EQ(shown.find("Sierra"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quib::testing
