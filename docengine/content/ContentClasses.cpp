@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "docengine/content/Band.h"
+#include "docengine/content/Cell.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/Text.h"
@@ -34,7 +36,9 @@ struct TContentRegistrations {
   TDriverClassRegistration ImageJpeg{ImageDriverJpegIndex, TQuibImageDriver_Jpeg::ClassInfo};
   TDriverClassRegistration ImageExternal{ImageDriverExternalIndex, TQuibImageDriver_External::ClassInfo};
   TDriverClassRegistration ImageVideo{ImageDriverVideoIndex, TQuibImageDriver_Video::ClassInfo};
-  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage>();
+  TVisualObjectClassRegistration Band{TQuibBand::ClassInfo};
+  TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell>();
 
   // The replay of each of the classes' records.
   template <class... T>

@@ -313,6 +313,10 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   range(TQuibOpCode::ImageSource, TQuibOpCode::RadioLayout);
   // An image's load is replayed.
   expected.erase(TQuibOpCode::ImageSource);
+  // So are the records of bands and cells.
+  for (auto op = static_cast<int>(TQuibOpCode::BandHeight); op <= static_cast<int>(TQuibOpCode::CellWidth); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);

@@ -52,6 +52,7 @@ namespace quib {
 
 class TGraphic;
 class TQuibBookmark;
+class TQuibBand;
 class TQuibImage;
 class TQuibInteractiveOutput;
 class TQuibLayer;
@@ -475,6 +476,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // A persistent text object (content/Text.cpp).
   TQuibText& CreateText(std::u16string_view aStyle = {});
   TQuibImage& CreateImage(std::u16string_view aStyle = {});
+  // A standalone band of cells (content/Band.cpp).
+  TQuibBand& CreateBand(std::u16string_view aStyle = {});
 
   // ---- Images (content/CanvasImageCalls.cpp) ---------------------------------------
   // A graphic or an image file through a temporary image, compressed as the

@@ -281,6 +281,8 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   void PaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect);
 
  private:
+  // A cell lays out and draws the objects it holds.
+  friend class TQuibCell;
   // The put from its checks to its closing, without the page feed of a
   // broken object.
   TStatus PutOnce(TPoint aPoint, TRect aRect, bool& Continuing);
