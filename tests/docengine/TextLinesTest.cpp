@@ -15,15 +15,12 @@
 #include "docengine/content/Text.h"
 #include "docengine/content/TextLines.h"
 #include "docengine/core/text/AnsiText.h"
-#include "tests/docengine/PdfRenderSupport.h"
-#include "tests/docengine/TovrelTestSupport.h"
+#include "tests/docengine/TextTestSupport.h"
 
 namespace quib::testing {
 namespace {
 
 using TStatus = TQuibVisualObjectStatus;
-
-constexpr std::u16string_view Arial12 = u"FontName=Arial;FontSize=12";
 
 // A word of pdftotext -bbox: its text and horizontal extent in points.
 struct TBoxWord {
@@ -33,14 +30,8 @@ struct TBoxWord {
   double YMin = 0;
 };
 
-class TextLinesTest : public TovrelTest {
+class TextLinesTest : public TextTest {
  protected:
-  TQuibCanvas& Canvas() { return tovrel.Canvas(); }
-  TQuibText& NewText(std::u16string_view aValue, std::u16string_view aStyle = Arial12) {
-    TQuibText& text = Canvas().CreateText(aStyle);
-    text.Assign(TQuibVariant::UString(std::u16string(aValue)));
-    return text;
-  }
   // Width of aText in 12 point Arial, in points.
   std::int32_t Arial12Width(std::u16string_view aText) {
     Canvas().SetFontName(u"Arial");
@@ -69,15 +60,6 @@ class TextLinesTest : public TovrelTest {
       words.push_back({(*it)[4].str(), std::stod((*it)[1].str()), std::stod((*it)[3].str()), std::stod((*it)[2].str())});
     }
     return words;
-  }
-  // Valid, and both renderers draw ink on the first page.
-  void ExpectDrawn(const std::string& aName) {
-    CheckPdf(File(aName));
-    for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
-      const TRenderedPage page = RenderPage(renderer, File(aName), 50, false, 1);
-      ASSERT_GT(page.Width, 0) << RendererName(renderer) << page.Messages;
-      EXPECT_GT(CellInk(page, 0, 0, std::max(page.Width, page.Height)), 0) << RendererName(renderer);
-    }
   }
 };
 
