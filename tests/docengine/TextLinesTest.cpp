@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -237,6 +240,32 @@ TEST_F(TextLinesTest, RightToLeftTextIsReorderedWithBracketsMirroredOnlyInRightT
   // Hebrew word with its letters in visual order.
   EXPECT_EQ(visual, (std::vector<std::string>{"(\u05D0) \u05DD\u05DC\u05D5\u05E2 f(x) \u05DD\u05D5\u05DC\u05E9",
                                               "(abc) \u05DD\u05D5\u05DC\u05E9"}));
+}
+
+TEST_F(TextLinesTest, EverySegmentCarriesTheLinkAndTheTextDefinesItsNamedLocation) {
+  tovrel.BeginDoc();
+  TQuibText& text = NewText(u"Read more about absorbers");
+  text.SetLink(u"http://example.com/absorbers");
+  text.SetLocationName(u"Absorbers");
+  const std::int32_t width = Arial12Width(u"Read more about") + 2;
+  ASSERT_EQ(text.Put(TRect{72, 100, 72 + width, 300}), TStatus::stOk);
+  ASSERT_EQ(text.LineCount(), 2u);
+  // The name is defined: a second definition is a duplicate.
+  const std::optional<EQuibError> duplicate = RaisedError([&] { Canvas().DefineName(0, 0, u"Absorbers"); });
+  ASSERT_TRUE(duplicate.has_value());
+  EXPECT_EQ(duplicate->ErrorNo(), 19);
+  tovrel.EndDoc();
+  ExpectDrawn("out.pdf");
+  const fs::path plain = File("plain.pdf");
+  RunTool("qpdf --qdf --object-streams=disable " + Quoted(File("out.pdf")) + " " + Quoted(plain));
+  std::ifstream file(plain, std::ios::binary);
+  const std::string objects{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto count = [&](const std::string& aPattern) {
+    const std::regex pattern(aPattern);
+    return std::distance(std::sregex_iterator(objects.begin(), objects.end(), pattern), std::sregex_iterator());
+  };
+  // One link area per line, both to the text's address.
+  EXPECT_EQ(count(R"(/URI \(http://example\.com/absorbers\))"), 2);
 }
 
 }  // namespace
