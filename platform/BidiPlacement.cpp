@@ -61,6 +61,7 @@ CharacterPlacement PlaceCharacters(std::u32string_view text, ReadingOrder order)
   if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) == 0) {
     throw std::runtime_error("bidirectional levels cannot be resolved");
   }
+  placement.Levels.assign(levels.begin(), levels.end());
   // visualToLogical[v]: the logical character shown at visual position v.
   std::vector<FriBidiStrIndex> visualToLogical(text.size());
   std::iota(visualToLogical.begin(), visualToLogical.end(), 0);
@@ -96,11 +97,13 @@ CharacterPlacement PlaceCharacters(std::u16string_view text, ReadingOrder order)
   CharacterPlacement placement;
   placement.Order.resize(text.size());
   placement.Classes.resize(text.size());
+  placement.Levels.resize(text.size());
   unsigned position = 0;
   for (const std::size_t c : characterAt) {
     for (std::size_t unit = firstUnit[c]; unit < firstUnit[c + 1]; ++unit) {
       placement.Order[unit] = position++;
       placement.Classes[unit] = byCharacter.Classes[c];
+      placement.Levels[unit] = byCharacter.Levels[c];
     }
   }
   return placement;

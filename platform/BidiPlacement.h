@@ -31,6 +31,9 @@ struct CharacterPlacement {
   // GCPCLASS_HEBREW (= GCPCLASS_ARABIC); Arabic-Indic digits, and European
   // digits after Arabic letters, are local numbers.
   std::vector<std::uint8_t> Classes;
+  // Levels[i]: the embedding level of logical character i; characters at
+  // odd levels run right to left (where brackets show their partners).
+  std::vector<std::uint8_t> Levels;
 };
 
 // One entry per character. std::runtime_error when the order cannot be

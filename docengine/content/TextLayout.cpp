@@ -170,9 +170,9 @@ void TQuibText::LayoutBlock(const TSubstitutedText& aBlock, std::size_t aStart, 
             }
           }
         }
-        // A word longer than the line is cut; a word after others moves
-        // whole to the next line.
-        if (!found) end = line->HasTextSegment() ? p : r;
+        // A word longer than the line is cut; a word after other segments
+        // (words, a bullet, a tab) moves whole to the next line.
+        if (!found) end = line->SegmentCount() > 0 ? p : r;
         return TBreak{TReason::srEndOfLine, end, end};
       }
       if (type != TCharType::chTab && type != TCharType::chEOP && type != TCharType::chNeutral) {
@@ -199,9 +199,9 @@ void TQuibText::LayoutBlock(const TSubstitutedText& aBlock, std::size_t aStart, 
   while (true) {
     const TBreak next = breakNext(p);
     if (next.Reason == TReason::srNone) {
-      // Not one character fits: at the start of the block, or on a line
-      // that holds nothing yet, another line would not help.
-      if (!line->HasTextSegment()) {
+      // Not one character fits: on a line that holds nothing yet another
+      // line would not help; after a bullet or a tab a new line may.
+      if (line->SegmentCount() == 0) {
         if (!FAlwaysShow) SetStatus(TStatus::stTooWide);
         return;
       }

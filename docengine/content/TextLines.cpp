@@ -398,13 +398,10 @@ void TQuibTextLine::TransformRTLForSegments(std::size_t aFirst, std::size_t aLas
     if (at < 0 || at >= static_cast<std::int64_t>(segment.FRtlText.size())) {
       RaiseQuibError(TQuibMessage::InternalError, "TQuibTextLine.TransformRTLForSegments #1");
     }
-    // A character shown in reversed order (its neighbours in the text are
-    // its neighbours on the page, the other way round) runs right to left:
-    // a bracket there shows its partner's shape.
-    const std::size_t order = placement.Order[c];
-    const bool reversed = (c + 1 < joined.size() && placement.Order[c + 1] + 1 == order) ||
-                          (c > 0 && placement.Order[c - 1] == order + 1);
-    segment.FRtlText[static_cast<std::size_t>(at)] = reversed ? Mirrored(joined[c]) : joined[c];
+    // A bracket at a right-to-left level shows its partner's shape; one
+    // inside embedded left-to-right text, such as "f(x)", stays as it is.
+    const bool rightToLeft = (placement.Levels[c] & 1U) != 0;
+    segment.FRtlText[static_cast<std::size_t>(at)] = rightToLeft ? Mirrored(joined[c]) : joined[c];
   }
   std::vector<std::unique_ptr<TQuibTextSegment>> run;
   for (std::size_t i = aFirst; i < aLast; ++i) run.push_back(std::move(FSegments[i]));

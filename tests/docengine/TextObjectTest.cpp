@@ -15,37 +15,19 @@
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/text/AnsiText.h"
-#include "tests/docengine/PdfRenderSupport.h"
-#include "tests/docengine/TovrelTestSupport.h"
+#include "tests/docengine/TextTestSupport.h"
 
 namespace quib::testing {
 namespace {
 
 using TStatus = TQuibVisualObjectStatus;
 
-constexpr std::u16string_view Arial12 = u"FontName=Arial;FontSize=12";
-
-class TextObjectTest : public TovrelTest {
+class TextObjectTest : public TextTest {
  protected:
-  TQuibCanvas& Canvas() { return tovrel.Canvas(); }
-  TQuibText& NewText(std::u16string_view aValue, std::u16string_view aStyle = Arial12) {
-    TQuibText& text = Canvas().CreateText(aStyle);
-    text.Assign(TQuibVariant::UString(std::u16string(aValue)));
-    return text;
-  }
   // The text of one page (all pages for 0), in reading order.
   std::string PageText(const std::string& aName, int aPage = 0) {
     const std::string pages = aPage == 0 ? "" : " -f " + std::to_string(aPage) + " -l " + std::to_string(aPage);
     return RunTool("pdftotext" + pages + " " + Quoted(File(aName)) + " -").Output;
-  }
-  // The file is valid and both renderers draw its page with ink on it.
-  void ExpectDrawn(const std::string& aName, int aPage = 1) {
-    CheckPdf(File(aName));
-    for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
-      const TRenderedPage page = RenderPage(renderer, File(aName), 50, false, aPage);
-      ASSERT_GT(page.Width, 0) << RendererName(renderer) << page.Messages;
-      EXPECT_GT(CellInk(page, 0, 0, std::max(page.Width, page.Height)), 0) << RendererName(renderer);
-    }
   }
   static std::u16string NumberedLines(int aCount, std::u16string_view aSuffix = {}) {
     std::u16string text;
