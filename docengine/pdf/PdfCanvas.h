@@ -79,6 +79,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void EndPage() override;
   std::string FileExtensions() const override { return ".pdf"; }
   std::string DefaultFileExt() const override { return ".pdf"; }
+  // The group's optional-content object is written at once, at the number
+  // it reserved (PdfOptionalContent.cpp).
+  void DefineLayerGroup(std::u16string_view aGroupName, std::u16string_view aTopic, bool WantShowAtStart) override;
 
   // The entries of a link's action dictionary (PdfLinks.cpp): a named page
   // action, an address, another PDF file at a destination (GoToR), a file

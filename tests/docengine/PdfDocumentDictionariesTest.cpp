@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/pdf/XmpPacket.h"
 #include "tests/docengine/PdfTestSupport.h"
@@ -206,6 +207,23 @@ TEST_F(PdfStreamTest, WrittenFieldsAreListedInTheFormDictionary) {
                                          " 0 R\n]\n/NeedAppearances true\n/DR " +
                                          std::to_string(Pdf().ResourceObjNo()) + " 0 R\n"),
             std::string::npos);
+  ExpectValidPdf(Save(bytes));
+}
+
+// ---- Optional content --------------------------------------------------------------------
+
+TEST_F(PdfStreamTest, ALayerGroupIsWrittenAsItIsDefined) {
+  Open();
+  Pdf().DefineLayerGroup(u"Foam", u"", true);
+  const std::int32_t group = quib.Resources()[quib.Resources().Count() - 1].PdfObjNo();
+  Pdf().TextOut(10, 10, u"Absorber");
+  const std::string bytes = Close();
+  // Before the page's content, which is written as the page ends.
+  const std::size_t groupAt = bytes.find("\n" + std::to_string(group) + " 0 obj\n<<\n/Type/OCG\n/Name(Foam)\n>>");
+  ASSERT_NE(groupAt, std::string::npos);
+  EXPECT_LT(groupAt, bytes.find("stream\n"));
+  // Written once, though no action or layer uses it.
+  EXPECT_EQ(bytes.find("/Type/OCG", groupAt + 20), std::string::npos);
   ExpectValidPdf(Save(bytes));
 }
 
