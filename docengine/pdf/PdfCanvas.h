@@ -79,6 +79,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void EndPage() override;
   std::string FileExtensions() const override { return ".pdf"; }
   std::string DefaultFileExt() const override { return ".pdf"; }
+  // The group's optional-content object is written at once, at the number
+  // it reserved (PdfOptionalContent.cpp).
+  void DefineLayerGroup(std::u16string_view aGroupName, std::u16string_view aTopic, bool WantShowAtStart) override;
 
   // The entries of a link's action dictionary (PdfLinks.cpp): a named page
   // action, an address, another PDF file at a destination (GoToR), a file
@@ -318,7 +321,21 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void WriteOpenAction();
   void WriteResourcesInUse();
   std::int32_t WriteOutlines();
-  std::int32_t WriteCatalog(std::int32_t aOutlinesObjNo);
+  // The names dictionary with the destination tree of the locations in use
+  // (PdfNameTrees.cpp); 0 without any.
+  std::int32_t WriteNames();
+  // The interactive form dictionary of the fields written (PdfAcroForm.cpp);
+  // 0 without fields.
+  std::int32_t WriteAcroForm();
+  // The viewer preferences set (PdfViewerPreferences.cpp); 0 without any.
+  std::int32_t WriteViewerPreferences();
+  // The catalog's page mode and page layout of the viewer settings.
+  void WriteCatalogViewerEntries();
+  // The XMP packet of a PDF/A document (PdfMetadata.cpp); its number goes
+  // to FMetadataObjNo.
+  void WriteMetadata();
+  std::int32_t WriteCatalog(std::int32_t aOutlinesObjNo, std::int32_t aAcroFormObjNo, std::int32_t aNamesObjNo,
+                            std::int32_t aViewerPreferencesObjNo);
   // The optional-content properties of the layer groups in use, their
   // topics and how they show at start (PdfOptionalContent.cpp); its number
   // goes to FOCPropertiesObjNo, 0 without groups in use.

@@ -24,11 +24,17 @@ std::int32_t TPdfCanvas::WriteOutlines() {
   return root.ObjNo();
 }
 
-std::int32_t TPdfCanvas::WriteCatalog(std::int32_t aOutlinesObjNo) {
+std::int32_t TPdfCanvas::WriteCatalog(std::int32_t aOutlinesObjNo, std::int32_t aAcroFormObjNo,
+                                      std::int32_t aNamesObjNo, std::int32_t aViewerPreferencesObjNo) {
   const std::int32_t objNo = BeginObject();
   EmitLine("/Type/Catalog");
   EmitLine("/Pages " + ObjRef(FPageTreeObjNo));
+  if (aViewerPreferencesObjNo != 0) EmitLine("/ViewerPreferences " + ObjRef(aViewerPreferencesObjNo));
+  if (aAcroFormObjNo != 0) EmitLine("/AcroForm " + ObjRef(aAcroFormObjNo));
   if (aOutlinesObjNo != 0) EmitLine("/Outlines " + ObjRef(aOutlinesObjNo));
+  if (aNamesObjNo != 0) EmitLine("/Names " + ObjRef(aNamesObjNo));
+  WriteCatalogViewerEntries();
+  if (FMetadataObjNo != 0) EmitLine("/Metadata " + ObjRef(FMetadataObjNo));
   if (FSrgbProfileObjNo != 0) {
     // PDF/A readers take the document's colours as meant for this profile.
     const std::string condition = PdfLiteralString(SrgbOutputCondition, objNo);

@@ -58,9 +58,13 @@ void TPdfCanvas::DoCloseDocument(bool Completed) {
   if (!DummyOutput()) WriteResourcesInUse();
   WriteFontObjects(*this);
   const std::int32_t outlinesObjNo = WriteOutlines();
-  if (!DummyOutput()) WriteOCProperties();
+  const std::int32_t namesObjNo = WriteNames();
   const std::int32_t encryptObjNo = FSecurity != nullptr ? FSecurity->WriteEncryptDictionary(*this) : 0;
-  const std::int32_t catalogObjNo = WriteCatalog(outlinesObjNo);
+  const std::int32_t acroFormObjNo = WriteAcroForm();
+  const std::int32_t viewerPreferencesObjNo = WriteViewerPreferences();
+  WriteMetadata();
+  if (!DummyOutput()) WriteOCProperties();
+  const std::int32_t catalogObjNo = WriteCatalog(outlinesObjNo, acroFormObjNo, namesObjNo, viewerPreferencesObjNo);
   WritePageTree();
   FGraphicStateDics.WriteAll();
   WriteResourceDictionary();

@@ -6,6 +6,7 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/document/LinkTargets.h"
 #include "docengine/core/text/ParamLines.h"
+#include "docengine/core/text/TextCase.h"
 #include "docengine/core/text/TextUtils.h"
 #include "docengine/core/services/PdfFileNames.h"
 #include "docengine/pdf/PdfCanvas.h"
@@ -79,9 +80,10 @@ void TPdfCanvas::WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo)
     return;
   }
   // A destination in the document, made a named destination when the
-  // document ends.
+  // document ends. Locations are named without regard to letter case, and
+  // a PDF name tree has regard to it: both use the upper-case form.
   EmitLine("/S/GoTo");
-  EmitLine("/D" + literal(aLink));
+  EmitLine("/D" + literal(UpperCase(aLink)));
   ReqLocations().insert(std::u16string(aLink));
 }
 

@@ -41,6 +41,14 @@ TOptionalContent OptionalContentInUse(const TQuibResources& aResources) {
 
 }  // namespace
 
+void TPdfCanvas::DefineLayerGroup(std::u16string_view aGroupName, std::u16string_view aTopic, bool WantShowAtStart) {
+  TQuibCanvas::DefineLayerGroup(aGroupName, aTopic, WantShowAtStart);
+  if (DummyOutput()) return;
+  // The group just made is the last resource.
+  TQuibResources& resources = Quib().Resources();
+  resources[resources.Count() - 1].SaveToPdf();
+}
+
 void TPdfCanvas::WriteOCProperties() {
   const TOptionalContent content = OptionalContentInUse(Quib().Resources());
   if (content.Groups.empty()) return;

@@ -57,9 +57,9 @@ TEST_F(PdfLinkTest, EachKindOfTargetMakesItsAction) {
       {std::u16string(absolute.begin(), absolute.end()), {"/S/GoToR", "/F(" + absolute + ")", "/NewWindow true"}},
       {u"notes.txt | -p 2", {"/S/Launch", "/Win<<", "/F (notes.txt)", "/P (-p 2)", ">>"}},
       {u"notes.txt", {"/S/Launch", "/F(notes.txt)"}},
-      {u"Chapter 2", {"/S/GoTo", "/D(Chapter 2)"}},
-      {u"missing.pdf|Intro", {"/S/GoTo", "/D(missing.pdf|Intro)"}},
-      {u":not an address", {"/S/GoTo", "/D(:not an address)"}},
+      {u"Chapter 2", {"/S/GoTo", "/D(CHAPTER 2)"}},
+      {u"missing.pdf|Intro", {"/S/GoTo", "/D(MISSING.PDF|INTRO)"}},
+      {u":not an address", {"/S/GoTo", "/D(:NOT AN ADDRESS)"}},
   };
   Open();
   for (const Case& c : cases) Pdf().SetLink(10, 20, 110, 70, c.link);
@@ -103,7 +103,7 @@ TEST_F(PdfLinkTest, TheStringsOfAnActionAreEncryptedWithTheAnnotation) {
       ActionOf(file, annotations[2]),
       (std::vector<std::string>{"/S/Launch", "/Win<<", "/F " + literal("notes.txt"), "/P " + literal("-p"), ">>"}));
   EXPECT_EQ(ActionOf(file, annotations[3]), (std::vector<std::string>{"/S/Launch", "/F" + literal("notes.txt")}));
-  EXPECT_EQ(ActionOf(file, annotations[4]), (std::vector<std::string>{"/S/GoTo", "/D" + literal("Intro")}));
+  EXPECT_EQ(ActionOf(file, annotations[4]), (std::vector<std::string>{"/S/GoTo", "/D" + literal("INTRO")}));
   ExpectSoundStructure(Save(file));
 }
 

@@ -22,4 +22,20 @@ TDateTime CurrentDateTime() {
   return CombineDateTime(date, time);
 }
 
+int LocalUtcOffsetMinutes(TDateTime aLocal) {
+  TDateTimeParts parts;
+  if (!TryDecodeDateTime(aLocal, parts)) return 0;
+  std::tm local{};
+  local.tm_year = parts.Year - 1900;
+  local.tm_mon = parts.Month - 1;
+  local.tm_mday = parts.Day;
+  local.tm_hour = parts.Hour;
+  local.tm_min = parts.Minute;
+  local.tm_sec = parts.Second;
+  // Whether summer time was in force is the time zone's to say.
+  local.tm_isdst = -1;
+  if (std::mktime(&local) == static_cast<std::time_t>(-1)) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
+}
+
 }  // namespace quib

@@ -9,4 +9,9 @@ namespace quib {
 // local time zone, to the millisecond.
 TDateTime CurrentDateTime();
 
+// How far the local time zone was ahead of UTC, in minutes, at the local
+// date and time given (summer time included); 0 for a value outside the
+// calendar.
+int LocalUtcOffsetMinutes(TDateTime aLocal);
+
 }  // namespace quib

@@ -1,0 +1,24 @@
+// TPdfCanvas: the interactive form dictionary, which lists the document's
+// form fields and the resources their appearances are drawn with.
+
+#include <string>
+
+#include "docengine/pdf/PdfCanvas.h"
+
+namespace quib {
+
+std::int32_t TPdfCanvas::WriteAcroForm() {
+  if (FFieldObjNos.empty()) return 0;
+  const std::int32_t objNo = BeginObject();
+  EmitLine("/Fields[");
+  for (const std::int32_t field : FFieldObjNos) EmitLine(ObjRef(field));
+  EmitLine("]");
+  // The viewer draws the fields' appearances itself, with the fonts of the
+  // document's shared resources.
+  EmitLine("/NeedAppearances true");
+  EmitLine("/DR " + ObjRef(FResourceObjNo));
+  EndDictObject();
+  return objNo;
+}
+
+}  // namespace quib
