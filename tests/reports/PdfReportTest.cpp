@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "ReportFiles.h"
 #include "app/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "docengine/devices/Tovrel.h"
@@ -30,14 +31,6 @@
 
 namespace dz {
 namespace {
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class OpenedFiles final : public platform::Shell {
  public:
@@ -70,15 +63,6 @@ class PdfReport : public testing::Test {
 
   QString Out(const QString& name) const { return QDir(FOut.path()).filePath(name); }
 
-  void Keep(const QString& pdf, const QString& name) {
-    const QString folder = QDir::temp().filePath(QStringLiteral("dezozoro-report"));
-    QDir().mkpath(folder);
-    RunTool(QStringLiteral("pdftoppm"), {"-png", "-r", "60", "-singlefile", pdf, QDir(folder).filePath(name)});
-    RunTool(QStringLiteral("mutool"), {"draw", "-q", "-r", "60", "-o", QDir(folder).filePath(name + "-mupdf.png"), pdf});
-    const QString copy = QDir(folder).filePath(name + QStringLiteral(".pdf"));
-    QFile::remove(copy);
-    QFile::copy(pdf, copy);
-  }
 
   test::TCurrentDir FDir{test::DataDir()};
   test::TErrorRecorder FErrors;
@@ -101,20 +85,20 @@ TEST_F(PdfReport, TheDefaultConstructionMakesOneA4PageWithEveryLabelTheBandsAndB
   // The finished file is shown.
   EXPECT_EQ(FShell.opened, std::vector<std::string>{QFile::encodeName(file).toStdString()});
 
-  RunTool(QStringLiteral("qpdf"), {"--check", file});
-  const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
+  test::RunTool(QStringLiteral("qpdf"), {"--check", file});
+  const QString info = test::RunTool(QStringLiteral("pdfinfo"), {file});
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("PDF version:\\s+1.6")))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595.2\\d* x 841.8\\d* pts \\(A4\\)"))))
       << info.toStdString();
-  const QString fonts = RunTool(QStringLiteral("pdffonts"), {file});
+  const QString fonts = test::RunTool(QStringLiteral("pdffonts"), {file});
   EXPECT_TRUE(fonts.contains(QRegularExpression(QStringLiteral("Arial\\s+TrueType\\s+WinAnsi\\s+no"))))
       << fonts.toStdString();
   // The construction drawing, the Greek letter and the chart.
-  const QString images = RunTool(QStringLiteral("pdfimages"), {"-list", file});
+  const QString images = test::RunTool(QStringLiteral("pdfimages"), {"-list", file});
   EXPECT_GE(images.count(QRegularExpression(QStringLiteral("\\n\\s*1\\s+\\d+\\s+image"))), 3) << images.toStdString();
 
-  const QString text = RunTool(QStringLiteral("pdftotext"), {"-layout", file, "-"});
+  const QString text = test::RunTool(QStringLiteral("pdftotext"), {"-layout", file, "-"});
   const QStringList labels{"Sound Absorption Prediction 2.9", "Margin of error is generally within +/- 0.05",
                            "JobName:Concert hall", "Job No.:J-17", "Date:", "Initials:", "File name:", "Notes:",
                            "Frequency (Hz)", "alpha random"};
@@ -127,9 +111,9 @@ TEST_F(PdfReport, TheDefaultConstructionMakesOneA4PageWithEveryLabelTheBandsAndB
     EXPECT_TRUE(text.contains(QRegularExpression(row))) << band << "\n" << text.toStdString();
   }
   // MuPDF reads the same page.
-  const QString mutext = RunTool(QStringLiteral("mutool"), {"draw", "-q", "-F", "txt", "-o", "-", file});
+  const QString mutext = test::RunTool(QStringLiteral("mutool"), {"draw", "-q", "-F", "txt", "-o", "-", file});
   EXPECT_TRUE(mutext.contains(QStringLiteral("Frequency (Hz)"))) << mutext.toStdString();
-  Keep(file, QStringLiteral("pdf-report"));
+  test::KeepReport(file, QStringLiteral("pdf-report"), true);
   // The chart is drawn from the chart itself, never through the clipboard.
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
 }

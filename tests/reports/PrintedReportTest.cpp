@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include "AppTestSupport.h"
+#include "ReportFiles.h"
 #include "app/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "app/RadioGroup.h"
@@ -32,14 +33,6 @@
 
 namespace dz {
 namespace {
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Sends the printer's output to a PDF file on A4.
 void PrintInto(QPrinter& printer, const QString& fileName) {
@@ -74,15 +67,6 @@ class PrintedReport : public testing::Test {
 
   QString Out(const QString& name) const { return QDir(FOut.path()).filePath(name); }
 
-  // The page and a PNG of it, for looking at.
-  void Keep(const QString& pdf, const QString& name) {
-    const QString folder = QDir::temp().filePath(QStringLiteral("dezozoro-report"));
-    QDir().mkpath(folder);
-    RunTool(QStringLiteral("pdftoppm"), {"-png", "-r", "60", "-singlefile", pdf, QDir(folder).filePath(name)});
-    const QString copy = QDir(folder).filePath(name + QStringLiteral(".pdf"));
-    QFile::remove(copy);
-    QFile::copy(pdf, copy);
-  }
 
   test::TCurrentDir FDir{test::DataDir()};
   test::TErrorRecorder FErrors;
@@ -109,8 +93,8 @@ TEST_F(PrintedReport, OnePageWithEveryLabelTheBandRowsAndTheRating) {
   ASSERT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
   // The wait cursor while the page is made and sent, the arrow after.
   EXPECT_EQ(FErrors.Ui().CursorCalls(), (std::vector<bool>{true, false}));
-  EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {alphaFile}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-  const QString text = RunTool(QStringLiteral("pdftotext"), {"-layout", alphaFile, "-"});
+  EXPECT_TRUE(test::RunTool(QStringLiteral("pdfinfo"), {alphaFile}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+  const QString text = test::RunTool(QStringLiteral("pdftotext"), {"-layout", alphaFile, "-"});
   const QStringList labels{
       "Sound Absorption Prediction 2.9", "Margin of error is generally within +/- 0.05",
       "JobName:Concert hall", "Job No.:J-17", "Date:", "Initials:", "File name:", "Notes:",
@@ -139,17 +123,17 @@ TEST_F(PrintedReport, OnePageWithEveryLabelTheBandRowsAndTheRating) {
                             .arg(CalcState.OctaveAlpha[static_cast<std::size_t>(octave)], 0, 'f', 2);
     EXPECT_TRUE(text.contains(QRegularExpression(row))) << octave;
   }
-  Keep(alphaFile, QStringLiteral("report-alpha"));
+  test::KeepReport(alphaFile, QStringLiteral("report-alpha"));
 
   // The NRC instead.
   FForm.SBNRC_Aw->click();
   ASSERT_TRUE(FForm.SBNRC_Aw->isChecked());
   const QString nrcFile = Out(QStringLiteral("nrc.pdf"));
   ASSERT_TRUE(Print(nrcFile));
-  const QString nrcText = RunTool(QStringLiteral("pdftotext"), {"-layout", nrcFile, "-"});
+  const QString nrcText = test::RunTool(QStringLiteral("pdftotext"), {"-layout", nrcFile, "-"});
   EXPECT_TRUE(nrcText.contains(QStringLiteral("NRC %1").arg(CalcState.NRC, 0, 'f', 2))) << nrcText.toStdString();
   EXPECT_FALSE(nrcText.contains(FForm.Label17->text()));
-  Keep(nrcFile, QStringLiteral("report-nrc"));
+  test::KeepReport(nrcFile, QStringLiteral("report-nrc"));
 
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
 }
@@ -164,14 +148,14 @@ TEST_F(PrintedReport, EveryFacingAndPattern) {
       const QString name = QStringLiteral("facing-%1-%2").arg(page).arg(pattern);
       const QString file = Out(name + QStringLiteral(".pdf"));
       ASSERT_TRUE(Print(file));
-      const QString text = RunTool(QStringLiteral("pdftotext"), {"-layout", file, "-"});
+      const QString text = test::RunTool(QStringLiteral("pdftotext"), {"-layout", file, "-"});
       if (page == 4) {
         EXPECT_TRUE(text.contains(FForm.TxtPanelMass->text() + QStringLiteral(" Kg/m2")));
       }
       if (page == 2 && pattern == 2) {
         EXPECT_TRUE(text.contains(FForm.EdPerfd2->text() + QStringLiteral("mm")));
       }
-      Keep(file, name);
+      test::KeepReport(file, name);
     }
   }
   EXPECT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
