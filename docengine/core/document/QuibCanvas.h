@@ -479,6 +479,35 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // A standalone band of cells (content/Band.cpp).
   TQuibBand& CreateBand(std::u16string_view aStyle = {});
 
+  // ---- Texts in a rectangle (content/CanvasTextCalls.cpp) ---------------------------
+  // aText through a temporary text with no border or background, the two
+  // alignments, lines not trimmed, always shown and named by the pending
+  // paragraph name, put into the rectangle with automatic page feed off
+  // (as it was afterwards, also on failure). aY1 0 is the text position's
+  // line, aY2 0 the page's height. Answers how many characters did not fit;
+  // the text position goes to the start of the next paragraph's line.
+  std::int32_t DrawText(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                        THorzAlignment aAlignment, TVertAlignment aVertAlignment, std::u16string_view aText);
+  std::int32_t PdfDrawText(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                           THorzAlignment aAlignment, TVertAlignment aVertAlignment, std::u16string_view aText) {
+    return DrawText(aX1, aY1, aX2, aY2, aAlignment, aVertAlignment, aText);
+  }
+  // "aLeftTag{counter}aMiddleTag{counter}aRightTag" from aX1 to aX2 (0: the
+  // page's width) at aY1 (0: the text position's line): the counters are
+  // fields the text fills in when it is drawn, numbered in the component's
+  // page- or chapter-number format; aMiddleTag and the second counter only
+  // when aRightCounter is one. A new paragraph follows.
+  void DrawPageCounter(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, THorzAlignment aAlignment,
+                       std::u16string_view aLeftTag, TPageCounter aLeftCounter, std::u16string_view aMiddleTag,
+                       TPageCounter aRightCounter, std::u16string_view aRightTag);
+  // The text of a page counter (DrawPageCounter).
+  std::u16string PageCounterText(std::u16string_view aLeftTag, TPageCounter aLeftCounter,
+                                 std::u16string_view aMiddleTag, TPageCounter aRightCounter,
+                                 std::u16string_view aRightTag) const;
+  // The text position at the leading margin, aSpaceBefore below the next
+  // paragraph's line, no paragraph started.
+  void NewPara(std::int32_t aSpaceBefore);
+
   // ---- Images (content/CanvasImageCalls.cpp) ---------------------------------------
   // A graphic or an image file through a temporary image, compressed as the
   // component's ImageCompressMode says, without border or background: at

@@ -41,6 +41,21 @@ enum class TPageNumberFormat : std::uint8_t {
   pfLowcaseRoman,
 };
 
+// The counters a page counter shows.
+enum class TPageCounter : std::uint8_t {
+  pgNone,
+  pgPageNumber,
+  pgPageCount,
+  pgPageNumberInChapter,
+  pgPageCountInChapter,
+  pgChapterNumber,
+  pgChapterCount,
+  pgFrontNumber,
+  pgFrontCount,
+  pgFrontNumberInChapter,
+  pgFrontCountInChapter,
+};
+
 // The side panel a PDF viewer opens with.
 enum class TViewerExplorerLayout : std::uint8_t { exNone, exBookmarks, exThumbnails, exAttachments, exLayers };
 
