@@ -578,7 +578,7 @@ class PlayerObjectListTest : public VisualObjectReplayTest {
   const TVisualObjectClassRegistration unmakeable{Unmakeable};
 };
 
-TEST_F(PlayerObjectListTest, IndexesOfObjectsWithoutARecordStayPlaceholdersAndTheRestKeepTheirOwn) {
+TEST_F(PlayerObjectListTest, IndexesOfObjectsWithoutARecordStayUnmadeAndTheRestKeepTheirOwn) {
   BeginWithGaps();
   // Internal work makes an object of its own and leaves no record of it.
   Canvas().DisableRecording();
@@ -599,7 +599,7 @@ TEST_F(PlayerObjectListTest, IndexesOfObjectsWithoutARecordStayPlaceholdersAndTh
   using enum TPlayingObjects::TState;
   const TPlayingObjects& objects = player.PlayingVisualObjects();
   EXPECT_EQ(objects.Count(), 5u);
-  const std::vector<TPlayingObjects::TState> states = {psMade, psPlaceholder, psFreed, psPlaceholder, psMade};
+  const std::vector<TPlayingObjects::TState> states = {psMade, psUnmade, psFreed, psUnmade, psMade};
   for (std::size_t i = 0; i < states.size(); ++i) EXPECT_EQ(objects.State(i), states[i]) << i;
   ASSERT_EQ(other.Lines().drawn.size(), drawn.size());
   for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(other.Lines().drawn[i].text, drawn[i].text) << i;
@@ -610,7 +610,7 @@ TEST_F(PlayerObjectListTest, IndexesOfObjectsWithoutARecordStayPlaceholdersAndTh
   other.FreePlayer();
 }
 
-TEST_F(PlayerObjectListTest, RecordsNamingAPlaceholderOrAFreedObjectAreRefused) {
+TEST_F(PlayerObjectListTest, RecordsNamingAnUnmadeIndexOrAFreedObjectAreRefused) {
   using Ref = TRecordedObjectRef;
   const struct {
     const char* what;

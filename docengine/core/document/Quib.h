@@ -427,7 +427,7 @@ class TQuib : public TDocumentHost {
   // A file to delete when the component goes; an empty name is ignored.
   void AddTempFile(std::string_view aFileName) { FTempFiles.Add(aFileName); }
   const TTempFiles& TempFiles() const { return FTempFiles; }
-  // The path as a PDF file specification (PdfFileNames.h).
+  // The path as PDF writes file names (PdfFileNames.h).
   static std::u16string StandardFileSpec(std::u16string_view aPath);
 
   // ---- Services for the finished file (QuibFileServices.cpp) -----

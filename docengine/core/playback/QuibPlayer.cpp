@@ -151,7 +151,7 @@ class TPlaySession final : public TContentReplay {
  private:
   void Dispatch(const TDecodedRecord& r);
   // The live content object the reference names; "108" for an index that
-  // is a placeholder or was freed.
+  // is unmade or was freed.
   TQuibVisualObject& Resolve(const TDecodedRecord& r, TRecordedObjectRef aRef) const;
   TRecordedSettings ReadSettings(const TDecodedRecord& r) const;
   void TakeSettings(const TRecordedSettings& settings);
@@ -252,7 +252,7 @@ void TPlaySession::CreateObject(const TDecodedRecord& r) {
   }
   // The recording counts objects it made without a record of their own
   // (internal ones, and those whose making failed): their indexes stay
-  // placeholders, so that this object takes its recorded index. An index
+  // unmade, so that this object takes its recorded index. An index
   // already given is out of step with the stream.
   TPlayingObjects& objects = FDocument.FPlayingVisualObjects;
   const std::int32_t index = r.Integer(1);

@@ -41,7 +41,7 @@ void TPlayingObjects::Freed(const TQuibVisualObject& aObject) {
 
 TPlayingObjects::TState TPlayingObjects::State(std::size_t aIndex) const {
   const auto found = FEntries.find(aIndex);
-  if (found == FEntries.end()) return TState::psPlaceholder;
+  if (found == FEntries.end()) return TState::psUnmade;
   return found->second.Object != nullptr ? TState::psMade : TState::psFreed;
 }
 

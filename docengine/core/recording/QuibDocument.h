@@ -131,7 +131,7 @@ class TQuibDocument : public TRecordWriter {
   // The canvas registers each content object it makes while replaying, in
   // creation order; the object's index in the stream is its position here.
   std::size_t PlayingVisualObjectCount() const { return FPlayingVisualObjects.Count(); }
-  // Sets the next index aside (a placeholder until the object is made), or
+  // Sets the next index aside (unmade until the object is made), or
   // gives it to aObject at once.
   void AddPlayingVisualObject(TQuibVisualObject* aObject) { FPlayingVisualObjects.Add(aObject); }
   // The object made for the entry a replay set aside for it.

@@ -1,4 +1,4 @@
-// File names as PDF file specifications.
+// File names as PDF writes them.
 
 #include "docengine/core/services/PdfFileNames.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// File names as PDF file specifications ("/" between the parts, no drive
+// File names as PDF writes them ("/" between the parts, no drive
 // colon). A Windows name (one with a backslash or a drive) is converted:
 // C:\dir\f.pdf becomes /C/dir/f.pdf, \\srv\share\f.pdf becomes
 // /srv/share/f.pdf, \dir\f.pdf becomes /dir/f.pdf. A POSIX name keeps its
