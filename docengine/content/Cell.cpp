@@ -349,6 +349,8 @@ void TQuibCell::Draw() {
 
 void TQuibCell::DrawContinuedObject() {
   TQuibBand& band = Band();
+  // A grid's cells hold whether their column wraps, not a continuation.
+  if (band.ClassID() == TQuibVisualObjectClassID::voQuibGrid) return;
   const std::int32_t col = Col();
   for (std::int32_t i = 0; i < col; ++i) {
     TQuibCell& cell = band.GetCell(i);

@@ -10,6 +10,7 @@
 
 #include "docengine/content/Band.h"
 #include "docengine/content/Cell.h"
+#include "docengine/content/Grid.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/Text.h"
@@ -38,7 +39,8 @@ struct TContentRegistrations {
   TDriverClassRegistration ImageVideo{ImageDriverVideoIndex, TQuibImageDriver_Video::ClassInfo};
   TVisualObjectClassRegistration Band{TQuibBand::ClassInfo};
   TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
-  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell>();
+  TVisualObjectClassRegistration Grid{TQuibGrid::ClassInfo};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid>();
 
   // The replay of each of the classes' records.
   template <class... T>

@@ -53,6 +53,7 @@ namespace quib {
 class TGraphic;
 class TQuibBookmark;
 class TQuibBand;
+class TQuibGrid;
 class TQuibImage;
 class TQuibInteractiveOutput;
 class TQuibLayer;
@@ -507,6 +508,25 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The text position at the leading margin, aSpaceBefore below the next
   // paragraph's line, no paragraph started.
   void NewPara(std::int32_t aSpaceBefore);
+
+  // ---- Grids by name (content/CanvasGridCalls.cpp) ----------------------------------
+  // A new persistent grid named aGridName (one of that name before goes),
+  // placed by aAlignment when drawn, InnerMargin inside its cells' edges.
+  // "040" for a name that cannot be one.
+  void DefineGrid(std::u16string_view aGridName, TAlignment aAlignment, std::int32_t aInnerMargin);
+  // The grid's operations of the same names (content/Grid.h); "057" with
+  // the name when no grid has it.
+  void DefineCol(std::u16string_view aGridName, std::int32_t aWidth, TAlignment aAlignment,
+                 TVertAlignment aVertAlignment, bool aMultiLine);
+  void DrawGrid(std::u16string_view aGridName, std::int32_t aX, std::int32_t aY);
+  void DrawRow(std::u16string_view aGridName, std::int32_t aRowHeight);
+  void TextToCell(std::u16string_view aGridName, std::int32_t aCol, std::int32_t aRow, std::u16string_view aText);
+  std::int32_t CellX(std::u16string_view aGridName, std::int32_t aCol, std::int32_t aRow, std::int32_t aCorner);
+  std::int32_t CellY(std::u16string_view aGridName, std::int32_t aCol, std::int32_t aRow, std::int32_t aCorner);
+  std::int32_t CellTextHeight(std::u16string_view aGridName, std::int32_t aCol, std::u16string_view aText);
+  // The persistent grid named aName (letter case ignored); nullptr when
+  // none is, or "057" with the name when it must exist.
+  TQuibGrid* FindGrid(std::u16string_view aName, bool MustExist) const;
 
   // ---- Images (content/CanvasImageCalls.cpp) ---------------------------------------
   // A graphic or an image file through a temporary image, compressed as the

@@ -104,7 +104,8 @@ std::u16string TQuibVisualObject::FullName() const {
 }
 
 bool TQuibVisualObject::IsInstanceOfOwnClass(const TQuibVisualObject& aObject) const {
-  return &aObject.Class() == &Class();
+  // An object of a class derived from this one is an object of this class.
+  return aObject.Class().InheritsFrom(Class());
 }
 
 // ---- Family -----------------------------------------------------------------------------
