@@ -317,6 +317,10 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   for (auto op = static_cast<int>(TQuibOpCode::BandHeight); op <= static_cast<int>(TQuibOpCode::CellWidth); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
+  // And those of grids.
+  for (auto op = static_cast<int>(TQuibOpCode::DrawGrid); op <= static_cast<int>(TQuibOpCode::InnerMargin); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);
