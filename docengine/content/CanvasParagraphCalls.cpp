@@ -98,8 +98,10 @@ void TQuibCanvas::NewTab() {
     }
     case TTextDirection::diRightToLeft: {
       // Tab stops count leftwards from the right side of the margins, where
-      // the lines of such text start.
-      const std::int32_t x = RenderingManager().NextTabPosRTL(TextX(), margins.Right);
+      // the lines of such text start; a line not begun yet starts there
+      // too (the text position then holds the margin's width).
+      const std::int32_t from = ParaStarted() ? TextX() : margins.Right;
+      const std::int32_t x = RenderingManager().NextTabPosRTL(from, margins.Right);
       if (x < margins.Left) {
         AssignTextState(GetLeadingMargin(), FNewParaY, false, FNewParaY);
       } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "docengine/content/Band.h"
+#include "docengine/content/CanvasCallReplays.h"
 #include "docengine/content/Cell.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/ImageDrivers.h"
@@ -39,6 +40,7 @@ struct TContentRegistrations {
   TVisualObjectClassRegistration Band{TQuibBand::ClassInfo};
   TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
   std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell>();
+  std::vector<std::unique_ptr<TContentReplayRegistration>> CanvasCallReplays = ReplaysOf<TCanvasCallReplays>();
 
   // The replay of each of the classes' records.
   template <class... T>

@@ -325,6 +325,9 @@ TEST_F(CanvasParagraphCallsTest, RightToLeftParagraphsStartAtTheRightMargin) {
   canvas.NewTab();
   EXPECT_EQ(canvas.TextX(), 600 - 100 - 200);
   canvas.EndPara(u"third");
+  // A paragraph that begins with a tab begins at the stop.
+  canvas.AppendTabPara(u"fourth");
+  canvas.EndPara();
   // Automatic direction has no tabs.
   canvas.SetTextDirection(TTextDirection::diAuto);
   const TPoint before = canvas.TextPos();
@@ -342,6 +345,9 @@ TEST_F(CanvasParagraphCallsTest, RightToLeftParagraphsStartAtTheRightMargin) {
   const TWordBox third = WordBox("rtl.pdf", "third");
   EXPECT_NEAR(third.XMax, 300, 1);
   EXPECT_NEAR(third.YMax, second.YMax, 0.5);
+  const TWordBox fourth = WordBox("rtl.pdf", "fourth");
+  EXPECT_NEAR(fourth.XMax, 300, 1);
+  EXPECT_GT(fourth.YMin, third.YMax);
 }
 
 TEST_F(CanvasParagraphCallsTest, ParaHeightIsTheHeightTheParagraphTakesAndRecordsNothing) {
