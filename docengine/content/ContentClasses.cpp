@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "docengine/content/Band.h"
+#include "docengine/content/CanvasCallReplays.h"
 #include "docengine/content/Cell.h"
 #include "docengine/content/Grid.h"
 #include "docengine/content/Image.h"
@@ -41,6 +42,7 @@ struct TContentRegistrations {
   TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
   TVisualObjectClassRegistration Grid{TQuibGrid::ClassInfo};
   std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid>();
+  std::vector<std::unique_ptr<TContentReplayRegistration>> CanvasCallReplays = ReplaysOf<TCanvasCallReplays>();
 
   // The replay of each of the classes' records.
   template <class... T>

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
+#include "docengine/content/ContentClasses.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/recording/QuibDocument.h"
 #include "tests/docengine/TextTestSupport.h"
 
 namespace quib::testing {
@@ -79,6 +84,55 @@ TEST_F(CanvasTextCallsTest, DrawTextAnswersWhatDidNotFitAndLeavesThePageFeedAsIt
   ExpectDrawn("text.pdf");
   EXPECT_NE(PageText("text.pdf", 1).find("Fits well"), std::string::npos);
   EXPECT_NE(PageText("text.pdf", 1).find("First line"), std::string::npos);
+}
+
+// Older streams recorded a page counter as a call of its own; its replay
+// draws the counter through the text of today.
+TEST_F(CanvasTextCallsTest, AnOlderStreamsPageCounterRecordReplaysAsAPageCounter) {
+  RegisterContentClasses();
+  const auto writeCounter = [this](std::int32_t aRightCounter) {
+    TQuibDocument& recorder = *tovrel.Recorder();
+    recorder.WriteOpCode(TQuibOpCode::PageCounter);
+    const std::array<std::int32_t, 7> numbers{100,
+                                              120,
+                                              500,
+                                              static_cast<std::int32_t>(THorzAlignment::haRight),
+                                              static_cast<std::int32_t>(TPageCounter::pgPageNumber),
+                                              aRightCounter,
+                                              0};
+    recorder.WriteIntegers(numbers);
+    for (const char16_t* text : {u"Page ", u" of ", u"."}) recorder.WriteString(text);
+  };
+  tovrel.SetFileName(File("recorded.pdf").string());
+  tovrel.SetWantPageCount(true);
+  tovrel.BeginDoc();
+  for (int page = 1; page <= 5; ++page) {
+    if (page > 1) tovrel.NewPage();
+    tovrel.Canvas().TextOut(100, 300, u"Body");
+    writeCounter(static_cast<std::int32_t>(TPageCounter::pgPageCount));
+  }
+  // The document's second pass, which knows the page count, replays the
+  // records: the counters are drawn there.
+  tovrel.EndDoc();
+  ExpectDrawn("recorded.pdf", 3);
+  for (int page = 1; page <= 5; ++page) {
+    const std::string expected = "Page " + std::to_string(page) + " of 5.";
+    EXPECT_NE(PageText("recorded.pdf", page).find(expected), std::string::npos) << PageText("recorded.pdf", page);
+  }
+
+  // A counter beyond those there are is a damaged stream.
+  tovrel.SetFileName(File("damaged.pdf").string());
+  tovrel.SetWantPageCount(false);
+  tovrel.BeginDoc();
+  writeCounter(static_cast<std::int32_t>(TPageCounter::pgFrontCountInChapter) + 1);
+  tovrel.EndDoc();
+  tovrel.SetFileName(File("damaged-replay.pdf").string());
+  try {
+    tovrel.Replay(TOutputChannel::chPDF);
+    ADD_FAILURE() << "a damaged counter replayed";
+  } catch (const EQuibError& error) {
+    EXPECT_EQ(error.ErrorNo(), 108);
+  }
 }
 
 }  // namespace

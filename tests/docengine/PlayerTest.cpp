@@ -303,8 +303,8 @@ TEST(Player, OpCodesWithoutAReplayYet) {
       expected.insert(static_cast<TQuibOpCode>(op));
     }
   };
-  // Page counters and pictures of the canvas.
-  range(TQuibOpCode::PageCounter, TQuibOpCode::PageCounter);
+  // Pictures of the canvas (the page counter of older streams is the
+  // content library's).
   range(TQuibOpCode::Picture, TQuibOpCode::Picture);
   // Form fields and annotations of the canvas.
   range(TQuibOpCode::DefineField, TQuibOpCode::SetAction);

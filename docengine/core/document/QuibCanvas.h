@@ -527,6 +527,34 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The persistent grid named aName (letter case ignored); nullptr when
   // none is, or "057" with the name when it must exist.
   TQuibGrid* FindGrid(std::u16string_view aName, bool MustExist) const;
+  // ---- Flowing paragraphs (content/CanvasParagraphCalls.cpp) ---------------------
+  // Each part is a temporary text of the canvas style, lines not trimmed,
+  // put at the text position and freed (also on failure); a text that does
+  // not fit the page runs on over the next pages. A non-empty aStyle is
+  // first applied to the canvas style and stays for what follows.
+  // BeginPara starts a new line ("086" while the component synchronises
+  // its channels) and takes the pending paragraph name; the Append calls
+  // continue the current line, AppendLinkPara making its text a link to
+  // aLink, AppendTabPara after a tab.
+  void BeginPara(std::u16string_view aText, std::u16string_view aStyle = {});
+  void AppendPara(std::u16string_view aText, std::u16string_view aStyle = {});
+  void AppendLinkPara(std::u16string_view aText, std::u16string_view aStyle, std::u16string_view aLink);
+  void AppendTabPara(std::u16string_view aText, std::u16string_view aStyle = {});
+  // AppendPara, then the text position goes to the leading margin of the
+  // next paragraph's line, no paragraph started.
+  void EndPara(std::u16string_view aText = {}, std::u16string_view aStyle = {});
+  // A whole paragraph (one blank for an empty text).
+  void WritePara(std::u16string_view aText, std::u16string_view aStyle = {});
+  // The text position moves to the next tab stop of the canvas style from
+  // the margin the text starts at, or to a new line when that stop lies
+  // beyond the margins; nothing when the style's direction is automatic.
+  void NewTab();
+  // The next paragraph, text block or rich text defines the named
+  // destination aName at its top left corner.
+  void NameNextPara(std::u16string_view aName) { FNextParaName = aName; }
+  // The height aText takes as a paragraph in the width inside the canvas
+  // style's margins; measured without recording.
+  std::int32_t ParaHeight(std::u16string_view aText);
 
   // ---- Images (content/CanvasImageCalls.cpp) ---------------------------------------
   // A graphic or an image file through a temporary image, compressed as the
@@ -738,6 +766,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   void DoDraw(std::int32_t aX1, std::int32_t aY1, std::u16string_view aFileName, TGraphic* aGraphic,
               std::int32_t aX2, std::int32_t aY2);
   void CheckStyleName(std::u16string_view aStyleName) const;
+  // The paragraph calls' one road: a temporary text of aText linked to
+  // aLink (none when empty), put on a new line or on the current one.
+  void PutParagraph(std::u16string_view aText, std::u16string_view aStyle, std::u16string_view aLink,
+                    bool WantNewLine);
 
   // Fields in the order of the canvas's description; those of content
   // objects, triggers and bookmarks come with their classes.

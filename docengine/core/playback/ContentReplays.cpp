@@ -17,6 +17,13 @@ bool IsContentClassRecord(TQuibOpCode aOpCode) {
   return static_cast<std::uint8_t>(OpCodeInfo(aOpCode).Target) >= static_cast<std::uint8_t>(TOpTarget::tgText);
 }
 
+// An older stream's record of a canvas call that the content library makes
+// (a page counter, a field, an annotation), which the core cannot replay.
+bool IsOlderContentCanvasCall(TQuibOpCode aOpCode) {
+  const TOpCodeInfo& info = OpCodeInfo(aOpCode);
+  return info.Target == TOpTarget::tgCanvas && info.ReadOnly();
+}
+
 }  // namespace
 
 TContentReplayFunction FindContentReplay(TQuibOpCode aOpCode) {
@@ -25,7 +32,7 @@ TContentReplayFunction FindContentReplay(TQuibOpCode aOpCode) {
 
 TContentReplayRegistration::TContentReplayRegistration(TQuibOpCode aOpCode, TContentReplayFunction aReplay)
     : FOpCode(aOpCode) {
-  if (!IsContentClassRecord(aOpCode) || aReplay == nullptr) {
+  if ((!IsContentClassRecord(aOpCode) && !IsOlderContentCanvasCall(aOpCode)) || aReplay == nullptr) {
     RaiseQuibError(TQuibMessage::InternalError, "TContentReplayRegistration",
                    std::string(OpCodeInfo(aOpCode).Name));
   }

@@ -64,7 +64,8 @@ TContentReplayFunction FindContentReplay(TQuibOpCode aOpCode);
 
 // Holds a replay under its opcode while it lives, and gives the opcode back
 // to the replay that held it before. Only opcodes of a content class's own
-// records (the table's targets from Text on) take one; others raise "000".
+// records (the table's targets from Text on) take one, and older streams'
+// records of canvas calls the library makes; others raise "000".
 class TContentReplayRegistration {
  public:
   TContentReplayRegistration(TQuibOpCode aOpCode, TContentReplayFunction aReplay);
