@@ -94,6 +94,22 @@ struct TEmfHeader {
   TEmfSizeL Millimeters{271, 203};
   // Its size in micrometres; {0, 0} when the file does not give it.
   TEmfSizeL Micrometers;
+
+  // The description's first part (the author, the application that made
+  // it) and its second (the title); empty where it has none.
+  std::u16string Author() const { return DescriptionPart(0); }
+  std::u16string Title() const { return DescriptionPart(1); }
+
+ private:
+  std::u16string DescriptionPart(int index) const {
+    std::size_t begin = 0;
+    for (int i = 0; i < index; ++i) {
+      const std::size_t end = Description.find(u'\0', begin);
+      if (end == std::u16string::npos) return {};
+      begin = end + 1;
+    }
+    return Description.substr(begin, Description.find(u'\0', begin) - begin);
+  }
 };
 
 class TEmfMetafile {

@@ -126,6 +126,8 @@ TEST(EmfMetafile, RecordingReadsBackAndWritesTheSameBytes) {
   const TEmfMetafile read = TEmfMetafile::Read(bytes);
   EXPECT_EQ(read.Records(), recorded.Records());
   EXPECT_EQ(read.Header().Description, recorded.Header().Description);
+  EXPECT_EQ(read.Header().Author(), u"Tester");
+  EXPECT_EQ(read.Header().Title(), u"Drawing");
   EXPECT_EQ(read.Header().Frame, recorded.Header().Frame);
   EXPECT_EQ(read.Header().Handles, 6);
   EXPECT_EQ(read.Write(), bytes);
