@@ -91,6 +91,15 @@ TEmfMetafile RecordingOfEveryKind() {
   rec.TextOut(12, 50, u"Bye");
   rec.StretchDraw({10, 10, 50, 30}, TwoByTwo());
   rec.PatBlt({0, 0, 20, 20});
+  rec.BitBlt(5, 6, TwoByTwo());
+  TEmfBlt alpha;
+  alpha.Type = static_cast<std::uint32_t>(TEmfRecordType::AlphaBlend);
+  alpha.XDest = 1;
+  alpha.CxDest = alpha.CyDest = 8;
+  alpha.CxSrc = alpha.CySrc = 2;
+  alpha.Rop = 0x01FF0000;
+  alpha.Dib = EmfDibFromBitmap(TwoByTwo());
+  rec.Append(MakeEmfBitmapBlt(alpha));
   rec.BeginPath();
   rec.Rectangle({0, 0, 9, 9});
   rec.CloseFigure();
@@ -221,6 +230,15 @@ TEST(EmfMetafile, RecordDataReadBackAsRecorded) {
   EXPECT_EQ(pat.Rop, EmfRopPatCopy);
   EXPECT_TRUE(pat.Dib.Empty());
   EXPECT_EQ(pat.CxSrc, 20) << "a BitBlt's source is the destination's size";
+  const TEmfBlt bitBlt = ReadEmfBlt(Nth(m, T::BitBlt, 1));
+  EXPECT_EQ(bitBlt.XDest, 5);
+  EXPECT_EQ(bitBlt.CyDest, 2);
+  EXPECT_EQ(EmfDibToBitmap(bitBlt.Dib), TwoByTwo());
+  const TEmfBlt alpha = ReadEmfBlt(Nth(m, T::AlphaBlend));
+  EXPECT_EQ(alpha.CxDest, 8);
+  EXPECT_EQ(alpha.CySrc, 2);
+  EXPECT_EQ(alpha.Rop, 0x01FF0000u);
+  EXPECT_EQ(EmfDibToBitmap(alpha.Dib), TwoByTwo());
 
   const TEmfClipRegion region = ReadEmfClipRegion(Nth(m, T::ExtSelectClipRgn));
   EXPECT_EQ(region.Mode, 2u);
