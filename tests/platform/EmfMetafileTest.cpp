@@ -147,6 +147,26 @@ TEST(EmfMetafile, RecordingReadsBackAndWritesTheSameBytes) {
   EXPECT_EQ(file.U32(52), recorded.Records().size() + 2);
 }
 
+TEST(EmfMetafile, RecordsHaveTheirFileBytes) {
+  using Bytes = std::vector<std::uint8_t>;
+  const auto bytesOf = [](const TEmfRecord& record) { return Bytes(record.Bytes().begin(), record.Bytes().end()); };
+  EXPECT_EQ(bytesOf(MakeEmfRect(TEmfRecordType::Rectangle, {1, -2, 3, 4})),
+            (Bytes{43, 0, 0, 0, 24, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 4, 0, 0, 0}));
+  const std::vector<TEmfPointL> points{{1, 2}, {-1, 300}};
+  EXPECT_EQ(bytesOf(MakeEmfPoly(TEmfRecordType::Polyline16, points)),
+            (Bytes{87, 0, 0, 0, 36, 0, 0, 0,                                         // type, size
+                   0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 1, 0, 0, 0, 44, 1, 0, 0,       // bounds
+                   2, 0, 0, 0, 1, 0, 2, 0, 0xFF, 0xFF, 44, 1}));                      // count, points
+  EXPECT_EQ(bytesOf(MakeEmfEmpty(TEmfRecordType::SaveDC)), (Bytes{33, 0, 0, 0, 8, 0, 0, 0}));
+  EXPECT_EQ(bytesOf(MakeEmfComment(Bytes{7})), (Bytes{70, 0, 0, 0, 16, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0}))
+      << "data padded to a multiple of 4";
+
+  // The file ends with the end-of-file record: no palette, its offset 16, its size 20.
+  const Bytes file = TEmfRecorder(10, 10).Bytes();
+  EXPECT_EQ(Bytes(file.end() - 20, file.end()),
+            (Bytes{14, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 20, 0, 0, 0}));
+}
+
 TEST(EmfMetafile, FrameIsTheRecordingSizeInHundredthsOfAMillimetre) {
   const TEmfMetafile metafile = TEmfRecorder(960, 480, 96).Metafile();
   EXPECT_EQ(metafile.Header().Frame, (TEmfRectL{0, 0, 25400, 12700}));
