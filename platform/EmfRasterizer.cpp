@@ -281,7 +281,11 @@ bool TEmfRasterizer::SetPenSource() {
   if (state.Rop2 == EmfR2White) color = clWhite;
   if (state.Rop2 == 4) color = ~color & 0xFFFFFF;  // R2_NOTCOPYPEN
   SetColor(FCr, color);
-  const double width = std::max(FDc.PenWidthInDevice(), 0.5);
+  // A pen wider than the surface around it looks the same as one just as
+  // wide: the cap spares cairo from stroking widths of millions of pixels.
+  cairo_surface_t* target = cairo_get_target(FCr);
+  const double widest = 2.0 * (cairo_image_surface_get_width(target) + cairo_image_surface_get_height(target));
+  const double width = std::clamp(FDc.PenWidthInDevice(), 0.5, std::max(widest, 1.0));
   cairo_set_line_width(FCr, width);
   std::vector<double> dashes = DashesOf(pen.LineStyle());
   if (pen.LineStyle() == TEmfPenStyle::UserStyle) {
