@@ -100,6 +100,8 @@ struct TEmfHeader {
   std::u16string Author() const { return DescriptionPart(0); }
   std::u16string Title() const { return DescriptionPart(1); }
 
+  friend bool operator==(const TEmfHeader&, const TEmfHeader&) = default;
+
  private:
   std::u16string DescriptionPart(int index) const {
     std::size_t begin = 0;
@@ -157,11 +159,5 @@ TEmfPointD EmfPixelsPerMillimetre(const TEmfHeader& header);
 // The header's frame in reference-device pixels; the bounds (right and
 // bottom taken in) where the frame is empty; at least 1 by 1.
 TEmfRectD EmfFrameInPixels(const TEmfHeader& header);
-
-inline bool operator==(const TEmfHeader& a, const TEmfHeader& b) {
-  return a.Bounds == b.Bounds && a.Frame == b.Frame && a.Version == b.Version && a.Handles == b.Handles &&
-         a.Description == b.Description && a.PalEntries == b.PalEntries && a.Device == b.Device &&
-         a.Millimeters == b.Millimeters && a.Micrometers == b.Micrometers;
-}
 
 }  // namespace platform

@@ -363,6 +363,14 @@ void TEmfPlayingContext::Restore(std::int32_t index) {
 TEmfPlayResult TEmfPlayingContext::PlayState(const TEmfRecord& record) {
   using enum TEmfRecordType;
   TEmfDcState& s = FState;
+  // The mapping before the record, to go back to when the record would
+  // make it overflow or collapse.
+  struct TMapping {
+    TEmfMapMode MapMode;
+    TEmfPointD WindowOrg, WindowExt, ViewportOrg, ViewportExt;
+    TEmfMatrix World;
+  };
+  const TMapping mapping{s.MapMode, s.WindowOrg, s.WindowExt, s.ViewportOrg, s.ViewportExt, s.World};
   const auto value = [&] { return ReadEmfValue(record); };
   switch (static_cast<TEmfRecordType>(record.Type())) {
     case SetWindowExtEx:
@@ -600,6 +608,16 @@ TEmfPlayResult TEmfPlayingContext::PlayState(const TEmfRecord& record) {
     }
     default:
       return Skip("Not supported: " + std::to_string(record.Type()));
+  }
+  if (!s.World.Then(PageTransform()).Invertible()) {
+    s.MapMode = mapping.MapMode;
+    s.WindowOrg = mapping.WindowOrg;
+    s.WindowExt = mapping.WindowExt;
+    s.ViewportOrg = mapping.ViewportOrg;
+    s.ViewportExt = mapping.ViewportExt;
+    s.World = mapping.World;
+    UpdateTransform();
+    return Skip("Mapping out of range ignored");
   }
   UpdateTransform();
   return TEmfPlayResult::State;

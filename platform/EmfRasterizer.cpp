@@ -133,6 +133,12 @@ void DrawHatch(cairo_t* cr, std::uint32_t hatch) {
   cairo_stroke(cr);
 }
 
+// Font sizes in pixels: beyond the first glyphs are drawn as outlines;
+// the second is the largest drawn (larger sizes make cairo's font cache
+// fail and lose memory).
+constexpr double MaxGlyphImageSize = 256;
+constexpr double MaxFontSize = 10000;
+
 class TEmfRasterizer {
  public:
   TEmfRasterizer(const TEmfMetafile& metafile, cairo_t* cr, const TEmfRectD& destination)
@@ -275,7 +281,11 @@ bool TEmfRasterizer::SetPenSource() {
   if (state.Rop2 == EmfR2White) color = clWhite;
   if (state.Rop2 == 4) color = ~color & 0xFFFFFF;  // R2_NOTCOPYPEN
   SetColor(FCr, color);
-  const double width = std::max(FDc.PenWidthInDevice(), 0.5);
+  // A pen wider than the surface around it looks the same as one just as
+  // wide: the cap spares cairo from stroking widths of millions of pixels.
+  cairo_surface_t* target = cairo_get_target(FCr);
+  const double widest = 2.0 * (cairo_image_surface_get_width(target) + cairo_image_surface_get_height(target));
+  const double width = std::clamp(FDc.PenWidthInDevice(), 0.5, std::max(widest, 1.0));
   cairo_set_line_width(FCr, width);
   std::vector<double> dashes = DashesOf(pen.LineStyle());
   if (pen.LineStyle() == TEmfPenStyle::UserStyle) {
@@ -386,7 +396,7 @@ void TEmfRasterizer::DrawText(const TEmfRecord& record) {
   const double height = FDc.FontHeightInDevice();
   const double cell = std::max(1, info.WinAscent + info.WinDescent);
   double em = height < 0 ? -height : height > 0 ? height * info.UnitsPerEm / cell : 16 * std::abs(FDc.LogicalHeightToDevice(1));
-  em = std::clamp(em, 0.01, 100000.0);
+  em = std::clamp(em, 0.01, MaxFontSize);
   const double ascent = em * info.WinAscent / std::max(1, info.UnitsPerEm);
   const double descent = em * info.WinDescent / std::max(1, info.UnitsPerEm);
 
@@ -447,7 +457,13 @@ void TEmfRasterizer::DrawText(const TEmfRecord& record) {
     cairo_fill(FCr);
   }
   SetColor(FCr, state.TextColor);
-  cairo_show_glyphs(FCr, glyphs, glyphCount);
+  if (em > MaxGlyphImageSize) {
+    // Large glyphs are filled as outlines rather than cached as images.
+    cairo_glyph_path(FCr, glyphs, glyphCount);
+    cairo_fill(FCr);
+  } else {
+    cairo_show_glyphs(FCr, glyphs, glyphCount);
+  }
   const double thickness = std::max(em / 14, 0.5);
   if (state.Font.Underline != 0) cairo_rectangle(FCr, 0, descent / 3, width, thickness);
   if (state.Font.StrikeOut != 0) cairo_rectangle(FCr, 0, -ascent / 3, width, thickness);

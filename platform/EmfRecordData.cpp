@@ -512,6 +512,22 @@ TEmfRecord MakeEmfStretchDIBits(const TEmfBlt& blt) {
   return out.Record(TEmfRecordType::StretchDIBits);
 }
 
+TEmfRecord MakeEmfBitmapBlt(const TEmfBlt& blt) {
+  const auto type = static_cast<TEmfRecordType>(blt.Type);
+  const bool stretch = type != TEmfRecordType::BitBlt;
+  if (stretch && type != TEmfRecordType::StretchBlt && type != TEmfRecordType::AlphaBlend &&
+      type != TEmfRecordType::TransparentBlt) {
+    throw EmfError("type " + std::to_string(blt.Type) + " is no blt record");
+  }
+  TEmfDataWriter out;
+  out.RectL(blt.Bounds).I32(blt.XDest).I32(blt.YDest).I32(blt.CxDest).I32(blt.CyDest).U32(blt.Rop);
+  out.I32(blt.XSrc).I32(blt.YSrc).XForm(blt.SrcTransform).U32(blt.BkColorSrc).U32(blt.Usage);
+  WriteDibFields(out, blt.Dib, stretch ? 108 : 100);
+  if (stretch) out.I32(blt.CxSrc).I32(blt.CySrc);
+  WriteDibBytes(out, blt.Dib);
+  return out.Record(type);
+}
+
 TEmfRecord MakeEmfBitBltWithoutBits(std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy, std::uint32_t rop) {
   TEmfDataWriter out;
   out.RectL({x, y, x + cx - 1, y + cy - 1}).I32(x).I32(y).I32(cx).I32(cy).U32(rop).I32(0).I32(0);

@@ -229,6 +229,9 @@ struct TEmfBlt {
 TEmfBlt ReadEmfBlt(const TEmfRecord& record);
 // StretchDIBits of the blt's destination, source and DIB.
 TEmfRecord MakeEmfStretchDIBits(const TEmfBlt& blt);
+// BitBlt, StretchBlt, AlphaBlend or TransparentBlt (by the blt's Type) of
+// all its fields; BitBlt leaves out the source size.
+TEmfRecord MakeEmfBitmapBlt(const TEmfBlt& blt);
 // BitBlt without a bitmap (a pattern or constant raster operation over the destination).
 TEmfRecord MakeEmfBitBltWithoutBits(std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy, std::uint32_t rop);
 

@@ -187,6 +187,19 @@ void TEmfRecorder::StretchDraw(const TEmfRectL& destination, const TBitmap& bitm
   Append(MakeEmfStretchDIBits(blt));
 }
 
+void TEmfRecorder::BitBlt(std::int32_t x, std::int32_t y, const TBitmap& bitmap) {
+  if (bitmap.Empty()) return;
+  TEmfBlt blt;
+  blt.Type = static_cast<std::uint32_t>(TEmfRecordType::BitBlt);
+  blt.Bounds = {x, y, x + bitmap.Width() - 1, y + bitmap.Height() - 1};
+  blt.XDest = x;
+  blt.YDest = y;
+  blt.CxDest = blt.CxSrc = bitmap.Width();
+  blt.CyDest = blt.CySrc = bitmap.Height();
+  blt.Dib = EmfDibFromBitmap(bitmap);
+  Append(MakeEmfBitmapBlt(blt));
+}
+
 void TEmfRecorder::PatBlt(const TEmfRectL& rect) {
   Append(MakeEmfBitBltWithoutBits(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top, EmfRopPatCopy));
 }

@@ -77,6 +77,8 @@ class TEmfRecorder {
                std::uint32_t options = 0);
   // The bitmap stretched over `destination` (StretchDIBits, source copy).
   void StretchDraw(const TEmfRectL& destination, const TBitmap& bitmap);
+  // The bitmap at (x, y) in its own size (BitBlt, source copy).
+  void BitBlt(std::int32_t x, std::int32_t y, const TBitmap& bitmap);
   // The selected brush over the rectangle (a pattern BitBlt).
   void PatBlt(const TEmfRectL& rect);
 

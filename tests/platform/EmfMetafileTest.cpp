@@ -91,6 +91,15 @@ TEmfMetafile RecordingOfEveryKind() {
   rec.TextOut(12, 50, u"Bye");
   rec.StretchDraw({10, 10, 50, 30}, TwoByTwo());
   rec.PatBlt({0, 0, 20, 20});
+  rec.BitBlt(5, 6, TwoByTwo());
+  TEmfBlt alpha;
+  alpha.Type = static_cast<std::uint32_t>(TEmfRecordType::AlphaBlend);
+  alpha.XDest = 1;
+  alpha.CxDest = alpha.CyDest = 8;
+  alpha.CxSrc = alpha.CySrc = 2;
+  alpha.Rop = 0x01FF0000;
+  alpha.Dib = EmfDibFromBitmap(TwoByTwo());
+  rec.Append(MakeEmfBitmapBlt(alpha));
   rec.BeginPath();
   rec.Rectangle({0, 0, 9, 9});
   rec.CloseFigure();
@@ -136,6 +145,26 @@ TEST(EmfMetafile, RecordingReadsBackAndWritesTheSameBytes) {
   const TEmfDataReader file(bytes, "file");
   EXPECT_EQ(file.U32(48), bytes.size());
   EXPECT_EQ(file.U32(52), recorded.Records().size() + 2);
+}
+
+TEST(EmfMetafile, RecordsHaveTheirFileBytes) {
+  using Bytes = std::vector<std::uint8_t>;
+  const auto bytesOf = [](const TEmfRecord& record) { return Bytes(record.Bytes().begin(), record.Bytes().end()); };
+  EXPECT_EQ(bytesOf(MakeEmfRect(TEmfRecordType::Rectangle, {1, -2, 3, 4})),
+            (Bytes{43, 0, 0, 0, 24, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 4, 0, 0, 0}));
+  const std::vector<TEmfPointL> points{{1, 2}, {-1, 300}};
+  EXPECT_EQ(bytesOf(MakeEmfPoly(TEmfRecordType::Polyline16, points)),
+            (Bytes{87, 0, 0, 0, 36, 0, 0, 0,                                         // type, size
+                   0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 1, 0, 0, 0, 44, 1, 0, 0,       // bounds
+                   2, 0, 0, 0, 1, 0, 2, 0, 0xFF, 0xFF, 44, 1}));                      // count, points
+  EXPECT_EQ(bytesOf(MakeEmfEmpty(TEmfRecordType::SaveDC)), (Bytes{33, 0, 0, 0, 8, 0, 0, 0}));
+  EXPECT_EQ(bytesOf(MakeEmfComment(Bytes{7})), (Bytes{70, 0, 0, 0, 16, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0}))
+      << "data padded to a multiple of 4";
+
+  // The file ends with the end-of-file record: no palette, its offset 16, its size 20.
+  const Bytes file = TEmfRecorder(10, 10).Bytes();
+  EXPECT_EQ(Bytes(file.end() - 20, file.end()),
+            (Bytes{14, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 20, 0, 0, 0}));
 }
 
 TEST(EmfMetafile, FrameIsTheRecordingSizeInHundredthsOfAMillimetre) {
@@ -221,6 +250,15 @@ TEST(EmfMetafile, RecordDataReadBackAsRecorded) {
   EXPECT_EQ(pat.Rop, EmfRopPatCopy);
   EXPECT_TRUE(pat.Dib.Empty());
   EXPECT_EQ(pat.CxSrc, 20) << "a BitBlt's source is the destination's size";
+  const TEmfBlt bitBlt = ReadEmfBlt(Nth(m, T::BitBlt, 1));
+  EXPECT_EQ(bitBlt.XDest, 5);
+  EXPECT_EQ(bitBlt.CyDest, 2);
+  EXPECT_EQ(EmfDibToBitmap(bitBlt.Dib), TwoByTwo());
+  const TEmfBlt alpha = ReadEmfBlt(Nth(m, T::AlphaBlend));
+  EXPECT_EQ(alpha.CxDest, 8);
+  EXPECT_EQ(alpha.CySrc, 2);
+  EXPECT_EQ(alpha.Rop, 0x01FF0000u);
+  EXPECT_EQ(EmfDibToBitmap(alpha.Dib), TwoByTwo());
 
   const TEmfClipRegion region = ReadEmfClipRegion(Nth(m, T::ExtSelectClipRgn));
   EXPECT_EQ(region.Mode, 2u);

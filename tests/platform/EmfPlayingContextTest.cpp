@@ -159,12 +159,19 @@ TEST(EmfPlayingContext, BadValuesAreSkippedWithAWarning) {
   rec.Append(MakeEmfValue(TEmfRecordType::SetMapMode, 42));
   rec.Append(MakeEmfRect(TEmfRecordType::Rectangle, {}));
   rec.Append(MakeEmfValue(TEmfRecordType::AngleArc, 0));
+  // A mapping scaled beyond any number is refused and the last one kept.
+  rec.SetMapMode(TEmfMapMode::Anisotropic);
+  rec.SetViewportOrg(5, 0);
+  for (int i = 0; i < 40; ++i) rec.Append(MakeEmfScaleExt(TEmfRecordType::ScaleViewportExtEx, {INT32_MAX, 1, 1, 1}));
   TEmfPlayingContext dc = Played(rec);
   EXPECT_EQ(dc.State().Rop2, 7u);
   EXPECT_EQ(EmfPenModeOfRop2(dc.State().Rop2), TPenMode::pmXor);
   EXPECT_EQ(EmfPenModeOfRop2(99), std::nullopt);
   EXPECT_EQ(dc.State().PolyFillMode, TEmfPolyFillMode::Winding);
-  EXPECT_EQ(dc.State().MapMode, TEmfMapMode::Text);
+  EXPECT_EQ(dc.State().MapMode, TEmfMapMode::Anisotropic);
+  EXPECT_TRUE(std::isfinite(dc.LogicalToDevice(TEmfPointL{1, 1}).X));
+  EXPECT_NEAR(dc.LogicalToDevice(TEmfPointL{0, 1}).Y, 1, 1e-9);
+  EXPECT_TRUE(dc.Warnings().contains("Mapping out of range ignored"));
   EXPECT_TRUE(dc.Warnings().contains("Raster operation not supported: 99"));
   EXPECT_TRUE(dc.Warnings().contains("Map mode not supported: 42"));
   EXPECT_TRUE(dc.Warnings().contains("Not supported: 41"));
