@@ -383,6 +383,125 @@ def font_seeds(source):
                     write(target, name, seed.read())
 
 
+# ---- Metafiles: enhanced and Windows ----------------------------------------------
+
+def emf_record(kind, *fields, tail=b""):
+    """A record of 32-bit fields ("i" signed, "I" unsigned, "f" float by type) and raw bytes, padded to 4."""
+    body = b"".join(struct.pack("<" + ("f" if isinstance(v, float) else "i" if v < 0 else "I"), v) for v in fields) + tail
+    body += b"\0" * (-len(body) % 4)
+    return struct.pack("<II", kind, 8 + len(body)) + body
+
+
+def emf(records, width=1000, height=500):
+    """An EMF file of the records: header (frame in 0.01 mm of a 96-dpi reference device), records, end record."""
+    description = "Seeds\0Metafile\0\0".encode("utf-16-le")
+    header_size = 108 + len(description)
+    eof = emf_record(14, 0, 16, 20)
+    total = header_size + sum(len(r) for r in records) + len(eof)
+    header = struct.pack("<II4i4iIIIIHHIIIiiiiIIIii", 1, header_size, 0, 0, width - 1, height - 1,
+                         0, 0, width * 2540 // 96, height * 2540 // 96, 0x464D4520, 0x10000, total,
+                         len(records) + 2, 8, 0, len(description) // 2, 108, 0, 960, 960, 254, 254, 0, 0, 0,
+                         254000, 254000) + description
+    return header + b"".join(records) + eof
+
+
+def dib_24bit_2x2():
+    info = struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 24, 0, 16, 0, 0, 0, 0)
+    return info, bytes((0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0))
+
+
+def points16(*xy):
+    return struct.pack("<%dh" % len(xy), *xy)
+
+
+def shapes_emf():
+    return emf([
+        emf_record(17, 8), emf_record(9, 2000, 1000), emf_record(11, 1000, 500), emf_record(10, -10, 5),
+        emf_record(38, 1, 1, 3, 0, 0x0000FF),                      # CreatePen dash, width 3
+        emf_record(39, 2, 2, 0x00FF00, 4),                          # CreateBrushIndirect hatched cross
+        emf_record(37, 1), emf_record(37, 2), emf_record(19, 2), emf_record(20, 7),
+        emf_record(43, 10, 10, 500, 300), emf_record(42, 600, 100, 1900, 900),
+        emf_record(86, 0, 0, 0, 0, 3, tail=points16(0, 0, 100, 0, 50, 80)),
+        emf_record(91, 0, 0, 0, 0, 2, 6, 3, 3, tail=points16(0, 0, 9, 0, 9, 9, 20, 20, 30, 20, 30, 30)),
+        emf_record(45, 0, 0, 400, 400, 400, 200, 200, 0), emf_record(47, 0, 0, 400, 400, 400, 200, 200, 0),
+        emf_record(44, 100, 100, 900, 700, 50, 60), emf_record(27, 5, 5), emf_record(54, 700, 400),
+        emf_record(87, 0, 0, 0, 0, 2, tail=points16(1, 1, 50, 50)), emf_record(37, 0x80000008),
+        emf_record(40, 1), emf_record(20, 99), emf_record(41, 0, 0, 0, 0, 0),
+    ])
+
+
+def text_path_clip_emf():
+    font = struct.pack("<Iiiiii8B", 1, -40, 0, 900, 0, 700, 1, 1, 0, 0, 0, 0, 0, 0) + "Arial".encode("utf-16-le").ljust(64, b"\0")
+    chars = "Hello".encode("utf-16-le") + b"\0\0"
+    text = emf_record(84, 0, 0, 0, 0, 1, 0.0, 0.0, 100, 200, 5, 76, 2, 0, 0, 0, 0, 88, tail=chars + struct.pack("<5i", 20, 20, 20, 20, 20))
+    region = struct.pack("<IIII4i4i4i", 32, 1, 2, 32, 0, 0, 60, 60, 0, 0, 30, 30, 40, 40, 60, 60)
+    return emf([
+        emf_record(82, tail=font), emf_record(37, 1), emf_record(22, 24 | 2), emf_record(24, 0xFF0000),
+        emf_record(18, 1), text, emf_record(33), emf_record(35, 1.0, 0.2, -0.2, 1.0, 10.0, 5.0),
+        emf_record(36, 2.0, 0.0, 0.0, 2.0, 0.0, 0.0, 2), emf_record(59), emf_record(43, 0, 0, 100, 100),
+        emf_record(42, 20, 20, 80, 80), emf_record(61), emf_record(60), emf_record(67, 5),
+        emf_record(30, 5, 5, 90, 90), emf_record(29, 40, 40, 50, 50),
+        emf_record(75, len(region), 2, tail=region), emf_record(43, 0, 0, 200, 200), emf_record(34, -1),
+        emf_record(59), emf_record(42, 0, 0, 50, 50), emf_record(60), emf_record(62, 0, 0, 0, 0),
+        emf_record(83, 0, 0, 0, 0, 1, 0.0, 0.0, 10, 10, 3, 76, 0, 0, 0, 0, 0, 0, tail=b"\x80AB\0"),
+    ])
+
+
+def bitmaps_emf():
+    info, bits = dib_24bit_2x2()
+    stretch = emf_record(81, 0, 0, 9, 9, 10, 10, 0, 0, 2, 2, 80, len(info), 80 + len(info), len(bits), 0, 0x00CC0020, 300, 200,
+                         tail=info + bits)
+    bitblt = emf_record(76, 0, 0, 9, 9, 0, 0, 100, 50, 0x00F00021, 0, 0, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0, 0, 0, 0, 0, 0)
+    blend = emf_record(114, 0, 0, 9, 9, 400, 100, 200, 200, 0x01800000, 0, 0, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0, 0,
+                       108, len(info), 108 + len(info), len(bits), 2, 2, tail=info + bits)
+    pattern = emf_record(94, 1, 0, 32, len(info), 32 + len(info), len(bits), tail=info + bits)
+    return emf([stretch, bitblt, blend, pattern, emf_record(37, 1), emf_record(43, 500, 300, 900, 480),
+                emf_record(21, 4), emf_record(80, 0, 0, 9, 9, 10, 10, 0, 0, 2, 2, 76, len(info), 76 + len(info),
+                                               len(bits), 0, 0, 2, tail=info + bits)])
+
+
+def wmf_record(function, *words, tail=b""):
+    body = struct.pack("<%dh" % len(words), *words) + tail
+    body += b"\0" * (len(body) % 2)
+    return struct.pack("<IH", 3 + len(body) // 2, function) + body
+
+
+def wmf(records, box=None, inch=1440):
+    out = b""
+    if box:
+        out += struct.pack("<IH4hHIH", 0x9AC6CDD7, 0, *box, inch, 0, 0)
+    body = b"".join(records) + wmf_record(0)
+    return out + struct.pack("<HHHIHIH", 1, 9, 0x300, 9 + len(body) // 2, 4, 64, 0) + body
+
+
+def wmf_seeds():
+    info, bits = dib_24bit_2x2()
+    font = struct.pack("<5h8B", -30, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) + b"Times New Roman\0"
+    placeable = wmf([
+        wmf_record(0x02FC, 0, 0xFF, 0, 0), wmf_record(0x012D, 0), wmf_record(0x02FA, 0, 2, 0, 0, 0),
+        wmf_record(0x012D, 1), wmf_record(0x041B, 720, 720, 0, 0), wmf_record(0x0418, 700, 1400, 20, 760),
+        wmf_record(0x0324, 3, 0, 0, 100, 0, 50, 90), wmf_record(0x0538, 2, 3, 3, 0, 0, 9, 0, 9, 9, 20, 20, 30, 20, 30, 30),
+        wmf_record(0x02FB, tail=font), wmf_record(0x012D, 2), wmf_record(0x0521, 5, tail=b"Hello\0" + struct.pack("<hh", 600, 100)),
+        wmf_record(0x01F0, 0), wmf_record(0x06FF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), wmf_record(0x012D, 0),
+    ], box=(0, 0, 1440, 720))
+    window = wmf([
+        wmf_record(0x0103, 8), wmf_record(0x020B, 0, 0), wmf_record(0x020C, 500, 1000),
+        wmf_record(0x0A32, 100, 50, 2, 2, 0, 0, 100, 20, tail=b"OK" + struct.pack("<2h", 30, 30)),
+        wmf_record(0x0F43, 0x20, 0xCC, 0, 2, 2, 0, 0, 200, 300, 10, 10, tail=info + bits),
+        wmf_record(0x0142, 5, 0, tail=info + bits), wmf_record(0x012D, 0), wmf_record(0x061D, 0x21, 0xF0, 100, 100, 500, 500),
+        wmf_record(0x0817, 1, 2, 3, 4, 400, 300, 200, 100), wmf_record(0x0127, -1), wmf_record(0x020F, 5, 5),
+    ])
+    return {"placeable.wmf": placeable, "window-bitmaps.wmf": window}
+
+
+METAFILES = {
+    "shapes.emf": shapes_emf(),
+    "text-path-clip.emf": text_path_clip_emf(),
+    "bitmaps.emf": bitmaps_emf(),
+    **wmf_seeds(),
+}
+
+
 def main():
     for name, data in BITMAPS.items():
         write("BmpImage", name, data)
@@ -409,6 +528,8 @@ def main():
         write("StyleDefinition", name, data.encode("utf-8"))
     for name, data in ENVIRONMENT.items():
         write("Environment", name, data)
+    for name, data in METAFILES.items():
+        write("MetafilePlay", name, data)
     font_seeds(sys.argv[1] if len(sys.argv) > 1 else LIBERATION_SANS)
 
 

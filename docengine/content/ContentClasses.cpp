@@ -14,8 +14,11 @@
 #include "docengine/content/Grid.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/ImageDrivers.h"
+#include "docengine/content/ImageMetafile.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
+#include "docengine/content/VectorImage.h"
+#include "docengine/content/VectorImageDrivers.h"
 #include "docengine/core/document/TextOutLayout.h"
 #include "docengine/core/objects/VisualObjectClass.h"
 #include "docengine/core/objects/VisualObjectDriver.h"
@@ -36,8 +39,14 @@ struct TContentRegistrations {
   TDriverClassRegistration ImageBitmap{ImageDriverBitmapIndex, TQuibImageDriver_Bitmap::ClassInfo};
   TDriverClassRegistration ImageIcon{ImageDriverIconIndex, TQuibImageDriver_Icon::ClassInfo};
   TDriverClassRegistration ImageJpeg{ImageDriverJpegIndex, TQuibImageDriver_Jpeg::ClassInfo};
+  TDriverClassRegistration ImageMetafile{ImageDriverMetafileIndex, TQuibImageDriver_Metafile::ClassInfo};
   TDriverClassRegistration ImageExternal{ImageDriverExternalIndex, TQuibImageDriver_External::ClassInfo};
   TDriverClassRegistration ImageVideo{ImageDriverVideoIndex, TQuibImageDriver_Video::ClassInfo};
+  TVisualObjectClassRegistration VectorImage{TQuibVectorImage::ClassInfo};
+  TDriverClassRegistration VectorImageMetafile{TQuibVectorImageDriver_Metafile::RegistryIndex,
+                                               TQuibVectorImageDriver_Metafile::ClassInfo};
+  TDriverClassRegistration VectorImageDoc{TQuibVectorImageDriver_Doc::RegistryIndex,
+                                          TQuibVectorImageDriver_Doc::ClassInfo};
   TVisualObjectClassRegistration Band{TQuibBand::ClassInfo};
   TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
   TVisualObjectClassRegistration Grid{TQuibGrid::ClassInfo};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "docengine/content/ImageDrivers.h"
+#include "docengine/content/ImageMetafile.h"
 #include "docengine/content/ImageResources.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
@@ -33,7 +34,7 @@ constexpr std::int32_t DefaultJpegParam = 90;
 constexpr std::int32_t DefaultJpeg2000Param = 10;
 
 // Extensions of the graphics this engine reads itself, with the driver of
-// each (nullptr: a metafile, which no driver of this engine reads yet).
+// each.
 struct TOwnFormat {
   std::u16string_view Extension;
   const TQuibVisualObjectDriverClass* Driver;
@@ -42,8 +43,8 @@ const std::array<TOwnFormat, 6>& OwnFormats() {
   static const std::array<TOwnFormat, 6> formats = {{
       {u".BMP", &TQuibImageDriver_Bitmap::ClassInfo},
       {u".ICO", &TQuibImageDriver_Icon::ClassInfo},
-      {u".WMF", nullptr},
-      {u".EMF", nullptr},
+      {u".WMF", &TQuibImageDriver_Metafile::ClassInfo},
+      {u".EMF", &TQuibImageDriver_Metafile::ClassInfo},
       {u".JPG", &TQuibImageDriver_Jpeg::ClassInfo},
       {u".JPEG", &TQuibImageDriver_Jpeg::ClassInfo},
   }};
@@ -284,7 +285,7 @@ void TQuibImage::DoAssign(const TQuibVariant& aSource, TQuibSourceObject* aSourc
   SetAlphaChannelKind(TAlphaChannelKind::akNone);
 }
 
-void TQuibImage::RecordImageSource() {
+void TQuibCustomImage::RecordImageSource() {
   TRecordWriter* recorder = ActiveRecorder();
   if (recorder == nullptr) return;
   const TQuibCustomImageResource* resource = GetResource();
@@ -296,12 +297,12 @@ void TQuibImage::RecordImageSource() {
   }
 }
 
-void TQuibImage::ReplayRecord(TContentReplay& aReplay) {
+void TQuibCustomImage::ReplayRecord(TContentReplay& aReplay) {
   const TDecodedRecord& record = aReplay.Record();
-  aReplay.ObjectAs<TQuibImage>().ReplayImageSource(record.Boolean(0), record.String(1));
+  aReplay.ObjectAs<TQuibCustomImage>().ReplayImageSource(record.Boolean(0), record.String(1));
 }
 
-void TQuibImage::ReplayImageSource(bool HasAlphaChannel, std::u16string_view aResID) {
+void TQuibCustomImage::ReplayImageSource(bool HasAlphaChannel, std::u16string_view aResID) {
   std::shared_ptr<TGraphic> graphic;
   if (aResID.empty()) {
     // An empty object: an empty bitmap loads as one.
@@ -335,7 +336,8 @@ bool TQuibImage::FindFileDriver(std::u16string_view aFileName, const TQuibVarian
   if (extension.empty()) return false;
   for (const TOwnFormat& format : OwnFormats()) {
     if (format.Extension != extension) continue;
-    if (format.Driver == nullptr) return false;
+    // A bare metafile is a vector image.
+    if (Probing && format.Driver == &TQuibImageDriver_Metafile::ClassInfo) return false;
     aDriverClass = format.Driver;
     return true;
   }
@@ -352,7 +354,7 @@ bool TQuibImage::FindFileDriver(std::u16string_view aFileName, const TQuibVarian
 }
 
 bool TQuibImage::FindObjectDriver(const TQuibSourceObject& aObject, const TQuibVariant& /*aSelection*/,
-                                  const TQuibVisualObjectDriverClass*& aDriverClass, bool /*Probing*/) {
+                                  const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing) {
   const auto* graphic = dynamic_cast<const TGraphic*>(&aObject);
   if (graphic == nullptr) return false;
   switch (graphic->GraphicType()) {
@@ -364,6 +366,10 @@ bool TQuibImage::FindObjectDriver(const TQuibSourceObject& aObject, const TQuibV
       return true;
     case TQuibGraphicType::grJpeg:
       aDriverClass = &TQuibImageDriver_Jpeg::ClassInfo;
+      return true;
+    case TQuibGraphicType::grMetafile:
+      if (Probing) return false;
+      aDriverClass = &TQuibImageDriver_Metafile::ClassInfo;
       return true;
     default:
       return false;

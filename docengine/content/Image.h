@@ -44,6 +44,18 @@ class TQuibCustomImage : public TQuibVisualObject {
   // What the output canvas paints with the resource: the resource's graphic.
   virtual TGraphic* GetGraphic() const;
 
+  // Writes the load's record when the canvas records: the resource's
+  // alpha flag and identifier, or False and no identifier when empty.
+  void RecordImageSource();
+  // The replay of a recorded load: the recorded resource's graphic becomes
+  // the source, and its alpha flag the alpha kind.
+  void ReplayImageSource(bool HasAlphaChannel, std::u16string_view aResID);
+  // The opcodes of the records of images, raster and vector, and their
+  // replay (on the object the record applies to; "108" for an object of
+  // another class).
+  static constexpr std::array ReplayedOpCodes{TQuibOpCode::ImageSource};
+  static void ReplayRecord(TContentReplay& aReplay);
+
  protected:
   void SetAlphaChannelKind(TAlphaChannelKind aKind) { FAlphaChannelKind = aKind; }
   // Paints the resource's graphic into the client rectangle.
@@ -54,6 +66,8 @@ class TQuibCustomImage : public TQuibVisualObject {
 
  private:
   TAlphaChannelKind FAlphaChannelKind = TAlphaChannelKind::akNone;
+  // The graphic a replay took from the recorded document.
+  std::shared_ptr<TGraphic> FReplayedGraphic;
 };
 
 class TQuibImage : public TQuibCustomImage {
@@ -104,16 +118,6 @@ class TQuibImage : public TQuibCustomImage {
   void DoAssign(const TQuibVariant& aSource, TQuibSourceObject* aSourceObject,
                 const TQuibVisualObjectDriverClass* aDriverClass, const TQuibVariant& aSelection,
                 TQuibVisualObjectSourceKind aSourceKind) override;
-  // The replay of a recorded load: the recorded resource's graphic becomes
-  // the source, and its alpha flag the alpha kind.
-  void ReplayImageSource(bool HasAlphaChannel, std::u16string_view aResID);
-  // The opcodes of the records of images, and their replay (on the object
-  // the record applies to; "108" for an object of another class).
-  static constexpr std::array ReplayedOpCodes{TQuibOpCode::ImageSource};
-  static void ReplayRecord(TContentReplay& aReplay);
-  // Writes the load's record when the canvas records: the resource's
-  // alpha flag and identifier, or False and no identifier when empty.
-  void RecordImageSource();
 
   // The open video's name (8-bit) and handle, kept across frames.
   const std::string& VideoFileName() const { return FVideoFileName; }
@@ -145,8 +149,6 @@ class TQuibImage : public TQuibCustomImage {
   std::string FVideoFileName;
   QuibVideo* FVideo = nullptr;
   std::int32_t FVideoFrameCount = 0;
-  // The graphic a replay took from the recorded document.
-  std::shared_ptr<TGraphic> FReplayedGraphic;
 };
 
 }  // namespace quib

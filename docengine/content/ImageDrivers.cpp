@@ -112,7 +112,7 @@ void TQuibCustomImageDriver::Load() {
   }
   if (graphic->Empty()) {
     image.SetStatus(TStatus::stEmpty);
-    if (auto* raster = dynamic_cast<TQuibImage*>(&image)) raster->RecordImageSource();
+    image.RecordImageSource();
     return;
   }
   ProcessGraphic(graphic);
@@ -127,10 +127,12 @@ void TQuibCustomImageDriver::Load() {
   TQuibCustomImageResource* found = nullptr;
   for (std::size_t i = 0; i < resources.Count() && found == nullptr; ++i) {
     auto* candidate = dynamic_cast<TQuibCustomImageResource*>(&resources[i]);
-    if (candidate != nullptr && candidate->SuitableFor(hasAlpha, stream)) found = candidate;
+    if (candidate != nullptr && ResourceFits(*candidate) && candidate->SuitableFor(hasAlpha, stream)) {
+      found = candidate;
+    }
   }
   if (found == nullptr) {
-    std::unique_ptr<TQuibImageResource> made = MakeImageResource(kind, image, std::move(graphic), std::move(stream));
+    std::unique_ptr<TQuibCustomImageResource> made = MakeResource(kind, std::move(graphic), std::move(stream));
     if (made == nullptr) RaiseQuibError(TQuibMessage::ImageFormatNotSupported, Description());
     made->SetHasAlphaChannel(hasAlpha);
     // Settled before the resource is listed: a refused scheme leaves the
@@ -140,7 +142,17 @@ void TQuibCustomImageDriver::Load() {
   }
   image.SetResource(found);
   image.SetStatus(TStatus::stLoaded);
-  if (auto* raster = dynamic_cast<TQuibImage*>(&image)) raster->RecordImageSource();
+  image.RecordImageSource();
+}
+
+std::unique_ptr<TQuibCustomImageResource> TQuibCustomImageDriver::MakeResource(TQuibGraphicType aKind,
+                                                                               std::unique_ptr<TGraphic> aGraphic,
+                                                                               TQuibMemoryStream aDataStream) {
+  return MakeImageResource(aKind, Image(), std::move(aGraphic), std::move(aDataStream));
+}
+
+bool TQuibCustomImageDriver::ResourceFits(const TQuibCustomImageResource& aResource) const {
+  return dynamic_cast<const TQuibImageResource*>(&aResource) != nullptr;
 }
 
 void TQuibCustomImageDriver::LoadFromFile(std::u16string_view aFileName, const TQuibVariant& aSelection,

@@ -12,6 +12,7 @@
 
 #include "docengine/core/objects/VisualObjectDriver.h"
 #include "docengine/core/resources/GraphicKinds.h"
+#include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/core/values/QuibVariant.h"
 
 namespace quib {
@@ -48,6 +49,13 @@ class TQuibCustomImageDriver : public TQuibVisualObjectDriver {
   virtual void LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic);
   // The kind of resource the graphic is kept in.
   virtual TQuibGraphicType ResourceKind() const = 0;
+  // A new resource of the driver's class for the loaded graphic of kind
+  // aKind (nullptr for a kind it cannot hold), and whether a listed
+  // resource is of that class, so that it may be shared.
+  virtual std::unique_ptr<TQuibCustomImageResource> MakeResource(TQuibGraphicType aKind,
+                                                                 std::unique_ptr<TGraphic> aGraphic,
+                                                                 TQuibMemoryStream aDataStream);
+  virtual bool ResourceFits(const TQuibCustomImageResource& aResource) const;
   // Describes the object in messages.
   std::string Description() const;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "docengine/content/Image.h"
+#include "docengine/content/ImageMetafile.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/environment/CompanionLibraries.h"
 #include "docengine/core/errors/QuibError.h"
@@ -469,6 +470,8 @@ std::unique_ptr<TQuibImageResource> MakeImageResource(TQuibGraphicType aKind, TQ
       return std::make_unique<TQuibImageResource_Icon>(aImage, std::move(aGraphic), std::move(aDataStream));
     case TQuibGraphicType::grJpeg:
       return std::make_unique<TQuibImageResource_Jpeg>(aImage, std::move(aGraphic), std::move(aDataStream));
+    case TQuibGraphicType::grMetafile:
+      return std::make_unique<TQuibImageResource_Metafile>(aImage, std::move(aGraphic), std::move(aDataStream));
     default:
       return nullptr;
   }

@@ -53,6 +53,13 @@ class TQuibCustomImageResource : public TQuibResource, public TQuibGraphicResour
   std::int32_t PixelWidth() const { return FPixelWidth; }
   std::int32_t PixelHeight() const { return FPixelHeight; }
 
+ protected:
+  // A graphic drawn at another size than its own (a metafile) takes it.
+  void SetPixelSize(std::int32_t aWidth, std::int32_t aHeight) {
+    FPixelWidth = aWidth;
+    FPixelHeight = aHeight;
+  }
+
  private:
   bool FFixedDimensions = false;
   std::unique_ptr<TGraphic> FGraphic;

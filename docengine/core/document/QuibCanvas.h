@@ -64,6 +64,7 @@ class TQuibSignature;
 class TQuibSourceObject;
 class TQuibVisualObject;
 class TQuibText;
+class TQuibVectorImage;
 struct TQuibVisualObjectClass;
 enum class TQuibVisualObjectSourceKind : std::uint8_t;
 
@@ -477,6 +478,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // A persistent text object (content/Text.cpp).
   TQuibText& CreateText(std::u16string_view aStyle = {});
   TQuibImage& CreateImage(std::u16string_view aStyle = {});
+  // A persistent vector image (content/VectorImage.cpp).
+  TQuibVectorImage& CreateVectorImage(std::u16string_view aStyle = {});
   // A standalone band of cells (content/Band.cpp).
   TQuibBand& CreateBand(std::u16string_view aStyle = {});
 
