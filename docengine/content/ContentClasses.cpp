@@ -12,6 +12,7 @@
 #include "docengine/content/Cell.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/ImageDrivers.h"
+#include "docengine/content/Layer.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
 #include "docengine/core/document/TextOutLayout.h"
@@ -36,9 +37,10 @@ struct TContentRegistrations {
   TDriverClassRegistration ImageJpeg{ImageDriverJpegIndex, TQuibImageDriver_Jpeg::ClassInfo};
   TDriverClassRegistration ImageExternal{ImageDriverExternalIndex, TQuibImageDriver_External::ClassInfo};
   TDriverClassRegistration ImageVideo{ImageDriverVideoIndex, TQuibImageDriver_Video::ClassInfo};
+  TVisualObjectClassRegistration Layer{TQuibLayer::ClassInfo};
   TVisualObjectClassRegistration Band{TQuibBand::ClassInfo};
   TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
-  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell>();
+  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibLayer>();
 
   // The replay of each of the classes' records.
   template <class... T>

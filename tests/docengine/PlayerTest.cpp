@@ -317,6 +317,10 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   for (auto op = static_cast<int>(TQuibOpCode::BandHeight); op <= static_cast<int>(TQuibOpCode::CellWidth); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
+  // So are those of layers.
+  for (auto op = static_cast<int>(TQuibOpCode::Complete); op <= static_cast<int>(TQuibOpCode::DropShadow); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);
