@@ -12,7 +12,9 @@
 #include "docengine/content/Cell.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/ImageDrivers.h"
+#include "docengine/content/InteractiveObject.h"
 #include "docengine/content/Layer.h"
+#include "docengine/content/Note.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
 #include "docengine/core/document/TextOutLayout.h"
@@ -38,9 +40,12 @@ struct TContentRegistrations {
   TDriverClassRegistration ImageExternal{ImageDriverExternalIndex, TQuibImageDriver_External::ClassInfo};
   TDriverClassRegistration ImageVideo{ImageDriverVideoIndex, TQuibImageDriver_Video::ClassInfo};
   TVisualObjectClassRegistration Layer{TQuibLayer::ClassInfo};
+  TVisualObjectClassRegistration Note{TQuibNote::ClassInfo};
+  TDriverClassRegistration NoteDriver{TQuibNoteDriver::RegistryIndex, TQuibNoteDriver::ClassInfo};
   TVisualObjectClassRegistration Band{TQuibBand::ClassInfo};
   TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
-  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibLayer>();
+  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibLayer,
+                                                                       TQuibInteractiveObject, TQuibNote>();
 
   // The replay of each of the classes' records.
   template <class... T>

@@ -317,8 +317,11 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   for (auto op = static_cast<int>(TQuibOpCode::BandHeight); op <= static_cast<int>(TQuibOpCode::CellWidth); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
-  // So are those of layers.
+  // So are those of layers, of interactive objects' settings and of notes.
   for (auto op = static_cast<int>(TQuibOpCode::Complete); op <= static_cast<int>(TQuibOpCode::DropShadow); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
+  for (auto op = static_cast<int>(TQuibOpCode::AutoOpen); op <= static_cast<int>(TQuibOpCode::NoteIcon); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
   std::set<TQuibOpCode> missing;

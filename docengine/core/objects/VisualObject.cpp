@@ -328,6 +328,10 @@ void TQuibVisualObject::PaintLayer(TQuibLayer& aLayer) {
   if (Canvas().CanOutput()) Canvas().DoPaintLayer(aLayer);
 }
 
+void TQuibVisualObject::PaintInteractiveObject(TQuibInteractiveOutput& aObject) {
+  if (Canvas().CanOutput()) Canvas().DoPaintInteractiveObject(aObject);
+}
+
 // ---- Data fields ------------------------------------------------------------------------
 
 void TQuibVisualObject::Bind(const TQuibVariant& /*aFieldID*/) {

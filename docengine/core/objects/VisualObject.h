@@ -34,6 +34,7 @@ namespace quib {
 
 class TGraphic;
 class TQuibCanvas;
+class TQuibInteractiveOutput;
 class TQuibLayer;
 class TQuibResource;
 struct TDecodedRecord;
@@ -287,6 +288,9 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   // Places a layer through the canvas's painting hook, while the canvas
   // outputs.
   void PaintLayer(TQuibLayer& aLayer);
+  // Paints an interactive object (its annotation) through the canvas's
+  // painting hook, while the canvas outputs.
+  void PaintInteractiveObject(TQuibInteractiveOutput& aObject);
 
  private:
   // A cell lays out and draws the objects it holds.
