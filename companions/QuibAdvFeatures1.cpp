@@ -8,9 +8,10 @@
 // The sRGB colour profile comes from Little CMS, written as an ICC version 2
 // profile, which PDF/A-1 readers require.
 //
-// The entries whose engine features are not built yet answer with their
-// failure result, which their callers report as an error; none of them
-// pretends to succeed.
+// Masks, alpha from luminosity and alpha shadows work on the 32-bit
+// working images. The entries whose engine features are not built yet
+// answer with their failure result, which their callers report as an
+// error; none of them pretends to succeed.
 
 #include <dlfcn.h>
 #include <lcms2.h>
@@ -113,9 +114,20 @@ size_t QuibAdvFeatures_GetSrgbProfile(uint8_t* buffer, size_t bufferSize) {
   return size;
 }
 
-QuibBool QuibAdvFeatures_ApplyMask(QuibAdvImage*, QuibGraphic, int32_t, QuibRect, int32_t) {
+QuibBool QuibAdvFeatures_ApplyMask(QuibAdvImage* image, QuibGraphic mask, int32_t masterOpacity, QuibRect rect,
+                                   int32_t mode) {
   QUIB_ENTRY();
-  return 0;
+  if (image == nullptr || mask.Bytes.Data == nullptr || mode < 0 || mode >= quib::companions::MaskModeCount) {
+    return 0;
+  }
+  const std::optional<platform::TBitmap> maskPixels =
+      quib::companions::WorkingImageOf({mask.Bytes.Data, mask.Bytes.Size}, mask.Kind);
+  if (!maskPixels) return 0;
+  const quib::companions::TMaskPlace place{rect.Left, rect.Top, rect.Right, rect.Bottom};
+  return quib::companions::ApplyMask(image->Pixels, *maskPixels, masterOpacity, place,
+                                     static_cast<quib::companions::TMaskMode>(mode))
+             ? 1
+             : 0;
 }
 
 QuibAdvImage* QuibAdvFeatures_Create(int32_t, int32_t, uint32_t) {
@@ -123,9 +135,10 @@ QuibAdvImage* QuibAdvFeatures_Create(int32_t, int32_t, uint32_t) {
   return nullptr;
 }
 
-QuibAdvImage* QuibAdvFeatures_CreateAlphaShadow(const QuibAdvImage*, int32_t) {
+QuibAdvImage* QuibAdvFeatures_CreateAlphaShadow(const QuibAdvImage* image, int32_t darkness) {
   QUIB_ENTRY();
-  return nullptr;
+  if (image == nullptr) return nullptr;
+  return new (std::nothrow) QuibAdvImage{quib::companions::AlphaShadow(image->Pixels, darkness)};
 }
 
 QuibAdvImage* QuibAdvFeatures_CreateFromGraphic(QuibGraphic graphic) {
@@ -169,14 +182,18 @@ int32_t QuibAdvFeatures_GetWidth(const QuibAdvImage* image) {
   return image != nullptr ? image->Pixels.Width() : 0;
 }
 
-QuibBool QuibAdvFeatures_MakeAlphaFromLuminosity(QuibAdvImage*) {
+QuibBool QuibAdvFeatures_MakeAlphaFromLuminosity(QuibAdvImage* image) {
   QUIB_ENTRY();
-  return 0;
+  if (image == nullptr) return 0;
+  quib::companions::MakeAlphaFromLuminosity(image->Pixels);
+  return 1;
 }
 
-QuibBool QuibAdvFeatures_MakeOpaqueExceptForColor(QuibAdvImage*, uint32_t) {
+QuibBool QuibAdvFeatures_MakeOpaqueExceptForColor(QuibAdvImage* image, uint32_t color) {
   QUIB_ENTRY();
-  return 0;
+  if (image == nullptr) return 0;
+  quib::companions::MakeOpaqueExceptForColor(image->Pixels, color);
+  return 1;
 }
 
 QuibBool QuibAdvFeatures_MakeTransparent(QuibAdvImage* image, QuibBool automaticColor, uint32_t color,

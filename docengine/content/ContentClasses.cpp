@@ -15,6 +15,9 @@
 #include "docengine/content/Image.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/ImageMetafile.h"
+#include "docengine/content/InteractiveObject.h"
+#include "docengine/content/Layer.h"
+#include "docengine/content/Note.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
 #include "docengine/content/VectorImage.h"
@@ -50,7 +53,11 @@ struct TContentRegistrations {
   TVisualObjectClassRegistration Band{TQuibBand::ClassInfo};
   TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
   TVisualObjectClassRegistration Grid{TQuibGrid::ClassInfo};
-  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid>();
+  TVisualObjectClassRegistration Layer{TQuibLayer::ClassInfo};
+  TVisualObjectClassRegistration Note{TQuibNote::ClassInfo};
+  TDriverClassRegistration NoteDriver{TQuibNoteDriver::RegistryIndex, TQuibNoteDriver::ClassInfo};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays =
+      ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote>();
   std::vector<std::unique_ptr<TContentReplayRegistration>> CanvasCallReplays = ReplaysOf<TCanvasCallReplays>();
 
   // The replay of each of the classes' records.

@@ -11,6 +11,7 @@
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/ImageMetafile.h"
 #include "docengine/content/ImageResources.h"
+#include "docengine/content/Layer.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/environment/CompanionLibraries.h"
@@ -114,8 +115,10 @@ void TQuibCustomImage::Prepare(bool Continuing, bool NewLine) {
   TQuibVisualObject::Prepare(Continuing, NewLine);
   // The PDF writer gives the page group of a transparent image's layer its
   // transparency; without a layer there is none to give.
-  if (FAlphaChannelKind != TAlphaChannelKind::akNone && Canvas().ActiveLayer() == nullptr) {
-    RaiseQuibError(TQuibMessage::NotPutOnLayer, "Transparent image");
+  if (FAlphaChannelKind != TAlphaChannelKind::akNone) {
+    TQuibLayer* layer = Canvas().ActiveLayer();
+    if (layer == nullptr) RaiseQuibError(TQuibMessage::NotPutOnLayer, "Transparent image");
+    layer->SetHasAlphaChannel(true);
   }
   SetStatus(TStatus::stPrepared);
 }
@@ -135,12 +138,7 @@ void TQuibCustomImage::Draw() {
     }
   }
   if (!Forbidden() && !inCell) canvas.PaintBorder(BorderRect(), RenderingManager());
-  const TRecordingScope notRecorded(canvas.RecordingStates(), false);
-  const TRect& border = BorderRect();
-  const std::int32_t x = GetRealTextDirection() == TTextDirection::diRightToLeft ? border.Left : border.Right;
-  const std::int64_t nextParaY = std::int64_t{border.Bottom} + RenderingManager().SpaceAfter();
-  canvas.AssignTextState(x, ClientRect().Top, true,
-                         static_cast<std::int32_t>(std::clamp<std::int64_t>(nextParaY, INT32_MIN, INT32_MAX)));
+  PlaceTextBeside();
 }
 
 // ---- TQuibImage ---------------------------------------------------------------------------

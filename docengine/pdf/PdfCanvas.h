@@ -82,6 +82,8 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // The group's optional-content object is written at once, at the number
   // it reserved (PdfOptionalContent.cpp).
   void DefineLayerGroup(std::u16string_view aGroupName, std::u16string_view aTopic, bool WantShowAtStart) override;
+  // A layer's resource here holds its drawing (PdfLayerResource.cpp).
+  TQuibLayerResource& CreateLayerResource(TQuibLayer& aLayer, std::u16string aDescription) override;
 
   // The entries of a link's action dictionary (PdfLinks.cpp): a named page
   // action, an address, another PDF file at a destination (GoToR), a file

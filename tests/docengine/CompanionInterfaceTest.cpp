@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "docengine/core/environment/CompanionEntries.h"
+#include "platform/Bitmap.h"
 #include "tests/docengine/CompanionTestSupport.h"
 
 namespace quib {
@@ -355,6 +356,85 @@ void ExpectAccountedFor(std::span<const std::string_view> entryNames, std::span<
   }
 }
 
+// The working images' masks, alpha and shadows, on pixels made here and
+// read back as the library hands them out.
+TEST(CompanionInterface, MasksAlphaAndShadowsWorkOnTheWorkingImages) {
+  InstalledLibrary advFeatures("QuibAdvFeatures1");
+  const auto adv = Resolve(advFeatures, TQuibAdvFeaturesEntries{});
+  ASSERT_TRUE(Init(adv.QuibAdvFeatures_LibInit, testing::kInstalledDir.string().c_str()).accepted);
+  // Four columns of the colours given, two rows, as BMP bytes.
+  const auto bmp = [](std::initializer_list<platform::TColor> aColumns) {
+    platform::TBitmap pixels(static_cast<int>(aColumns.size()), 2, platform::TPixelFormat::pf24bit);
+    int x = 0;
+    for (const platform::TColor colour : aColumns) {
+      pixels.SetPixel(x, 0, colour);
+      pixels.SetPixel(x++, 1, colour);
+    }
+    return pixels.ToBmp();
+  };
+  const auto graphic = [](const std::vector<std::uint8_t>& aBytes) {
+    return QuibGraphic{QuibBytes{aBytes.data(), aBytes.size()}, QUIB_GRAPHIC_BITMAP};
+  };
+  // The first row's alpha values of a working image.
+  const auto alphas = [&](const QuibAdvImage* aImage) {
+    QuibOutBytes out{};
+    std::vector<int> values;
+    if (!adv.QuibAdvFeatures_GetBitmap(aImage, &out)) return values;
+    const std::optional<platform::TBitmap> pixels = platform::TBitmap::FromBmp({out.Data, out.Size});
+    std::free(out.Data);
+    for (int x = 0; pixels && x < pixels->Width(); ++x) values.push_back(pixels->Alpha(x, 0));
+    return values;
+  };
+  constexpr platform::TColor White = 0xFFFFFF, Black = 0, Red = 0x0000FF, Blue = 0xFF0000;
+  const std::vector<std::uint8_t> red = bmp({Red, Red, Red, Red});
+  const std::vector<std::uint8_t> halves = bmp({White, Black});
+
+  QuibAdvImage* image = adv.QuibAdvFeatures_CreateFromGraphic(graphic(red));
+  ASSERT_NE(image, nullptr);
+  // Stretched over the whole image; at its own size from the third column;
+  // inverted at half opacity; refused for a mode or opacity out of range,
+  // leaving the image as it was.
+  struct TCase {
+    const char* Name;
+    QuibRect Place;
+    int32_t Opacity;
+    int32_t Mode;
+    bool Applied;
+    std::vector<int> Alphas;
+  };
+  const TCase cases[] = {
+      {"stretched", {0, 0, 4, 2}, 100, 0, true, {255, 255, 0, 0}},
+      {"at a point", {2, 0, 0, 0}, 100, 0, true, {255, 255, 255, 0}},
+      {"inverted at half", {0, 0, 4, 2}, 50, 1, true, {0, 0, 128, 128}},
+      {"opacity mode", {0, 0, 4, 2}, 100, 2, true, {255, 255, 255, 255}},
+      {"mode out of range", {0, 0, 4, 2}, 100, 4, false, {255, 255, 255, 255}},
+      {"opacity out of range", {0, 0, 4, 2}, 101, 0, false, {255, 255, 255, 255}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(adv.QuibAdvFeatures_ResetAlpha(image, 255));
+    EXPECT_EQ(adv.QuibAdvFeatures_ApplyMask(image, graphic(halves), c.Opacity, c.Place, c.Mode) != 0, c.Applied);
+    EXPECT_EQ(alphas(image), c.Alphas);
+  }
+  // The shadow of a half transparent image: black, half as opaque again.
+  ASSERT_TRUE(adv.QuibAdvFeatures_ApplyMask(image, graphic(halves), 100, {0, 0, 4, 2}, 0));
+  QuibAdvImage* shadow = adv.QuibAdvFeatures_CreateAlphaShadow(image, 50);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(alphas(shadow), (std::vector<int>{128, 128, 0, 0}));
+  adv.QuibAdvFeatures_Free(shadow);
+  adv.QuibAdvFeatures_Free(image);
+
+  const std::vector<std::uint8_t> mixed = bmp({White, Black, Red, Blue});
+  image = adv.QuibAdvFeatures_CreateFromGraphic(graphic(mixed));
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(adv.QuibAdvFeatures_MakeAlphaFromLuminosity(image));
+  EXPECT_EQ(alphas(image), (std::vector<int>{255, 0, 77, 28}));
+  ASSERT_TRUE(adv.QuibAdvFeatures_MakeOpaqueExceptForColor(image, Red));
+  EXPECT_EQ(alphas(image), (std::vector<int>{255, 255, 0, 255}));
+  adv.QuibAdvFeatures_Free(image);
+  adv.QuibAdvFeatures_LibClose();
+}
+
 // Every entry is either complete or listed here with the feature that will
 // implement it; until then it answers with the failure its caller reports.
 // When a feature is built, its entries move to the complete list.
@@ -397,8 +477,10 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
   InstalledLibrary advFeatures("QuibAdvFeatures1");
   const auto adv = Resolve(advFeatures, TQuibAdvFeaturesEntries{});
   ASSERT_TRUE(Init(adv.QuibAdvFeatures_LibInit, folder.c_str()).accepted);
-  const std::string_view advComplete[] = {"QuibAdvFeatures_LibInit", "QuibAdvFeatures_LibClose",
-                                          "QuibAdvFeatures_GetSrgbProfile"};
+  const std::string_view advComplete[] = {"QuibAdvFeatures_LibInit",          "QuibAdvFeatures_LibClose",
+                                          "QuibAdvFeatures_GetSrgbProfile",   "QuibAdvFeatures_ApplyMask",
+                                          "QuibAdvFeatures_CreateAlphaShadow", "QuibAdvFeatures_MakeAlphaFromLuminosity",
+                                          "QuibAdvFeatures_MakeOpaqueExceptForColor"};
   QuibPixels pixels{};
   const auto failsOnImage = [](std::string_view name, auto call) {
     return WaitingEntry{name, "layers, masks and transparency", call};
@@ -407,11 +489,7 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
       failsOnImage("QuibAdvFeatures_Create", [&] { return adv.QuibAdvFeatures_Create(10, 10, 0xFFFFFF) == nullptr; }),
       failsOnImage("QuibAdvFeatures_CreateFromGraphic",
                    [&] { return adv.QuibAdvFeatures_CreateFromGraphic(kSomeGraphic) == nullptr; }),
-      failsOnImage("QuibAdvFeatures_CreateAlphaShadow",
-                   [&] { return adv.QuibAdvFeatures_CreateAlphaShadow(nullptr, 2) == nullptr; }),
       failsOnImage("QuibAdvFeatures_Free", [&] { return adv.QuibAdvFeatures_Free(nullptr), true; }),
-      failsOnImage("QuibAdvFeatures_ApplyMask",
-                   [&] { return !adv.QuibAdvFeatures_ApplyMask(nullptr, kSomeGraphic, 100, kSomeRect, 1); }),
       failsOnImage("QuibAdvFeatures_DrawTo",
                    [&] { return !adv.QuibAdvFeatures_DrawTo(nullptr, nullptr, kSomeRect, 255, 1); }),
       failsOnImage("QuibAdvFeatures_DrawToCanvas",
@@ -423,10 +501,6 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
                    }),
       failsOnImage("QuibAdvFeatures_GetHeight", [&] { return adv.QuibAdvFeatures_GetHeight(nullptr) == 0; }),
       failsOnImage("QuibAdvFeatures_GetWidth", [&] { return adv.QuibAdvFeatures_GetWidth(nullptr) == 0; }),
-      failsOnImage("QuibAdvFeatures_MakeAlphaFromLuminosity",
-                   [&] { return !adv.QuibAdvFeatures_MakeAlphaFromLuminosity(nullptr); }),
-      failsOnImage("QuibAdvFeatures_MakeOpaqueExceptForColor",
-                   [&] { return !adv.QuibAdvFeatures_MakeOpaqueExceptForColor(nullptr, 0xFFFFFE); }),
       failsOnImage("QuibAdvFeatures_MakeTransparent",
                    [&] { return !adv.QuibAdvFeatures_MakeTransparent(nullptr, 1, 0, 10); }),
       failsOnImage("QuibAdvFeatures_ResetAlpha", [&] { return !adv.QuibAdvFeatures_ResetAlpha(nullptr, 255); }),

@@ -321,6 +321,13 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   for (auto op = static_cast<int>(TQuibOpCode::DrawGrid); op <= static_cast<int>(TQuibOpCode::InnerMargin); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
+  // So are those of layers, of interactive objects' settings and of notes.
+  for (auto op = static_cast<int>(TQuibOpCode::Complete); op <= static_cast<int>(TQuibOpCode::DropShadow); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
+  for (auto op = static_cast<int>(TQuibOpCode::AutoOpen); op <= static_cast<int>(TQuibOpCode::NoteIcon); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);

@@ -58,6 +58,7 @@ class TQuibImage;
 class TQuibInteractiveOutput;
 class TQuibLayer;
 class TQuibLayerGroupResource;
+class TQuibLayerResource;
 class TQuibNamedResource;
 class TQuibResource;
 class TQuibSignature;
@@ -482,6 +483,9 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   TQuibVectorImage& CreateVectorImage(std::u16string_view aStyle = {});
   // A standalone band of cells (content/Band.cpp).
   TQuibBand& CreateBand(std::u16string_view aStyle = {});
+  // A layer that takes the drawing from now on until it is completed
+  // (content/Layer.cpp); "027" inside a graphic path.
+  TQuibLayer& CreateLayer();
 
   // ---- Texts in a rectangle (content/CanvasTextCalls.cpp) ---------------------------
   // aText through a temporary text with no border or background, the two
@@ -607,6 +611,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   bool PathActive() const { return FPathActive; }
   TQuibLayer* ActiveLayer() const { return FActiveLayer; }
   void SetActiveLayer(TQuibLayer* aLayer) { FActiveLayer = aLayer; }
+  // The resource a new layer's drawing and placement go to, one of the
+  // component's resources, described in messages as aDescription. An output
+  // canvas that collects the drawing itself makes a kind of its own.
+  virtual TQuibLayerResource& CreateLayerResource(TQuibLayer& aLayer, std::u16string aDescription);
   // The top-level object broken at the bottom of the page, which the next
   // page continues; nullptr when none is.
   TQuibVisualObject* BrokenObject() const { return FBrokenObject; }

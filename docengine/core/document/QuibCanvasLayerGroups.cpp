@@ -19,7 +19,11 @@ TQuibLayerGroupResource& TQuibCanvas::FindLayerGroup(std::u16string_view aGroupN
   for (const std::u16string_view builtIn : BuiltInLayerGroups) {
     if (SameText(aGroupName, builtIn)) {
       TQuib& quib = Quib();
-      return quib.Resources().Make<TQuibLayerGroupResource>(quib, std::u16string(builtIn));
+      auto& group = quib.Resources().Make<TQuibLayerGroupResource>(quib, std::u16string(builtIn));
+      // Shown on screen from the start: what is only for display, not
+      // what is only for print.
+      group.SetShowAtStart(builtIn == DisplayOnlyLayerGroup);
+      return group;
     }
   }
   RaiseQuibError(TQuibMessage::ObjectNotFound, UnicodeToUtf8(aGroupName));

@@ -317,6 +317,22 @@ void TQuibVisualObject::PaintGraphic(TQuibResource* aResource, TGraphic& aGraphi
   if (Canvas().CanOutput()) Canvas().DoPaintGraphic(aResource, aGraphic, aRect);
 }
 
+void TQuibVisualObject::PlaceTextBeside() {
+  const TRecordingScope notRecorded(FCanvas.RecordingStates(), false);
+  const std::int32_t x = GetRealTextDirection() == TTextDirection::diRightToLeft ? FBorderRect.Left : FBorderRect.Right;
+  const std::int64_t nextParaY = std::int64_t{FBorderRect.Bottom} + RenderingManager().SpaceAfter();
+  FCanvas.AssignTextState(x, FClientRect.Top, true,
+                          static_cast<std::int32_t>(std::clamp<std::int64_t>(nextParaY, INT32_MIN, INT32_MAX)));
+}
+
+void TQuibVisualObject::PaintLayer(TQuibLayer& aLayer) {
+  if (Canvas().CanOutput()) Canvas().DoPaintLayer(aLayer);
+}
+
+void TQuibVisualObject::PaintInteractiveObject(TQuibInteractiveOutput& aObject) {
+  if (Canvas().CanOutput()) Canvas().DoPaintInteractiveObject(aObject);
+}
+
 // ---- Data fields ------------------------------------------------------------------------
 
 void TQuibVisualObject::Bind(const TQuibVariant& /*aFieldID*/) {

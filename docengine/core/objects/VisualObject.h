@@ -34,6 +34,8 @@ namespace quib {
 
 class TGraphic;
 class TQuibCanvas;
+class TQuibInteractiveOutput;
+class TQuibLayer;
 class TQuibResource;
 struct TDecodedRecord;
 
@@ -279,6 +281,16 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   // Paints a graphic of a resource into aRect through the canvas's
   // painting hook, while the canvas outputs.
   void PaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect);
+  // After drawing an object that stands in the text like a character
+  // (images, annotations): the text goes on beside it, the next paragraph
+  // below it and its space after.
+  void PlaceTextBeside();
+  // Places a layer through the canvas's painting hook, while the canvas
+  // outputs.
+  void PaintLayer(TQuibLayer& aLayer);
+  // Paints an interactive object (its annotation) through the canvas's
+  // painting hook, while the canvas outputs.
+  void PaintInteractiveObject(TQuibInteractiveOutput& aObject);
 
  private:
   // A cell lays out and draws the objects it holds.

@@ -42,6 +42,9 @@ class TQuibResource {
   // The identifier root of the class; a class with an empty root gives its
   // resources an empty identifier.
   virtual std::u16string_view ResIDRoot() const { return {}; }
+  // Whether a replay of the document may keep the resource for its second
+  // pass; a resource of one content object's own goes with its document.
+  virtual bool KeptForReplay() const { return true; }
 
   // ---- State -------------------------------------------------------------
   TQuib& Quib() const;

@@ -77,7 +77,7 @@ void TQuibResources::PrepareForDocument(bool aReplaying) {
   for (std::size_t i = FItems.size(); i-- > 0;) {
     TQuibResource& resource = *FItems[i];
     const bool named = dynamic_cast<const TQuibNamedResource*>(&resource) != nullptr;
-    if (aReplaying && (!named || resource.DataStream().Size() > 0)) {
+    if (aReplaying && resource.KeptForReplay() && (!named || resource.DataStream().Size() > 0)) {
       resource.MarkNotWritten();
     } else {
       Delete(i);

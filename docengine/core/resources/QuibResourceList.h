@@ -57,7 +57,8 @@ class TQuibResources {
   // At the start of a document, from the last to the first: a new document
   // deletes every resource; a replay keeps the named resources that hold
   // data and the unnamed ones for reuse, to be written again, and deletes
-  // the named ones without data (locations, which the replay defines anew).
+  // the named ones without data (locations, which the replay defines anew)
+  // and those no replay keeps (KeptForReplay).
   void PrepareForDocument(bool aReplaying);
 
  private:
