@@ -11,6 +11,8 @@
 #include "docengine/content/Band.h"
 #include "docengine/content/Cell.h"
 #include "docengine/content/Image.h"
+#include "docengine/content/Table.h"
+#include "docengine/content/TableFileDrivers.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
@@ -38,7 +40,10 @@ struct TContentRegistrations {
   TDriverClassRegistration ImageVideo{ImageDriverVideoIndex, TQuibImageDriver_Video::ClassInfo};
   TVisualObjectClassRegistration Band{TQuibBand::ClassInfo};
   TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
-  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell>();
+  TVisualObjectClassRegistration Table{TQuibTable::ClassInfo};
+  TDriverClassRegistration TableCsv{TQuibTableDriver_CSV::RegistryIndex, TQuibTableDriver_CSV::ClassInfo};
+  TDriverClassRegistration TableTxt{TQuibTableDriver_TXT::RegistryIndex, TQuibTableDriver_TXT::ClassInfo};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> Replays = ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibTable>();
 
   // The replay of each of the classes' records.
   template <class... T>

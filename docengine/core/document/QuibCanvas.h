@@ -61,6 +61,7 @@ class TQuibNamedResource;
 class TQuibResource;
 class TQuibSignature;
 class TQuibSourceObject;
+class TQuibTable;
 class TQuibVisualObject;
 class TQuibText;
 struct TQuibVisualObjectClass;
@@ -478,6 +479,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   TQuibImage& CreateImage(std::u16string_view aStyle = {});
   // A standalone band of cells (content/Band.cpp).
   TQuibBand& CreateBand(std::u16string_view aStyle = {});
+  // A table of a data source's records (content/Table.cpp).
+  TQuibTable& CreateTable(std::u16string_view aStyle = {});
 
   // ---- Texts in a rectangle (content/CanvasTextCalls.cpp) ---------------------------
   // aText through a temporary text with no border or background, the two
