@@ -17,9 +17,9 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <streambuf>
 #include <string>
 
+#include "bench/docengine/BenchOutput.h"
 #include "docengine/content/ContentClasses.h"
 #include "docengine/content/Table.h"
 #include "docengine/core/document/Quib.h"
@@ -31,39 +31,8 @@ namespace {
 
 constexpr int ColumnCount = 8;
 
-// Counts what is written and keeps nothing.
-class CountingBuffer final : public std::streambuf {
- public:
-  std::int64_t Count() const { return count_; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) ++count_;
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char*, std::streamsize n) override {
-    count_ += n;
-    return n;
-  }
-
- private:
-  std::int64_t count_ = 0;
-};
-
-// The process's resident memory now and at its peak, in KiB.
-std::int64_t ResidentKiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  std::int64_t value = 0;
-  while (status >> key) {
-    if (key == field) {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 16, '\n');
-  }
-  return 0;
-}
+using bench::CountingBuffer;
+using bench::ResidentKiB;
 
 // A file of a header line and aRows rows of 8 values.
 std::filesystem::path WriteRows(int aRows) {

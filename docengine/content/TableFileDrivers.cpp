@@ -4,7 +4,6 @@
 
 #include "docengine/content/TableFileDrivers.h"
 
-#include <cstdio>
 #include <string>
 
 #include "docengine/content/Band.h"
@@ -69,19 +68,6 @@ std::u16string Unquoted(std::u16string aValue) {
     return aValue.substr(1, aValue.size() - 2);
   }
   return aValue;
-}
-
-// The whole file; false when it cannot be opened or read to its end.
-bool ReadFileBytes(const std::string& aFileName, std::string& aBytes) {
-  struct TCloser {
-    void operator()(std::FILE* aFile) const { std::fclose(aFile); }
-  };
-  const std::unique_ptr<std::FILE, TCloser> file(std::fopen(aFileName.c_str(), "rb"));
-  if (!file) return false;
-  char block[65536];
-  std::size_t count = 0;
-  while ((count = std::fread(block, 1, sizeof block, file.get())) > 0) aBytes.append(block, count);
-  return std::ferror(file.get()) == 0;
 }
 
 }  // namespace
@@ -227,18 +213,12 @@ void TQuibTableDriver_File::BuildBodyHeader() {
 // ---- List --------------------------------------------------------------------------------
 
 void TQuibTableDriver_List::OpenSource() {
-  const std::string fileName = UnicodeToUtf8(VariantToStr(Table().Source()));
-  std::string bytes;
-  if (!ReadFileBytes(fileName, bytes)) RaiseQuibError(TQuibMessage::CannotOpenFile, fileName);
+  const std::u16string fileName = VariantToStr(Table().Source());
   try {
-    LoadFromBytes(bytes);
+    FData = LoadTextFileLines(fileName, Quib().TextEncoding());
   } catch (const EQuibError&) {
-    RaiseQuibError(TQuibMessage::CannotOpenFile, fileName);
+    RaiseQuibError(TQuibMessage::CannotOpenFile, UnicodeToUtf8(fileName));
   }
-}
-
-void TQuibTableDriver_List::LoadFromBytes(std::string_view aBytes) {
-  FData = TextFileLines(aBytes, Quib().TextEncoding());
   DetectFieldTypes();
 }
 

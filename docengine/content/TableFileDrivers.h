@@ -74,9 +74,6 @@ class TQuibTableDriver_List : public TQuibTableDriver_File {
   void OpenSource() override;
   void CountItems() override;
   bool Eof() override;
-  // The lines of a text file's bytes, as OpenSource takes them from the
-  // file; the fields are inferred again.
-  void LoadFromBytes(std::string_view aBytes);
   const std::vector<std::u16string>& Data() const { return FData; }
 
  protected:

@@ -401,6 +401,8 @@ TEST_F(TableTest, DefaultColumnsAreMeasuredOnTheFirstHundredRecordsAndLeftOutWhe
   EXPECT_EQ(narrow.Put(TRect{100, 300, 550, 1500}), TStatus::stOk);
   const TQuibBand& detail = *narrow.FindBand(TBandRole::rlDetail);
   ASSERT_EQ(detail.CellCount(), 2);
+  // A column is at most 1.5 times its share of the width.
+  EXPECT_EQ(detail.GetCell(0).Width(), 225);
   EXPECT_EQ(detail.GetCell(0).FirstChild()->FieldIndex(), 0);
   EXPECT_EQ(detail.GetCell(1).FirstChild()->FieldIndex(), 1);
   const TQuibBand& header = *narrow.FindBand(TBandRole::rlBodyHeader);
@@ -409,6 +411,10 @@ TEST_F(TableTest, DefaultColumnsAreMeasuredOnTheFirstHundredRecordsAndLeftOutWhe
   ASSERT_NE(narrow.FindBand(TBandRole::rlBodyFooter), nullptr);
   EXPECT_EQ(narrow.FindBand(TBandRole::rlBodyFooter)->BorderStyle(), TQuibBorderStyle::brTop);
   const int last = tovrel.PageNumber();
+  // Bands wider than the space given do not fit.
+  TQuibTable& wide = MemoryTable(records);
+  LabelBand(wide, TBandRole::rlDetail, u"wide");
+  EXPECT_EQ(ErrorOf([&] { wide.Put(TRect{100, 1600, 300, 2000}); }), 31);
   tovrel.EndDoc();
   const std::string text = PageText("out.pdf", last, true);
   EXPECT_TRUE(std::regex_search(text, std::regex("One +Two"))) << text;
