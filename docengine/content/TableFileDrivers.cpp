@@ -4,6 +4,7 @@
 
 #include "docengine/content/TableFileDrivers.h"
 
+#include <algorithm>
 #include <string>
 
 #include "docengine/content/Band.h"
@@ -74,11 +75,7 @@ std::u16string Unquoted(std::u16string aValue) {
 
 // ---- Splitting lines ---------------------------------------------------------------------
 
-std::vector<std::u16string> SplitTabRecord(std::u16string_view aLine, std::size_t aFieldCount) {
-  std::vector<std::u16string> values = SplitQuoted(aLine, u'\t');
-  if (values.size() < aFieldCount) values.resize(aFieldCount);
-  return values;
-}
+std::vector<std::u16string> SplitTabRecord(std::u16string_view aLine) { return SplitQuoted(aLine, u'\t'); }
 
 std::vector<std::u16string> SplitCsvRecord(std::u16string_view aLine) {
   std::vector<std::u16string> values;
@@ -164,11 +161,21 @@ void TQuibTableDriver_File::NextRecord() {
 void TQuibTableDriver_File::DetectFieldTypes() {
   FFieldDefs.clear();
   FHeader.clear();
-  const auto narrow = [this](const std::vector<std::u16string>& aValues) {
+  // Fields from this one on are all text: an empty value of a record too
+  // short for them reads as nothing else, and text stays text, so a run of
+  // short records costs nothing after the first.
+  std::size_t textFrom = 0;
+  const auto narrow = [&](const std::vector<std::u16string>& aValues) {
     for (std::size_t i = 0; i < aValues.size(); ++i) {
-      if (i >= FFieldDefs.size()) FFieldDefs.push_back({Utf8ToUnicode(std::to_string(i)), TValueKind::vkEmpty});
+      if (i >= FFieldDefs.size()) {
+        FFieldDefs.push_back({Utf8ToUnicode(std::to_string(i)), TValueKind::vkEmpty});
+        textFrom = FFieldDefs.size();
+      }
       FFieldDefs[i].Kind = NarrowedKind(FFieldDefs[i].Kind, aValues[i]);
     }
+    if (!PadsRecords()) return;
+    for (std::size_t i = aValues.size(); i < textFrom; ++i) FFieldDefs[i].Kind = TValueKind::vkString;
+    textFrom = std::min(textFrom, aValues.size());
   };
   // The first record may be the header: the kinds come from the others.
   FirstRecord();
@@ -186,8 +193,12 @@ void TQuibTableDriver_File::DetectFieldTypes() {
     narrow(FRecordValues);
     return;
   }
-  for (std::size_t i = 0; i < FRecordValues.size(); ++i) {
-    if (i >= FFieldDefs.size() || !CanConvert(FRecordValues[i], FFieldDefs[i].Kind)) {
+  // The first record is the header when a value of it does not read as its
+  // field; a short record's missing values are empty texts.
+  const std::size_t count = PadsRecords() ? std::max(FRecordValues.size(), FFieldDefs.size()) : FRecordValues.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::u16string_view value = i < FRecordValues.size() ? std::u16string_view(FRecordValues[i]) : u"";
+    if (i >= FFieldDefs.size() || !CanConvert(value, FFieldDefs[i].Kind)) {
       FHeader = FRecordValues;
       return;
     }
@@ -244,7 +255,7 @@ std::u16string_view TQuibTableDriver_List::CurrentLine() const {
 // ---- Line formats ------------------------------------------------------------------------
 
 void TQuibTableDriver_TXT::SplitRecord() {
-  SetRecordValues(SplitTabRecord(CurrentLine(), static_cast<std::size_t>(FieldCount())));
+  SetRecordValues(SplitTabRecord(CurrentLine()));
 }
 
 void TQuibTableDriver_CSV::SplitRecord() { SetRecordValues(SplitCsvRecord(CurrentLine())); }

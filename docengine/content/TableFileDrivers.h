@@ -17,8 +17,9 @@
 namespace quib {
 
 // The values of a tab-separated line: split at tabs outside double quotes,
-// trimmed, quotes kept, padded with empty values up to aFieldCount.
-std::vector<std::u16string> SplitTabRecord(std::u16string_view aLine, std::size_t aFieldCount);
+// trimmed, quotes kept. A line of fewer values than the fields has empty
+// texts for the others (TQuibTableDriver_File::PadsRecords).
+std::vector<std::u16string> SplitTabRecord(std::u16string_view aLine);
 // The values of a comma-separated line: commas inside double quotes belong
 // to the value, a doubled quote there is one quote, a value's enclosing
 // quotes are removed; no empty last value, no padding.
@@ -57,6 +58,9 @@ class TQuibTableDriver_File : public TQuibTableDriver {
   virtual void DetectFieldTypes();
   // Reads the current record's values.
   virtual void SplitRecord() = 0;
+  // A record of fewer values than the fields has empty texts for the
+  // others, which the kinds are inferred with; else it has no more values.
+  virtual bool PadsRecords() const { return false; }
   void SetRecordValues(std::vector<std::u16string> aValues) { FRecordValues = std::move(aValues); }
 
  private:
@@ -94,6 +98,7 @@ class TQuibTableDriver_TXT : public TQuibTableDriver_List {
 
  protected:
   void SplitRecord() override;
+  bool PadsRecords() const override { return true; }
 };
 
 class TQuibTableDriver_CSV final : public TQuibTableDriver_TXT {
@@ -105,6 +110,7 @@ class TQuibTableDriver_CSV final : public TQuibTableDriver_TXT {
 
  protected:
   void SplitRecord() override;
+  bool PadsRecords() const override { return false; }
 };
 
 // The table class's driver for a file: ".csv" comma-separated, any other

@@ -317,6 +317,8 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   for (auto op = static_cast<int>(TQuibOpCode::BandHeight); op <= static_cast<int>(TQuibOpCode::CellWidth); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
+  // And where a table stood.
+  expected.erase(TQuibOpCode::TableLayout);
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);

@@ -509,7 +509,7 @@ TEST_F(TableTest, TextFileLinesAreSplitAndTyped) {
        }) {
     EXPECT_EQ(SplitCsvRecord(c.line), c.values) << UnicodeToUtf8(c.line);
   }
-  EXPECT_EQ(SplitTabRecord(u" a \t\"b\tc\"", 4), (std::vector<std::u16string>{u"a", u"\"b\tc\"", u"", u""}));
+  EXPECT_EQ(SplitTabRecord(u" a \t\"b\tc\""), (std::vector<std::u16string>{u"a", u"\"b\tc\""}));
 
   // Words above numbers are the header; a column of 1, 2, 2.5 is real, one
   // with a word is text, one of dates is shown as short dates.
