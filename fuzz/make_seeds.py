@@ -502,6 +502,21 @@ METAFILES = {
 }
 
 
+# ---- Table files ----------------------------------------------------------------
+# The first byte: bit 0 comma-separated (else tab-separated), bit 1 Unicode
+# text (else Ansi); the rest is the file.
+
+TABLE_FILES = {
+    "header.tsv": "\x00" + lines("Item\tQty\tCity", "Item 1\t3\tOslo", "Item 2\t4.5\tBergen"),
+    "quoted.csv": "\x01" + lines("Region,City,Product", 'North,Oslo,"Apples, red"', 'South,"Ber""gen",Figs,'),
+    "quoted-tabs-dates.tsv": '\x00"a\tb"\t1\n12/13/2026\t2\n\t\t\n',
+    "empty.csv": "\x01",
+    "single-line.csv": "\x01only,one,line",
+    "utf8-bom.tsv": "\x02\xef\xbb\xbf" + lines("Name\tVal", "x\t1"),
+    "bom-under-ansi.tsv": "\x00\xef\xbb\xbf" + lines("Name\tVal", "x\t1"),
+}
+
+
 def main():
     for name, data in BITMAPS.items():
         write("BmpImage", name, data)
@@ -514,6 +529,8 @@ def main():
         write("IniFile", name, data)
     for name, data in TEXT_FILES.items():
         write("TextFile", name, data)
+    for name, data in TABLE_FILES.items():
+        write("TableFile", name, data)
     for name, data in code_page_seeds().items():
         write("CodePageText", name, data)
     for name, data in JOB_FILES.items():

@@ -14,12 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <streambuf>
 #include <string>
 
+#include "bench/docengine/BenchOutput.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "platform/HeadlessUi.h"
@@ -37,24 +36,8 @@ constexpr int Margin = 56;
 constexpr int LineHeight = 14;
 constexpr int RuleGap = 4 * LineHeight;
 
-// Counts what is written and keeps nothing.
-class CountingBuffer final : public std::streambuf {
- public:
-  std::int64_t Count() const { return count_; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) ++count_;
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char*, std::streamsize n) override {
-    count_ += n;
-    return n;
-  }
-
- private:
-  std::int64_t count_ = 0;
-};
+using bench::CountingBuffer;
+using bench::ResidentKiB;
 
 std::u16string Number(int value) {
   const std::string digits = std::to_string(value);
@@ -77,21 +60,6 @@ void WritePage(quib::TQuibCanvas& canvas, int page) {
   for (int line = 0; line < LinesPerPage; ++line) {
     canvas.TextOut(Margin, Margin + line * LineHeight + 2, LineText(page, line));
   }
-}
-
-// The process's resident memory now and at its peak, in KiB.
-std::int64_t ResidentKiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  std::int64_t value = 0;
-  while (status >> key) {
-    if (key == field) {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 16, '\n');
-  }
-  return 0;
 }
 
 void BM_PdfPages(benchmark::State& bench) {

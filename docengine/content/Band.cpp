@@ -9,6 +9,7 @@
 #include <string>
 
 #include "docengine/content/Cell.h"
+#include "docengine/content/Table.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
@@ -43,7 +44,29 @@ constexpr std::array<std::u16string_view, 14> RoleLabels{
 TQuibBand::TQuibBand(TQuib& aQuib, TQuibVisualObject* aParent, std::u16string_view aStyle, bool WantPersistent)
     : TQuibVisualObject(aQuib, aParent, aStyle, WantPersistent) {}
 
-TQuibBand::~TQuibBand() = default;
+TQuibBand::~TQuibBand() {
+  // The table no longer finds a band that is gone by its role.
+  if (TQuibTable* table = Table()) table->ForgetBand(*this);
+}
+
+TQuibTable* TQuibBand::Table() const { return dynamic_cast<TQuibTable*>(Parent()); }
+
+TQuibOwnerTable* TQuibBand::GetOwnerTable() const { return Table(); }
+
+bool TQuibBand::StandsOnPage() const {
+  // A table on the page puts its bands one after another as paragraphs of
+  // their own; a table in a cell puts them into the cell.
+  const TQuibTable* table = Table();
+  return Parent() == nullptr || (table != nullptr && table->Parent() == nullptr);
+}
+
+void TQuibBand::DoBottomOfPage() {
+  if (TQuibTable* table = Table()) table->DoBottomOfPage();
+}
+
+void TQuibBand::DoTopOfPage() {
+  if (TQuibTable* table = Table()) table->DoTopOfPage();
+}
 
 const TQuibVisualObjectClass TQuibBand::ClassInfo = [] {
   TQuibVisualObjectClass info;
@@ -166,9 +189,16 @@ void TQuibBand::SetBreakable(bool aValue) {
   TQuibVisualObject::SetBreakable(aValue);
 }
 
-void TQuibBand::SetRole(TBandRole /*aValue*/) {
+void TQuibBand::SetRole(TBandRole aValue) {
   // Roles are given by tables; a band on its own has none to take.
-  RaiseQuibError(TQuibMessage::StandaloneBandRole);
+  TQuibTable* table = Table();
+  if (table == nullptr) RaiseQuibError(TQuibMessage::StandaloneBandRole);
+  // A band that held the new role before stays in the table with its
+  // role, but the table no longer finds it by it.
+  if (table->FindBand(FRole) == this) table->SetBandOfRole(FRole, nullptr);
+  FRole = aValue;
+  if (aValue != TBandRole::rlNone) table->SetBandOfRole(aValue, this);
+  if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Role>(aValue);
 }
 
 void TQuibBand::SetNextBand(TQuibBand* aValue) {
@@ -193,9 +223,14 @@ void TQuibBand::SetWantNewPage(bool aValue) {
 }
 
 std::int32_t TQuibBand::RowCount(std::int32_t aGroupLevel) const {
-  // A standalone band counts its puts at level 0 only.
-  if (aGroupLevel != 0) RaiseQuibError(TQuibMessage::InvalidArgument, "aGroupLevel", "RowCount");
-  return FRowCounters[0];
+  // A standalone band counts its puts at level 0 only; a table's band as
+  // many levels as the table groups by.
+  const TQuibTable* table = Table();
+  const std::int32_t highest = table != nullptr ? table->GroupingFieldCount() : 0;
+  if (aGroupLevel < 0 || aGroupLevel > highest) {
+    RaiseQuibError(TQuibMessage::InvalidArgument, "aGroupLevel", "RowCount");
+  }
+  return FRowCounters[static_cast<std::size_t>(aGroupLevel)];
 }
 
 void TQuibBand::SetLink(std::u16string_view /*aValue*/) {
@@ -218,6 +253,12 @@ void TQuibBand::CopyFrom(const TQuibVisualObject& aSource, std::u16string_view a
   FWantNewPage = source.FWantNewPage;
   FNextBand = source.FNextBand;
   FWidth = source.FWidth;
+  // A band copied from another table plays its role here too; a clone in
+  // the same table has none.
+  if (Table() != nullptr && source.Table() != Table() && source.FRole != TBandRole::rlNone) {
+    const TRecordingScope notRecorded(Canvas().RecordingStates(), false);
+    SetRole(source.FRole);
+  }
 }
 
 // ---- Records -----------------------------------------------------------------------------
@@ -258,15 +299,23 @@ void TQuibBand::ComputeBoundingRect(TPoint aPoint, TRect aRect, bool& NewLine, b
     TempUnlock(false);
   }
   if (NewLine) offset.Y = Clamp32(std::int64_t{offset.Y} + SpaceBefore());
+  const bool rightToLeft = GetRealTextDirection() == TTextDirection::diRightToLeft;
+  const TQuibTable* table = Table();
+  if (table != nullptr) {
+    // A table's rows start at the table's leading edge.
+    const TRect t = table->ClientRect();
+    offset.X = Clamp32(rightToLeft ? std::int64_t{b.Right} - t.Right : std::int64_t{t.Left} - b.Left);
+  }
   SetBoundingOffset(offset);
 
-  const bool rightToLeft = GetRealTextDirection() == TTextDirection::diRightToLeft;
   const std::int64_t w = Width();
   const std::int64_t l = b.Left;
   const std::int64_t r = b.Right;
   const std::int64_t o = offset.X;
   std::int64_t left = rightToLeft ? r - o - w : l + o;
-  if (aPoint == CurrentPosition || aPoint == RectangleOrigin) {
+  if (table != nullptr) {
+    left = rightToLeft ? std::int64_t{table->ClientRect().Right} - w : table->ClientRect().Left;
+  } else if (aPoint == CurrentPosition || aPoint == RectangleOrigin) {
     switch (GetRealAlignment()) {
       case THorzAlignment::haRight: left = rightToLeft ? r - o - w : r - w; break;
       case THorzAlignment::haCenter: left = Nearest(static_cast<double>(l + r - w) / 2); break;
@@ -372,7 +421,9 @@ bool TQuibBand::BeforePut() {
     const TRecordingScope recorded(Canvas().RecordingStates(), true);
     quib.BeforePutBand(quib, *this, canPut);
   }
-  if (FWantNewPage && Canvas().BrokenObject() == nullptr) {
+  // In a table, the first detail row is no reason for a new page.
+  const TQuibTable* table = Table();
+  if (FWantNewPage && Canvas().BrokenObject() == nullptr && (table == nullptr || table->Started())) {
     const TRecordingScope recorded(Canvas().RecordingStates(), true);
     Canvas().NewPage(false);
   }

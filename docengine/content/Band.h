@@ -17,6 +17,7 @@
 namespace quib {
 
 class TQuibCell;
+class TQuibTable;
 
 // The role of a band in a table; rlNone for a standalone band.
 enum class TBandRole : std::uint8_t {
@@ -86,9 +87,13 @@ class TQuibBand : public TQuibVisualObject {
   void SetPreviousBand(TQuibBand* aValue);
   bool WantNewPage() const { return FWantNewPage; }
   void SetWantNewPage(bool aValue);
-  // The puts of the band since the counter of aGroupLevel was reset; a
-  // standalone band has level 0 only ("041" otherwise).
+  // The puts of the band since the counter of aGroupLevel was reset: level
+  // 0 the whole table, 1 to 3 its grouping levels; a standalone band has
+  // level 0 only ("041" otherwise).
   std::int32_t RowCount(std::int32_t aGroupLevel) const;
+  void ResetRowCounter(std::int32_t aGroupLevel) { FRowCounters.at(static_cast<std::size_t>(aGroupLevel)) = 0; }
+  // The table the band belongs to; nullptr for a standalone band.
+  TQuibTable* Table() const;
   // Forgets the cached width (a cell's width changed).
   void WidthChanged() { FWidth = 0; }
 
@@ -99,6 +104,11 @@ class TQuibBand : public TQuibVisualObject {
   void CheckAndLoad() override;
   std::u16string GetDescription() const override;
   bool IsLocked(bool ForSourceChange) const override;
+  TQuibOwnerTable* GetOwnerTable() const override;
+  bool StandsOnPage() const override;
+  // A band of a table hands the page change to its table.
+  void DoBottomOfPage() override;
+  void DoTopOfPage() override;
 
  protected:
   bool AllowsBreakable() const override { return true; }

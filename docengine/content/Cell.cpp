@@ -266,6 +266,8 @@ void TQuibCell::CheckAndLoad() {
   }
   for (std::int32_t i = 0; i < ChildrenCount(); ++i) {
     TQuibVisualObject& object = *GetChildren(i);
+    // An object bound to a field takes the current record's value first.
+    object.AssignFieldValue();
     if (object.Status() == TStatus::stAssigned || (object.Status() == TStatus::stNull && object.Driver() != nullptr)) {
       object.CheckAndLoad();
     }

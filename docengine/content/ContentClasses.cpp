@@ -13,6 +13,8 @@
 #include "docengine/content/Cell.h"
 #include "docengine/content/Grid.h"
 #include "docengine/content/Image.h"
+#include "docengine/content/Table.h"
+#include "docengine/content/TableFileDrivers.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/ImageMetafile.h"
 #include "docengine/content/InteractiveObject.h"
@@ -56,8 +58,12 @@ struct TContentRegistrations {
   TVisualObjectClassRegistration Layer{TQuibLayer::ClassInfo};
   TVisualObjectClassRegistration Note{TQuibNote::ClassInfo};
   TDriverClassRegistration NoteDriver{TQuibNoteDriver::RegistryIndex, TQuibNoteDriver::ClassInfo};
+  TVisualObjectClassRegistration Table{TQuibTable::ClassInfo};
+  TDriverClassRegistration TableCsv{TQuibTableDriver_CSV::RegistryIndex, TQuibTableDriver_CSV::ClassInfo};
+  TDriverClassRegistration TableTxt{TQuibTableDriver_TXT::RegistryIndex, TQuibTableDriver_TXT::ClassInfo};
   std::vector<std::unique_ptr<TContentReplayRegistration>> Replays =
-      ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote>();
+      ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote,
+                TQuibTable>();
   std::vector<std::unique_ptr<TContentReplayRegistration>> CanvasCallReplays = ReplaysOf<TCanvasCallReplays>();
 
   // The replay of each of the classes' records.

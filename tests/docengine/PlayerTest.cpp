@@ -328,6 +328,8 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   for (auto op = static_cast<int>(TQuibOpCode::AutoOpen); op <= static_cast<int>(TQuibOpCode::NoteIcon); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
+  // And where a table stood.
+  expected.erase(TQuibOpCode::TableLayout);
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);

@@ -63,6 +63,7 @@ class TQuibNamedResource;
 class TQuibResource;
 class TQuibSignature;
 class TQuibSourceObject;
+class TQuibTable;
 class TQuibVisualObject;
 class TQuibText;
 class TQuibVectorImage;
@@ -486,6 +487,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // A layer that takes the drawing from now on until it is completed
   // (content/Layer.cpp); "027" inside a graphic path.
   TQuibLayer& CreateLayer();
+  // A table of a data source's records (content/Table.cpp).
+  TQuibTable& CreateTable(std::u16string_view aStyle = {});
 
   // ---- Texts in a rectangle (content/CanvasTextCalls.cpp) ---------------------------
   // aText through a temporary text with no border or background, the two

@@ -70,6 +70,13 @@ std::vector<std::u16string> TextFileLines(std::string_view aBytes, TTextEncoding
   return lines;
 }
 
+std::vector<std::u16string> LoadTextFileLines(std::u16string_view aFileName, TTextEncoding aEncoding) {
+  const std::string fileName = UnicodeToUtf8(aFileName);
+  std::string bytes;
+  if (!ReadFileBytes(fileName, bytes)) RaiseQuibError(TQuibMessage::CannotOpenFile, fileName);
+  return TextFileLines(bytes, aEncoding);
+}
+
 TDriverText LoadFromTextFile(std::u16string_view aFileName, const TQuibVariant& aSelection, TTextEncoding aEncoding) {
   const std::string fileName = UnicodeToUtf8(aFileName);
   std::string bytes;

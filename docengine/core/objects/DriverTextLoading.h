@@ -28,6 +28,10 @@ struct TDriverText {
 // encoding is tcAnsi.
 std::vector<std::u16string> TextFileLines(std::string_view aBytes, TTextEncoding aEncoding);
 
+// The file's lines (TextFileLines); "012" with the file name when the file
+// cannot be read, "028" as above.
+std::vector<std::u16string> LoadTextFileLines(std::u16string_view aFileName, TTextEncoding aEncoding);
+
 // The file's lines through LoadFromStrings; "012" with the file name when
 // the file cannot be read, "028" as above.
 TDriverText LoadFromTextFile(std::u16string_view aFileName, const TQuibVariant& aSelection, TTextEncoding aEncoding);

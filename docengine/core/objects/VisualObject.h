@@ -244,6 +244,9 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   // The hooks of the page change around a broken object.
   void DoBottomOfPage() override {}
   void DoTopOfPage() override {}
+  // The object stands on the page by itself, so that a broken put runs on
+  // over the next pages: a top-level object, and the bands of a table.
+  virtual bool StandsOnPage() const { return FParent == nullptr; }
 
  protected:
   // Binds to the field aFieldID when its values are of an allowed kind
@@ -273,6 +276,9 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   void SetBorderRect(const TRect& aRect) { FBorderRect = aRect; }
   void SetBoundingRect(const TRect& aRect) { FBoundingRect = aRect; }
   void SetBoundingOffset(TPoint aOffset) { FBoundingOffset = aOffset; }
+  // Lifts the lock of the put in progress while the object changes its own
+  // content during the put (a table building its default bands).
+  void SetPutLocked(bool aValue) { FLocked = aValue; }
   // Draws text at a point through the output canvas's own drawing, while
   // the canvas outputs: for content that lays its text out itself.
   static void DrawTextOnCanvas(TQuibCanvas& aCanvas, std::int32_t aX, std::int32_t aY, std::u16string_view aText);

@@ -182,7 +182,7 @@ TQuibVisualObjectStatus TQuibVisualObject::FinishPut(TStatus aResult, TPoint aPo
   }
   TStatus result = aResult;
   const auto noteBroken = [&] {
-    if (FParent == nullptr && FStatus == TStatus::stBroken && canvas.BrokenObject() == nullptr) {
+    if (StandsOnPage() && FStatus == TStatus::stBroken && canvas.BrokenObject() == nullptr) {
       canvas.SetBrokenObject(this, this);
     }
   };
@@ -191,7 +191,7 @@ TQuibVisualObjectStatus TQuibVisualObject::FinishPut(TStatus aResult, TPoint aPo
   // over as many pages as it needs, one page at a time; a page that takes
   // nothing of it ends the run with an error instead of feeding pages
   // for ever.
-  while (FParent == nullptr && FStatus == TStatus::stBroken && quib.AutoPageFeed() && IsTextPosition(aPoint) &&
+  while (StandsOnPage() && FStatus == TStatus::stBroken && quib.AutoPageFeed() && IsTextPosition(aPoint) &&
          aRect == NoRectangle) {
     const std::int32_t page = quib.PageNumber();
     quib.NewPage(false);
@@ -204,7 +204,7 @@ TQuibVisualObjectStatus TQuibVisualObject::FinishPut(TStatus aResult, TPoint aPo
     }
     noteBroken();
   }
-  if (FParent == nullptr && !FreeAfter && FStatus == TStatus::stOk) ResetStatus();
+  if (StandsOnPage() && !FreeAfter && FStatus == TStatus::stOk) ResetStatus();
   return result;
 }
 
