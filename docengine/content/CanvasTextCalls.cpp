@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "docengine/content/NoPageFeed.h"
 #include "docengine/content/Text.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
@@ -35,19 +36,6 @@ constexpr std::array<std::u16string_view, 8> NumberPictures{u"", u"#00", u"#000"
 std::u16string_view PictureOf(TPageNumberFormat aFormat) {
   return NumberPictures[static_cast<std::size_t>(aFormat)];
 }
-
-// Automatic page feed off for the time of a call, as it was afterwards.
-class TNoPageFeed {
- public:
-  explicit TNoPageFeed(TQuib& aQuib) : FQuib(aQuib), FWas(aQuib.AutoPageFeed()) { aQuib.SetAutoPageFeed(false); }
-  ~TNoPageFeed() { FQuib.SetAutoPageFeed(FWas); }
-  TNoPageFeed(const TNoPageFeed&) = delete;
-  TNoPageFeed& operator=(const TNoPageFeed&) = delete;
-
- private:
-  TQuib& FQuib;
-  bool FWas;
-};
 
 // A temporary text of aText without border or background, its lines not
 // trimmed, set up by aSetUp and put by aPut, then freed (also when either

@@ -11,6 +11,7 @@
 #include "docengine/content/Band.h"
 #include "docengine/content/Cell.h"
 #include "docengine/content/Image.h"
+#include "docengine/content/RichTextDriver.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
@@ -27,6 +28,7 @@ namespace {
 struct TContentRegistrations {
   TVisualObjectClassRegistration Text{TQuibText::ClassInfo};
   TDriverClassRegistration TextPlain{TQuibTextDriver_Plain::RegistryIndex, TQuibTextDriver_Plain::ClassInfo};
+  TDriverClassRegistration TextRich{TQuibTextDriver_Rich::RegistryIndex, TQuibTextDriver_Rich::ClassInfo};
   TDriverClassRegistration TextComposite{TQuibTextDriver_Composite::RegistryIndex,
                                          TQuibTextDriver_Composite::ClassInfo};
   TTextOutLayoutRegistration TextOut{TQuibText::LayOutCanvasText};
