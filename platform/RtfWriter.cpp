@@ -48,8 +48,11 @@ void AppendText(std::string& aOut, std::u16string_view aText, bool InName) {
 
 void AppendParaFormat(std::string& aOut, const RichParaFormat& aFormat) {
   aOut += "\\pard";
+  if (aFormat.Bulleted) aOut += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'B7}}";
+  // A control word always ends the paragraph's formatting, so that the
+  // blank after it is taken as its end and not as text.
   switch (aFormat.Alignment) {
-    case RichAlignment::Left: break;
+    case RichAlignment::Left: aOut += "\\ql"; break;
     case RichAlignment::Right: aOut += "\\qr"; break;
     case RichAlignment::Center: aOut += "\\qc"; break;
     case RichAlignment::Justify: aOut += "\\qj"; break;
@@ -58,7 +61,6 @@ void AppendParaFormat(std::string& aOut, const RichParaFormat& aFormat) {
   if (aFormat.RightIndent != 0) aOut += "\\ri" + std::to_string(aFormat.RightIndent);
   if (aFormat.FirstIndent != 0) aOut += "\\fi" + std::to_string(aFormat.FirstIndent);
   for (const std::int32_t tab : aFormat.Tabs) aOut += "\\tx" + std::to_string(tab);
-  if (aFormat.Bulleted) aOut += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'B7}}";
   aOut += ' ';
 }
 

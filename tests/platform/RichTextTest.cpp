@@ -166,6 +166,7 @@ TEST(RtfWriter, ReadsBackTheSameModel) {
   const std::vector<std::string> sources{
       R"({\rtf1})",
       R"({\rtf1 a\par\par})",
+      R"({\rtf1{\*\pn\pnlvlblt}first\par second})",
       R"({\rtf1{\fonttbl{\f0\fcharset0 Ar{\}ial;}{\f1\fcharset204 Cyr;}}{\colortbl;\red1\green2\blue3;})"
       R"(\pard\qj\li100\ri-50\fi20\tx300\tx100 x{\f1\b\cf1 \'e4\u8364?}\tab{\i\ul\strike\protect y}\par)"
       R"(\pard{\*\pn\pnlvlblt}\qc\fs9 bullet \{\}\\\par\pard\qr \u10? end})",
