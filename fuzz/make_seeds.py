@@ -382,6 +382,20 @@ def font_seeds(source):
                 with open(path, "rb") as seed:
                     write(target, name, seed.read())
 
+# Rich text: a settings byte (selection, wrapping, width), then RTF or plain text.
+RICH_TEXTS = {
+    "bold-word.rtf": b"\x10" + b"{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 one {\\b two} three}",
+    "paragraphs-selected.rtf": b"\x20" + b"{\\rtf1 first\\par\\pard\\qc\\li720\\fi-360\\tx1440 second\\tab x\\par third\\par}",
+    "tables-and-colours.rtf": b"\x31" + (b"{\\rtf1\\ansi\\ansicpg1251\\deff1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204{\\*\\panose 0}Cyr;}}"
+                                      b"{\\colortbl;\\red255\\green0\\blue0;}\\cf1\\i\\ul\\strike\\protect \\'e4\\'e0 {\\f0\\'e9}}"),
+    "unicode-and-skips.rtf": b"\x02" + (b"{\\rtf1\\uc2 \\u8364\\'80\\'80 {\\*\\generator x}{\\info{\\title t}}"
+                                      b"{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt link}}\\bin4 {}{} \\u-3913?}"),
+    "bullets.rtf": b"\x40" + b"{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}{\\pntext\\'b7\\tab}item one\\par item two\\par}",
+    "shift-jis.rtf": b"\x09" + b"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'82\\'a0\\'82 end}",
+    "plain.txt": b"\x00" + b"plain line\r\nnext line\nlast\r",
+    "unclosed.rtf": b"\x01" + b"{\\rtf1{{{\\b deep {\\i deeper",
+}
+
 
 # ---- Metafiles: enhanced and Windows ----------------------------------------------
 
@@ -531,6 +545,9 @@ def main():
         write("TextFile", name, data)
     for name, data in TABLE_FILES.items():
         write("TableFile", name, data)
+    for name, data in RICH_TEXTS.items():
+        write("RichText", name, data)
+        write("RtfReader", name, data)
     for name, data in code_page_seeds().items():
         write("CodePageText", name, data)
     for name, data in JOB_FILES.items():

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "docengine/content/PageFeedScope.h"
+#include "docengine/content/NoPageFeed.h"
 #include "docengine/content/Text.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"

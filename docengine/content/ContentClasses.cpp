@@ -15,6 +15,7 @@
 #include "docengine/content/Image.h"
 #include "docengine/content/Table.h"
 #include "docengine/content/TableFileDrivers.h"
+#include "docengine/content/RichTextDriver.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/ImageMetafile.h"
 #include "docengine/content/InteractiveObject.h"
@@ -37,6 +38,7 @@ namespace {
 struct TContentRegistrations {
   TVisualObjectClassRegistration Text{TQuibText::ClassInfo};
   TDriverClassRegistration TextPlain{TQuibTextDriver_Plain::RegistryIndex, TQuibTextDriver_Plain::ClassInfo};
+  TDriverClassRegistration TextRich{TQuibTextDriver_Rich::RegistryIndex, TQuibTextDriver_Rich::ClassInfo};
   TDriverClassRegistration TextComposite{TQuibTextDriver_Composite::RegistryIndex,
                                          TQuibTextDriver_Composite::ClassInfo};
   TTextOutLayoutRegistration TextOut{TQuibText::LayOutCanvasText};

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "docengine/content/Cell.h"
-#include "docengine/content/PageFeedScope.h"
+#include "docengine/content/NoPageFeed.h"
 #include "docengine/content/Text.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"

@@ -112,6 +112,7 @@ class TQuibText : public TQuibVisualObject {
   void SetSourceTextDirection(TTextDirection aValue) { FSourceTextDirection = aValue; }
   void SetSourceAlignment(THorzAlignment aValue) { FSourceAlignment = aValue; }
   const std::u16string& Eop() const { return FEop; }
+  void SetEop(std::u16string aEop) { FEop = std::move(aEop); }
   std::size_t LineCount() const { return FLines.size(); }
   TQuibTextLine& GetLine(std::size_t aIndex) const { return *FLines[aIndex]; }
   TQuibTextLine* LastLine() const { return FLines.empty() ? nullptr : FLines.back().get(); }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "docengine/content/RichTextDriver.h"
 #include "docengine/content/Text.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
@@ -19,15 +20,19 @@ namespace {
 
 using TStatus = TQuibVisualObjectStatus;
 
-// Rich text is read by the rich-text driver, which the engine does not
-// make yet: such sources are no text for this class so far.
+// Text that opens RTF is read by the rich-text driver.
 bool StartsAsRichText(std::u16string_view aText) { return aText.starts_with(u"{\\rtf1\\"); }
 
 }  // namespace
 
 // ---- Base ------------------------------------------------------------------------------
 
-TQuibText& TQuibTextDriver::SourceText() const { return static_cast<TQuibText&>(VisualObject()); }
+TQuibText& TQuibTextDriver::SourceText() const {
+  // A recording may name a text driver for an object of another class.
+  auto* text = dynamic_cast<TQuibText*>(&VisualObject());
+  if (text == nullptr) RaiseQuibError(TQuibMessage::InvalidSource);
+  return *text;
+}
 
 TQuibText& TQuibTextDriver::MasterText() const {
   TQuibText* parent = SourceText().ParentText();
@@ -157,7 +162,10 @@ bool FindTextValueDriver(const TQuibVariant& aValue, const TQuibVariant& /*aSele
                          const TQuibVisualObjectDriverClass*& aDriverClass, bool /*Probing*/) {
   switch (VariantKind(aValue)) {
     case TValueKind::vkString:
-      if (StartsAsRichText(VariantToStr(aValue))) return false;
+      if (StartsAsRichText(VariantToStr(aValue))) {
+        aDriverClass = &TQuibTextDriver_Rich::ClassInfo;
+        return true;
+      }
       [[fallthrough]];
     case TValueKind::vkInteger:
     case TValueKind::vkFloat:
@@ -178,7 +186,10 @@ bool FindTextFileDriver(std::u16string_view aFileName, const TQuibVariant& /*aSe
       dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)
           ? std::u16string()
           : LowerCase(aFileName.substr(dot));
-  if (extension == u".rtf") return false;
+  if (extension == u".rtf") {
+    aDriverClass = &TQuibTextDriver_Rich::ClassInfo;
+    return true;
+  }
   if (extension == u".txt" || extension == u".ini" || !Probing) {
     aDriverClass = &TQuibTextDriver_Plain::ClassInfo;
     return true;
@@ -195,9 +206,13 @@ bool FindTextObjectDriver(const TQuibSourceObject& aObject, const TQuibVariant& 
     aDriverClass = &loaded.Driver()->Class();
     return true;
   }
+  if (dynamic_cast<const TQuibRichTextSource*>(&aObject) != nullptr) {
+    aDriverClass = &TQuibTextDriver_Rich::ClassInfo;
+    return true;
+  }
   if (const auto* strings = dynamic_cast<const TQuibStringsSource*>(&aObject)) {
-    if (!strings->Strings().empty() && StartsAsRichText(strings->Strings().front())) return false;
-    aDriverClass = &TQuibTextDriver_Plain::ClassInfo;
+    const bool rich = !strings->Strings().empty() && StartsAsRichText(strings->Strings().front());
+    aDriverClass = rich ? &TQuibTextDriver_Rich::ClassInfo : &TQuibTextDriver_Plain::ClassInfo;
     return true;
   }
   if (dynamic_cast<const TQuibTextControlSource*>(&aObject) != nullptr) {
@@ -206,8 +221,8 @@ bool FindTextObjectDriver(const TQuibSourceObject& aObject, const TQuibVariant& 
   }
   if (const auto* clipboard = dynamic_cast<const TQuibClipboardSource*>(&aObject)) {
     const std::optional<std::u16string> text = clipboard->Clipboard().Text();
-    if (!text.has_value() || StartsAsRichText(*text)) return false;
-    aDriverClass = &TQuibTextDriver_Plain::ClassInfo;
+    if (!text.has_value()) return false;
+    aDriverClass = StartsAsRichText(*text) ? &TQuibTextDriver_Rich::ClassInfo : &TQuibTextDriver_Plain::ClassInfo;
     return true;
   }
   return false;

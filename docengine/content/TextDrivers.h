@@ -3,7 +3,8 @@
 // a text file, a text control or list, the clipboard) and the composite
 // driver of a text made of child texts. Each loads its source, hands the
 // text to the laying-out text in blocks, and gives the whole text plain.
-// Also the text class's choice of driver for a value, a file or an object.
+// Also the text class's choice of driver for a value, a file or an object
+// (RTF goes to the rich-text driver, RichTextDriver.h).
 
 #include <cstdint>
 #include <string>

@@ -565,6 +565,20 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The height aText takes as a paragraph in the width inside the canvas
   // style's margins; measured without recording.
   std::int32_t ParaHeight(std::u16string_view aText);
+  // ---- Rich text (content/CanvasRichTextCalls.cpp) ----------------------------------
+  // aRichText (RTF, or plain text) as a paragraph at the start of the next
+  // line, lines not trimmed, named by the pending paragraph name; a
+  // non-empty aStyle becomes the canvas style first. The text position then
+  // waits below it, no paragraph started (recorded).
+  void WriteRichText(std::u16string_view aRichText, std::u16string_view aStyle = {});
+  // The RTF file (an address is downloaded first) laid out from aX1 to aX2
+  // in whole screen pixels and twips: when its height fits between aY1 and
+  // aY2 (0: the page's height) it is drawn there and the text position's
+  // line goes one line below it (recorded); a text that does not fit is not
+  // drawn. Answers whether it fitted; "023" for a missing file; "012" for
+  // one that cannot be read, which gives up the document.
+  bool DrawRichTextFromFile(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
+                            std::u16string_view aFileName);
 
   // ---- Images (content/CanvasImageCalls.cpp) ---------------------------------------
   // A graphic or an image file through a temporary image, compressed as the

@@ -1,7 +1,6 @@
 #pragma once
-// TNoPageFeed: the component's automatic page feed switched off for the
-// time of a canvas call that puts a temporary object, and set back as it
-// was when the call ends, also on failure.
+// Automatic page feed switched off for the time of a canvas call that puts
+// a text into a rectangle, and back as it was afterwards (also on failure).
 
 #include "docengine/core/document/Quib.h"
 
