@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/VariantConversions.h"
+#include "platform/Bitmap.h"
+#include "platform/PictureSize.h"
 
 namespace quib {
 namespace {
@@ -50,6 +54,24 @@ std::int32_t SelectedIndex(const TQuibVariant& aSelection, std::int32_t aLowest,
   return std::max(index, aLowest);
 }
 
+// "032" for a picture file that could not be loaded, saying so when its
+// header declares more pixels than a bitmap may hold.
+[[noreturn]] void RefusePictureFile(std::u16string_view aFileName) {
+  const std::string name = UnicodeToUtf8(aFileName);
+  constexpr std::size_t HeadSize = 64 * 1024;
+  std::vector<std::uint8_t> head(HeadSize);
+  std::ifstream file(std::filesystem::path(name), std::ios::binary);
+  file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+  const std::optional<platform::TDeclaredSize> size = platform::DeclaredPictureSize(head);
+  if (size && !platform::TBitmap::SizeAllowed(size->Width, size->Height)) {
+    RaiseQuibError(TQuibMessage::ImageFormatNotSupported, name,
+                   std::to_string(size->Width) + " x " + std::to_string(size->Height) +
+                       " pixels, more than a picture may have");
+  }
+  RaiseQuibError(TQuibMessage::ImageFormatNotSupported, name);
+}
+
 // Takes the bitmap (BMP bytes) the codec library handed out, and frees it.
 std::vector<std::uint8_t> TakeOutBytes(QuibOutBytes& aBytes) {
   std::vector<std::uint8_t> bytes;
@@ -70,7 +92,7 @@ void TakeCodecBitmap(bool Given, std::vector<std::uint8_t> aBytes, std::int32_t 
     }
     return;
   }
-  if (aItemCount < 1) RaiseQuibError(TQuibMessage::ImageFormatNotSupported, UnicodeToUtf8(aFileName));
+  if (aItemCount < 1) RefusePictureFile(aFileName);
 }
 
 }  // namespace
@@ -151,7 +173,7 @@ void TQuibCustomImageDriver::LoadFromFile(std::u16string_view aFileName, const T
     RaiseQuibError(TQuibMessage::FileNotFound, UnicodeToUtf8(aFileName));
   }
   RefuseSelection(aSelection);
-  if (!aGraphic.LoadFromFile(path)) RaiseQuibError(TQuibMessage::ImageFormatNotSupported, UnicodeToUtf8(aFileName));
+  if (!aGraphic.LoadFromFile(path)) RefusePictureFile(aFileName);
 }
 
 void TQuibCustomImageDriver::LoadFromObject(TQuibSourceObject& aObject, const TQuibVariant& aSelection,
