@@ -40,8 +40,11 @@ std::unique_ptr<TGraphic> GraphicOfKind(std::uint8_t aByte) {
       return std::make_unique<TBitmap>();
     case 1:
       return std::make_unique<TIcon>();
-    default:
+    case 2:
       return std::make_unique<TJPEGImage>();
+    default:
+      // The library hands bitmaps.
+      return std::make_unique<TBitmap>();
   }
 }
 

@@ -49,6 +49,11 @@ TColor ColumnColour(std::span<const TColor> colours, int x, int width) {
   return colours[static_cast<std::size_t>(x) * colours.size() / static_cast<std::size_t>(width)];
 }
 
+// The columns, with the top row white: a picture turned upside down shows.
+TColor TopRowWhite(std::span<const TColor> colours, int x, int y, int width) {
+  return y == 0 ? White : ColumnColour(colours, x, width);
+}
+
 // A GIF file of two frames of 6 by 4: the first red, blue and (its
 // transparent index) green in columns; the second all orange.
 void WriteGif(const fs::path& path) {
@@ -76,29 +81,30 @@ void WriteGif(const fs::path& path) {
   ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
 }
 
-// A binary PPM file of the colours in columns.
+// A binary PPM file of the colours in columns under a white row.
 std::string Ppm(std::span<const TColor> colours, int width, int height) {
   std::string file = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const TColor c = ColumnColour(colours, x, width);
+      const TColor c = TopRowWhite(colours, x, y, width);
       for (int channel = 0; channel < 3; ++channel) file.push_back(static_cast<char>(Channel(c, channel)));
     }
   }
   return file;
 }
 
-// An uncompressed 24-bit Targa file of the colours in columns; its rows
-// from the bottom, as the format stores them unless told otherwise.
+// An uncompressed 24-bit Targa file of the colours in columns under a
+// white row; its rows from the bottom, as the format stores them unless
+// told otherwise.
 std::string Targa(std::span<const TColor> colours, int width, int height) {
   std::string file(18, '\0');
   file[2] = 2;
   file[12] = static_cast<char>(width);
   file[14] = static_cast<char>(height);
   file[16] = 24;
-  for (int y = 0; y < height; ++y) {
+  for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
-      const TColor c = ColumnColour(colours, x, width);
+      const TColor c = TopRowWhite(colours, x, y, width);
       for (const int channel : {2, 1, 0}) file.push_back(static_cast<char>(Channel(c, channel)));
     }
   }
@@ -329,7 +335,7 @@ TEST_F(ImageFormatsTest, OtherRasterFormatsAreKnownByTheirContentFirstThenByThei
     EXPECT_EQ(image.GetItemCount(), 1);
     const TRect at{0, top, 8 * 50, top + 3 * 50};
     image.Put(at);
-    expected.push_back({c.file, at, 8, 3, [&](int x, int) { return ColumnColour(colours, x, 8); }, 0});
+    expected.push_back({c.file, at, 8, 3, [&](int x, int y) { return TopRowWhite(colours, x, y, 8); }, 0});
     top += 200;
   }
   // Bytes of no format, named for one without a signature.
