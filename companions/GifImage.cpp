@@ -8,6 +8,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -18,6 +19,10 @@ namespace {
 
 constexpr int GraphicControlExtension = 0xF9;
 constexpr int NoTransparency = -1;
+// Pixels one byte of a GIF file can stand for, with a margin: a code of at
+// least 9 bits after the first ones stands for at most 4096 pixels, and a
+// run of codes that long takes the table thousands of codes to build.
+constexpr std::int64_t MostPixelsPerByte = 2048;
 
 struct TGifCloser {
   void operator()(GifFileType* gif) const {
@@ -63,8 +68,14 @@ int TransparentIndex(std::span<const GifByteType> extension) {
   return (extension[1] & 0x01) != 0 ? extension[4] : NoTransparency;
 }
 
+// Where the frame's top left pixel goes on the picture.
+struct TPlace {
+  int Left = 0;
+  int Top = 0;
+};
+
 // The frame's indices drawn onto the screen bitmap through its colours.
-bool DrawFrame(GifFileType* gif, int transparent, platform::TBitmap& screen) {
+bool DrawFrame(GifFileType* gif, int transparent, TPlace place, platform::TBitmap& screen) {
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
   const int width = desc.Width;
@@ -79,7 +90,7 @@ bool DrawFrame(GifFileType* gif, int transparent, platform::TBitmap& screen) {
         const GifColorType& c = colours->Colors[index];
         colour = c.Red | static_cast<platform::TColor>(c.Green) << 8 | static_cast<platform::TColor>(c.Blue) << 16;
       }
-      screen.SetPixel(desc.Left + x, desc.Top + y, colour, 255);
+      screen.SetPixel(place.Left + x, place.Top + y, colour, 255);
     }
   }
   return true;
@@ -91,6 +102,12 @@ std::optional<std::vector<std::uint8_t>> ReadGifFrame(const char* fileName, std:
                                                       std::int32_t& frameCount) {
   frameCount = 0;
   if (fileName == nullptr) return std::nullopt;
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(fileName, sizeError);
+  if (sizeError) return std::nullopt;
+  // The most pixels the file's codes can stand for.
+  const std::int64_t mostPixels =
+      static_cast<std::int64_t>(std::min<std::uintmax_t>(fileSize, platform::TBitmap::MaxPixels)) * MostPixelsPerByte;
   int error = 0;
   const TGif gif(DGifOpenFileName(fileName, &error));
   if (!gif) return std::nullopt;
@@ -107,15 +124,26 @@ std::optional<std::vector<std::uint8_t>> ReadGifFrame(const char* fileName, std:
       if (frames == frameIndex) {
         // The screen holds the frame; a frame reaching past a screen that
         // says it is smaller widens it.
-        const std::int64_t width = std::max<std::int64_t>(gif->SWidth, std::int64_t{desc.Left} + desc.Width);
-        const std::int64_t height = std::max<std::int64_t>(gif->SHeight, std::int64_t{desc.Top} + desc.Height);
-        if (desc.Width < 1 || desc.Height < 1 || desc.Left < 0 || desc.Top < 0 ||
-            !platform::TBitmap::SizeAllowed(width, height)) {
+        const std::int64_t frameWidth = desc.Width;
+        const std::int64_t frameHeight = desc.Height;
+        if (frameWidth < 1 || frameHeight < 1 || desc.Left < 0 || desc.Top < 0 ||
+            frameWidth * frameHeight > mostPixels) {
           return std::nullopt;
         }
+        std::int64_t width = std::max<std::int64_t>(gif->SWidth, desc.Left + frameWidth);
+        std::int64_t height = std::max<std::int64_t>(gif->SHeight, desc.Top + frameHeight);
+        TPlace place{desc.Left, desc.Top};
+        // A screen far larger than its data could fill is not made: the
+        // frame alone is the picture.
+        if (width * height > mostPixels) {
+          width = frameWidth;
+          height = frameHeight;
+          place = {0, 0};
+        }
+        if (!platform::TBitmap::SizeAllowed(width, height)) return std::nullopt;
         picked = platform::TBitmap(static_cast<int>(width), static_cast<int>(height),
                                    platform::TPixelFormat::pf32bit);
-        drawn = DrawFrame(gif.get(), transparent, *picked);
+        drawn = DrawFrame(gif.get(), transparent, place, *picked);
         damaged = !drawn;
       } else {
         damaged = !SkipFrame(gif.get());

@@ -95,6 +95,12 @@ std::optional<platform::TBitmap> Decode(const char* fileName, TJpeg2000Kind kind
       !platform::TBitmap::SizeAllowed(std::int64_t{image->x1} - image->x0, std::int64_t{image->y1} - image->y0)) {
     return std::nullopt;
   }
+  // The decoder holds a 32-bit sample of every component of every pixel:
+  // no more samples than a bitmap has pixels.
+  if (std::int64_t{image->numcomps} * (std::int64_t{image->x1} - image->x0) * (std::int64_t{image->y1} - image->y0) >
+      platform::TBitmap::MaxPixels) {
+    return std::nullopt;
+  }
   if (opj_decode(codec.get(), stream.get(), image.get()) == OPJ_FALSE ||
       opj_end_decompress(codec.get(), stream.get()) == OPJ_FALSE) {
     return std::nullopt;

@@ -26,6 +26,8 @@ namespace {
 
 // A larger file is not read into memory.
 constexpr std::uintmax_t MostFileBytes = std::uintmax_t{256} << 20;
+// The library's pixel cache: four bytes of a bitmap's largest picture.
+constexpr magick_int64_t MostCacheBytes = platform::TBitmap::MaxPixels * 4;
 
 struct TExtensionFormat {
   std::string_view Extension;
@@ -72,11 +74,15 @@ void StartMagick() {
   InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exceptions.Info);
   SetErrorHandler(Quiet);
   SetWarningHandler(Quiet);
-  SetFatalErrorHandler(Quiet);
   SetMagickResourceLimit(WidthResource, platform::TBitmap::MaxSide);
   SetMagickResourceLimit(HeightResource, platform::TBitmap::MaxSide);
   SetMagickResourceLimit(PixelsResource, platform::TBitmap::MaxPixels);
   SetMagickResourceLimit(ThreadsResource, 1);
+  // The pixels of a picture are held in memory only: no cache on disk,
+  // and no more memory than a bitmap of the largest size takes.
+  SetMagickResourceLimit(DiskResource, 0);
+  SetMagickResourceLimit(MemoryResource, MostCacheBytes);
+  SetMagickResourceLimit(MapResource, MostCacheBytes);
   Running = true;
 }
 

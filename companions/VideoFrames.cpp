@@ -15,6 +15,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -23,6 +25,13 @@ extern "C" {
 
 namespace quib::companions {
 namespace {
+
+// The largest frame taken: 8192 by 8192 pixels, beyond any video format
+// in use; and, as for JPEG files, no more pixels than a file's bytes could
+// stand for with a wide margin, so that a made-up size in a small file is
+// not given the memory it asks for.
+constexpr std::int64_t MostFramePixels = std::int64_t{1} << 26;
+constexpr std::int64_t MostPixelsPerByte = 1024;
 
 // The demuxers of the video containers taken, by their short names.
 constexpr const char* Containers = "avi,mov,mp4,m4a,3gp,3g2,mj2,mpeg,mpegts,mpegvideo,asf,matroska,webm,m4v,mjpeg";
@@ -50,6 +59,10 @@ void QuietLibraries() {
 
 }  // namespace
 
+bool FrameSizeAllowed(std::int64_t aWidth, std::int64_t aHeight, std::int64_t aMostPixels) {
+  return platform::TBitmap::SizeAllowed(aWidth, aHeight) && aWidth * aHeight <= aMostPixels;
+}
+
 struct TVideoFrames::TState {
   std::unique_ptr<AVFormatContext, TFormatCloser> Format;
   std::unique_ptr<AVCodecContext, TCodecCloser> Codec;
@@ -57,6 +70,7 @@ struct TVideoFrames::TState {
   std::unique_ptr<AVPacket, TPacketCloser> Packet{av_packet_alloc()};
   int Stream = -1;
   bool Drained = false;
+  std::int64_t MostPixels = 0;
 };
 
 TVideoFrames::TVideoFrames(std::unique_ptr<TState> aState) : FState(std::move(aState)) {}
@@ -66,8 +80,13 @@ TVideoFrames::~TVideoFrames() = default;
 std::unique_ptr<TVideoFrames> TVideoFrames::Open(const char* fileName) {
   if (fileName == nullptr || *fileName == '\0') return nullptr;
   QuietLibraries();
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(fileName, sizeError);
+  if (sizeError) return nullptr;
   auto state = std::make_unique<TState>();
   if (!state->Decoded || !state->Packet) return nullptr;
+  state->MostPixels = std::min<std::int64_t>(
+      MostFramePixels, static_cast<std::int64_t>(std::min<std::uintmax_t>(fileSize, MostFramePixels)) * MostPixelsPerByte);
   AVFormatContext* format = avformat_alloc_context();
   if (format == nullptr) return nullptr;
   format->format_whitelist = av_strdup(Containers);
@@ -82,7 +101,7 @@ std::unique_ptr<TVideoFrames> TVideoFrames::Open(const char* fileName) {
   state->Stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (state->Stream < 0 || decoder == nullptr) return nullptr;
   const AVStream* stream = format->streams[state->Stream];
-  if (!platform::TBitmap::SizeAllowed(stream->codecpar->width, stream->codecpar->height)) return nullptr;
+  if (!FrameSizeAllowed(stream->codecpar->width, stream->codecpar->height, state->MostPixels)) return nullptr;
   state->Codec.reset(avcodec_alloc_context3(decoder));
   if (!state->Codec || avcodec_parameters_to_context(state->Codec.get(), stream->codecpar) < 0) return nullptr;
   state->Codec->thread_count = 1;
@@ -155,7 +174,8 @@ std::optional<std::vector<std::uint8_t>> TVideoFrames::Frame(std::int32_t frameI
     if (!DecodeNext()) return std::nullopt;
   }
   const AVFrame& frame = *FState->Decoded;
-  if (!platform::TBitmap::SizeAllowed(frame.width, frame.height)) return std::nullopt;
+  // A frame may say another size than the stream did.
+  if (!FrameSizeAllowed(frame.width, frame.height, FState->MostPixels)) return std::nullopt;
   const platform::TPixelFormat format = wantAlpha ? platform::TPixelFormat::pf32bit : platform::TPixelFormat::pf24bit;
   platform::TBitmap bitmap(frame.width, frame.height, format);
   const std::unique_ptr<SwsContext, TScaleCloser> scale(

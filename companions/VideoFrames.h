@@ -13,8 +13,9 @@ class TVideoFrames {
  public:
   // The video stream of the file, opened; nullptr for a file that is no
   // video of a container and codec read here, or whose frames have more
-  // pixels than a bitmap takes. The name is UTF-8 and is only ever a local
-  // file's name.
+  // pixels than a frame may have (8192 by 8192, and no more than the
+  // file's size could stand for). The name is UTF-8 and is only ever a
+  // local file's name.
   static std::unique_ptr<TVideoFrames> Open(const char* fileName);
   ~TVideoFrames();
   TVideoFrames(const TVideoFrames&) = delete;
@@ -24,7 +25,7 @@ class TVideoFrames {
   std::int32_t FrameCount() const { return FFrameCount; }
   // Frame frameIndex (from 0) as the bytes of a BMP file: 32-bit with its
   // alpha when wantAlpha, else 24-bit. nullopt for an index outside the
-  // video or a frame that cannot be decoded.
+  // video, a frame that cannot be decoded, or one of a size not taken.
   std::optional<std::vector<std::uint8_t>> Frame(std::int32_t frameIndex, bool wantAlpha);
 
  private:

@@ -1,6 +1,7 @@
 // The image drivers: the common load that finds or makes the shared
-// resource of a loaded graphic, and the reading of files, graphics and
-// codec-library pages and video frames into the graphic of each kind.
+// resource of a loaded graphic, and the reading of files, graphics,
+// graphic handles, codec-library pages and video frames into the graphic
+// of each kind.
 
 #include "docengine/content/ImageDrivers.h"
 
@@ -23,6 +24,7 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/VariantConversions.h"
 #include "platform/Bitmap.h"
+#include "platform/GraphicHandles.h"
 #include "platform/PictureSize.h"
 
 namespace quib {
@@ -72,6 +74,17 @@ std::int32_t SelectedIndex(const TQuibVariant& aSelection, std::int32_t aLowest,
   RaiseQuibError(TQuibMessage::ImageFormatNotSupported, name);
 }
 
+// The graphic of a handle value: "070" naming the value for a value that
+// is no integer, "070" naming the object for no live handle of the kind or
+// bytes the graphic does not take.
+void LoadHandle(const TQuibVariant& aValue, platform::TGraphicHandleKind aKind, TGraphic& aGraphic,
+                const std::string& aDescription) {
+  const std::optional<std::int32_t> handle = GraphicHandleOf(aValue);
+  if (!handle) RaiseQuibError(TQuibMessage::InvalidSource, UnicodeToUtf8(VariantToStr(aValue)));
+  const std::optional<std::vector<std::uint8_t>> file = platform::GraphicOfHandle(*handle, aKind);
+  if (!file || !aGraphic.LoadFromBytes(*file)) RaiseQuibError(TQuibMessage::InvalidSource, aDescription);
+}
+
 // Takes the bitmap (BMP bytes) the codec library handed out, and frees it.
 std::vector<std::uint8_t> TakeOutBytes(QuibOutBytes& aBytes) {
   std::vector<std::uint8_t> bytes;
@@ -96,6 +109,25 @@ void TakeCodecBitmap(bool Given, std::vector<std::uint8_t> aBytes, std::int32_t 
 }
 
 }  // namespace
+
+std::optional<std::int32_t> GraphicHandleOf(const TQuibVariant& aValue) {
+  switch (aValue.VarType()) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64: {
+      std::int32_t handle = 0;
+      if (TryVariantToInt(aValue, handle)) return handle;
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
 
 const TQuibVisualObjectDriverClass TQuibImageDriver_Bitmap::ClassInfo =
     DriverClass<TQuibImageDriver_Bitmap>("TQuibImageDriver_Bitmap");
@@ -236,7 +268,15 @@ void TQuibImageDriver::ProcessGraphic(std::unique_ptr<TGraphic>& aGraphic) {
 
 std::unique_ptr<TGraphic> TQuibImageDriver_Bitmap::NewGraphic() const { return std::make_unique<TBitmap>(); }
 
+void TQuibImageDriver_Bitmap::LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) {
+  LoadHandle(aValue, platform::TGraphicHandleKind::Bitmap, aGraphic, Description());
+}
+
 std::unique_ptr<TGraphic> TQuibImageDriver_Icon::NewGraphic() const { return std::make_unique<TIcon>(); }
+
+void TQuibImageDriver_Icon::LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) {
+  LoadHandle(aValue, platform::TGraphicHandleKind::Icon, aGraphic, Description());
+}
 
 void TQuibImageDriver_Icon::Load() {
   TQuibImageDriver::Load();

@@ -20,6 +20,7 @@
 #include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/PdfContentTestSupport.h"
+#include "tests/docengine/ImagePageTestSupport.h"
 #include "tests/docengine/PdfImageListSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
 
@@ -74,25 +75,9 @@ std::vector<std::uint8_t> CmykJpeg(int width, int height, bool Inverted) {
   return file;
 }
 
-int ErrorOf(const std::function<void()>& call, std::string* message = nullptr) {
-  try {
-    call();
-  } catch (const EQuibError& error) {
-    if (message != nullptr) *message = error.what();
-    return error.ErrorNo();
-  }
-  return -1;
-}
-
-class ImageColoursTest : public PdfContentTest {
+class ImageColoursTest : public ImagePageTest {
  protected:
-  ImageColoursTest() {
-    RegisterContentClasses();
-    quib.SetPageWidth(1200);
-    quib.SetPageHeight(1200);
-    quib.SetSmartStretchDraw(false);
-  }
-  static std::u16string Name(const fs::path& path) { return Utf8ToUnicode(path.string()); }
+  ImageColoursTest() { quib.SetSmartStretchDraw(false); }
 };
 
 TEST_F(ImageColoursTest, ACmykJpegIsDecodedWithItsInksWhetherOrNotTheyAreStoredInverted) {

@@ -26,7 +26,7 @@ extern "C" {
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/text/AnsiText.h"
-#include "tests/docengine/PdfContentTestSupport.h"
+#include "tests/docengine/ImagePageTestSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
 
 namespace quib::testing {
@@ -178,15 +178,9 @@ bool WriteVideo(const fs::path& path, std::span<const TColor> frames, int width,
   return done;
 }
 
-class ImageFormatsTest : public PdfContentTest {
+class ImageFormatsTest : public ImagePageTest {
  protected:
-  ImageFormatsTest() {
-    RegisterContentClasses();
-    quib.SetPageWidth(1200);
-    quib.SetPageHeight(1200);
-    quib.SetSmartStretchDraw(false);
-  }
-  static std::u16string Name(const fs::path& path) { return Utf8ToUnicode(path.string()); }
+  ImageFormatsTest() { quib.SetSmartStretchDraw(false); }
   TQuibImage& FromFile(const fs::path& path, TQuibVariant selection = {}) {
     TQuibImage& image = Pdf().CreateImage();
     image.Assign(TQuibVariant::UString(Name(path)), selection);
@@ -341,12 +335,7 @@ TEST_F(ImageFormatsTest, OtherRasterFormatsAreKnownByTheirContentFirstThenByThei
   // Bytes of no format, named for one without a signature.
   TQuibImage& refused = Pdf().CreateImage();
   refused.Assign(TQuibVariant::UString(Name(Save("no picture at all", "broken.tga"))));
-  try {
-    refused.CheckAndLoad();
-    ADD_FAILURE() << "a file that is no picture was loaded";
-  } catch (const EQuibError& error) {
-    EXPECT_EQ(error.ErrorNo(), 32);
-  }
+  EXPECT_EQ(ErrorOf([&] { refused.CheckAndLoad(); }), 32);
   EXPECT_EQ(refused.GetResource(), nullptr);
   const fs::path path = Save(Close(), "raster.pdf");
   ExpectValidPdf(path);

@@ -29,6 +29,7 @@
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/PdfContentTestSupport.h"
+#include "tests/docengine/ImagePageTestSupport.h"
 #include "tests/docengine/PdfImageListSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
 
@@ -52,27 +53,12 @@ platform::TBitmap TwoColours(int width, int height, TPixelFormat format = TPixel
   return bitmap;
 }
 
-int ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const EQuibError& error) {
-    return error.ErrorNo();
-  }
-  return -1;
-}
-
-class ImageTest : public PdfContentTest {
+class ImageTest : public ImagePageTest {
  protected:
-  ImageTest() {
-    RegisterContentClasses();
-    quib.SetPageWidth(1200);
-    quib.SetPageHeight(1200);
-  }
   fs::path SaveBitmap(const std::string& name, const platform::TBitmap& bitmap) const {
     const std::vector<std::uint8_t> bytes = bitmap.ToBmp();
     return Save(std::string(bytes.begin(), bytes.end()), name);
   }
-  static std::u16string Name(const fs::path& path) { return Utf8ToUnicode(path.string()); }
   // The "cm" line that placed the last image drawn since the last call.
   std::string PlacedAt() {
     std::string placed;
