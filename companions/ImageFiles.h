@@ -1,6 +1,8 @@
 #pragma once
 // Image files the imaging library loads for the engine, told apart by their
-// first bytes: TIFF files (any page) and PNG files.
+// first bytes and, for formats without a signature, their extension: TIFF
+// pages, PNG, GIF frames, JPEG 2000, and the raster formats read through
+// GraphicsMagick.
 
 #include <cstdint>
 #include <optional>
@@ -8,9 +10,9 @@
 
 namespace quib::companions {
 
-// Page pageIndex of the file as the bytes of a BMP file (32-bit with alpha
-// when wantAlpha); pageCount gets the file's number of pages, 0 for a file
-// of no format read here. nullopt for a page that is not there or a file
+// Page (or frame, or image) pageIndex of the file as the bytes of a BMP
+// file (32-bit with alpha when wantAlpha); pageCount gets the file's number
+// of pages, 0 for a file of no format read here. The name is UTF-8. nullopt for a page that is not there or a file
 // that cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadImageFile(const char* fileName, std::int32_t pageIndex, bool wantAlpha,
                                                        std::int32_t& pageCount);

@@ -1,14 +1,13 @@
 // JPEG 2000 encoding of a bitmap's colours as a JP2 file, through
 // libopenjp2 writing into memory.
 
-#include <openjpeg.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 
 #include "companions/ImageEncoders.h"
+#include "companions/OpenJpegHandles.h"
 #include "platform/BmpImage.h"
 
 namespace quib::companions {
@@ -53,20 +52,7 @@ OPJ_BOOL SeekProc(OPJ_OFF_T position, void* data) {
   return OPJ_TRUE;
 }
 
-// libopenjp2 reports through these instead of the process's error output.
-void IgnoreMessage(const char*, void*) {}
-
-struct TImageDeleter {
-  void operator()(opj_image_t* image) const { opj_image_destroy(image); }
-};
-struct TCodecDeleter {
-  void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
-};
-struct TStreamDeleter {
-  void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
-};
-
-std::unique_ptr<opj_image_t, TImageDeleter> ColourImage(const TBmpImage& bitmap) {
+TOpenJpegImage ColourImage(const TBmpImage& bitmap) {
   std::array<opj_image_cmptparm_t, Components> parts{};
   for (opj_image_cmptparm_t& part : parts) {
     part.dx = 1;
@@ -76,7 +62,7 @@ std::unique_ptr<opj_image_t, TImageDeleter> ColourImage(const TBmpImage& bitmap)
     part.prec = 8;
     part.sgnd = 0;
   }
-  std::unique_ptr<opj_image_t, TImageDeleter> image(opj_image_create(Components, parts.data(), OPJ_CLRSPC_UNSPECIFIED));
+  TOpenJpegImage image(opj_image_create(Components, parts.data(), OPJ_CLRSPC_UNSPECIFIED));
   if (!image) return image;
   image->x0 = 0;
   image->y0 = 0;
@@ -118,17 +104,15 @@ std::optional<std::vector<std::uint8_t>> EncodeJpeg2000(std::span<const std::uin
   if (parameter < 0 || parameter > MaxParameter) return std::nullopt;
   const std::optional<TBmpImage> bitmap = TBmpImage::Read(bmpFile);
   if (!bitmap || bitmap->Width() <= 0 || bitmap->Height() <= 0) return std::nullopt;
-  const std::unique_ptr<opj_image_t, TImageDeleter> image = ColourImage(*bitmap);
+  const TOpenJpegImage image = ColourImage(*bitmap);
   if (!image) return std::nullopt;
   opj_cparameters_t parameters = Parameters(*bitmap, parameter);
-  const std::unique_ptr<opj_codec_t, TCodecDeleter> codec(opj_create_compress(OPJ_CODEC_JP2));
+  const TOpenJpegCodec codec(opj_create_compress(OPJ_CODEC_JP2));
   if (!codec) return std::nullopt;
-  opj_set_error_handler(codec.get(), IgnoreMessage, nullptr);
-  opj_set_warning_handler(codec.get(), IgnoreMessage, nullptr);
-  opj_set_info_handler(codec.get(), IgnoreMessage, nullptr);
+  QuietOpenJpeg(codec.get());
   if (opj_setup_encoder(codec.get(), &parameters, image.get()) == OPJ_FALSE) return std::nullopt;
   TOutput output;
-  const std::unique_ptr<opj_stream_t, TStreamDeleter> stream(opj_stream_default_create(OPJ_FALSE));
+  const TOpenJpegStream stream(opj_stream_default_create(OPJ_FALSE));
   if (!stream) return std::nullopt;
   opj_stream_set_user_data(stream.get(), &output, nullptr);
   opj_stream_set_write_function(stream.get(), WriteProc);

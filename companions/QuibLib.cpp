@@ -1,11 +1,8 @@
 // QuibLib: the imaging and codec companion library (TIFF pages, CCITT G4,
 // JPEG 2000 and LZW compression, image loading, video frames).
-//
-// The entries whose engine features are not built yet (video frames) answer
-// with their failure result, which their callers report as an error; none
-// of them pretends to succeed.
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -13,7 +10,9 @@
 #include "companions/CompanionSupport.h"
 #include "companions/ImageEncoders.h"
 #include "companions/ImageFiles.h"
+#include "companions/MagickImage.h"
 #include "companions/TiffPages.h"
+#include "companions/VideoFrames.h"
 
 namespace {
 
@@ -27,6 +26,11 @@ void ClearCount(int32_t* count) {
 // compression that was begun and must be ended.
 struct QuibCompressContext {};
 
+// An open video and the decoder's place in it.
+struct QuibVideo {
+  std::unique_ptr<quib::companions::TVideoFrames> Frames;
+};
+
 extern "C" {
 
 QuibBool QuibLib_LibInit(const char* folder, char* version, size_t versionSize, char* information,
@@ -38,8 +42,11 @@ QuibBool QuibLib_LibInit(const char* folder, char* version, size_t versionSize, 
              : 0;
 }
 
-// Nothing is held between LibInit and LibClose yet.
-void QuibLib_LibClose(void) { QUIB_ENTRY(); }
+// What the raster readers hold is let go.
+void QuibLib_LibClose(void) {
+  QUIB_ENTRY();
+  quib::companions::CloseMagick();
+}
 
 QuibBool QuibLib_AddBitmapToTiff(QuibBytes bitmap, const char* fileName, int32_t compressionScheme, int32_t options) {
   QUIB_ENTRY();
@@ -102,18 +109,26 @@ QuibBool QuibLib_LoadImage(const char* fileName, int32_t pageIndex, QuibBool wan
   return loaded && quib::companions::HandOut(*loaded, bitmap) ? 1 : 0;
 }
 
-void QuibLib_VideoClose(QuibVideo*) { QUIB_ENTRY(); }
-
-QuibBool QuibLib_VideoExtractFrame(QuibVideo*, int32_t, QuibBool, QuibOutBytes* bitmap) {
+void QuibLib_VideoClose(QuibVideo* video) {
   QUIB_ENTRY();
-  quib::companions::HandOutNothing(bitmap);
-  return 0;
+  delete video;
 }
 
-QuibVideo* QuibLib_VideoOpen(const char*, int32_t* itemCount) {
+QuibBool QuibLib_VideoExtractFrame(QuibVideo* video, int32_t frameIndex, QuibBool wantAlpha, QuibOutBytes* bitmap) {
+  QUIB_ENTRY();
+  quib::companions::HandOutNothing(bitmap);
+  if (video == nullptr) return 0;
+  const std::optional<std::vector<std::uint8_t>> frame = video->Frames->Frame(frameIndex, wantAlpha != 0);
+  return frame && quib::companions::HandOut(*frame, bitmap) ? 1 : 0;
+}
+
+QuibVideo* QuibLib_VideoOpen(const char* fileName, int32_t* itemCount) {
   QUIB_ENTRY();
   ClearCount(itemCount);
-  return nullptr;
+  std::unique_ptr<quib::companions::TVideoFrames> frames = quib::companions::TVideoFrames::Open(fileName);
+  if (!frames) return nullptr;
+  if (itemCount != nullptr) *itemCount = frames->FrameCount();
+  return new (std::nothrow) QuibVideo{std::move(frames)};
 }
 
 }  // extern "C"

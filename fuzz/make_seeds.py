@@ -111,9 +111,12 @@ def icon(width, height, bits, palette=0):
     return directory + image
 
 
-# The first byte is the kind (0 bitmap, 1 icon, 2 JPEG), the second the
-# compression mode (0 none, 1 zlib, 2 JPEG). The JPEG seeds (colour.jpg.bin,
-# grey.jpg.bin) were written by the engine's own encoder and are kept as
+# The first byte is the kind (0 bitmap, 1 icon, 2 JPEG, 3 a file of the
+# imaging library's readers), the second the compression mode (0 none,
+# 1 zlib, 2 JPEG; for kind 3 also the scratch file's extension in bits 2-4,
+# the alpha wish in bit 1 and the page in bit 7). The JPEG seeds
+# (colour.jpg.bin, grey.jpg.bin) were written by the engine's own encoder,
+# the library-*.bin seeds by giflib, libopenjp2 and by hand, and are kept as
 # they are.
 IMAGE_FILES = {
     "bitmap-24bit-zlib.bin": bytes((0, 1)) + BITMAPS["info-24bit.bmp"],

@@ -68,15 +68,40 @@ int BitsPerPixel(TPixelFormat format) {
 }
 
 TBitmap::TBitmap(int aWidth, int aHeight, TPixelFormat aFormat) : FFormat(aFormat) {
-  if (aWidth < 1 || aHeight < 1 || aWidth > MaxSide || aHeight > MaxSide ||
-      std::int64_t{aWidth} * aHeight > MaxPixels) {
-    return;
-  }
+  if (!SizeAllowed(aWidth, aHeight)) return;
   FWidth = aWidth;
   FHeight = aHeight;
   FStride = (static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(BitsPerPixel(aFormat)) + 31) / 32 * 4;
   FPalette = GreyRamp(aFormat);
-  FPixels.assign(FStride * static_cast<std::size_t>(aHeight), 0);
+  FPixels.resize(FStride * static_cast<std::size_t>(aHeight));
+  FillBlank();
+}
+
+void TBitmap::FillBlank() {
+  if (FFormat == TPixelFormat::pf24bit) {
+    std::fill(FPixels.begin(), FPixels.end(), std::uint8_t{0xFF});
+    return;
+  }
+  if (FFormat == TPixelFormat::pf32bit) {
+    for (int y = 0; y < FHeight; ++y) {
+      const std::span<std::uint8_t> row = ScanLine(y);
+      for (std::size_t x = 0; x < static_cast<std::size_t>(FWidth); ++x) {
+        row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 0xFF;
+        row[x * 4 + 3] = 0;
+      }
+    }
+    return;
+  }
+  // Every pixel the entry nearest to white: the index repeated over each
+  // byte (padding bytes too, which nothing reads).
+  std::size_t white = 0;
+  for (std::size_t i = 1; i < FPalette.size(); ++i) {
+    if (ColorDistance(FPalette[i], clWhite) < ColorDistance(FPalette[white], clWhite)) white = i;
+  }
+  const int bits = BitsPerPixel(FFormat);
+  std::uint32_t byte = 0;
+  for (int at = 0; at < 8; at += bits) byte = byte << bits | static_cast<std::uint32_t>(white);
+  std::fill(FPixels.begin(), FPixels.end(), static_cast<std::uint8_t>(byte));
 }
 
 std::optional<TBitmap> TBitmap::FromBmp(std::span<const std::uint8_t> aFile) {
@@ -245,6 +270,7 @@ TBitmap TBitmap::Copied(const TPixelRect& aRect) const {
   if (width < 1 || height < 1 || width > MaxSide || height > MaxSide) return {};
   TBitmap result(static_cast<int>(width), static_cast<int>(height), FFormat);
   result.FPalette = FPalette;
+  result.FillBlank();
   const int left = std::max(aRect.Left, 0);
   const int right = std::min(aRect.Right, FWidth);
   const int top = std::max(aRect.Top, 0);

@@ -33,12 +33,16 @@ class TBitmap {
   // them a size read from a file is refused rather than allocated.
   static constexpr int MaxSide = 32767;
   static constexpr std::int64_t MaxPixels = std::int64_t{1} << 28;
+  // Whether a picture of that size may be made; any 64-bit sides.
+  static bool SizeAllowed(std::int64_t aWidth, std::int64_t aHeight) {
+    return aWidth >= 1 && aHeight >= 1 && aWidth <= MaxSide && aHeight <= MaxSide && aWidth * aHeight <= MaxPixels;
+  }
 
   // An empty bitmap (no pixels).
   TBitmap() = default;
-  // All pixels 0 (black, or the first palette entry); an indexed format
-  // gets a grey ramp, so that pf1bit is black and white. Sides below 1 or
-  // beyond the limits give an empty bitmap.
+  // All pixels white, pf32bit ones also fully transparent; an indexed
+  // format gets a grey ramp, so that pf1bit is black and white. Sides below
+  // 1 or beyond the limits give an empty bitmap.
   TBitmap(int aWidth, int aHeight, TPixelFormat aFormat);
 
   // The bitmap of a BMP file; nullopt for bytes that are not one (16-bit
@@ -77,12 +81,16 @@ class TBitmap {
   // grey ramp).
   TBitmap Converted(TPixelFormat aFormat) const;
   // The pixels of aRect (clipped to the bitmap) in a bitmap of the rect's
-  // size; pixels outside the bitmap stay 0.
+  // size; pixels outside the bitmap are blank as in a new bitmap (the
+  // palette entry nearest to white for an indexed format).
   TBitmap Copied(const TPixelRect& aRect) const;
 
   friend bool operator==(const TBitmap&, const TBitmap&) = default;
 
  private:
+  // White, or transparent white for pf32bit, in every pixel.
+  void FillBlank();
+
   int FWidth = 0;
   int FHeight = 0;
   TPixelFormat FFormat = TPixelFormat::pf24bit;

@@ -56,10 +56,11 @@ class TDecompressor {
   bool HeaderRead() const { return FHeaderRead; }
   const jpeg_decompress_struct& Info() const { return FInfo; }
 
-  // Decodes into rows of aStride bytes, blue, green and red per pixel.
-  bool DecodeInto(std::uint8_t* aPixels, std::size_t aStride) {
+  // Decodes into rows of aStride bytes: blue, green and red per pixel, or
+  // the four inks of a CMYK file when Inks.
+  bool DecodeInto(std::uint8_t* aPixels, std::size_t aStride, bool Inks) {
     if (setjmp(FError.Jump)) return false;
-    FInfo.out_color_space = JCS_EXT_BGR;
+    FInfo.out_color_space = Inks ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&FInfo);
     while (FInfo.output_scanline < FInfo.output_height) {
       JSAMPROW row = aPixels + static_cast<std::size_t>(FInfo.output_scanline) * aStride;
@@ -127,6 +128,31 @@ bool Compress(jpeg_compress_struct& aInfo, TJpegError& aError, const std::uint8_
   return true;
 }
 
+bool IsCmyk(const jpeg_decompress_struct& aInfo) {
+  return aInfo.jpeg_color_space == JCS_CMYK || aInfo.jpeg_color_space == JCS_YCCK;
+}
+
+// Rows of CMYK inks into the bitmap's blue, green and red: each light is
+// its ink's complement dimmed by the black ink.
+void InksToLight(std::span<const std::uint8_t> aInks, bool Inverted, TBitmap& aBitmap) {
+  const auto width = static_cast<std::size_t>(aBitmap.Width());
+  for (int y = 0; y < aBitmap.Height(); ++y) {
+    const std::span<const std::uint8_t> inks = aInks.subspan(static_cast<std::size_t>(y) * width * 4, width * 4);
+    const std::span<std::uint8_t> row = aBitmap.ScanLine(y);
+    for (std::size_t x = 0; x < width; ++x) {
+      const auto ink = [&](std::size_t i) -> std::uint32_t {
+        const std::uint8_t stored = inks[x * 4 + i];
+        return Inverted ? 255U - stored : stored;
+      };
+      const std::uint32_t paper = 255 - ink(3);
+      for (std::size_t i = 0; i < 3; ++i) {
+        // Cyan takes red, magenta green, yellow blue; stored blue first.
+        row[x * 3 + 2 - i] = static_cast<std::uint8_t>(((255 - ink(i)) * paper + 127) / 255);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<TJpegInfo> ReadJpegInfo(std::span<const std::uint8_t> aFile) {
@@ -134,7 +160,8 @@ std::optional<TJpegInfo> ReadJpegInfo(std::span<const std::uint8_t> aFile) {
   const TDecompressor decompressor(aFile);
   if (!decompressor.HeaderRead()) return std::nullopt;
   const jpeg_decompress_struct& info = decompressor.Info();
-  return TJpegInfo{static_cast<int>(info.image_width), static_cast<int>(info.image_height), info.num_components};
+  return TJpegInfo{static_cast<int>(info.image_width), static_cast<int>(info.image_height), info.num_components,
+                   IsCmyk(info) && info.saw_Adobe_marker != 0};
 }
 
 std::optional<TBitmap> DecodeJpeg(std::span<const std::uint8_t> aFile) {
@@ -142,8 +169,6 @@ std::optional<TBitmap> DecodeJpeg(std::span<const std::uint8_t> aFile) {
   TDecompressor decompressor(aFile);
   if (!decompressor.HeaderRead()) return std::nullopt;
   const jpeg_decompress_struct& info = decompressor.Info();
-  // CMYK files would need their inks turned into light; they are not taken.
-  if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) return std::nullopt;
   if (info.image_width > static_cast<JDIMENSION>(TBitmap::MaxSide) ||
       info.image_height > static_cast<JDIMENSION>(TBitmap::MaxSide)) {
     return std::nullopt;
@@ -154,7 +179,14 @@ std::optional<TBitmap> DecodeJpeg(std::span<const std::uint8_t> aFile) {
   if (std::uint64_t{info.image_width} * info.image_height > aFile.size() * MostPixelsPerByte) return std::nullopt;
   TBitmap bitmap(static_cast<int>(info.image_width), static_cast<int>(info.image_height), TPixelFormat::pf24bit);
   if (bitmap.Empty()) return std::nullopt;
-  if (!decompressor.DecodeInto(bitmap.ScanLine(0).data(), bitmap.Stride())) return std::nullopt;
+  if (IsCmyk(info)) {
+    const bool inverted = info.saw_Adobe_marker != 0;
+    std::vector<std::uint8_t> inks(std::size_t{info.image_width} * info.image_height * 4);
+    if (!decompressor.DecodeInto(inks.data(), std::size_t{info.image_width} * 4, true)) return std::nullopt;
+    InksToLight(inks, inverted, bitmap);
+    return bitmap;
+  }
+  if (!decompressor.DecodeInto(bitmap.ScanLine(0).data(), bitmap.Stride(), false)) return std::nullopt;
   return bitmap;
 }
 

@@ -16,13 +16,17 @@ struct TJpegInfo {
   int Height = 0;
   // 1 for greyscale, 3 for colour (YCbCr or RGB), 4 for CMYK.
   int Components = 0;
+  // CMYK inks stored as 255 minus the ink: what a file with the Adobe
+  // marker holds, by the convention of the programs that write them.
+  bool InvertedInks = false;
 };
 
 // nullopt for bytes that are no JPEG file the library reads.
 std::optional<TJpegInfo> ReadJpegInfo(std::span<const std::uint8_t> aFile);
-// The pixels, pf24bit (greyscale files too); nullopt for a file that
-// cannot be decoded, a CMYK file, one whose size is beyond TBitmap's
-// limits, or one far too short for the size it declares.
+// The pixels, pf24bit (greyscale and CMYK files too, CMYK inks turned into
+// light by their plain complements); nullopt for a file that cannot be
+// decoded, one whose size is beyond TBitmap's limits, or one far too short
+// for the size it declares.
 std::optional<TBitmap> DecodeJpeg(std::span<const std::uint8_t> aFile);
 // The bitmap as a baseline JPEG file at aQuality (0..100); greyscale for
 // Grey. Empty for an empty bitmap or a failure of the library.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "docengine/content/ImageDrivers.h"
@@ -24,6 +25,7 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/values/VariantConversions.h"
+#include "platform/GraphicHandles.h"
 
 namespace quib {
 namespace {
@@ -374,10 +376,20 @@ bool TQuibImage::FindObjectDriver(const TQuibSourceObject& aObject, const TQuibV
   }
 }
 
-bool TQuibImage::FindValueDriver(const TQuibVariant& /*aValue*/, const TQuibVariant& /*aSelection*/,
-                                 const TQuibVisualObjectDriverClass*& /*aDriverClass*/, bool /*Probing*/) {
-  // Values stand for graphics by their platform handles, which this
-  // platform does not hand out: graphics come as objects or files.
+bool TQuibImage::FindValueDriver(const TQuibVariant& aValue, const TQuibVariant& /*aSelection*/,
+                                 const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing) {
+  // A bare value given to the canvas is a text, never a handle.
+  if (Probing) return false;
+  const std::optional<std::int32_t> handle = GraphicHandleOf(aValue);
+  if (!handle) return false;
+  if (platform::GraphicOfHandle(*handle, platform::TGraphicHandleKind::Bitmap)) {
+    aDriverClass = &TQuibImageDriver_Bitmap::ClassInfo;
+    return true;
+  }
+  if (platform::GraphicOfHandle(*handle, platform::TGraphicHandleKind::Icon)) {
+    aDriverClass = &TQuibImageDriver_Icon::ClassInfo;
+    return true;
+  }
   return false;
 }
 

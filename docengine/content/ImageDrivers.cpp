@@ -1,12 +1,15 @@
 // The image drivers: the common load that finds or makes the shared
-// resource of a loaded graphic, and the reading of files, graphics and
-// codec-library pages and video frames into the graphic of each kind.
+// resource of a loaded graphic, and the reading of files, graphics,
+// graphic handles, codec-library pages and video frames into the graphic
+// of each kind.
 
 #include "docengine/content/ImageDrivers.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,6 +23,9 @@
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/VariantConversions.h"
+#include "platform/Bitmap.h"
+#include "platform/GraphicHandles.h"
+#include "platform/PictureSize.h"
 
 namespace quib {
 namespace {
@@ -50,6 +56,35 @@ std::int32_t SelectedIndex(const TQuibVariant& aSelection, std::int32_t aLowest,
   return std::max(index, aLowest);
 }
 
+// "032" for a picture file that could not be loaded, saying so when its
+// header declares more pixels than a bitmap may hold.
+[[noreturn]] void RefusePictureFile(std::u16string_view aFileName) {
+  const std::string name = UnicodeToUtf8(aFileName);
+  constexpr std::size_t HeadSize = 64 * 1024;
+  std::vector<std::uint8_t> head(HeadSize);
+  std::ifstream file(std::filesystem::path(name), std::ios::binary);
+  file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+  const std::optional<platform::TDeclaredSize> size = platform::DeclaredPictureSize(head);
+  if (size && !platform::TBitmap::SizeAllowed(size->Width, size->Height)) {
+    RaiseQuibError(TQuibMessage::ImageFormatNotSupported, name,
+                   std::to_string(size->Width) + " x " + std::to_string(size->Height) +
+                       " pixels, more than a picture may have");
+  }
+  RaiseQuibError(TQuibMessage::ImageFormatNotSupported, name);
+}
+
+// The graphic of a handle value: "070" naming the value for a value that
+// is no integer, "070" naming the object for no live handle of the kind or
+// bytes the graphic does not take.
+void LoadHandle(const TQuibVariant& aValue, platform::TGraphicHandleKind aKind, TGraphic& aGraphic,
+                const std::string& aDescription) {
+  const std::optional<std::int32_t> handle = GraphicHandleOf(aValue);
+  if (!handle) RaiseQuibError(TQuibMessage::InvalidSource, UnicodeToUtf8(VariantToStr(aValue)));
+  const std::optional<std::vector<std::uint8_t>> file = platform::GraphicOfHandle(*handle, aKind);
+  if (!file || !aGraphic.LoadFromBytes(*file)) RaiseQuibError(TQuibMessage::InvalidSource, aDescription);
+}
+
 // Takes the bitmap (BMP bytes) the codec library handed out, and frees it.
 std::vector<std::uint8_t> TakeOutBytes(QuibOutBytes& aBytes) {
   std::vector<std::uint8_t> bytes;
@@ -70,10 +105,29 @@ void TakeCodecBitmap(bool Given, std::vector<std::uint8_t> aBytes, std::int32_t 
     }
     return;
   }
-  if (aItemCount < 1) RaiseQuibError(TQuibMessage::ImageFormatNotSupported, UnicodeToUtf8(aFileName));
+  if (aItemCount < 1) RefusePictureFile(aFileName);
 }
 
 }  // namespace
+
+std::optional<std::int32_t> GraphicHandleOf(const TQuibVariant& aValue) {
+  switch (aValue.VarType()) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64: {
+      std::int32_t handle = 0;
+      if (TryVariantToInt(aValue, handle)) return handle;
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
 
 const TQuibVisualObjectDriverClass TQuibImageDriver_Bitmap::ClassInfo =
     DriverClass<TQuibImageDriver_Bitmap>("TQuibImageDriver_Bitmap");
@@ -163,7 +217,7 @@ void TQuibCustomImageDriver::LoadFromFile(std::u16string_view aFileName, const T
     RaiseQuibError(TQuibMessage::FileNotFound, UnicodeToUtf8(aFileName));
   }
   RefuseSelection(aSelection);
-  if (!aGraphic.LoadFromFile(path)) RaiseQuibError(TQuibMessage::ImageFormatNotSupported, UnicodeToUtf8(aFileName));
+  if (!aGraphic.LoadFromFile(path)) RefusePictureFile(aFileName);
 }
 
 void TQuibCustomImageDriver::LoadFromObject(TQuibSourceObject& aObject, const TQuibVariant& aSelection,
@@ -226,7 +280,15 @@ void TQuibImageDriver::ProcessGraphic(std::unique_ptr<TGraphic>& aGraphic) {
 
 std::unique_ptr<TGraphic> TQuibImageDriver_Bitmap::NewGraphic() const { return std::make_unique<TBitmap>(); }
 
+void TQuibImageDriver_Bitmap::LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) {
+  LoadHandle(aValue, platform::TGraphicHandleKind::Bitmap, aGraphic, Description());
+}
+
 std::unique_ptr<TGraphic> TQuibImageDriver_Icon::NewGraphic() const { return std::make_unique<TIcon>(); }
+
+void TQuibImageDriver_Icon::LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) {
+  LoadHandle(aValue, platform::TGraphicHandleKind::Icon, aGraphic, Description());
+}
 
 void TQuibImageDriver_Icon::Load() {
   TQuibImageDriver::Load();

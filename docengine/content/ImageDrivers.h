@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "docengine/core/objects/VisualObjectDriver.h"
@@ -79,6 +80,8 @@ class TQuibImageDriver_Bitmap : public TQuibImageDriver {
 
  protected:
   std::unique_ptr<TGraphic> NewGraphic() const override;
+  // The bitmap of a platform bitmap handle (an integer value).
+  void LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) override;
   TQuibGraphicType ResourceKind() const override { return TQuibGraphicType::grBitmap; }
 };
 
@@ -92,6 +95,8 @@ class TQuibImageDriver_Icon : public TQuibImageDriver {
 
  protected:
   std::unique_ptr<TGraphic> NewGraphic() const override;
+  // The icon of a platform icon handle (an integer value).
+  void LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) override;
   TQuibGraphicType ResourceKind() const override { return TQuibGraphicType::grIcon; }
 };
 
@@ -129,6 +134,10 @@ class TQuibImageDriver_Video : public TQuibImageDriver_Bitmap {
  protected:
   void LoadFromFile(std::u16string_view aFileName, const TQuibVariant& aSelection, TGraphic& aGraphic) override;
 };
+
+// The platform graphic handle an integer value holds; nullopt for a value
+// of another kind.
+std::optional<std::int32_t> GraphicHandleOf(const TQuibVariant& aValue);
 
 // Registry numbers of the image drivers.
 inline constexpr std::uint8_t ImageDriverBitmapIndex = 4;

@@ -43,15 +43,20 @@ std::int32_t AutoJpegQualityFor(TCompressionPolicy aPolicy) {
 }
 
 // The pixel rows as the image stream holds them without a filter of its
-// own (csNone, csZlib, csLZW); the alpha bytes of a 32-bit bitmap go to
-// aMask when it is given.
+// own (csNone, csZlib, csLZW): palette indices when aPalette is given,
+// else colour components; the alpha bytes of a 32-bit bitmap go to aMask
+// when it is given.
 std::vector<std::uint8_t> PixelRows(const platform::TBitmap& aBitmap, int aBits, int aComponents,
-                                    std::vector<std::uint8_t>* aMask) {
+                                    std::span<const platform::TColor> aPalette, std::vector<std::uint8_t>* aMask) {
   std::vector<std::uint8_t> out;
   const int width = aBitmap.Width();
   for (int y = 0; y < aBitmap.Height(); ++y) {
     const std::span<const std::uint8_t> line = aBitmap.ScanLine(y);
-    if (aBits == 1 && aComponents == 1) {
+    if (!aPalette.empty()) {
+      // Palette indices as the scan line holds them, most significant first.
+      const auto bytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(aBits) + 7) / 8;
+      out.insert(out.end(), line.begin(), line.begin() + static_cast<std::ptrdiff_t>(bytes));
+    } else if (aBits == 1 && aComponents == 1) {
       // A grey image of one bit draws 0 as black: a bitmap whose palette
       // starts with white has its bits turned over.
       const auto bytes = static_cast<std::size_t>((width + 7) / 8);
@@ -122,6 +127,22 @@ std::vector<std::uint8_t> CompressWithQuibLib(TCompress aCompress) {
   std::free(compressed.Data);
   if (done == 0) RaiseQuibError(TQuibMessage::CompressionError);
   return result;
+}
+
+// The palette as the lookup string of an indexed colour space: red, green
+// and blue of each entry in hexadecimal.
+std::string PaletteHex(std::span<const platform::TColor> aPalette) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(aPalette.size() * 6);
+  for (const platform::TColor colour : aPalette) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      const auto value = static_cast<unsigned>((colour >> shift) & 0xFF);
+      hex.push_back(Digits[value >> 4]);
+      hex.push_back(Digits[value & 0xF]);
+    }
+  }
+  return hex;
 }
 
 std::string_view FilterName(TCompressionScheme aScheme) {
@@ -285,10 +306,10 @@ void TQuibImageResource::EncodePdfData() {
       RaiseQuibError(TQuibMessage::InternalError, "TQuibImageResource.EncodePdfData");
     case csNone:
     case csZlib:
-      code = PixelRows(bitmap, FBitsPerComponent, FNumberOfComponents, maskTarget);
+      code = PixelRows(bitmap, FBitsPerComponent, FNumberOfComponents, FPalette, maskTarget);
       break;
     case csLZW: {
-      const std::vector<std::uint8_t> rows = PixelRows(bitmap, FBitsPerComponent, FNumberOfComponents, maskTarget);
+      const std::vector<std::uint8_t> rows = PixelRows(bitmap, FBitsPerComponent, FNumberOfComponents, FPalette, maskTarget);
       code = CompressWithQuibLib([&](const TQuibLibEntries& lib, QuibCompressContext* context, QuibOutBytes* out) {
         return lib.QuibLib_Compress_LZW(context, QuibBytes{rows.data(), rows.size()}, out);
       });
@@ -352,12 +373,17 @@ void TQuibImageResource::SaveToPdf() {
   canvas->EmitLine("/Subtype/Image");
   canvas->EmitLine("/Width " + width);
   canvas->EmitLine("/Height " + height);
-  if (FNumberOfComponents == 1) {
+  const std::string rgb = Quib().PDF_A() ? ObjRef(canvas->SrgbColorSpaceObjNo()) : "/DeviceRGB";
+  if (!FPalette.empty()) {
+    canvas->EmitLine("/ColorSpace[/Indexed" + rgb + " " + std::to_string(FPalette.size() - 1) + "<" +
+                     PaletteHex(FPalette) + ">]");
+  } else if (FNumberOfComponents == 1) {
     canvas->EmitLine("/ColorSpace/DeviceGray");
-  } else if (Quib().PDF_A()) {
-    canvas->EmitLine("/ColorSpace " + ObjRef(canvas->SrgbColorSpaceObjNo()));
+  } else if (FNumberOfComponents == 4) {
+    canvas->EmitLine("/ColorSpace/DeviceCMYK");
+    if (FInvertedInks) canvas->EmitLine("/Decode[1 0 1 0 1 0 1 0]");
   } else {
-    canvas->EmitLine("/ColorSpace/DeviceRGB");
+    canvas->EmitLine("/ColorSpace" + std::string(Quib().PDF_A() ? " " : "") + rgb);
   }
   canvas->EmitLine("/BitsPerComponent " + std::to_string(FBitsPerComponent));
   if (HasAlphaChannel()) canvas->EmitLine("/SMask " + ObjRef(FAlphaMaskObjNo));
@@ -401,6 +427,20 @@ TQuibImageResource_Bitmap::TQuibImageResource_Bitmap(TQuibCustomImage& aOriginal
   SetComponents(bitmap->Monochrome() ? 1 : 3, bits);
 }
 
+void TQuibImageResource_Bitmap::ChooseImageCompression() {
+  TQuibImageResource::ChooseImageCompression();
+  const auto* bitmap = dynamic_cast<const TBitmap*>(Graphic());
+  const TCompressionScheme scheme = CompressionScheme();
+  if (bitmap == nullptr || HasAlphaChannel() || (scheme != csNone && scheme != csZlib && scheme != csLZW)) return;
+  const TPixelFormat format = bitmap->PixelFormat();
+  // Components cut to 2 or 4 bits would shift most colours of a palette;
+  // its indices keep them all. Black and white stays grey at one bit.
+  if (format == TPixelFormat::pf4bit || format == TPixelFormat::pf8bit ||
+      (format == TPixelFormat::pf1bit && !bitmap->Monochrome())) {
+    SetIndexed(bitmap->Bitmap().Palette(), static_cast<std::uint8_t>(platform::BitsPerPixel(format)));
+  }
+}
+
 bool TQuibImageResource_Bitmap::CreatePdfBitmap(platform::TBitmap& aPdfBitmap) {
   const auto* bitmap = dynamic_cast<const TBitmap*>(Graphic());
   if (bitmap == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TQuibImageResource.EncodePdfData");
@@ -428,7 +468,7 @@ TQuibImageResource_Jpeg::TQuibImageResource_Jpeg(TQuibCustomImage& aOriginalObje
     : TQuibImageResource(aOriginalObject, std::move(aGraphic), std::move(aDataStream)) {
   auto* jpeg = dynamic_cast<TJPEGImage*>(Graphic());
   if (jpeg == nullptr) return;
-  if (Quib().PDF_A() && jpeg->Grayscale()) {
+  if (Quib().PDF_A() && (jpeg->Grayscale() || jpeg->Cmyk())) {
     // PDF/A images here are colour images of the sRGB space.
     const platform::TBitmap pixels = jpeg->Pixels();
     if (pixels.Empty() || !jpeg->AssignBitmap(pixels, jpeg->CompressionQuality(), false)) {
@@ -437,6 +477,9 @@ TQuibImageResource_Jpeg::TQuibImageResource_Jpeg(TQuibCustomImage& aOriginalObje
     DataStream() = StreamOf(jpeg->SaveToBytes());
   }
   FNativeCompressionQuality = jpeg->CompressionQuality();
+  FCmyk = jpeg->Cmyk();
+  FInvertedInks = jpeg->InvertedInks();
+  // Encoded again, a CMYK picture goes out as the colours it decodes to.
   SetComponents(jpeg->Grayscale() ? 1 : 3, 8);
 }
 
@@ -455,6 +498,7 @@ void TQuibImageResource_Jpeg::EncodePdfData() {
   if (PdfCode().Size() != 0) return;
   if (CompressionScheme() == csJpeg && CompressionParam() == FNativeCompressionQuality) {
     MutablePdfCode().Write(DataStream().Memory());
+    if (FCmyk) SetInks(FInvertedInks);
     return;
   }
   TQuibImageResource::EncodePdfData();

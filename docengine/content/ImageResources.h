@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "docengine/core/resources/GraphicKinds.h"
 #include "docengine/core/objects/QuibGraphics.h"
@@ -86,9 +88,13 @@ class TQuibImageResource : public TQuibCustomImageResource, public TPdfImageXObj
   std::uint8_t BitsPerComponent() const { return FBitsPerComponent; }
   std::int32_t CompressionParam() const { return FCompressionParam; }
   TCompressionScheme CompressionScheme() const { return FCompressionScheme; }
+  // 1 (grey), 3 (RGB) or 4 (CMYK, only for a JPEG file's own bytes).
   std::uint8_t NumberOfComponents() const { return FNumberOfComponents; }
   const TQuibMemoryStream& PdfCode() const { return FPdfCode; }
   const TQuibMemoryStream& PdfMaskCode() const { return FPdfMaskCode; }
+  // The colours of an image written as palette indices (an indexed colour
+  // space over RGB); empty for one written as colour components.
+  std::span<const platform::TColor> Palette() const { return FPalette; }
 
   // The pixels encoding reads: a bitmap of its own made from the graphic,
   // or (false) the graphic's bitmap as it is.
@@ -104,6 +110,17 @@ class TQuibImageResource : public TQuibCustomImageResource, public TPdfImageXObj
     FCompressionParam = aParam;
   }
   TQuibMemoryStream& MutablePdfCode() { return FPdfCode; }
+  // Pixels go out as indices into aPalette, aBits (1, 4 or 8) each.
+  // Four components are CMYK inks; inverted ones are stored as 255 minus
+  // the ink, as some programs write CMYK JPEG files.
+  void SetInks(bool Inverted) {
+    SetComponents(4, 8);
+    FInvertedInks = Inverted;
+  }
+  void SetIndexed(std::span<const platform::TColor> aPalette, std::uint8_t aBits) {
+    FPalette.assign(aPalette.begin(), aPalette.end());
+    FBitsPerComponent = aBits;
+  }
   // The base rule: a bitmap of the bits per component's format with the
   // graphic drawn into it.
   platform::TBitmap MakeOwnPdfBitmap() const;
@@ -116,6 +133,8 @@ class TQuibImageResource : public TQuibCustomImageResource, public TPdfImageXObj
   std::uint8_t FNumberOfComponents = 3;
   TQuibMemoryStream FPdfCode;
   TQuibMemoryStream FPdfMaskCode;
+  std::vector<platform::TColor> FPalette;
+  bool FInvertedInks = false;
 };
 
 class TQuibImageResource_Bitmap final : public TQuibImageResource {
@@ -123,6 +142,9 @@ class TQuibImageResource_Bitmap final : public TQuibImageResource {
   TQuibImageResource_Bitmap(TQuibCustomImage& aOriginalObject, std::unique_ptr<TGraphic> aGraphic,
                             TQuibMemoryStream aDataStream);
   TQuibGraphicType GraphicType() const override { return TQuibGraphicType::grBitmap; }
+  // The scheme of the base rule; a palette bitmap whose rows go out as
+  // they are keeps its palette, so its colours stay exact.
+  void ChooseImageCompression() override;
   bool CreatePdfBitmap(platform::TBitmap& aPdfBitmap) override;
 };
 
@@ -144,6 +166,8 @@ class TQuibImageResource_Jpeg final : public TQuibImageResource {
 
  private:
   std::int32_t FNativeCompressionQuality = 0;
+  bool FCmyk = false;
+  bool FInvertedInks = false;
 };
 
 // Makes the resource of the graphic kind for aImage; nullptr for kinds no

@@ -42,6 +42,10 @@ endforeach()
 foreach(quib_lib_build QuibLib_traced QuibLib_wrong_version QuibLib_refused QuibLib_missing_entry)
   target_link_libraries(${quib_lib_build} PRIVATE QuibLibImageFiles)
 endforeach()
+# And video frames.
+foreach(quib_lib_build QuibLib_traced QuibLib_wrong_version QuibLib_refused QuibLib_missing_entry)
+  target_link_libraries(${quib_lib_build} PRIVATE QuibLibVideoFrames)
+endforeach()
 
 add_custom_target(companion_test_libraries DEPENDS
   QuibLib_traced QuibAdvFeatures1_traced QuibAdvFeatures2_traced QuibAdvSecurity_traced

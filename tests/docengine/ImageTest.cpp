@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "docengine/content/ContentClasses.h"
@@ -28,6 +29,8 @@
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/PdfContentTestSupport.h"
+#include "tests/docengine/ImagePageTestSupport.h"
+#include "tests/docengine/PdfImageListSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
 
 namespace quib::testing {
@@ -50,27 +53,12 @@ platform::TBitmap TwoColours(int width, int height, TPixelFormat format = TPixel
   return bitmap;
 }
 
-int ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const EQuibError& error) {
-    return error.ErrorNo();
-  }
-  return -1;
-}
-
-class ImageTest : public PdfContentTest {
+class ImageTest : public ImagePageTest {
  protected:
-  ImageTest() {
-    RegisterContentClasses();
-    quib.SetPageWidth(1200);
-    quib.SetPageHeight(1200);
-  }
   fs::path SaveBitmap(const std::string& name, const platform::TBitmap& bitmap) const {
     const std::vector<std::uint8_t> bytes = bitmap.ToBmp();
     return Save(std::string(bytes.begin(), bytes.end()), name);
   }
-  static std::u16string Name(const fs::path& path) { return Utf8ToUnicode(path.string()); }
   // The "cm" line that placed the last image drawn since the last call.
   std::string PlacedAt() {
     std::string placed;
@@ -222,10 +210,12 @@ TEST_F(ImageTest, TheEncodingFollowsTheDepthAndTheSchemeAsked) {
   const Case cases[] = {
       {"monochrome, none", TPixelFormat::pf1bit, 10, csNone, TCompressionPolicy::cpNormal, csNone, 0, 1, 1, 2 * 2},
       {"monochrome, auto", TPixelFormat::pf1bit, 10, csAuto, TCompressionPolicy::cpNormal, csCCITT, 0, 1, 1, 0},
-      {"16 colours, auto", TPixelFormat::pf4bit, 3, csAuto, TCompressionPolicy::cpNormal, csZlib, 0, 3, 2, 0},
-      {"16 colours, none", TPixelFormat::pf4bit, 3, csNone, TCompressionPolicy::cpNormal, csNone, 0, 3, 2, 3 * 2},
+      // Palette images keep their palette: indices of 4 and 8 bits.
+      {"16 colours, auto", TPixelFormat::pf4bit, 3, csAuto, TCompressionPolicy::cpNormal, csZlib, 0, 3, 4, 0},
+      {"16 colours, none", TPixelFormat::pf4bit, 3, csNone, TCompressionPolicy::cpNormal, csNone, 0, 3, 4, 2 * 2},
       {"256 colours, auto", TPixelFormat::pf8bit, 3, csAuto, TCompressionPolicy::cpNormal, csJpeg, 90, 3, 8, 0},
-      {"256 colours, zlib", TPixelFormat::pf8bit, 3, csZlib, TCompressionPolicy::cpNormal, csZlib, 0, 3, 4, 0},
+      {"256 colours, zlib", TPixelFormat::pf8bit, 3, csZlib, TCompressionPolicy::cpNormal, csZlib, 0, 3, 8, 0},
+      {"256 colours, none", TPixelFormat::pf8bit, 3, csNone, TCompressionPolicy::cpNormal, csNone, 0, 3, 8, 3 * 2},
       {"24 bits, auto, high", TPixelFormat::pf24bit, 5, csAuto, TCompressionPolicy::cpHigh, csJpeg, 50, 3, 8, 0},
       {"24 bits, auto, fast", TPixelFormat::pf24bit, 5, csAuto, TCompressionPolicy::cpFast, csJpeg, 90, 3, 8, 0},
       {"24 bits, none", TPixelFormat::pf24bit, 5, csNone, TCompressionPolicy::cpNormal, csNone, 0, 3, 8, 5 * 3 * 2},
@@ -308,6 +298,7 @@ int Reduced(int value, int bits) {
 TEST_F(ImageTest, EveryEncoderGivesBackTheBitmapsPixelsInBothRenderers) {
   const platform::TColor blackWhite[] = {0x000000, 0xFFFFFF};
   const platform::TColor whiteBlack[] = {0xFFFFFF, 0x000000};
+  const platform::TColor twoColours[] = {0x3366CC, 0xFF8800};
   const platform::TColor sixteen[] = {Red, Blue, Green, 0xAA5500, 0x55AAFF, 0x000000, 0xFFFFFF};
   const platform::TColor many[] = {Red,      Blue,     Green,    0x123456, 0xFEDCBA, 0x808080,
                                    0x0F1E2D, 0xC0FFEE, 0x3C3C3C, 0x000000, 0xFFFFFF, 0x7F00FF};
@@ -332,8 +323,16 @@ TEST_F(ImageTest, EveryEncoderGivesBackTheBitmapsPixelsInBothRenderers) {
        20, 0},
       {"monochrome from white, none", Pattern(37, 23, TPixelFormat::pf1bit, whiteBlack), csNone, 0, "image", "", "gray",
        1, 20, 0},
-      {"16 colours, lzw", Pattern(29, 17, TPixelFormat::pf4bit, sixteen), csLZW, 0, "image", "/LZWDecode", "rgb", 2, 20, 2},
-      {"256 colours, lzw", Pattern(29, 17, TPixelFormat::pf8bit, many), csLZW, 0, "image", "/LZWDecode", "rgb", 4, 20, 2},
+      // Palette images as indices into their own colours: exact.
+      {"16 colours, lzw", Pattern(29, 17, TPixelFormat::pf4bit, sixteen), csLZW, 0, "image", "/LZWDecode", "index", 4, 20, 0},
+      {"16 colours, flate", Pattern(29, 17, TPixelFormat::pf4bit, sixteen), csZlib, 0, "image", "/FlateDecode", "index", 4, 20,
+       0},
+      {"256 colours, lzw", Pattern(29, 17, TPixelFormat::pf8bit, many), csLZW, 0, "image", "/LZWDecode", "index", 8, 20, 0},
+      {"256 colours, none", Pattern(29, 17, TPixelFormat::pf8bit, many), csNone, 0, "image", "", "index", 8, 20, 0},
+      // One bit with two colours that are not black and white.
+      {"two colours, flate", Pattern(37, 23, TPixelFormat::pf1bit, twoColours), csZlib, 0, "image", "/FlateDecode", "index", 1,
+       20, 0},
+      {"two colours, none", Pattern(37, 23, TPixelFormat::pf1bit, twoColours), csNone, 0, "image", "", "index", 1, 20, 0},
       {"24 bits, lzw", Pattern(31, 19, TPixelFormat::pf24bit, many), csLZW, 0, "image", "/LZWDecode", "rgb", 8, 20, 2},
       // Enough codes to fill the table several times and widen the codes.
       {"24 bits, large, lzw", Pattern(300, 280, TPixelFormat::pf24bit, many), csLZW, 0, "image", "/LZWDecode", "rgb", 8, 4, 2},
@@ -359,14 +358,9 @@ TEST_F(ImageTest, EveryEncoderGivesBackTheBitmapsPixelsInBothRenderers) {
     const fs::path path = Save(written, "encoded.pdf");
     ExpectValidPdf(path);
 
-    const ToolResult list = RunTool("pdfimages -list " + Quoted(path));
-    ASSERT_EQ(list.Status, 0) << list.Output;
-    const std::vector<std::string> rows = Lines(list.Output);
-    ASSERT_EQ(rows.size(), 3U) << list.Output;
-    std::istringstream columns(rows[2]);
-    std::vector<std::string> fields;
-    for (std::string field; columns >> field;) fields.push_back(field);
-    ASSERT_GE(fields.size(), 9U) << rows[2];
+    std::string listed;
+    const std::vector<std::string> fields = SingleImageListed(path, &listed);
+    ASSERT_GE(fields.size(), 9U) << listed;
     EXPECT_EQ(fields[3], std::to_string(width));
     EXPECT_EQ(fields[4], std::to_string(height));
     EXPECT_EQ(fields[5], c.colour);
@@ -396,7 +390,8 @@ TEST_F(ImageTest, EveryEncoderGivesBackTheBitmapsPixelsInBothRenderers) {
           const int py = middle(y, height);
           for (int channel = 0; channel < 3; ++channel) {
             const int source = static_cast<int>((colour >> (8 * channel)) & 0xFF);
-            const int expected = c.bits == 1 ? source : Reduced(source, c.bits);
+            const bool exact = c.bits == 1 || std::string_view(c.colour) == "index";
+            const int expected = exact ? source : Reduced(source, c.bits);
             if (std::abs(page.At(px, py, channel) - expected) > tolerance) {
               ADD_FAILURE() << "pixel " << x << "," << y << " channel " << channel << ": " << page.At(px, py, channel)
                             << ", expected " << expected;

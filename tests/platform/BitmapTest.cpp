@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/JpegCodec.h"
+#include "platform/PictureSize.h"
 
 namespace platform {
 namespace {
@@ -47,6 +49,64 @@ TEST(BitmapTest, EveryFormatComesBackFromItsBmpFileUnchanged) {
   EXPECT_FALSE(Pattern(TPixelFormat::pf4bit, 3, 3).Monochrome());
 }
 
+TEST(BitmapTest, ANewBitmapIsWhiteAndTransparentWhereItHasAlphaAlsoWhereACopyReachesOutside) {
+  for (const TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit,
+                                    TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+    SCOPED_TRACE(BitsPerPixel(format));
+    const TBitmap blank(9, 3, format);
+    const TBitmap source = Pattern(format, 4, 4);
+    // Two columns and a row beyond the source's right and bottom edges.
+    const TBitmap copy = source.Copied(TPixelRect{2, 2, 6, 5});
+    const std::uint8_t alpha = format == TPixelFormat::pf32bit ? 0 : 255;
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 9; ++x) {
+        EXPECT_EQ(blank.Pixel(x, y), clWhite) << x << "," << y;
+        EXPECT_EQ(blank.Alpha(x, y), alpha) << x << "," << y;
+      }
+    }
+    EXPECT_EQ(copy.Pixel(0, 0), source.Pixel(2, 2));
+    EXPECT_EQ(copy.Pixel(2, 0), clWhite);
+    EXPECT_EQ(copy.Pixel(1, 2), clWhite);
+    EXPECT_EQ(copy.Alpha(3, 2), alpha);
+  }
+}
+
+TEST(BitmapTest, TheSizeAHeaderDeclaresIsReadWithoutDecoding) {
+  using Bytes = std::vector<std::uint8_t>;
+  // 100000 is 0x0186A0; 70000 is 0x011170.
+  const Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                  0, 0x01, 0x86, 0xA0, 0, 0x01, 0x11, 0x70};
+  const Bytes gif{'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0x02, 0x00};
+  Bytes bmp(26, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  bmp[14] = 40;
+  bmp[18] = 0xA0, bmp[19] = 0x86, bmp[20] = 0x01;
+  // A top-down bitmap: the height is negative.
+  bmp[22] = 0x90, bmp[23] = 0xEE, bmp[24] = 0xFE, bmp[25] = 0xFF;
+  // A comment segment before the frame header.
+  const Bytes jpeg{0xFF, 0xD8, 0xFF, 0xFE, 0x00, 0x04, 'h', 'i', 0xFF, 0xC2, 0x00, 0x11, 8, 0x11, 0x70, 0xFF, 0xFF};
+  struct Case {
+    const char* name;
+    Bytes head;
+    std::int64_t width;
+    std::int64_t height;
+  };
+  const Case cases[] = {{"png", png, 100000, 70000}, {"gif", gif, 65535, 2}, {"bmp", bmp, 100000, 70000},
+                        {"jpeg", jpeg, 65535, 4464}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<TDeclaredSize> size = DeclaredPictureSize(c.head);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size->Width, c.width);
+    EXPECT_EQ(size->Height, c.height);
+    EXPECT_FALSE(TBitmap::SizeAllowed(size->Width, size->Height));
+    // Cut short, it says nothing.
+    EXPECT_FALSE(DeclaredPictureSize(std::span(c.head).first(c.head.size() - 1)).has_value());
+  }
+  EXPECT_TRUE(TBitmap::SizeAllowed(TBitmap::MaxSide, 1));
+}
+
 TEST(BitmapTest, DamagedOrOversizedFilesAreRefused) {
   const std::vector<std::uint8_t> file = Pattern(TPixelFormat::pf24bit, 4, 4).ToBmp();
   // Cut inside the pixels, inside the header, and nothing at all.
@@ -58,14 +118,14 @@ TEST(BitmapTest, DamagedOrOversizedFilesAreRefused) {
   EXPECT_TRUE(TBitmap(TBitmap::MaxSide, TBitmap::MaxSide, TPixelFormat::pf32bit).Empty());
 }
 
-TEST(BitmapTest, ACopiedRectangleKeepsItsPixelsAndLeavesTheOutsideBlack) {
+TEST(BitmapTest, ACopiedRectangleKeepsItsPixelsAndLeavesTheOutsideWhite) {
   const TBitmap bitmap = Pattern(TPixelFormat::pf24bit, 4, 4);
   const TBitmap part = bitmap.Copied({2, 2, 6, 3});
   ASSERT_EQ(part.Width(), 4);
   ASSERT_EQ(part.Height(), 1);
   EXPECT_EQ(part.Pixel(0, 0), bitmap.Pixel(2, 2));
   EXPECT_EQ(part.Pixel(1, 0), bitmap.Pixel(3, 2));
-  EXPECT_EQ(part.Pixel(2, 0), clBlack);
+  EXPECT_EQ(part.Pixel(2, 0), clWhite);
   const TBitmap mono = Pattern(TPixelFormat::pf1bit, 9, 2).Copied({1, 0, 9, 2});
   EXPECT_EQ(mono.Pixel(0, 0), clBlack);
   EXPECT_EQ(mono.Pixel(7, 1), clBlack);

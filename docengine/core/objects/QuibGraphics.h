@@ -103,6 +103,9 @@ class TJPEGImage final : public TGraphic {
   std::unique_ptr<TGraphic> Clone() const override;
 
   bool Grayscale() const { return FInfo.Components == 1; }
+  // Four inks, and whether they are stored inverted.
+  bool Cmyk() const { return FInfo.Components == 4; }
+  bool InvertedInks() const { return FInfo.InvertedInks; }
   int CompressionQuality() const { return FCompressionQuality; }
   // Encodes the bitmap at CompressionQuality, greyscale when asked; false
   // when the encoder fails.
