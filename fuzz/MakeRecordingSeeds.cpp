@@ -14,12 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "docengine/content/Band.h"
+#include "docengine/content/Cell.h"
+#include "docengine/content/ContentClasses.h"
+#include "docengine/content/Layer.h"
+#include "docengine/content/MetafileGraphic.h"
+#include "docengine/content/Text.h"
+#include "docengine/content/VectorImage.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/objects/QuibGraphics.h"
 #include "fuzz/MemoryPdfQuib.h"
+#include "platform/Bitmap.h"
+#include "platform/EmfRecorder.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"
 
@@ -157,12 +167,62 @@ void WriteAnnotations(TQuib& quib, TQuibCanvas& canvas) {
   quib.EndDoc();
 }
 
+// The content objects and the canvas calls made of them: a text object,
+// flowing paragraphs, rich text, a band of cells, a grid, a layer, a
+// bitmap and a metafile, so that a replay runs each class's own records.
+void WriteContent(TQuib& quib, TQuibCanvas& canvas) {
+  quib.SetSynchronizeChannels(false);
+  quib.BeginDoc();
+  TQuibText& text = canvas.CreateText();
+  text.Assign(TQuibVariant::UString(u"A porous layer of 50 mm on a rigid wall, in a frame of 600 by 600 mm."));
+  text.Put(TRect{100, 100, 1200, 400});
+  canvas.SetTextPos({100, 500});
+  canvas.BeginPara(u"Flow resistivity ");
+  canvas.AppendPara(u"10 kPa s/m\u00b2");
+  canvas.AppendTabPara(u"measured");
+  canvas.AppendLinkPara(u"source", u"", u"http://example.org");
+  canvas.EndPara(u".");
+  canvas.WritePara(u"A second paragraph.");
+  canvas.WriteRichText(u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 one {\\b two} three\\par}");
+  TQuibBand& band = canvas.CreateBand();
+  band.CreateCell(400).CreateText().Assign(TQuibVariant::UString(u"125 Hz"));
+  band.CreateCell(300).Assign(TQuibVariant::UString(u"0.45"));
+  band.Put(true);
+  canvas.DefineGrid(u"Octaves", TAlignment::taLeftJustify, 10);
+  canvas.DefineCol(u"Octaves", 300, TAlignment::taLeftJustify, TVertAlignment::vaTop, false);
+  canvas.DefineCol(u"Octaves", 300, TAlignment::taRightJustify, TVertAlignment::vaCenter, true);
+  canvas.DrawGrid(u"Octaves", 100, 1500);
+  canvas.DrawRow(u"Octaves", 0);
+  canvas.TextToCell(u"Octaves", 0, 0, u"250 Hz");
+  canvas.TextToCell(u"Octaves", 1, 0, u"0.80");
+  TQuibLayer& layer = canvas.CreateLayer();
+  layer.SetOpacity(50);
+  canvas.SetBrushColor(0x0000FF);
+  canvas.FillRect(TRect{100, 2000, 600, 2300});
+  layer.Complete();
+  platform::TBitmap pixels(4, 2, platform::TPixelFormat::pf24bit);
+  for (int x = 0; x < 4; ++x) pixels.SetPixel(x, 0, x < 2 ? 0x0000FF : 0xFF0000, 255);
+  TBitmap graphic(pixels);
+  canvas.StretchDraw(700, 2000, 900, 2100, graphic);
+  platform::TEmfRecorder recorder(100, 100);
+  recorder.Rectangle({10, 10, 90, 90});
+  recorder.TextOut(20, 40, u"Hello");
+  TMetafile metafile;
+  if (metafile.LoadFromBytes(recorder.Metafile().Write())) {
+    TQuibVectorImage& image = canvas.CreateVectorImage();
+    image.Assign(metafile);
+    image.Put(TRect{1000, 2000, 1300, 2300});
+  }
+  quib.EndDoc();
+}
+
 const std::array Seeds = {
     TSeed{"shapes.rec", WriteShapes},
     TSeed{"text.rec", WriteText},
     TSeed{"pages.rec", WritePages},
     TSeed{"settings.rec", WriteSettings},
     TSeed{"annotations.rec", WriteAnnotations},
+    TSeed{"content.rec", WriteContent},
 };
 
 }  // namespace
@@ -180,6 +240,7 @@ int main(int argc, char** argv) {
   platform::HeadlessUi ui("Dezozoro");
   const platform::ScopedUi installed(ui);
   QuibEnvironment().LibraryPath = DZ_FUZZ_COMPANION_DIR;
+  RegisterContentClasses();
   try {
     fs::create_directories(folder);
     for (const TSeed& seed : Seeds) {

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <span>
 
+#include "docengine/content/ContentClasses.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/RecordDecoder.h"
 #include "fuzz/DocumentFuzzing.h"
-#include "tests/docengine/LinesObject.h"
 
 namespace {
 
@@ -30,11 +30,10 @@ void WalkRecords(std::span<const std::byte> code) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzzing::TDocumentSetting setting;
-  // Content objects for the records that make and put them, until the
-  // content library registers its own classes.
-  static const TVisualObjectClassRegistration lines(testing::LinesObject::ClassInfo);
-  static const TVisualObjectClassRegistration cells(testing::CellObject::ClassInfo);
-  static const TDriverClassRegistration linesDriver(1, testing::LinesDriver::ClassInfo);
+  // The program's own content classes, so that the records of texts,
+  // images, bands, grids, layers and the rest replay as they do there.
+  static const bool registered = (RegisterContentClasses(), true);
+  (void)registered;
   const std::span<const std::byte> code = std::as_bytes(std::span(data, size));
   WalkRecords(code);
   if (code.empty()) return 0;

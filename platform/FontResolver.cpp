@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -59,22 +61,54 @@ std::shared_ptr<const FontFace> OpenShared(const std::string& file, long index) 
   return it->second;
 }
 
-ResolvedFace Match(const std::string& family, bool bold, bool italic) {
-  InitFontconfig();
+// fontconfig's best face for the family, style and, when given, font format.
+Pattern BestMatch(const std::string& family, bool bold, bool italic, const char* format) {
   Pattern pattern(FcPatternCreate());
   if (!pattern) throw FontError("fontconfig: out of memory");
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  if (format != nullptr) FcPatternAddString(pattern.get(), FC_FONTFORMAT, reinterpret_cast<const FcChar8*>(format));
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+  Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
   FcChar8* file = nullptr;
   if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
     throw FontError("no font for family \"" + family + "\"");
   }
+  return match;
+}
+
+// Whether the matched face carries the family asked for under one of its
+// names, rather than standing in for it.
+bool IsFamilyItself(const FcPattern& match, const std::string& family) {
+  const std::string wanted = FoldCase(family);
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(&match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (FoldCase(reinterpret_cast<const char*>(name)) == wanted) return true;
+  }
+  return false;
+}
+
+bool IsTrueTypeFormat(const FcPattern& match) {
+  FcChar8* format = nullptr;
+  return FcPatternGetString(&match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+         std::string_view(reinterpret_cast<const char*>(format)) == "TrueType";
+}
+
+ResolvedFace Match(const std::string& family, bool bold, bool italic) {
+  InitFontconfig();
+  Pattern match = BestMatch(family, bold, italic, nullptr);
+  // A family the machine lacks is stood in for by another; the stand-in is
+  // to be one the documents can use, so a TrueType face is preferred then
+  // (a family installed only as PostScript outlines, such as the usual
+  // stand-in for "Symbol", would refuse every text in it). A family asked
+  // for by its own name stays what it is.
+  if (!IsFamilyItself(*match, family) && !IsTrueTypeFormat(*match)) match = BestMatch(family, bold, italic, "TrueType");
+  FcChar8* file = nullptr;
+  FcPatternGetString(match.get(), FC_FILE, 0, &file);
   int index = 0;
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
 

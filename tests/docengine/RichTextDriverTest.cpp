@@ -135,6 +135,19 @@ TEST_F(RichTextDriverTest, ABoldWordIsItsOwnRunInTheBoldFace) {
   EXPECT_NE(fonts.find("\nArial "), std::string::npos) << fonts;
 }
 
+// The bullet asks for "Symbol", which many machines stand in for by a face
+// of PostScript outlines; the document still takes the paragraph.
+TEST_F(RichTextDriverTest, ABulletedParagraphIsDrawn) {
+  tovrel.BeginDoc();
+  TQuibText& text = NewText(
+      u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs24"
+      u"{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 porous layer\\par}");
+  EXPECT_EQ(text.Put(72, 100, 500, 200), TStatus::stOk);
+  tovrel.EndDoc();
+  ExpectDrawn("out.pdf");
+  EXPECT_NE(PageText("out.pdf").find("porous layer"), std::string::npos) << PageText("out.pdf");
+}
+
 TEST_F(RichTextDriverTest, ParagraphEndsStartTheFollowingRun) {
   tovrel.BeginDoc();
   TQuibText& text = NewText(u"{\\rtf1\\ansi a\\par\\par {\\i b}\\par}");

@@ -1,3 +1,4 @@
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +165,22 @@ TEST(FontFace, OutlineKindAndEmbeddingPermissions) {
   const auto cff = ResolveFace("Dz Cff Sans", false, false).Face;
   EXPECT_TRUE(cff->FontDataSize(FontTableTag("CFF "), 0));
   EXPECT_FALSE(cff->FontDataSize(FontTableTag("glyf"), 0));
+}
+
+// A family the machine lacks, which the configuration stands in for by a
+// face of PostScript outlines (as "Symbol" is on many machines), resolves to
+// a TrueType face the documents can use; the PostScript family asked for by
+// its own name stays itself.
+TEST(ResolveFace, AStandInForAMissingFamilyIsTrueType) {
+  testfonts::Register();
+  constexpr const char* alias = R"(<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>
+    <alias binding="same"><family>Dz Missing Symbol</family><prefer><family>Dz Cff Sans</family></prefer></alias>
+    </fontconfig>)";
+  ASSERT_TRUE(FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(alias), FcTrue));
+  const FaceInfo& standIn = ResolveFace("Dz Missing Symbol", false, false).Face->Info();
+  EXPECT_TRUE(standIn.TrueTypeOutlines) << standIn.FamilyName;
+  EXPECT_NE(standIn.FamilyName, "Dz Cff Sans");
+  EXPECT_FALSE(ResolveFace("Dz Cff Sans", false, false).Face->Info().TrueTypeOutlines);
 }
 
 TEST(EmbeddingFlags, LeastRestrictivePermissionHolds) {
