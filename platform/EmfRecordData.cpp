@@ -577,10 +577,19 @@ std::vector<std::uint8_t> ReadEmfComment(const TEmfRecord& record) {
   return {data.begin(), data.end()};
 }
 
+// GCC 12 sees the growth of the empty writer's vector through the inlined
+// inserts and warns, falsely, of a write into a region of size 0.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 TEmfRecord MakeEmfComment(std::span<const std::uint8_t> data) {
   TEmfDataWriter out;
   out.U32(static_cast<std::uint32_t>(data.size())).Bytes(data);
   return out.Record(TEmfRecordType::GdiComment);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace platform
