@@ -111,7 +111,7 @@ std::string Targa(std::span<const TColor> colours, int width, int height) {
   return file;
 }
 
-// A small AVI video of one solid colour per frame, encoded as MPEG-4 part 2.
+// A small AVI video of one solid colour per frame, encoded with the MPEG-4 video codec.
 bool WriteVideo(const fs::path& path, std::span<const TColor> frames, int width, int height) {
   AVFormatContext* format = nullptr;
   if (avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str()) < 0) return false;
