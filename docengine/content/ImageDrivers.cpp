@@ -142,7 +142,7 @@ const TQuibVisualObjectDriverClass TQuibImageDriver_Video::ClassInfo =
 
 // ---- The common load ----------------------------------------------------------------------
 
-TQuibCustomImage& TQuibCustomImageDriver::Image() const { return static_cast<TQuibCustomImage&>(VisualObject()); }
+TQuibCustomImage& TQuibCustomImageDriver::Image() const { return ObjectOfClass<TQuibCustomImage>(); }
 
 std::string TQuibCustomImageDriver::Description() const { return UnicodeToUtf8(Image().GetDescription()); }
 
@@ -234,7 +234,7 @@ void TQuibCustomImageDriver::LoadFromValue(const TQuibVariant& /*aValue*/, TGrap
   RaiseQuibError(TQuibMessage::InvalidSource, Description());
 }
 
-TQuibImage& TQuibImageDriver::Image() const { return static_cast<TQuibImage&>(VisualObject()); }
+TQuibImage& TQuibImageDriver::Image() const { return ObjectOfClass<TQuibImage>(); }
 
 void TQuibImageDriver::ProcessGraphic(std::unique_ptr<TGraphic>& aGraphic) {
   TQuibImage& image = Image();

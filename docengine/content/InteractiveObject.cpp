@@ -156,7 +156,7 @@ void TQuibInteractiveObject::Draw() {
 // ---- The annotation ---------------------------------------------------------------------
 
 TQuibInteractiveObject& TQuibInteractiveObjectDriver::InteractiveObject() const {
-  return static_cast<TQuibInteractiveObject&>(VisualObject());
+  return ObjectOfClass<TQuibInteractiveObject>();
 }
 
 TPdfCanvas& TQuibInteractiveObjectDriver::PdfCanvas(std::string_view aOperation) const {

@@ -291,7 +291,7 @@ bool TQuibNote::ComputeClientRect() {
 
 // ---- TQuibNoteDriver ------------------------------------------------------------------------
 
-TQuibNote& TQuibNoteDriver::Note() const { return static_cast<TQuibNote&>(VisualObject()); }
+TQuibNote& TQuibNoteDriver::Note() const { return ObjectOfClass<TQuibNote>(); }
 
 void TQuibNoteDriver::Load() {
   TQuibNote& note = Note();

@@ -44,7 +44,7 @@ bool IsTextKind(TValueKind aKind) { return aKind <= TValueKind::vkBoolean; }
 
 TQuibTableDriver::TQuibTableDriver(TQuibVisualObject& aTable) : TQuibVisualObjectDriver(aTable) {}
 
-TQuibTable& TQuibTableDriver::Table() const { return static_cast<TQuibTable&>(VisualObject()); }
+TQuibTable& TQuibTableDriver::Table() const { return ObjectOfClass<TQuibTable>(); }
 
 void TQuibTableDriver::Load() {
   FirstRecord();

@@ -27,12 +27,7 @@ bool StartsAsRichText(std::u16string_view aText) { return aText.starts_with(u"{\
 
 // ---- Base ------------------------------------------------------------------------------
 
-TQuibText& TQuibTextDriver::SourceText() const {
-  // A recording may name a text driver for an object of another class.
-  auto* text = dynamic_cast<TQuibText*>(&VisualObject());
-  if (text == nullptr) RaiseQuibError(TQuibMessage::InvalidSource);
-  return *text;
-}
+TQuibText& TQuibTextDriver::SourceText() const { return ObjectOfClass<TQuibText>(); }
 
 TQuibText& TQuibTextDriver::MasterText() const {
   TQuibText* parent = SourceText().ParentText();

@@ -36,7 +36,7 @@ const TQuibVisualObjectDriverClass TQuibVectorImageDriver_Metafile::ClassInfo =
 const TQuibVisualObjectDriverClass TQuibVectorImageDriver_Doc::ClassInfo =
     DriverClass<TQuibVectorImageDriver_Doc>("TQuibVectorImageDriver_Doc");
 
-TQuibVectorImage& TQuibVectorImageDriver::Image() const { return static_cast<TQuibVectorImage&>(VisualObject()); }
+TQuibVectorImage& TQuibVectorImageDriver::Image() const { return ObjectOfClass<TQuibVectorImage>(); }
 
 TQuibVectorImageResource* TQuibVectorImageDriver::Resource() const { return Image().VectorResource(); }
 

@@ -15,7 +15,9 @@
 
 #include "docengine/content/Image.h"
 #include "docengine/content/RichTextDriver.h"
+#include "docengine/content/Table.h"
 #include "docengine/content/Text.h"
+#include "docengine/content/VectorImage.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/objects/TextSourceObjects.h"
 #include "docengine/core/styles/RenderingManager.h"
@@ -303,12 +305,26 @@ TEST_F(RichTextDriverTest, AFileTheReaderRefusesAbortsTheDocument) {
 
 // A recording may choose a text driver for an object of another class: the
 // object refuses to load through it.
-TEST_F(RichTextDriverTest, ATextDriverOnAnImageIsAnInvalidSource) {
+// A recording may name any driver for any object: one of another class is
+// an invalid source, never an object taken for a class it is not.
+TEST_F(RichTextDriverTest, ADriverOfAnotherClassIsAnInvalidSource) {
   tovrel.BeginDoc();
-  for (const std::uint8_t driver : {TQuibTextDriver_Plain::RegistryIndex, TQuibTextDriver_Rich::RegistryIndex}) {
-    TQuibImage& image = Canvas().CreateImage();
-    image.ReplayDriverChoice(driver);
-    EXPECT_EQ(ErrorOf([&] { image.CheckAndLoad(); }), 70) << int{driver};
+  const struct {
+    const char* object;
+    std::function<TQuibVisualObject&()> make;
+    std::vector<std::uint8_t> foreignDrivers;
+  } cases[] = {
+      {"text", [&]() -> TQuibVisualObject& { return Canvas().CreateText(); }, {4, 10, 15, 19}},
+      {"image", [&]() -> TQuibVisualObject& { return Canvas().CreateImage(); }, {1, 3, 10, 15, 19}},
+      {"vector image", [&]() -> TQuibVisualObject& { return Canvas().CreateVectorImage(); }, {1, 15, 19}},
+      {"table", [&]() -> TQuibVisualObject& { return Canvas().CreateTable(); }, {1, 4, 10, 19}},
+  };
+  for (const auto& c : cases) {
+    for (const std::uint8_t driver : c.foreignDrivers) {
+      TQuibVisualObject& object = c.make();
+      object.ReplayDriverChoice(driver);
+      EXPECT_EQ(ErrorOf([&] { object.CheckAndLoad(); }), 70) << c.object << " with driver " << int{driver};
+    }
   }
   tovrel.Abort();
 }

@@ -59,8 +59,19 @@ class TQuibVisualObjectDriver {
   // The text file's text or selected line and its number of lines, read
   // with the component's text encoding (DriverTextLoading.h).
   TDriverText LoadFromTextFile(std::u16string_view aFileName, const TQuibVariant& aSelection) const;
+  // The driver's object as the content class the driver serves. A recording
+  // may name a driver for an object of another class: that is an invalid
+  // source ("070"), never an object taken for a class it is not.
+  template <class T>
+  T& ObjectOfClass() const {
+    auto* object = dynamic_cast<T*>(&FVisualObject);
+    if (object == nullptr) RaiseObjectOfAnotherClass();
+    return *object;
+  }
 
  private:
+  [[noreturn]] static void RaiseObjectOfAnotherClass();
+
   TQuibVisualObject& FVisualObject;
 };
 

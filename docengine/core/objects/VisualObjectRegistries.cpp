@@ -78,6 +78,8 @@ void TQuibVisualObjectDriver::CountItems() { FVisualObject.SetItemCount(0); }
 
 TQuib& TQuibVisualObjectDriver::Quib() const { return FVisualObject.Quib(); }
 
+void TQuibVisualObjectDriver::RaiseObjectOfAnotherClass() { RaiseQuibError(TQuibMessage::InvalidSource); }
+
 TQuibCanvas& TQuibVisualObjectDriver::Canvas() const { return FVisualObject.Canvas(); }
 
 std::uint8_t TQuibVisualObjectDriver::ClassIndex() const {
