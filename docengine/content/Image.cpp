@@ -63,13 +63,6 @@ constexpr std::array<std::u16string_view, 28> CodecFormats = {
 constexpr std::array<std::u16string_view, 9> VideoFormats = {u".AVI", u".MPEG", u".MPG", u".MPE", u".QT",
                                                              u".MOV", u".WMV",  u".MP4", u".DIVX"};
 
-std::u16string ExtensionOf(std::u16string_view aFileName) {
-  const std::size_t dot = aFileName.find_last_of(u'.');
-  const std::size_t slash = aFileName.find_last_of(u"/\\");
-  if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) return {};
-  return UpperCase(aFileName.substr(dot));
-}
-
 TQuibVisualObjectClass ImageClassInfo() {
   TQuibVisualObjectClass info;
   info.Name = "TQuibImage";
@@ -332,7 +325,7 @@ void TQuibCustomImage::ReplayImageSource(bool HasAlphaChannel, std::u16string_vi
 
 bool TQuibImage::FindFileDriver(std::u16string_view aFileName, const TQuibVariant& /*aSelection*/,
                                 const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing) {
-  const std::u16string extension = ExtensionOf(aFileName);
+  const std::u16string extension = UpperCaseExtension(aFileName);
   if (extension.empty()) return false;
   for (const TOwnFormat& format : OwnFormats()) {
     if (format.Extension != extension) continue;

@@ -246,10 +246,7 @@ void TQuibNote::ReplayRecord(TContentReplay& aReplay) {
 bool TQuibNote::FindFileDriver(std::u16string_view aFileName, const TQuibVariant& /*aSelection*/,
                                const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing) {
   if (Probing) return false;
-  const std::size_t dot = aFileName.rfind(u'.');
-  const std::size_t slash = aFileName.find_last_of(u"/\\");
-  const bool hasExtension = dot != std::u16string_view::npos && (slash == std::u16string_view::npos || dot > slash);
-  if (hasExtension && UpperCase(aFileName.substr(dot)) == u".RTF") return false;
+  if (UpperCaseExtension(aFileName) == u".RTF") return false;
   aDriverClass = &TQuibNoteDriver::ClassInfo;
   return true;
 }

@@ -272,18 +272,13 @@ const TQuibVisualObjectDriverClass TQuibTableDriver_CSV::ClassInfo{
 
 bool FindTableFileDriver(std::u16string_view aFileName, const TQuibVariant& /*aSelection*/,
                          const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing) {
-  const std::size_t dot = aFileName.rfind(u'.');
-  const std::size_t slash = aFileName.find_last_of(u"/\\");
-  const std::u16string extension =
-      dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)
-          ? std::u16string()
-          : LowerCase(aFileName.substr(dot));
-  if (extension == u".csv") {
+  const std::u16string extension = UpperCaseExtension(aFileName);
+  if (extension == u".CSV") {
     aDriverClass = &TQuibTableDriver_CSV::ClassInfo;
     return true;
   }
   // Spreadsheet files have no driver here.
-  if (extension == u".xls" || Probing) return false;
+  if (extension == u".XLS" || Probing) return false;
   aDriverClass = &TQuibTableDriver_TXT::ClassInfo;
   return true;
 }

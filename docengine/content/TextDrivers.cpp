@@ -175,17 +175,12 @@ bool FindTextValueDriver(const TQuibVariant& aValue, const TQuibVariant& /*aSele
 
 bool FindTextFileDriver(std::u16string_view aFileName, const TQuibVariant& /*aSelection*/,
                         const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing) {
-  const std::size_t dot = aFileName.rfind(u'.');
-  const std::size_t slash = aFileName.find_last_of(u"/\\");
-  const std::u16string extension =
-      dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)
-          ? std::u16string()
-          : LowerCase(aFileName.substr(dot));
-  if (extension == u".rtf") {
+  const std::u16string extension = UpperCaseExtension(aFileName);
+  if (extension == u".RTF") {
     aDriverClass = &TQuibTextDriver_Rich::ClassInfo;
     return true;
   }
-  if (extension == u".txt" || extension == u".ini" || !Probing) {
+  if (extension == u".TXT" || extension == u".INI" || !Probing) {
     aDriverClass = &TQuibTextDriver_Plain::ClassInfo;
     return true;
   }

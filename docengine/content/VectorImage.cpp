@@ -73,10 +73,7 @@ bool TQuibVectorImage::BeforePut() {
 
 bool TQuibVectorImage::FindFileDriver(std::u16string_view aFileName, const TQuibVariant& /*aSelection*/,
                                       const TQuibVisualObjectDriverClass*& aDriverClass, bool /*Probing*/) {
-  const std::size_t dot = aFileName.find_last_of(u'.');
-  const std::size_t slash = aFileName.find_last_of(u"/\\");
-  if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) return false;
-  const std::u16string extension = UpperCase(aFileName.substr(dot));
+  const std::u16string extension = UpperCaseExtension(aFileName);
   if (extension != u".EMF" && extension != u".WMF") return false;
   aDriverClass = &TQuibVectorImageDriver_Metafile::ClassInfo;
   return true;

@@ -47,6 +47,13 @@ std::u16string MapAll(std::u16string_view text, bool upper) {
 std::u16string UpperCase(std::u16string_view text) { return MapAll(text, true); }
 std::u16string LowerCase(std::u16string_view text) { return MapAll(text, false); }
 
+std::u16string UpperCaseExtension(std::u16string_view aFileName) {
+  const std::size_t dot = aFileName.find_last_of(u'.');
+  const std::size_t slash = aFileName.find_last_of(u"/\\");
+  if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) return {};
+  return UpperCase(aFileName.substr(dot));
+}
+
 std::u16string ApplyFontCase(std::u16string_view text, TFontCase fontCase) {
   switch (fontCase) {
     case TFontCase::fcUpper:

@@ -14,6 +14,10 @@ enum class TFontCase : std::uint8_t { fcNeutral, fcUpper, fcLower, fcFirstUpper,
 std::u16string UpperCase(std::u16string_view text);
 std::u16string LowerCase(std::u16string_view text);
 
+// A file name's extension with its dot, in capitals (".RTF"); empty when
+// the last name in the path has no dot.
+std::u16string UpperCaseExtension(std::u16string_view aFileName);
+
 // fcFirstUpper raises the first character; fcEveryFirstUpper also every
 // character after a blank or one of ! , - . / : ; ? ; other characters stay.
 std::u16string ApplyFontCase(std::u16string_view text, TFontCase fontCase);
