@@ -9,7 +9,8 @@
 // profile, which PDF/A-1 readers require.
 //
 // Masks, alpha from luminosity and alpha shadows work on the 32-bit
-// working images. The entries whose engine features are not built yet
+// working images. Barcodes are encoded by zint and drawn as metafiles
+// (BarcodeSymbols.h, BarcodeDrawing.h). The entries whose engine features are not built yet
 // answer with their failure result, which their callers report as an
 // error; none of them pretends to succeed.
 
@@ -18,6 +19,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <vector>
 #include <new>
 #include <optional>
 #include <utility>
@@ -25,11 +29,23 @@
 #include <string_view>
 
 #include "companions/AdvImages.h"
+#include "companions/BarcodeDrawing.h"
+#include "companions/BarcodeSymbols.h"
 #include "companions/CompanionSupport.h"
 
 // A working image: 32-bit pixels with alpha.
 struct QuibAdvImage {
   platform::TBitmap Pixels;
+};
+
+// A barcode handler: the font and parameters the engine set last, and the
+// value. HasParams is false until parameters are accepted, and again after
+// they are refused, so that a refusal never draws the earlier symbol.
+struct QuibBarcode {
+  quib::companions::TBarcodeFont Font;
+  quib::companions::TBarcodeParams Params;
+  std::string Value;
+  bool HasParams = false;
 };
 
 namespace {
@@ -221,31 +237,83 @@ QuibBool QuibAdvFeatures_StretchDrawGraphic(QuibGraphic, QuibAdvImage*, QuibRect
   return 0;
 }
 
-void QuibAdvFeatures_BarcodeEnd(QuibBarcode*) { QUIB_ENTRY(); }
+void QuibAdvFeatures_BarcodeEnd(QuibBarcode* handler) {
+  QUIB_ENTRY();
+  delete handler;
+}
 
 QuibBarcode* QuibAdvFeatures_BarcodeInit(void) {
   QUIB_ENTRY();
-  return nullptr;
+  return new (std::nothrow) QuibBarcode{};
 }
 
-int32_t QuibAdvFeatures_BarcodeMakeMetafile(QuibBarcode*, QuibRect, QuibOutBytes* metafile) {
+int32_t QuibAdvFeatures_BarcodeMakeMetafile(QuibBarcode* handler, QuibRect rect, QuibOutBytes* metafile) {
   QUIB_ENTRY();
   quib::companions::HandOutNothing(metafile);
-  return QUIB_BARCODE_FAILED;
+  if (handler == nullptr || metafile == nullptr || !handler->HasParams) return QUIB_BARCODE_FAILED;
+  const std::int64_t width = std::int64_t{rect.Right} - rect.Left;
+  const std::int64_t height = std::int64_t{rect.Bottom} - rect.Top;
+  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return QUIB_BARCODE_FAILED;
+  try {
+    quib::companions::TBarcodeSymbol symbol;
+    const int32_t result = quib::companions::EncodeBarcode(handler->Value, handler->Params, symbol);
+    if (result != QUIB_BARCODE_OK) return result;
+    const std::vector<uint8_t> bytes = quib::companions::DrawBarcode(
+        symbol, handler->Font, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    return quib::companions::HandOut(bytes, metafile) ? QUIB_BARCODE_OK : QUIB_BARCODE_FAILED;
+  } catch (...) {
+    return QUIB_BARCODE_FAILED;
+  }
 }
 
-QuibBool QuibAdvFeatures_BarcodeSetFont(QuibBarcode*, uint32_t, uint32_t, const char*, int32_t, int32_t, int32_t,
-                                        QuibBool, QuibBool, QuibBool, QuibBool) {
+QuibBool QuibAdvFeatures_BarcodeSetFont(QuibBarcode* handler, uint32_t fontColor, uint32_t backgroundColor,
+                                        const char* fontName, int32_t fontSize, int32_t charset, int32_t angleDegrees,
+                                        QuibBool bold, QuibBool italic, QuibBool strikeOut, QuibBool underline) {
   QUIB_ENTRY();
-  return 0;
+  if (handler == nullptr || fontName == nullptr) return 0;
+  try {
+    handler->Font = {fontColor, backgroundColor, fontName, fontSize, charset, angleDegrees,
+                     bold != 0, italic != 0, strikeOut != 0, underline != 0};
+  } catch (...) {
+    return 0;
+  }
+  return 1;
 }
 
-QuibBool QuibAdvFeatures_BarcodeSetParams(QuibBarcode*, const char*, int32_t, int32_t* nominalHeight,
-                                          int32_t* nominalWidth, QuibBool, QuibBool, QuibBool, QuibBool, int32_t) {
+QuibBool QuibAdvFeatures_BarcodeSetParams(QuibBarcode* handler, const char* value, int32_t barcodeType,
+                                          int32_t* nominalHeight, int32_t* nominalWidth, QuibBool showMarginIndicator,
+                                          QuibBool showCheckDigit, QuibBool autoCheck, QuibBool showText,
+                                          int32_t barThickness) {
   QUIB_ENTRY();
   if (nominalHeight != nullptr) *nominalHeight = 0;
   if (nominalWidth != nullptr) *nominalWidth = 0;
-  return 0;
+  if (handler == nullptr) return 0;
+  if (nominalHeight == nullptr || nominalWidth == nullptr || barcodeType < 0 ||
+      barcodeType >= quib::companions::BarcodeTypeCount || barThickness < 0 ||
+      barThickness >= quib::companions::BarThicknessCount) {
+    // A refused call leaves nothing of the earlier symbol to be drawn.
+    handler->HasParams = false;
+    handler->Value.clear();
+    return 0;
+  }
+  try {
+    if (value != nullptr) handler->Value = value;
+    handler->Params = {barcodeType, barThickness, showMarginIndicator != 0, showCheckDigit != 0, autoCheck != 0,
+                       showText != 0};
+    handler->HasParams = true;
+    quib::companions::TBarcodeSymbol symbol;
+    // A value that does not encode has no size yet; drawing it says why.
+    if (quib::companions::EncodeBarcode(handler->Value, handler->Params, symbol) == QUIB_BARCODE_OK) {
+      const quib::companions::TBarcodeSize size = quib::companions::NominalSize(symbol, barThickness);
+      *nominalHeight = size.Height;
+      *nominalWidth = size.Width;
+    }
+  } catch (...) {
+    handler->HasParams = false;
+    handler->Value.clear();
+    return 0;
+  }
+  return 1;
 }
 
 }  // extern "C"

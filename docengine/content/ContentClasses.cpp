@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "docengine/content/Band.h"
+#include "docengine/content/Barcode.h"
+#include "docengine/content/BarcodeDriver.h"
 #include "docengine/content/CanvasCallReplays.h"
 #include "docengine/content/Cell.h"
 #include "docengine/content/Grid.h"
@@ -54,6 +56,8 @@ struct TContentRegistrations {
                                                TQuibVectorImageDriver_Metafile::ClassInfo};
   TDriverClassRegistration VectorImageDoc{TQuibVectorImageDriver_Doc::RegistryIndex,
                                           TQuibVectorImageDriver_Doc::ClassInfo};
+  TVisualObjectClassRegistration Barcode{TQuibBarcode::ClassInfo};
+  TDriverClassRegistration BarcodeDriver{TQuibBarcodeDriver::RegistryIndex, TQuibBarcodeDriver::ClassInfo};
   TVisualObjectClassRegistration Band{TQuibBand::ClassInfo};
   TVisualObjectClassRegistration Cell{TQuibCell::ClassInfo};
   TVisualObjectClassRegistration Grid{TQuibGrid::ClassInfo};
@@ -67,6 +71,7 @@ struct TContentRegistrations {
       ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote,
                 TQuibTable>();
   std::vector<std::unique_ptr<TContentReplayRegistration>> CanvasCallReplays = ReplaysOf<TCanvasCallReplays>();
+  std::vector<std::unique_ptr<TContentReplayRegistration>> BarcodeReplays = ReplaysOf<TQuibBarcode>();
 
   // The replay of each of the classes' records.
   template <class... T>

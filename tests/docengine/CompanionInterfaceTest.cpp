@@ -22,6 +22,8 @@
 
 #include "docengine/core/environment/CompanionEntries.h"
 #include "platform/Bitmap.h"
+#include "platform/EmfMetafile.h"
+#include "platform/EmfRecordTypes.h"
 #include "tests/docengine/CompanionTestSupport.h"
 
 namespace quib {
@@ -480,7 +482,10 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
   const std::string_view advComplete[] = {"QuibAdvFeatures_LibInit",          "QuibAdvFeatures_LibClose",
                                           "QuibAdvFeatures_GetSrgbProfile",   "QuibAdvFeatures_ApplyMask",
                                           "QuibAdvFeatures_CreateAlphaShadow", "QuibAdvFeatures_MakeAlphaFromLuminosity",
-                                          "QuibAdvFeatures_MakeOpaqueExceptForColor"};
+                                          "QuibAdvFeatures_MakeOpaqueExceptForColor",
+                                          "QuibAdvFeatures_BarcodeInit",      "QuibAdvFeatures_BarcodeEnd",
+                                          "QuibAdvFeatures_BarcodeSetFont",   "QuibAdvFeatures_BarcodeSetParams",
+                                          "QuibAdvFeatures_BarcodeMakeMetafile"};
   QuibPixels pixels{};
   const auto failsOnImage = [](std::string_view name, auto call) {
     return WaitingEntry{name, "layers, masks and transparency", call};
@@ -509,24 +514,6 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
                    [&] { return !adv.QuibAdvFeatures_SaveToColorAndAlphaFiles(nullptr, "c.bmp", "a.bmp"); }),
       failsOnImage("QuibAdvFeatures_StretchDrawGraphic",
                    [&] { return !adv.QuibAdvFeatures_StretchDrawGraphic(kSomeGraphic, nullptr, kSomeRect); }),
-      {"QuibAdvFeatures_BarcodeInit", "barcodes", [&] { return adv.QuibAdvFeatures_BarcodeInit() == nullptr; }},
-      {"QuibAdvFeatures_BarcodeEnd", "barcodes", [&] { return adv.QuibAdvFeatures_BarcodeEnd(nullptr), true; }},
-      {"QuibAdvFeatures_BarcodeSetFont", "barcodes",
-       [&] {
-         return !adv.QuibAdvFeatures_BarcodeSetFont(nullptr, 0, 0xFFFFFF, "Arial", 10, 0, 0, 0, 0, 0, 0);
-       }},
-      {"QuibAdvFeatures_BarcodeSetParams", "barcodes",
-       [&] {
-         int32_t height = 7, width = 7;
-         return !adv.QuibAdvFeatures_BarcodeSetParams(nullptr, "123", 1, &height, &width, 0, 1, 1, 1, 1) &&
-                height == 0 && width == 0;
-       }},
-      {"QuibAdvFeatures_BarcodeMakeMetafile", "barcodes",
-       [&] {
-         QuibOutBytes out{};
-         return adv.QuibAdvFeatures_BarcodeMakeMetafile(nullptr, kSomeRect, &out) == QUIB_BARCODE_FAILED &&
-                NothingHandedOut(out);
-       }},
   };
   {
     SCOPED_TRACE("QuibAdvFeatures1");
@@ -566,6 +553,87 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
   EXPECT_TRUE(getVersion(version.data(), version.size()));
   EXPECT_STREQ(version.data(), "4.02");
   EXPECT_FALSE(getVersion(version.data(), 4));
+}
+
+// Barcode handlers: the nominal size of a value, the symbol as an EMF file of
+// the rectangle asked for, the refusals as their codes, and a refused set of
+// parameters that leaves nothing of the earlier symbol to be drawn.
+TEST(CompanionInterface, BarcodeHandlersSizeAndDrawSymbolsAndRefuseWhatTheyCannot) {
+  InstalledLibrary advFeatures("QuibAdvFeatures1");
+  const auto adv = Resolve(advFeatures, TQuibAdvFeaturesEntries{});
+  ASSERT_TRUE(Init(adv.QuibAdvFeatures_LibInit, testing::kInstalledDir.string().c_str()).accepted);
+  constexpr int32_t kCode39 = 14;
+  constexpr int32_t kEan8 = 0;
+  QuibBarcode* handler = adv.QuibAdvFeatures_BarcodeInit();
+  ASSERT_NE(handler, nullptr);
+  ASSERT_TRUE(adv.QuibAdvFeatures_BarcodeSetFont(handler, 0x000000, 0xFFFFFF, "Arial", 10, 0, 0, 0, 0, 0, 0));
+  const auto params = [&](const char* value, int32_t type, int32_t thickness, int32_t& height, int32_t& width) {
+    return adv.QuibAdvFeatures_BarcodeSetParams(handler, value, type, &height, &width, 1, 1, 0, 1, thickness) != 0;
+  };
+  const auto make = [&](QuibRect rect, std::vector<uint8_t>* bytes = nullptr) {
+    QuibOutBytes out{};
+    const int32_t result = adv.QuibAdvFeatures_BarcodeMakeMetafile(handler, rect, &out);
+    if (result != QUIB_BARCODE_OK) EXPECT_TRUE(NothingHandedOut(out));
+    if (bytes != nullptr && out.Data != nullptr) bytes->assign(out.Data, out.Data + out.Size);
+    std::free(out.Data);
+    return result;
+  };
+
+  // Code 39 "12345" without check: start, five characters and stop are 90
+  // modules of 0.33 mm; thicker bars make a wider symbol.
+  int32_t height = 0;
+  int32_t width = 0;
+  ASSERT_TRUE(params("12345", kCode39, 2, height, width));
+  EXPECT_EQ(width, 2970);
+  EXPECT_GT(height, 1500);
+  int32_t thickHeight = 0;
+  int32_t thickWidth = 0;
+  ASSERT_TRUE(params(nullptr, kCode39, 4, thickHeight, thickWidth));
+  EXPECT_EQ(thickWidth, 4500);
+
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(make({0, 0, 4000, 2000}, &bytes), QUIB_BARCODE_OK);
+  const platform::TEmfMetafile emf = platform::TEmfMetafile::Read(bytes);
+  EXPECT_EQ(emf.Header().Frame.Right, 4000);
+  EXPECT_EQ(emf.Header().Frame.Bottom, 2000);
+  const auto count = [&emf](platform::TEmfRecordType type) {
+    return std::count_if(emf.Records().begin(), emf.Records().end(),
+                         [type](const platform::TEmfRecord& record) { return record.Is(type); });
+  };
+  EXPECT_EQ(count(platform::TEmfRecordType::PolyPolygon16) + count(platform::TEmfRecordType::PolyPolygon), 1);
+  EXPECT_EQ(count(platform::TEmfRecordType::ExtTextOutW), 1);
+  EXPECT_EQ(count(platform::TEmfRecordType::StretchDIBits) + count(platform::TEmfRecordType::BitBlt), 0);
+
+  // Refusals of the value, by code.
+  ASSERT_TRUE(params("12A4567", kEan8, 2, height, width));
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(make({0, 0, 4000, 2000}), QUIB_BARCODE_BAD_CHARACTER);
+  ASSERT_TRUE(params("123", kEan8, 2, height, width));
+  EXPECT_EQ(make({0, 0, 4000, 2000}), QUIB_BARCODE_BAD_LENGTH);
+  ASSERT_TRUE(params("1234567", kEan8, 2, height, width));
+  EXPECT_EQ(make({0, 0, 0, 2000}), QUIB_BARCODE_FAILED);
+  EXPECT_EQ(make({0, 0, 4000, 2000}), QUIB_BARCODE_OK);
+  // A refused type or thickness: no size, and no symbol of the value before.
+  for (const auto& [type, thickness] : {std::pair{40, 2}, std::pair{-1, 2}, std::pair{kEan8, 5}}) {
+    height = width = 7;
+    EXPECT_FALSE(params("1234567", type, thickness, height, width));
+    EXPECT_EQ(height, 0);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(make({0, 0, 4000, 2000}), QUIB_BARCODE_FAILED);
+  }
+  adv.QuibAdvFeatures_BarcodeEnd(handler);
+
+  // No handler: every entry fails.
+  EXPECT_FALSE(adv.QuibAdvFeatures_BarcodeSetFont(nullptr, 0, 0xFFFFFF, "Arial", 10, 0, 0, 0, 0, 0, 0));
+  height = width = 7;
+  EXPECT_FALSE(adv.QuibAdvFeatures_BarcodeSetParams(nullptr, "123", 1, &height, &width, 0, 1, 1, 1, 1));
+  EXPECT_EQ(height, 0);
+  EXPECT_EQ(width, 0);
+  QuibOutBytes out{};
+  EXPECT_EQ(adv.QuibAdvFeatures_BarcodeMakeMetafile(nullptr, kSomeRect, &out), QUIB_BARCODE_FAILED);
+  EXPECT_TRUE(NothingHandedOut(out));
+  adv.QuibAdvFeatures_BarcodeEnd(nullptr);
+  adv.QuibAdvFeatures_LibClose();
 }
 
 }  // namespace

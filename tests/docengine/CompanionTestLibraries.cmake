@@ -20,6 +20,7 @@ target_sources(QuibAdvSecurity_traced PRIVATE ${QUIB_COMPANION_SOURCES}/Certific
 target_link_libraries(QuibAdvSecurity_traced PRIVATE QuibAdvSecurityPdf)
 target_link_libraries(QuibAdvFeatures1_traced PRIVATE PkgConfig::LCMS2)
 target_link_libraries(QuibAdvFeatures1_traced PRIVATE QuibAdvFeaturesImages)
+target_link_libraries(QuibAdvFeatures1_traced PRIVATE QuibAdvFeaturesBarcodes)
 # Another version than the component's.
 quib_add_test_companion(QuibLib_wrong_version wrong-version QuibLib QuibLib.cpp QUIB_REPORTED_VERSION="4.01")
 quib_add_test_companion(QuibAdvFeatures2_wrong_version wrong-version QuibAdvFeatures2 QuibAdvFeatures2.cpp

@@ -330,6 +330,10 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   }
   // And where a table stood.
   expected.erase(TQuibOpCode::TableLayout);
+  // And the records of barcodes.
+  for (auto op = static_cast<int>(TQuibOpCode::BarcodeValue); op <= static_cast<int>(TQuibOpCode::ShowText); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);

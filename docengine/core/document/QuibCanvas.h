@@ -67,6 +67,7 @@ class TQuibTable;
 class TQuibVisualObject;
 class TQuibText;
 class TQuibVectorImage;
+class TQuibBarcode;
 struct TQuibVisualObjectClass;
 enum class TQuibVisualObjectSourceKind : std::uint8_t;
 
@@ -482,6 +483,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   TQuibImage& CreateImage(std::u16string_view aStyle = {});
   // A persistent vector image (content/VectorImage.cpp).
   TQuibVectorImage& CreateVectorImage(std::u16string_view aStyle = {});
+  // A persistent barcode (content/Barcode.cpp).
+  TQuibBarcode& CreateBarcode(std::u16string_view aStyle = {});
   // A standalone band of cells (content/Band.cpp).
   TQuibBand& CreateBand(std::u16string_view aStyle = {});
   // A layer that takes the drawing from now on until it is completed
