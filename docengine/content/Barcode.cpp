@@ -11,6 +11,7 @@
 #include "docengine/content/MetafileGraphic.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/environment/CompanionLibraries.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/objects/TextSourceObjects.h"
 #include "docengine/core/recording/RecordDecoder.h"
@@ -65,7 +66,10 @@ auto RecordedSetting(T aValue) {
 
 const TQuibVisualObjectClass TQuibBarcode::ClassInfo = BarcodeClassInfo();
 
-TQuibBarcode& TQuibCanvas::CreateBarcode(std::u16string_view aStyle) { return CreateTypedObject<TQuibBarcode>(aStyle); }
+TQuibBarcode& TQuibCanvas::CreateBarcode(std::u16string_view aStyle) {
+  LoadQuibAdvFeatures();
+  return CreateTypedObject<TQuibBarcode>(aStyle);
+}
 
 TQuibBarcode& TQuibBarcode::CreateClone(std::u16string_view aStyle) {
   return static_cast<TQuibBarcode&>(TQuibVisualObject::CreateClone(aStyle));

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "docengine/content/Band.h"
+#include "docengine/content/Barcode.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/Text.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/environment/CompanionLibraries.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/RecordDecoder.h"
 #include "docengine/core/recording/RecordingState.h"
@@ -71,6 +73,10 @@ T& TQuibCell::CreateContent(std::u16string_view aStyle) {
 
 TQuibText& TQuibCell::CreateText(std::u16string_view aStyle) { return CreateContent<TQuibText>(aStyle); }
 TQuibImage& TQuibCell::CreateImage(std::u16string_view aStyle) { return CreateContent<TQuibImage>(aStyle); }
+TQuibBarcode& TQuibCell::CreateBarcode(std::u16string_view aStyle) {
+  LoadQuibAdvFeatures();
+  return CreateContent<TQuibBarcode>(aStyle);
+}
 TQuibBand& TQuibCell::CreateBand(std::u16string_view aStyle) { return CreateContent<TQuibBand>(aStyle); }
 
 void TQuibCell::DoAssign(const TQuibVariant& aSource, TQuibSourceObject* aSourceObject,

@@ -15,6 +15,7 @@
 namespace quib {
 
 class TQuibBand;
+class TQuibBarcode;
 class TQuibImage;
 class TQuibText;
 class TRenderingManager;
@@ -35,6 +36,8 @@ class TQuibCell : public TQuibVisualObject {
   // and already holds an object.
   TQuibText& CreateText(std::u16string_view aStyle = {});
   TQuibImage& CreateImage(std::u16string_view aStyle = {});
+  // The advanced-features library is loaded first.
+  TQuibBarcode& CreateBarcode(std::u16string_view aStyle = {});
   TQuibBand& CreateBand(std::u16string_view aStyle = {});
   TQuibCell& CreateClone(std::u16string_view aStyle);
 

@@ -9,15 +9,19 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "docengine/content/Band.h"
 #include "docengine/content/Barcode.h"
 #include "docengine/content/BarcodeDriver.h"
+#include "docengine/content/Cell.h"
 #include "docengine/content/ContentClasses.h"
 #include "docengine/content/MetafileGraphic.h"
+#include "docengine/content/Table.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/objects/TextSourceObjects.h"
 #include "docengine/core/recording/QuibDocument.h"
@@ -27,6 +31,7 @@
 #include "platform/TextControls.h"
 #include "tests/docengine/PdfContentTestSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
+#include "tests/docengine/TestFolder.h"
 
 namespace quib::testing {
 namespace {
@@ -297,6 +302,42 @@ TEST_F(BarcodeTest, AReplayedDocumentDrawsTheSameSymbolFromTheRecordedValue) {
   ASSERT_EQ(RunTool("pdftoppm -r 300 -gray -png -singlefile " + Quoted(file) + " " + Quoted(Dir() / "replayed")).Status,
             0);
   EXPECT_EQ(ReadBarcodes(Dir() / "replayed.png"), std::set<std::string>{"CODE-128:RECORDED-7"});
+}
+
+TEST_F(BarcodeTest, EachRecordOfABoundBarcodeIsSizedFromItsOwnValue) {
+  TestFolder::WriteBytes(Dir() / "codes.csv", "AB\r\nABCDEFGHIJ\r\nAB\r\n");
+  Open();
+  TQuibTable& table = Pdf().CreateTable(u"FontName=Arial;FontSize=10");
+  table.Assign(TQuibVariant::UString(Utf8ToUnicode((Dir() / "codes.csv").string())));
+  TQuibBand& detail = table.CreateBand(u"FontName=Arial;FontSize=10");
+  detail.SetRole(TBandRole::rlDetail);
+  TQuibBarcode& barcode = detail.CreateCell(500).CreateBarcode(u"FontName=Arial;FontSize=10");
+  barcode.SetBarcodeType(TBarcodeType::bcCode128);
+  barcode.Bind(TQuibVariant::Integer(0));
+  Drawn();
+  EXPECT_EQ(table.Put(TRect{50, 50, 550, 750}), TStatus::stOk);
+  const std::vector<std::string> lines = Drawn();
+  const fs::path file = Save(Close(), "bound.pdf");
+  ExpectValidPdf(file);
+
+  // The white background of each symbol, on the replay's fine grid: one per
+  // record, as wide as that record's symbol.
+  static const std::regex background(R"(^1 1 1 rg (-?[\d.]+) (-?[\d.]+) m (-?[\d.]+) )");
+  std::vector<double> widths;
+  for (const std::string& line : lines) {
+    std::smatch match;
+    if (std::regex_search(line, match, background)) widths.push_back(std::stod(match[3]) - std::stod(match[1]));
+  }
+  ASSERT_EQ(widths.size(), 3U);
+  // Code 128 of "AB" is 57 modules, of "ABCDEFGHIJ" 145; the same value
+  // twice is the same size.
+  EXPECT_NEAR(widths[1] / widths[0], 145.0 / 57.0, 0.05);
+  EXPECT_DOUBLE_EQ(widths[2], widths[0]);
+  const fs::path image = Dir() / "bound";
+  ASSERT_EQ(RunTool("pdftoppm -r 300 -gray -png -singlefile " + Quoted(file) + " " + Quoted(image)).Status, 0);
+  const std::set<std::string> read = ReadBarcodes(Dir() / "bound.png");
+  EXPECT_TRUE(read.contains("CODE-128:AB")) << read.size();
+  EXPECT_TRUE(read.contains("CODE-128:ABCDEFGHIJ")) << read.size();
 }
 
 TEST_F(BarcodeTest, SourcesOtherThanTextsIntegersAndEditsAreRefused) {

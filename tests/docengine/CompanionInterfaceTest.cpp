@@ -610,13 +610,17 @@ TEST(CompanionInterface, BarcodeHandlersSizeAndDrawSymbolsAndRefuseWhatTheyCanno
   EXPECT_EQ(make({0, 0, 4000, 2000}), QUIB_BARCODE_BAD_CHARACTER);
   ASSERT_TRUE(params("123", kEan8, 2, height, width));
   EXPECT_EQ(make({0, 0, 4000, 2000}), QUIB_BARCODE_BAD_LENGTH);
+  // Without automatic checking the value holds its check digit.
   ASSERT_TRUE(params("1234567", kEan8, 2, height, width));
+  EXPECT_EQ(make({0, 0, 4000, 2000}), QUIB_BARCODE_BAD_LENGTH);
+  ASSERT_TRUE(params("12345670", kEan8, 2, height, width));
+  EXPECT_GT(width, 0);
   EXPECT_EQ(make({0, 0, 0, 2000}), QUIB_BARCODE_FAILED);
   EXPECT_EQ(make({0, 0, 4000, 2000}), QUIB_BARCODE_OK);
   // A refused type or thickness: no size, and no symbol of the value before.
   for (const auto& [type, thickness] : {std::pair{40, 2}, std::pair{-1, 2}, std::pair{kEan8, 5}}) {
     height = width = 7;
-    EXPECT_FALSE(params("1234567", type, thickness, height, width));
+    EXPECT_FALSE(params("12345670", type, thickness, height, width));
     EXPECT_EQ(height, 0);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(make({0, 0, 4000, 2000}), QUIB_BARCODE_FAILED);
