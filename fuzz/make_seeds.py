@@ -128,6 +128,25 @@ IMAGE_FILES = {
 }
 
 
+# Raw bytes of a table's picture field: a JPEG file (the committed
+# colour.jpg.bin seed without its two choice bytes), the same with its JFIF
+# segment turned into an EXIF one behind the header a database program puts
+# before a stored picture, a bitmap behind such a header, and a JPEG
+# signature cut short at the end.
+def table_pictures():
+    with open(os.path.join(CORPUS, "ImageFile", "colour.jpg.bin"), "rb") as f:
+        jpeg = f.read()[2:]
+    app0_end = 4 + (jpeg[4] << 8 | jpeg[5])
+    exif = b"\xff\xd8\xff\xe1\x00\x08Exif\x00\x00" + jpeg[app0_end:]
+    header = bytes(range(78))
+    return {
+        "jfif.bin": jpeg,
+        "exif-behind-header.bin": header + exif,
+        "bitmap-behind-header.bin": header + BITMAPS["info-24bit.bmp"],
+        "signature-cut-short.bin": b"\x00\x00\xff\xd8\xff",
+    }
+
+
 # ---- TIFF files ------------------------------------------------------------------
 
 def tiff(pages, big_endian=False, bigtiff=False, loop=False):
@@ -548,6 +567,8 @@ def main():
         write("TextFile", name, data)
     for name, data in TABLE_FILES.items():
         write("TableFile", name, data)
+    for name, data in table_pictures().items():
+        write("TablePictureData", name, data)
     for name, data in RICH_TEXTS.items():
         write("RichText", name, data)
         write("RtfReader", name, data)
