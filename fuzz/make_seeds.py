@@ -147,6 +147,41 @@ def table_pictures():
     }
 
 
+# Database files with a table "records": typed columns (dates as texts,
+# Julian day numbers and Unix times, Booleans, a picture of the JPEG seed
+# and one behind a header), a row of nulls, one without rows, and columns
+# of expressions without declared types. Written by Python's sqlite3 into
+# a scratch file, read back whole.
+def sqlite_records():
+    import sqlite3
+    import tempfile
+    pictures = table_pictures()
+    schemas = {
+        "typed.db": ("CREATE TABLE records (id INTEGER, name VARCHAR(20), weight REAL, made DATE, "
+                     "at DATETIME, stamp TIMESTAMP, ok BOOLEAN, photo BLOB)",
+                     [(1, "Slat", 2.5, "2026-12-13", 2461387.5, 1797120000, 1, pictures["jfif.bin"]),
+                      (2, "Panel", 10.25, "2026-12-14 08:30:15.25", "2026-12-14T08:30", 0, 0,
+                       pictures["exif-behind-header.bin"]),
+                      (None, None, None, None, None, None, None, None)]),
+        "empty.db": ("CREATE TABLE records (a INTEGER, b TEXT)", []),
+        "untyped.db": ("CREATE TABLE records AS SELECT 1 + 1 AS two, 'x' || 'y' AS xy, 2.5 * 2 AS five, "
+                       "x'424d' AS bm", None),
+    }
+    seeds = {}
+    for name, (schema, rows) in schemas.items():
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, name)
+            db = sqlite3.connect(path)
+            db.execute(schema)
+            for row in rows or []:
+                db.execute("INSERT INTO records VALUES (%s)" % ",".join("?" * len(row)), row)
+            db.commit()
+            db.close()
+            with open(path, "rb") as f:
+                seeds[name] = f.read()
+    return seeds
+
+
 # ---- TIFF files ------------------------------------------------------------------
 
 def tiff(pages, big_endian=False, bigtiff=False, loop=False):
@@ -569,6 +604,8 @@ def main():
         write("TableFile", name, data)
     for name, data in table_pictures().items():
         write("TablePictureData", name, data)
+    for name, data in sqlite_records().items():
+        write("SqliteRecords", name, data)
     for name, data in RICH_TEXTS.items():
         write("RichText", name, data)
         write("RtfReader", name, data)

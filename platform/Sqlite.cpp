@@ -226,7 +226,8 @@ FieldValue SqliteQuery::Value(std::int32_t aIndex) const {
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, aIndex));
       const int size = sqlite3_column_bytes(statement, aIndex);
-      const std::string_view utf8(text != nullptr ? text : "", text != nullptr ? static_cast<std::size_t>(std::max(size, 0)) : 0);
+      const std::string_view utf8 =
+          text != nullptr ? std::string_view(text, static_cast<std::size_t>(std::max(size, 0))) : std::string_view();
       FieldDate date;
       if (kind == DataFieldType::DateTime && SqliteDateText(utf8, date)) return date;
       return Utf8ToUtf16(utf8);

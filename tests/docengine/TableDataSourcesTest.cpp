@@ -151,6 +151,7 @@ TEST_F(TableDataSourcesTest, ARecordSetOfTypedFieldsShowsItsValuesAndItsJpegPict
   table.Assign(RecordSetValue(std::make_unique<platform::SqliteRecordSet>(db, "SELECT * FROM parts ORDER BY id")));
   ASSERT_NE(table.GetDriver(), nullptr);
   EXPECT_EQ(table.GetDriver()->Class().Name, "TQuibTableDriver_ADO");
+  EXPECT_EQ(table.GetDriver()->ClassIndex(), 18);
   TQuibTableDriver& driver = *table.GetDriver();
   ASSERT_EQ(driver.FieldCount(), 6);
   const std::vector<TValueKind> kinds{TValueKind::vkInteger,  TValueKind::vkString,  TValueKind::vkFloat,
@@ -170,25 +171,32 @@ TEST_F(TableDataSourcesTest, ARecordSetOfTypedFieldsShowsItsValuesAndItsJpegPict
   EXPECT_TRUE(std::regex_search(text, std::regex("1 +Slat +2\\.50 +12/13/2026 +Yes"))) << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("2 +Panel +10\\.25 +12/14/2026 +No"))) << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("3 +Cloth +0\\.50 +12/15/2026 +Yes"))) << text;
-  // Two pictures, as the JPEG files they were, at their own size.
-  const std::string images = RunTool("pdfimages -list " + Quoted(File("out.pdf"))).Output;
-  EXPECT_EQ(std::regex_search(images, std::regex("image +40 +30 +rgb +3 +8 +jpeg")), true) << images;
-  EXPECT_EQ(Lines(images).size(), 4u) << images;
-  // Both renderers draw the red and the blue picture.
-  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
-    const TRenderedPage page = RenderPage(renderer, File("out.pdf"), 50, true);
-    ASSERT_GT(page.Width, 0) << RendererName(renderer) << page.Messages;
-    int red = 0;
-    int blue = 0;
-    for (int y = 0; y < page.Height; ++y) {
-      for (int x = 0; x < page.Width; ++x) {
-        const int r = page.At(x, y, 0), g = page.At(x, y, 1), b = page.At(x, y, 2);
-        red += r > 200 && g < 60 && b < 60 ? 1 : 0;
-        blue += b > 200 && r < 60 && g < 60 ? 1 : 0;
+  // The replay of the recording draws the same rows and pictures.
+  tovrel.SetFileName(File("again.pdf").string());
+  tovrel.Replay(TOutputChannel::chPDF);
+  CheckPdf(File("again.pdf"));
+  EXPECT_EQ(RunTool("pdftotext -layout " + Quoted(File("again.pdf")) + " -").Output, text);
+  for (const std::string name : {"out.pdf", "again.pdf"}) {
+    // Two pictures, as the JPEG files they were, at their own size.
+    const std::string images = RunTool("pdfimages -list " + Quoted(File(name))).Output;
+    EXPECT_TRUE(std::regex_search(images, std::regex("image +40 +30 +rgb +3 +8 +jpeg"))) << name << images;
+    EXPECT_EQ(Lines(images).size(), 4u) << name << images;
+    // Both renderers draw the red and the blue picture.
+    for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+      const TRenderedPage page = RenderPage(renderer, File(name), 50, true);
+      ASSERT_GT(page.Width, 0) << RendererName(renderer) << page.Messages;
+      int red = 0;
+      int blue = 0;
+      for (int y = 0; y < page.Height; ++y) {
+        for (int x = 0; x < page.Width; ++x) {
+          const int r = page.At(x, y, 0), g = page.At(x, y, 1), b = page.At(x, y, 2);
+          red += r > 200 && g < 60 && b < 60 ? 1 : 0;
+          blue += b > 200 && r < 60 && g < 60 ? 1 : 0;
+        }
       }
+      EXPECT_GT(red, 20) << name << " " << RendererName(renderer);
+      EXPECT_GT(blue, 20) << name << " " << RendererName(renderer);
     }
-    EXPECT_GT(red, 20) << RendererName(renderer);
-    EXPECT_GT(blue, 20) << RendererName(renderer);
   }
 }
 
@@ -262,6 +270,7 @@ TEST_F(TableDataSourcesTest, ADataSetIsLeftOpenOrClosedAsItWasFound) {
   TQuibTable& first = Canvas().CreateTable(Arial10);
   first.Assign(closedSource);
   EXPECT_EQ(first.GetDriver()->Class().Name, "TQuibTableDriver_Dataset");
+  EXPECT_EQ(first.GetDriver()->ClassIndex(), 13);
   EXPECT_TRUE(closed.Active());
   EXPECT_EQ(first.ItemCount(), 2);
   first.Put(true);
@@ -298,6 +307,7 @@ TEST_F(TableDataSourcesTest, AStringGridsFixedRowsAreChainedHeaderBandsAboveItsR
   TQuibTable& table = Canvas().CreateTable(Arial10);
   table.Assign(source);
   EXPECT_EQ(table.GetDriver()->Class().Name, "TQuibTableDriver_StringGrid");
+  EXPECT_EQ(table.GetDriver()->ClassIndex(), 14);
   EXPECT_EQ(table.ItemCount(), 4);
   table.Put(true);
   const TQuibBand* header = table.FindBand(TBandRole::rlBodyHeader);
