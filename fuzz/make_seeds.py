@@ -128,6 +128,60 @@ IMAGE_FILES = {
 }
 
 
+# Raw bytes of a table's picture field: a JPEG file (the committed
+# colour.jpg.bin seed without its two choice bytes), the same with its JFIF
+# segment turned into an EXIF one behind the header a database program puts
+# before a stored picture, a bitmap behind such a header, and a JPEG
+# signature cut short at the end.
+def table_pictures():
+    with open(os.path.join(CORPUS, "ImageFile", "colour.jpg.bin"), "rb") as f:
+        jpeg = f.read()[2:]
+    app0_end = 4 + (jpeg[4] << 8 | jpeg[5])
+    exif = b"\xff\xd8\xff\xe1\x00\x08Exif\x00\x00" + jpeg[app0_end:]
+    header = bytes(range(78))
+    return {
+        "jfif.bin": jpeg,
+        "exif-behind-header.bin": header + exif,
+        "bitmap-behind-header.bin": header + BITMAPS["info-24bit.bmp"],
+        "signature-cut-short.bin": b"\x00\x00\xff\xd8\xff",
+    }
+
+
+# Database files with a table "records": typed columns (dates as texts,
+# Julian day numbers and Unix times, Booleans, a picture of the JPEG seed
+# and one behind a header), a row of nulls, one without rows, and columns
+# of expressions without declared types. Written by Python's sqlite3 into
+# a scratch file, read back whole.
+def sqlite_records():
+    import sqlite3
+    import tempfile
+    pictures = table_pictures()
+    schemas = {
+        "typed.db": ("CREATE TABLE records (id INTEGER, name VARCHAR(20), weight REAL, made DATE, "
+                     "at DATETIME, stamp TIMESTAMP, ok BOOLEAN, photo BLOB)",
+                     [(1, "Slat", 2.5, "2026-12-13", 2461387.5, 1797120000, 1, pictures["jfif.bin"]),
+                      (2, "Panel", 10.25, "2026-12-14 08:30:15.25", "2026-12-14T08:30", 0, 0,
+                       pictures["exif-behind-header.bin"]),
+                      (None, None, None, None, None, None, None, None)]),
+        "empty.db": ("CREATE TABLE records (a INTEGER, b TEXT)", []),
+        "untyped.db": ("CREATE TABLE records AS SELECT 1 + 1 AS two, 'x' || 'y' AS xy, 2.5 * 2 AS five, "
+                       "x'424d' AS bm", None),
+    }
+    seeds = {}
+    for name, (schema, rows) in schemas.items():
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, name)
+            db = sqlite3.connect(path)
+            db.execute(schema)
+            for row in rows or []:
+                db.execute("INSERT INTO records VALUES (%s)" % ",".join("?" * len(row)), row)
+            db.commit()
+            db.close()
+            with open(path, "rb") as f:
+                seeds[name] = f.read()
+    return seeds
+
+
 # ---- TIFF files ------------------------------------------------------------------
 
 def tiff(pages, big_endian=False, bigtiff=False, loop=False):
@@ -548,6 +602,10 @@ def main():
         write("TextFile", name, data)
     for name, data in TABLE_FILES.items():
         write("TableFile", name, data)
+    for name, data in table_pictures().items():
+        write("TablePictureData", name, data)
+    for name, data in sqlite_records().items():
+        write("SqliteRecords", name, data)
     for name, data in RICH_TEXTS.items():
         write("RichText", name, data)
         write("RtfReader", name, data)

@@ -16,7 +16,10 @@
 #include "docengine/content/Grid.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/Table.h"
+#include "docengine/content/TableDataSetDriver.h"
 #include "docengine/content/TableFileDrivers.h"
+#include "docengine/content/TableRecordSetDriver.h"
+#include "docengine/content/TableStringGridDriver.h"
 #include "docengine/content/RichTextDriver.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/ImageMetafile.h"
@@ -67,6 +70,10 @@ struct TContentRegistrations {
   TVisualObjectClassRegistration Table{TQuibTable::ClassInfo};
   TDriverClassRegistration TableCsv{TQuibTableDriver_CSV::RegistryIndex, TQuibTableDriver_CSV::ClassInfo};
   TDriverClassRegistration TableTxt{TQuibTableDriver_TXT::RegistryIndex, TQuibTableDriver_TXT::ClassInfo};
+  TDriverClassRegistration TableDataset{TQuibTableDriver_Dataset::RegistryIndex, TQuibTableDriver_Dataset::ClassInfo};
+  TDriverClassRegistration TableStringGrid{TQuibTableDriver_StringGrid::RegistryIndex,
+                                           TQuibTableDriver_StringGrid::ClassInfo};
+  TDriverClassRegistration TableRecordSet{TQuibTableDriver_ADO::RegistryIndex, TQuibTableDriver_ADO::ClassInfo};
   std::vector<std::unique_ptr<TContentReplayRegistration>> Replays =
       ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote,
                 TQuibTable>();

@@ -258,6 +258,8 @@ void TQuibImage::CheckAndLoad() {
       UnicodeToUtf8(VariantToStr(Source())) != FVideoFileName) {
     CloseVideo();
   }
+  // An image bound to a picture field shows the current record's picture.
+  AssignFieldValue();
   TQuibCustomImage::CheckAndLoad();
   if (Status() == TStatus::stLoaded && GetItemCount() == 0) SetItemCount(1);
 }

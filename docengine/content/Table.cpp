@@ -9,8 +9,10 @@
 #include <functional>
 #include <string>
 
+#include "docengine/content/TableDataSetDriver.h"
 #include "docengine/content/TableDriver.h"
 #include "docengine/content/TableFileDrivers.h"
+#include "docengine/content/TableRecordSetDriver.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
@@ -54,6 +56,8 @@ const TQuibVisualObjectClass TQuibTable::ClassInfo = [] {
   info.Create = MakeVisualObject<TQuibTable>;
   info.NamePrefix = u"Table";
   info.FindFileDriver = FindTableFileDriver;
+  info.FindObjectDriver = FindTableObjectDriver;
+  info.FindValueDriver = FindTableValueDriver;
   return info;
 }();
 
@@ -163,6 +167,16 @@ std::int32_t TQuibTable::FindFieldIndex(const TQuibVariant& aFieldID, TValueKind
 TQuibVariant TQuibTable::GetFieldValue(std::int32_t aFieldIndex) {
   TQuibTableDriver* driver = GetDriver();
   return driver != nullptr ? driver->GetFieldValue(aFieldIndex) : TQuibVariant();
+}
+
+TValueKind TQuibTable::FieldKind(std::int32_t aFieldIndex) {
+  TQuibTableDriver* driver = GetDriver();
+  return driver != nullptr ? driver->FieldType(aFieldIndex) : TValueKind::vkUnknown;
+}
+
+std::unique_ptr<TGraphic> TQuibTable::GetFieldPicture(std::int32_t aFieldIndex) {
+  TQuibTableDriver* driver = GetDriver();
+  return driver != nullptr ? driver->GetFieldPicture(aFieldIndex) : nullptr;
 }
 
 void TQuibTable::CheckAndLoad() {

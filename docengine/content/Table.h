@@ -86,6 +86,8 @@ class TQuibTable : public TQuibVisualObject, public TQuibOwnerTable {
   void LoadRecords() override;
   std::int32_t FindFieldIndex(const TQuibVariant& aFieldID, TValueKind& aKind) override;
   TQuibVariant GetFieldValue(std::int32_t aFieldIndex) override;
+  TValueKind FieldKind(std::int32_t aFieldIndex) override;
+  std::unique_ptr<TGraphic> GetFieldPicture(std::int32_t aFieldIndex) override;
 
   // ---- Object base -----------------------------------------------------------------
   std::int32_t GetRequiredHeight() const override;

@@ -22,7 +22,9 @@ namespace quib {
 std::vector<std::u16string> SplitTabRecord(std::u16string_view aLine);
 // The values of a comma-separated line: commas inside double quotes belong
 // to the value, a doubled quote there is one quote, a value's enclosing
-// quotes are removed; no empty last value, no padding.
+// quotes are removed; no empty last value. The line itself is left as it
+// is. A record of fewer values than the fields has empty texts for the
+// others, as a tab-separated one has.
 std::vector<std::u16string> SplitCsvRecord(std::u16string_view aLine);
 
 class TQuibTableDriver_File : public TQuibTableDriver {
@@ -110,7 +112,6 @@ class TQuibTableDriver_CSV final : public TQuibTableDriver_TXT {
 
  protected:
   void SplitRecord() override;
-  bool PadsRecords() const override { return false; }
 };
 
 // The table class's driver for a file: ".csv" comma-separated, any other

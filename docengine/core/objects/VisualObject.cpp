@@ -11,6 +11,7 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/recording/RecordingState.h"
 #include "docengine/core/styles/RenderingManager.h"
@@ -353,15 +354,32 @@ void TQuibVisualObject::DoBind(const TQuibVariant& aFieldID, std::initializer_li
   FFieldIndex = index;
 }
 
+TValueKind TQuibOwnerTable::FieldKind(std::int32_t /*aFieldIndex*/) { return TValueKind::vkUnknown; }
+
+std::unique_ptr<TGraphic> TQuibOwnerTable::GetFieldPicture(std::int32_t /*aFieldIndex*/) { return nullptr; }
+
 void TQuibVisualObject::AssignFieldValue() {
   if (FFieldIndex < 0 || FStatus != TStatus::stNull) return;
   TQuibOwnerTable* table = GetOwnerTable();
   if (table == nullptr) return;
-  TQuibVariant value = table->GetFieldValue(FFieldIndex);
-  if (value.BaseType() == varNull) value = TQuibVariant::UString(u"");
+  // A picture field's picture is the object shown; a record without one
+  // shows an empty picture.
+  std::unique_ptr<TGraphic> picture;
+  TQuibVariant value;
+  if (table->FieldKind(FFieldIndex) == TValueKind::vkGraphic) {
+    picture = table->GetFieldPicture(FFieldIndex);
+    if (picture == nullptr) picture = std::make_unique<TBitmap>();
+  } else {
+    value = table->GetFieldValue(FFieldIndex);
+    if (value.BaseType() == varNull) value = TQuibVariant::UString(u"");
+  }
   TempUnlock(true);
   try {
-    Assign(value, TQuibVariant());
+    if (picture != nullptr) {
+      AssignOwned(std::move(picture));
+    } else {
+      Assign(value, TQuibVariant());
+    }
   } catch (...) {
     TempUnlock(false);
     throw;

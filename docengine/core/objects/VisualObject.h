@@ -51,6 +51,11 @@ class TQuibOwnerTable {
   virtual std::int32_t FindFieldIndex(const TQuibVariant& aFieldID, TValueKind& aKind) = 0;
   // The field's value in the current record.
   virtual TQuibVariant GetFieldValue(std::int32_t aFieldIndex) = 0;
+  // The kind of the field's values; vkUnknown for a table that cannot tell.
+  virtual TValueKind FieldKind(std::int32_t aFieldIndex);
+  // The picture a picture field holds in the current record; nullptr for
+  // none.
+  virtual std::unique_ptr<TGraphic> GetFieldPicture(std::int32_t aFieldIndex);
 };
 
 class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject, public TBrokenObjectHooks {
