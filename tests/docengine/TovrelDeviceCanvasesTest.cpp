@@ -462,6 +462,39 @@ TEST_F(TovrelPrinterCanvasTest, CollatedCopiesAreReplaysAndUncollatedOnesTheDriv
   EXPECT_EQ(jobs.jobs[0]->Settings.Copies, 3);
 }
 
+TEST_F(TovrelPrinterCanvasTest, AnAbortWhileTheCopiesPrintEndsThatCopyAndLeavesTheComponentWhole) {
+  tovrel.CreateRecorder();
+  tovrel.SetCopies(3);
+  tovrel.SetCollate(true);
+  // The program gives up while the second copy prints (its pending
+  // messages run between the pages).
+  bool aborted = false;
+  ui.onMessages = [&] {
+    if (jobs.jobs.size() == 2 && !aborted) {
+      aborted = true;
+      tovrel.Abort();
+    }
+  };
+  Print(2);
+  EXPECT_TRUE(aborted);
+  ASSERT_GE(jobs.jobs.size(), 2u);
+  EXPECT_TRUE(jobs.jobs[0]->Finished);
+  EXPECT_TRUE(jobs.jobs[1]->Aborted);
+  for (const std::unique_ptr<TRecordedJob>& job : jobs.jobs) EXPECT_TRUE(job->Finished || job->Aborted);
+  EXPECT_FALSE(tovrel.Active());
+  EXPECT_FALSE(tovrel.ActivePrinter().Printing());
+  EXPECT_EQ(tovrel.Copies(), 3);
+  EXPECT_EQ(tovrel.Channel(), TOutputChannel::chPrinter);
+  EXPECT_NE(tovrel.Recorder(), nullptr);
+  // The component prints again afterwards.
+  ui.onMessages = nullptr;
+  jobs.jobs.clear();
+  tovrel.SetCopies(1);
+  Print(1);
+  ASSERT_EQ(jobs.jobs.size(), 1u);
+  EXPECT_TRUE(jobs.jobs[0]->Finished);
+}
+
 TEST_F(TovrelPrinterCanvasTest, ALandscapePageStartsASheetOfItsOwnSetUp) {
   tovrel.SetChannel(TOutputChannel::chPrinter);
   tovrel.BeginDoc();
