@@ -101,6 +101,13 @@ class PrintJob {
   // The device the job draws on.
   virtual const PrinterDevice& Device() const = 0;
   virtual void NewPage() = 0;
+  // Starts the next sheet with other settings (orientation, paper, tray);
+  // a job that cannot change them on the way starts it as NewPage does.
+  // Device() then describes the new sheet.
+  virtual void NewPageWithSettings(const PrintSettings& settings) {
+    static_cast<void>(settings);
+    NewPage();
+  }
   virtual void DrawImage(const PixelImage& image, const DeviceRect& target) = 0;
   // Sends the job; false when the printer system refused it.
   virtual bool Finish() = 0;

@@ -5,22 +5,30 @@
 
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/streams/OutputFileName.h"
+#include "docengine/devices/ImageCanvas.h"
+#include "docengine/devices/PrinterCanvas.h"
+#include "docengine/devices/TiffCanvas.h"
 #include "docengine/devices/Tovrel.h"
+#include "docengine/devices/TovrelCanvas.h"
 #include "docengine/pdf/PdfCanvas.h"
 
 namespace quib {
 namespace {
 
 std::unique_ptr<TQuibCanvas> MakePdfCanvas(TTovrel& aTovrel) { return std::make_unique<TPdfCanvas>(aTovrel); }
+std::unique_ptr<TQuibCanvas> MakeTovrelCanvas(TTovrel& aTovrel) { return std::make_unique<TTovrelCanvas>(aTovrel); }
+std::unique_ptr<TQuibCanvas> MakePrinterCanvas(TTovrel& aTovrel) { return std::make_unique<TPrinterCanvas>(aTovrel); }
+std::unique_ptr<TQuibCanvas> MakeImageCanvas(TTovrel& aTovrel) { return std::make_unique<TImageCanvas>(aTovrel); }
+std::unique_ptr<TQuibCanvas> MakeTiffCanvas(TTovrel& aTovrel) { return std::make_unique<TTiffCanvas>(aTovrel); }
 
 // In the order of TOutputChannel.
 constexpr std::array<TOutputChannelInfo, 6> OutputChannels = {{
-    {TOutputChannel::chNone, "chNone", "TTovrelCanvas", nullptr},
+    {TOutputChannel::chNone, "chNone", "TTovrelCanvas", &MakeTovrelCanvas},
     {TOutputChannel::chDisplay, "chDisplay", "TDisplayCanvas", nullptr},
-    {TOutputChannel::chPrinter, "chPrinter", "TPrinterCanvas", nullptr},
+    {TOutputChannel::chPrinter, "chPrinter", "TPrinterCanvas", &MakePrinterCanvas},
     {TOutputChannel::chPDF, "chPDF", "TPdfCanvas", &MakePdfCanvas},
-    {TOutputChannel::chImage, "chImage", "TImageCanvas", nullptr},
-    {TOutputChannel::chTIFF, "chTIFF", "TTiffCanvas", nullptr},
+    {TOutputChannel::chImage, "chImage", "TImageCanvas", &MakeImageCanvas},
+    {TOutputChannel::chTIFF, "chTIFF", "TTiffCanvas", &MakeTiffCanvas},
 }};
 
 static_assert([] {

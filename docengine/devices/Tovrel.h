@@ -116,6 +116,8 @@ class TTovrel : public TQuib {
   void Output(TOutputChannel aChannel) { Replay(aChannel); }
   // The file ShowDoc opens; empty for a channel without files.
   const std::string& FirstPageFileName() const { return FFirstPageFileName; }
+  // The image and TIFF canvases name the file of the first page they write.
+  void SetFirstPageFileName(std::string aFileName) { FFirstPageFileName = std::move(aFileName); }
 
   // ---- Page range of replays --------------------------------------------------
   std::int32_t StartPage() const { return FStartPage; }

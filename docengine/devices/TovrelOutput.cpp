@@ -127,6 +127,9 @@ void TTovrel::Replay(TOutputChannel aChannel) {
       aChannel == TOutputChannel::chNone) {
     RaiseQuibError(TQuibMessage::InvalidMethodCall, "Replay");
   }
+  // A copy of the recording that is played instead (see below); it outlives
+  // the replay's hold on the component, which ends with `saved`.
+  std::unique_ptr<TQuibDocument> endedCopy;
   // The channel, canvas and recorder wait aside while the recording plays
   // into a canvas of its own; they come back whatever happens, unless the
   // replay went to the display, which stays.
@@ -154,13 +157,25 @@ void TTovrel::Replay(TOutputChannel aChannel) {
   ResetResourcesInUse();
   saved.recorder = std::move(FRecorder);
 
+  // Replayed from inside the close of the document it recorded (the
+  // printer's further collated copies), the recording has no end record
+  // yet: a copy that has one plays, so that every pass ends its document.
+  TQuibDocument* player = saved.recorder.get();
+  if (saved.canvas != nullptr && saved.canvas->Closing()) {
+    endedCopy = std::make_unique<TQuibDocument>(this);
+    endedCopy->SetDocumentFormatVersion(player->DocumentFormatVersion());
+    endedCopy->AssignCode(player->Code());
+    endedCopy->WriteRecord<TQuibOpCode::DocumentEnd>();
+    player = endedCopy.get();
+  }
+
   SetChannel(aChannel);
   const int passes = aChannel == TOutputChannel::chPrinter && FCollate ? FCopies : 1;
   const std::int32_t lastPage = FEndPage == 0 ? std::numeric_limits<std::int32_t>::max() : FEndPage;
   // Without a recorder the component records nothing of what it replays.
   for (int pass = 0; pass < passes; ++pass) {
-    saved.recorder->Play(*this, FStartPage, lastPage, /*ResetPlayer=*/true, /*ResetRecorder=*/false,
-                         /*ResetPageCounters=*/false, /*DoEndDoc=*/true);
+    player->Play(*this, FStartPage, lastPage, /*ResetPlayer=*/true, /*ResetRecorder=*/false,
+                 /*ResetPageCounters=*/false, /*DoEndDoc=*/true);
   }
   if (aChannel == TOutputChannel::chDisplay) {
     saved.keepReplayCanvas = true;

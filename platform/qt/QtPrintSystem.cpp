@@ -90,6 +90,17 @@ class QtPrintJob final : public PrintJob {
   void NewPage() override {
     if (painter_.isActive()) printer_.newPage();
   }
+  void NewPageWithSettings(const PrintSettings& settings) override {
+    if (!painter_.isActive()) return;
+    // The layout of the next sheet is taken when it starts.
+    if (settings.PaperWidthTenths > 0 && settings.PaperHeightTenths > 0) {
+      printer_.setPageSize(QPageSize(QSizeF(settings.PaperWidthTenths / 10.0, settings.PaperHeightTenths / 10.0),
+                                     QPageSize::Millimeter));
+    }
+    printer_.setPageOrientation(settings.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer_.newPage();
+    device_ = DeviceOf(printer_);
+  }
   void DrawImage(const PixelImage& image, const DeviceRect& target) override {
     if (!painter_.isActive() || image.Width <= 0 || image.Height <= 0) return;
     if (image.Pixels.size() < static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height)) return;

@@ -43,13 +43,13 @@ TEST(ReplaceFileExtension, ReplacesAddsOrStrips) {
   EXPECT_EQ(ReplaceFileExtension("/a/out.x.pdf", ".jpg"), "/a/out.x.jpg");
 }
 
-TEST(OutputChannelTable, EveryChannelNamesItsCanvasAndOnlyPdfHasOneYet) {
+TEST(OutputChannelTable, EveryChannelNamesItsCanvasAndOnlyTheDisplayHasNoneYet) {
   for (const TOutputChannel channel : {TOutputChannel::chNone, TOutputChannel::chDisplay, TOutputChannel::chPrinter,
                                        TOutputChannel::chPDF, TOutputChannel::chImage, TOutputChannel::chTIFF}) {
     const TOutputChannelInfo& info = OutputChannelInfo(channel);
     EXPECT_EQ(info.Channel, channel);
     EXPECT_TRUE(info.Name.starts_with("ch"));
-    EXPECT_EQ(info.MakeCanvas != nullptr, channel == TOutputChannel::chPDF) << info.Name;
+    EXPECT_EQ(info.MakeCanvas == nullptr, channel == TOutputChannel::chDisplay) << info.Name;
   }
 }
 
@@ -66,8 +66,7 @@ TEST_F(TovrelChannelTest, ThePdfChannelHasThePdfCanvasAndWritesAValidFile) {
 
 TEST_F(TovrelChannelTest, AChannelWithoutItsCanvasIsRefusedAndTheComponentStaysUsable) {
   TQuibCanvas* const pdf = &tovrel.Canvas();
-  for (const TOutputChannel channel : {TOutputChannel::chNone, TOutputChannel::chDisplay, TOutputChannel::chImage,
-                                       TOutputChannel::chTIFF}) {
+  for (const TOutputChannel channel : {TOutputChannel::chDisplay}) {
     const std::optional<EQuibError> error = RaisedError([&] { tovrel.SetChannel(channel); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->ErrorNo(), 42);
@@ -95,13 +94,12 @@ TEST_F(TovrelChannelTest, ThePrinterChannelChecksThePrinterBeforeItsCanvas) {
   const std::optional<EQuibError> noDefault = RaisedError([&] { tovrel.SetChannel(TOutputChannel::chPrinter); });
   ASSERT_TRUE(noDefault.has_value());
   EXPECT_EQ(noDefault->ErrorNo(), 112);
-  // With a default printer the printer passes, and the canvas is what is
-  // missing.
-  printers.defaultPrinter = "Office";
-  const std::optional<EQuibError> noCanvas = RaisedError([&] { tovrel.SetChannel(TOutputChannel::chPrinter); });
-  ASSERT_TRUE(noCanvas.has_value());
-  EXPECT_EQ(noCanvas->ErrorNo(), 42);
   EXPECT_EQ(tovrel.Channel(), TOutputChannel::chPDF);
+  // With a default printer the printer passes, and the printer canvas is made.
+  printers.defaultPrinter = "Office";
+  tovrel.SetChannel(TOutputChannel::chPrinter);
+  EXPECT_EQ(tovrel.Channel(), TOutputChannel::chPrinter);
+  EXPECT_EQ(OutputChannelInfo(TOutputChannel::chPrinter).CanvasClass, "TPrinterCanvas");
 }
 
 TEST_F(TovrelChannelTest, TheOutputNameTakesTheExtensionOfTheNewChannel) {

@@ -98,7 +98,7 @@ TEST_F(TovrelReplayTest, AFailedReplayBringsBackChannelCanvasAndRecorder) {
   TQuibCanvas* const canvas = &tovrel.Canvas();
   TQuibDocument* const recorder = tovrel.Recorder();
   // A channel without its canvas fails before anything plays.
-  const std::optional<EQuibError> noCanvas = RaisedError([&] { tovrel.Replay(TOutputChannel::chImage); });
+  const std::optional<EQuibError> noCanvas = RaisedError([&] { tovrel.Replay(TOutputChannel::chDisplay); });
   ASSERT_TRUE(noCanvas.has_value());
   EXPECT_EQ(noCanvas->ErrorNo(), 42);
   EXPECT_EQ(tovrel.Channel(), TOutputChannel::chPDF);

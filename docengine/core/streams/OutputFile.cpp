@@ -26,6 +26,8 @@ namespace {
 
 }  // namespace
 
+void RaiseFileWriteError(const platform::FileWriteError& aError) { RaiseWriteError(aError); }
+
 // ---- TBuffer ----------------------------------------------------------------------------
 
 TOutputFile::TBuffer::TBuffer(platform::WholeFileWriter& aWriter) : FWriter(aWriter) {

@@ -74,4 +74,10 @@ class TOutputFile {
 // it may not write.
 void CheckOutputFileReplaceable(const std::string& aFileName);
 
+// The engine's numbered message for a file that could not be written, by
+// the step that failed: "022" when it may not be replaced, "012" when the
+// folder takes no file, "068" when the bytes or the name did not reach the
+// disk. Raised with the file name and what happened.
+[[noreturn]] void RaiseFileWriteError(const platform::FileWriteError& aError);
+
 }  // namespace quib

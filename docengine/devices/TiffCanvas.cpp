@@ -1,0 +1,86 @@
+// TTiffCanvas: the pages of a multi-page TIFF file, gathered in a scratch
+// file and handed to the document's output file when the document is
+// complete.
+
+#include "docengine/devices/TiffCanvas.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "docengine/core/document/Quib.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/devices/Tovrel.h"
+
+namespace quib {
+namespace {
+
+// Scratch files of this process, numbered.
+std::atomic<int> ScratchSerial{0};
+
+}  // namespace
+
+TTiffCanvas::~TTiffCanvas() { RemoveScratchFile(); }
+
+void TTiffCanvas::RemoveScratchFile() noexcept {
+  if (FScratchFileName.empty()) return;
+  std::error_code error;
+  std::filesystem::remove(FScratchFileName, error);
+  FScratchFileName.clear();
+}
+
+void TTiffCanvas::OpenDocument() {
+  RemoveScratchFile();
+  TTovrelCanvas::OpenDocument();
+  if (!CanOutput()) return;
+  const std::filesystem::path folder = Quib().TempDir();
+  FScratchFileName = (folder / ("QuibTiff" + std::to_string(::getpid()) + "-" + std::to_string(++ScratchSerial) +
+                                ".tif"))
+                         .string();
+  // A file left by another process of the same number is no page of ours.
+  std::error_code error;
+  std::filesystem::remove(FScratchFileName, error);
+}
+
+void TTiffCanvas::EndPage() {
+  TTovrelCanvas::EndPage();
+  TTovrelPage* page = ActivePage();
+  if (!CanOutput() || page == nullptr) return;
+  TTovrel& tovrel = GetTovrel();
+  const TCompressionScheme scheme = tovrel.TiffCompressionScheme();
+  const std::unique_ptr<TGraphic> graphic = page->SaveToGraphic(TQuibGraphicType::grBitmap);
+  platform::TBitmap pixels = graphic->Pixels();
+  // Group 4 pages are black and white.
+  if (scheme == TCompressionScheme::csCCITT) pixels = pixels.Converted(platform::TPixelFormat::pf1bit);
+  try {
+    WriteTiffPage(pixels.ToBmp(), FScratchFileName, scheme);
+  } catch (const EQuibError& error) {
+    // The scratch file is ours; the message names the file the program asked for.
+    AbortWithError(TQuibMessage::CannotOpenFile, tovrel.OutputFileName(), error.Param2());
+  }
+  if (tovrel.PageNumber() == 1) tovrel.SetFirstPageFileName(tovrel.OutputFileName());
+  FreeActivePage();
+}
+
+void TTiffCanvas::DoCloseDocument(bool Completed) {
+  struct TRemoveScratch {
+    TTiffCanvas& canvas;
+    ~TRemoveScratch() { canvas.RemoveScratchFile(); }
+  } removeScratch{*this};
+  TTovrelCanvas::DoCloseDocument(Completed);
+  if (!Completed || !CanOutput() || FScratchFileName.empty()) return;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(FScratchFileName, error)) return;
+  std::ifstream scratch(FScratchFileName, std::ios::binary);
+  const std::string pages{std::istreambuf_iterator<char>(scratch), std::istreambuf_iterator<char>()};
+  if (scratch.bad() || pages.empty()) AbortWithError(TQuibMessage::CannotOpenFile, FScratchFileName);
+  // The output file reports its own write failures when it takes its name.
+  Quib().OutputStream().write(pages.data(), static_cast<std::streamsize>(pages.size()));
+}
+
+}  // namespace quib
