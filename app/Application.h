@@ -3,16 +3,18 @@
 
 #include <QApplication>
 
+#include "platform/Clipboard.h"
 #include "platform/PrintSystem.h"
 #include "platform/Ui.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrintSystem.h"
 #include "platform/qt/QtUi.h"
 
 namespace dz {
 
 // Installs the desktop ui layer (message boxes, wait cursor, the application
-// title) and the desktop's printers (print dialog and print jobs) for its
-// lifetime, shows the message of any exception that an event
+// title), the desktop's printers (print dialog and print jobs) and its
+// clipboard for its lifetime, shows the message of any exception that an event
 // handler lets through, and carries on with the next event.
 class TApplication : public QApplication {
  public:
@@ -25,6 +27,8 @@ class TApplication : public QApplication {
   platform::ScopedUi FInstalledUi{FUi};
   platform::QtPrintSystem FPrintSystem;
   platform::ScopedPrintSystem FInstalledPrintSystem{FPrintSystem};
+  platform::QtClipboard FClipboard;
+  platform::ScopedClipboard FInstalledClipboard{FClipboard};
 };
 
 }  // namespace dz

@@ -1,7 +1,9 @@
-// GIF files through giflib, record by record: only the selected frame is
-// decoded, every other one is skipped code block by code block, so that no
-// frame's declared size is allocated unless it is the one asked for and
-// within a bitmap's limits.
+// GIF files through giflib, record by record: the frames up to the one
+// asked for are decoded onto the file's screen one over the other, each
+// leaving the screen as its disposal method says, and the frames after it
+// are skipped code block by code block, so that nothing is allocated
+// beyond the screen, one frame and a saved area, each within a bitmap's
+// limits.
 
 #include "companions/GifImage.h"
 
@@ -23,6 +25,10 @@ constexpr int NoTransparency = -1;
 // least 9 bits after the first ones stands for at most 4096 pixels, and a
 // run of codes that long takes the table thousands of codes to build.
 constexpr std::int64_t MostPixelsPerByte = 2048;
+
+// What a frame leaves on the screen for the next one (the graphic control
+// extension's disposal method; 0 and the unassigned 4 to 7 keep it too).
+enum class TDisposal : std::uint8_t { Keep, ClearToBackground, RestorePrevious };
 
 struct TGifCloser {
   void operator()(GifFileType* gif) const {
@@ -49,7 +55,7 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return rows;
 }
 
-// Skips the code blocks of a frame not asked for.
+// Skips the code blocks of a frame not drawn.
 bool SkipFrame(GifFileType* gif) {
   int codeSize = 0;
   GifByteType* block = nullptr;
@@ -60,12 +66,29 @@ bool SkipFrame(GifFileType* gif) {
   return true;
 }
 
-// The transparent index a graphic control extension sets for the next
-// frame, or NoTransparency.
-int TransparentIndex(std::span<const GifByteType> extension) {
+// What a graphic control extension says of the next frame.
+struct TFrameControl {
+  int Transparent = NoTransparency;
+  TDisposal Disposal = TDisposal::Keep;
+};
+
+TFrameControl FrameControl(std::span<const GifByteType> extension) {
   // Length byte 4, then flags, delay (2 bytes), index.
-  if (extension.size() < 5 || extension[0] < 4) return NoTransparency;
-  return (extension[1] & 0x01) != 0 ? extension[4] : NoTransparency;
+  TFrameControl control;
+  if (extension.size() < 5 || extension[0] < 4) return control;
+  const int flags = extension[1];
+  if ((flags & 0x01) != 0) control.Transparent = extension[4];
+  switch ((flags >> 2) & 0x07) {
+    case 2:
+      control.Disposal = TDisposal::ClearToBackground;
+      break;
+    case 3:
+      control.Disposal = TDisposal::RestorePrevious;
+      break;
+    default:
+      break;
+  }
+  return control;
 }
 
 // Where the frame's top left pixel goes on the picture.
@@ -74,7 +97,8 @@ struct TPlace {
   int Top = 0;
 };
 
-// The frame's indices drawn onto the screen bitmap through its colours.
+// The frame's indices drawn onto the screen bitmap through its colours;
+// its transparent pixels leave what the screen holds there.
 bool DrawFrame(GifFileType* gif, int transparent, TPlace place, platform::TBitmap& screen) {
   const GifImageDesc& desc = gif->Image;
   const ColorMapObject* colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
@@ -84,7 +108,7 @@ bool DrawFrame(GifFileType* gif, int transparent, TPlace place, platform::TBitma
     if (DGifGetLine(gif, line.data(), width) == GIF_ERROR) return false;
     for (int x = 0; x < width; ++x) {
       const int index = line[static_cast<std::size_t>(x)];
-      if (index == transparent) continue;  // stays as the screen was made
+      if (index == transparent) continue;
       platform::TColor colour = platform::clBlack;
       if (colours != nullptr && index < colours->ColorCount) {
         const GifColorType& c = colours->Colors[index];
@@ -94,6 +118,39 @@ bool DrawFrame(GifFileType* gif, int transparent, TPlace place, platform::TBitma
     }
   }
   return true;
+}
+
+// The screen a bitmap of at least aWidth by aHeight, keeping what it holds;
+// new pixels are clear.
+void Widen(platform::TBitmap& screen, int aWidth, int aHeight) {
+  if (!screen.Empty() && screen.Width() >= aWidth && screen.Height() >= aHeight) return;
+  platform::TBitmap wider(std::max(aWidth, screen.Width()), std::max(aHeight, screen.Height()),
+                          platform::TPixelFormat::pf32bit);
+  for (int y = 0; y < screen.Height(); ++y) {
+    const std::span<const std::uint8_t> from = screen.ScanLine(y);
+    std::copy(from.begin(), from.end(), wider.ScanLine(y).begin());
+  }
+  screen = std::move(wider);
+}
+
+// The pixels of the rectangle cleared, as no frame had covered them: the
+// browsers' reading of "restore to background", which leaves the picture
+// behind the animation showing.
+void Clear(platform::TBitmap& screen, const platform::TPixelRect& area) {
+  for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, screen.Height()); ++y) {
+    for (int x = std::max(area.Left, 0); x < std::min(area.Right, screen.Width()); ++x) {
+      screen.SetPixel(x, y, platform::clWhite, 0);
+    }
+  }
+}
+
+// The saved pixels put back at the rectangle's place.
+void Restore(platform::TBitmap& screen, const platform::TBitmap& saved, const platform::TPixelRect& area) {
+  for (int y = 0; y < saved.Height() && area.Top + y < screen.Height(); ++y) {
+    for (int x = 0; x < saved.Width() && area.Left + x < screen.Width(); ++x) {
+      screen.SetPixel(area.Left + x, area.Top + y, saved.Pixel(x, y), saved.Alpha(x, y));
+    }
+  }
 }
 
 }  // namespace
@@ -111,51 +168,66 @@ std::optional<std::vector<std::uint8_t>> ReadGifFrame(const char* fileName, std:
   int error = 0;
   const TGif gif(DGifOpenFileName(fileName, &error));
   if (!gif) return std::nullopt;
+  // The frames drawn so far, one over the other; a frame reaching past a
+  // screen that says it is smaller widens it.
+  platform::TBitmap screen;
   std::optional<platform::TBitmap> picked;
-  int transparent = NoTransparency;
+  TFrameControl control;
   std::int32_t frames = 0;
   bool damaged = false;
-  bool drawn = false;
   for (GifRecordType record = UNDEFINED_RECORD_TYPE; record != TERMINATE_RECORD_TYPE && !damaged;) {
     if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) break;
     if (record == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(gif.get()) == GIF_ERROR) break;
       const GifImageDesc& desc = gif->Image;
-      if (frames == frameIndex) {
-        // The screen holds the frame; a frame reaching past a screen that
-        // says it is smaller widens it.
+      if (frames <= frameIndex) {
         const std::int64_t frameWidth = desc.Width;
         const std::int64_t frameHeight = desc.Height;
         if (frameWidth < 1 || frameHeight < 1 || desc.Left < 0 || desc.Top < 0 ||
             frameWidth * frameHeight > mostPixels) {
           return std::nullopt;
         }
-        std::int64_t width = std::max<std::int64_t>(gif->SWidth, desc.Left + frameWidth);
-        std::int64_t height = std::max<std::int64_t>(gif->SHeight, desc.Top + frameHeight);
-        TPlace place{desc.Left, desc.Top};
-        // A screen far larger than its data could fill is not made: the
-        // frame alone is the picture.
+        const std::int64_t width = std::max<std::int64_t>(gif->SWidth, desc.Left + frameWidth);
+        const std::int64_t height = std::max<std::int64_t>(gif->SHeight, desc.Top + frameHeight);
         if (width * height > mostPixels) {
-          width = frameWidth;
-          height = frameHeight;
-          place = {0, 0};
+          // A screen far larger than its data could fill is not made: the
+          // frame asked for alone is the picture, the ones before it are
+          // passed over.
+          if (frames < frameIndex) {
+            damaged = !SkipFrame(gif.get());
+          } else {
+            if (!platform::TBitmap::SizeAllowed(frameWidth, frameHeight)) return std::nullopt;
+            picked = platform::TBitmap(static_cast<int>(frameWidth), static_cast<int>(frameHeight),
+                                       platform::TPixelFormat::pf32bit);
+            damaged = !DrawFrame(gif.get(), control.Transparent, {}, *picked);
+          }
+        } else {
+          if (!platform::TBitmap::SizeAllowed(width, height)) return std::nullopt;
+          Widen(screen, static_cast<int>(width), static_cast<int>(height));
+          const platform::TPixelRect area{desc.Left, desc.Top, desc.Left + desc.Width, desc.Top + desc.Height};
+          platform::TBitmap saved;
+          if (control.Disposal == TDisposal::RestorePrevious && frames < frameIndex) saved = screen.Copied(area);
+          damaged = !DrawFrame(gif.get(), control.Transparent, {desc.Left, desc.Top}, screen);
+          if (frames == frameIndex) {
+            picked = screen;
+          } else if (control.Disposal == TDisposal::ClearToBackground) {
+            Clear(screen, area);
+          } else if (control.Disposal == TDisposal::RestorePrevious) {
+            Restore(screen, saved, area);
+          }
         }
-        if (!platform::TBitmap::SizeAllowed(width, height)) return std::nullopt;
-        picked = platform::TBitmap(static_cast<int>(width), static_cast<int>(height),
-                                   platform::TPixelFormat::pf32bit);
-        drawn = DrawFrame(gif.get(), transparent, place, *picked);
-        damaged = !drawn;
+        if (damaged) picked.reset();
       } else {
         damaged = !SkipFrame(gif.get());
       }
       ++frames;
-      transparent = NoTransparency;
+      control = {};
     } else if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
       if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) break;
       if (code == GraphicControlExtension && block != nullptr) {
-        transparent = TransparentIndex(std::span<const GifByteType>(block, std::size_t{block[0]} + 1));
+        control = FrameControl(std::span<const GifByteType>(block, std::size_t{block[0]} + 1));
       }
       while (block != nullptr && !damaged) damaged = DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR;
     }
@@ -163,7 +235,7 @@ std::optional<std::vector<std::uint8_t>> ReadGifFrame(const char* fileName, std:
   // Damage after the frame asked for leaves that frame as it is and the
   // frames before the damage counted.
   frameCount = frames;
-  if (!picked || !drawn) return std::nullopt;
+  if (!picked) return std::nullopt;
   // Pixels no frame pixel covered are transparent white.
   if (!wantAlpha) {
     platform::TBitmap opaque(picked->Width(), picked->Height(), platform::TPixelFormat::pf24bit);

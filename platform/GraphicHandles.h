@@ -1,7 +1,8 @@
 #pragma once
-// Handles of bitmaps and icons, as the platform hands out for graphics an
-// application made: a whole number stands for the graphic until it is
-// deleted. A handle keeps the graphic's file bytes (a BMP or an ICO file);
+// Handles of bitmaps, icons and metafiles, as the platform hands out for
+// graphics an application made: a whole number stands for the graphic until
+// it is deleted. A handle keeps the graphic's file bytes (a BMP, an ICO or
+// an EMF file);
 // whoever asks for it gets a copy, so a handle's graphic never changes
 // under its user.
 
@@ -12,7 +13,7 @@
 
 namespace platform {
 
-enum class TGraphicHandleKind : std::uint8_t { Bitmap, Icon };
+enum class TGraphicHandleKind : std::uint8_t { Bitmap, Icon, Metafile };
 
 using TGraphicHandle = std::int32_t;
 

@@ -1,15 +1,18 @@
 #pragma once
-// What the engine reads from the platform's text controls and clipboard
-// when one is given as a content object's source: an edit's or a label's
-// text, the items of a list box or a combo box, the clipboard's text. The
-// Qt layer answers for real widgets; the headless kinds hold their texts
-// themselves, for programs and tests without a display.
+// What the engine reads from the platform's text controls when one is
+// given as a content object's source: an edit's or a label's text, the
+// items of a list box or a combo box (the clipboard, also a text source,
+// is a layer of its own). The Qt layer answers for real widgets; the
+// headless kinds hold their texts themselves, for programs and tests
+// without a display.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/Clipboard.h"
 
 namespace platform {
 
@@ -23,13 +26,6 @@ class TextControl {
   virtual std::u16string Text() const = 0;
   // The items of a list box or a combo box, in their order.
   virtual std::vector<std::u16string> Items() const = 0;
-};
-
-class Clipboard {
- public:
-  virtual ~Clipboard() = default;
-  // The text the clipboard holds; nothing when it holds no text.
-  virtual std::optional<std::u16string> Text() const = 0;
 };
 
 class HeadlessTextControl : public TextControl {
@@ -46,16 +42,6 @@ class HeadlessTextControl : public TextControl {
   TextControlKind FKind;
   std::u16string FText;
   std::vector<std::u16string> FItems;
-};
-
-class HeadlessClipboard : public Clipboard {
- public:
-  std::optional<std::u16string> Text() const override { return FText; }
-  void SetText(std::u16string text) { FText = std::move(text); }
-  void Clear() { FText.reset(); }
-
- private:
-  std::optional<std::u16string> FText;
 };
 
 }  // namespace platform

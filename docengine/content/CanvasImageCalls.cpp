@@ -11,6 +11,7 @@
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/objects/QuibGraphics.h"
 #include "platform/Bitmap.h"
+#include "platform/BitmapDeviceContext.h"
 
 namespace quib {
 namespace {
@@ -60,6 +61,20 @@ void TQuibCanvas::CopyRect(const TRect& aDest, const platform::TBitmap& aCanvas,
   TBitmap bitmap(aCanvas.Copied(source));
   StretchDraw(aDest, bitmap);
   FIsBlank = false;
+}
+
+void TQuibCanvas::CopyRect(const TRect& aDest, const platform::TBitmapDeviceContext& aDeviceContext,
+                           const TRect& aSource) {
+  const std::int64_t wide = std::abs(std::int64_t{aSource.Right} - aSource.Left);
+  const std::int64_t high = std::abs(std::int64_t{aSource.Bottom} - aSource.Top);
+  // A block larger than a bitmap may be is no picture: an empty one.
+  const bool allowed = platform::TBitmap::SizeAllowed(wide, high);
+  const int width = allowed ? static_cast<int>(wide) : 0;
+  const int height = allowed ? static_cast<int>(high) : 0;
+  platform::TBitmap block(width, height, platform::TPixelFormat::pf24bit);
+  platform::BitBlt(block, 0, 0, width, height, aDeviceContext, std::min(aSource.Left, aSource.Right),
+                   std::min(aSource.Top, aSource.Bottom));
+  CopyRect(aDest, block, TRect{0, 0, width, height});
 }
 
 void TQuibCanvas::DoDraw(std::int32_t aX1, std::int32_t aY1, std::u16string_view aFileName, TGraphic* aGraphic,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "docengine/content/GraphicSources.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/ImageMetafile.h"
 #include "docengine/content/ImageResources.h"
@@ -350,6 +351,17 @@ bool TQuibImage::FindFileDriver(std::u16string_view aFileName, const TQuibVarian
 
 bool TQuibImage::FindObjectDriver(const TQuibSourceObject& aObject, const TQuibVariant& /*aSelection*/,
                                   const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing) {
+  if (const platform::Clipboard* clipboard = ClipboardOf(aObject)) {
+    // A metafile on the clipboard is a vector image when the canvas chooses.
+    if (clipboard->HasFormat(platform::TClipboardFormat::MetafilePicture)) {
+      if (Probing) return false;
+      aDriverClass = &TQuibImageDriver_Metafile::ClassInfo;
+      return true;
+    }
+    if (!clipboard->HasFormat(platform::TClipboardFormat::Bitmap)) return false;
+    aDriverClass = &TQuibImageDriver_Bitmap::ClassInfo;
+    return true;
+  }
   const auto* graphic = dynamic_cast<const TGraphic*>(&aObject);
   if (graphic == nullptr) return false;
   switch (graphic->GraphicType()) {
@@ -383,6 +395,10 @@ bool TQuibImage::FindValueDriver(const TQuibVariant& aValue, const TQuibVariant&
   }
   if (platform::GraphicOfHandle(*handle, platform::TGraphicHandleKind::Icon)) {
     aDriverClass = &TQuibImageDriver_Icon::ClassInfo;
+    return true;
+  }
+  if (IsValidMetafileHandle(aValue)) {
+    aDriverClass = &TQuibImageDriver_Metafile::ClassInfo;
     return true;
   }
   return false;

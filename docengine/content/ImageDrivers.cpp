@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "docengine/content/GraphicSources.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/ImageResources.h"
 #include "docengine/core/document/Quib.h"
@@ -223,6 +224,10 @@ void TQuibCustomImageDriver::LoadFromFile(std::u16string_view aFileName, const T
 void TQuibCustomImageDriver::LoadFromObject(TQuibSourceObject& aObject, const TQuibVariant& aSelection,
                                             TGraphic& aGraphic) {
   RefuseSelection(aSelection);
+  if (const platform::Clipboard* clipboard = ClipboardOf(aObject)) {
+    if (!LoadFromClipboard(*clipboard, aGraphic)) RaiseQuibError(TQuibMessage::InvalidSource, Description());
+    return;
+  }
   const auto* source = dynamic_cast<const TGraphic*>(&aObject);
   // The graphic is copied: the caller's stays the caller's.
   if (source == nullptr || (!source->Empty() && !aGraphic.Assign(*source))) {

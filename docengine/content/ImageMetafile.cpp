@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "docengine/content/GraphicSources.h"
 #include "docengine/content/MetafileGraphic.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
@@ -27,8 +28,8 @@ const TQuibVisualObjectDriverClass TQuibImageDriver_Metafile::ClassInfo = {
 
 std::unique_ptr<TGraphic> TQuibImageDriver_Metafile::NewGraphic() const { return std::make_unique<TMetafile>(); }
 
-void TQuibImageDriver_Metafile::LoadFromValue(const TQuibVariant& aValue, TGraphic& /*aGraphic*/) {
-  RaiseQuibError(TQuibMessage::InvalidSource, UnicodeToUtf8(VariantToStr(aValue)));
+void TQuibImageDriver_Metafile::LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) {
+  LoadMetafileHandle(aValue, aGraphic, Description());
 }
 
 std::unique_ptr<TGraphic> TQuibImageResource_Metafile::MakeGraphic() const {

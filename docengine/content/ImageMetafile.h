@@ -21,7 +21,7 @@ class TQuibImageDriver_Metafile : public TQuibImageDriver {
 
  protected:
   std::unique_ptr<TGraphic> NewGraphic() const override;
-  // "070": this platform hands out no metafile handles.
+  // The metafile of a platform metafile handle (an integer value).
   void LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) override;
   TQuibGraphicType ResourceKind() const override { return TQuibGraphicType::grMetafile; }
 };

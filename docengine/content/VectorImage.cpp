@@ -3,6 +3,7 @@
 
 #include "docengine/content/VectorImage.h"
 
+#include "docengine/content/GraphicSources.h"
 #include "docengine/content/MetafileGraphic.h"
 #include "docengine/content/VectorImageDrivers.h"
 #include "docengine/content/VectorImageResource.h"
@@ -81,16 +82,19 @@ bool TQuibVectorImage::FindFileDriver(std::u16string_view aFileName, const TQuib
 
 bool TQuibVectorImage::FindObjectDriver(const TQuibSourceObject& aObject, const TQuibVariant& /*aSelection*/,
                                         const TQuibVisualObjectDriverClass*& aDriverClass, bool /*Probing*/) {
-  if (dynamic_cast<const TMetafile*>(&aObject) == nullptr) return false;
+  const platform::Clipboard* clipboard = ClipboardOf(aObject);
+  const bool metafileOnClipboard =
+      clipboard != nullptr && clipboard->HasFormat(platform::TClipboardFormat::MetafilePicture);
+  if (dynamic_cast<const TMetafile*>(&aObject) == nullptr && !metafileOnClipboard) return false;
   aDriverClass = &TQuibVectorImageDriver_Metafile::ClassInfo;
   return true;
 }
 
-bool TQuibVectorImage::FindValueDriver(const TQuibVariant& /*aValue*/, const TQuibVariant& /*aSelection*/,
-                                       const TQuibVisualObjectDriverClass*& /*aDriverClass*/, bool /*Probing*/) {
-  // A value stands for a metafile by its platform handle, which this
-  // platform does not hand out: metafiles come as graphics or files.
-  return false;
+bool TQuibVectorImage::FindValueDriver(const TQuibVariant& aValue, const TQuibVariant& /*aSelection*/,
+                                       const TQuibVisualObjectDriverClass*& aDriverClass, bool /*Probing*/) {
+  if (!IsValidMetafileHandle(aValue)) return false;
+  aDriverClass = &TQuibVectorImageDriver_Metafile::ClassInfo;
+  return true;
 }
 
 }  // namespace quib

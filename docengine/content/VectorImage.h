@@ -32,8 +32,8 @@ class TQuibVectorImage : public TQuibCustomImage {
   TQuibVectorImageResource* VectorResource() const;
 
   // Class-level driver look-ups: ".emf" and ".wmf" files (letter case
-  // ignored) and metafile graphics go to the metafile driver; handle values
-  // name nothing on this platform.
+  // ignored), metafile graphics, the clipboard holding a metafile and
+  // metafile handles go to the metafile driver.
   static bool FindFileDriver(std::u16string_view aFileName, const TQuibVariant& aSelection,
                              const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing);
   static bool FindObjectDriver(const TQuibSourceObject& aObject, const TQuibVariant& aSelection,

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "docengine/content/DocumentPageMetafile.h"
+#include "docengine/content/GraphicSources.h"
 #include "docengine/content/MetafileGraphic.h"
 #include "docengine/content/MetafileReplay.h"
 #include "docengine/content/VectorImage.h"
@@ -44,8 +45,8 @@ TQuibVectorImageResource* TQuibVectorImageDriver::Resource() const { return Imag
 
 std::unique_ptr<TGraphic> TQuibVectorImageDriver_Metafile::NewGraphic() const { return std::make_unique<TMetafile>(); }
 
-void TQuibVectorImageDriver_Metafile::LoadFromValue(const TQuibVariant& aValue, TGraphic& /*aGraphic*/) {
-  RaiseQuibError(TQuibMessage::InvalidSource, UnicodeToUtf8(VariantToStr(aValue)));
+void TQuibVectorImageDriver_Metafile::LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) {
+  LoadMetafileHandle(aValue, aGraphic, Description());
 }
 
 std::unique_ptr<TQuibCustomImageResource> TQuibVectorImageDriver_Metafile::MakeResource(

@@ -49,7 +49,7 @@ class TQuibVectorImageDriver_Metafile : public TQuibVectorImageDriver {
 
  protected:
   std::unique_ptr<TGraphic> NewGraphic() const override;
-  // "070": this platform hands out no metafile handles.
+  // The metafile of a platform metafile handle (an integer value).
   void LoadFromValue(const TQuibVariant& aValue, TGraphic& aGraphic) override;
   TQuibGraphicType ResourceKind() const override { return TQuibGraphicType::grMetafile; }
   std::unique_ptr<TQuibCustomImageResource> MakeResource(TQuibGraphicType aKind, std::unique_ptr<TGraphic> aGraphic,

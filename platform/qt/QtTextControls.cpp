@@ -1,33 +1,18 @@
-// Reading Qt widgets and the clipboard as the engine's text sources.
+// Reading Qt widgets as the engine's text sources.
 
 #include "platform/qt/QtTextControls.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "platform/qt/QtTexts.h"
+
 namespace platform {
-namespace {
-
-std::u16string ToU16(const QString& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
-
-// Qt's multi-line texts end lines in LF, texts pasted from elsewhere may end
-// them in CR LF; the engine's texts end them in CR LF.
-std::u16string WithWindowsLineBreaks(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QChar(u'\n'), QStringLiteral("\r\n"));
-  return ToU16(text);
-}
-
-}  // namespace
 
 std::optional<QtTextControl> QtTextControl::Of(QWidget& widget) {
   if (qobject_cast<QLineEdit*>(&widget) || qobject_cast<QTextEdit*>(&widget) ||
@@ -58,12 +43,6 @@ std::vector<std::u16string> QtTextControl::Items() const {
     for (int i = 0; i < combo->count(); ++i) items.push_back(ToU16(combo->itemText(i)));
   }
   return items;
-}
-
-std::optional<std::u16string> QtClipboard::Text() const {
-  const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (data == nullptr || !data->hasText()) return std::nullopt;
-  return WithWindowsLineBreaks(data->text());
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
-// The platform's text controls and clipboard over Qt: a line edit, a text
-// edit, a label, a list widget or a combo box read as the engine's text
-// controls, and the application's clipboard.
+// The platform's text controls over Qt: a line edit, a text edit, a label,
+// a list widget or a combo box read as the engine's text controls (the
+// application's clipboard is QtClipboard).
 
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/TextControls.h"
+#include "platform/qt/QtClipboard.h"
 
 namespace platform {
 
@@ -28,12 +29,6 @@ class QtTextControl : public TextControl {
 
   QPointer<QWidget> FWidget;
   TextControlKind FKind;
-};
-
-// The clipboard of the running application.
-class QtClipboard : public Clipboard {
- public:
-  std::optional<std::u16string> Text() const override;
 };
 
 }  // namespace platform

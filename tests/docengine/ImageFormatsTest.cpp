@@ -16,6 +16,7 @@ extern "C" {
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,22 @@ TColor TopRowWhite(std::span<const TColor> colours, int x, int y, int width) {
   return y == 0 ? White : ColumnColour(colours, x, width);
 }
 
-// A GIF file of two frames of 6 by 4: the first red, blue and (its
-// transparent index) green in columns; the second all orange.
-void WriteGif(const fs::path& path) {
+// One frame of a GIF file: a block at its place on the screen, the colour
+// index of each of its pixels, its transparent index (or
+// NO_TRANSPARENT_COLOR), and what it leaves for the next frame.
+struct TGifFrame {
+  int left;
+  int top;
+  int width;
+  int height;
+  std::function<GifPixelType(int x, int y)> index;
+  int transparent;
+  int disposal;
+};
+
+// A GIF file of 6 by 4 whose frames draw over each other; its colours red,
+// blue, green and orange.
+void WriteAnimation(const fs::path& path, std::span<const TGifFrame> frames) {
   int error = 0;
   GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
   ASSERT_NE(gif, nullptr);
@@ -64,21 +78,36 @@ void WriteGif(const fs::path& path) {
   const GifColorType entries[4] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 128, 0}};
   ColorMapObject* map = GifMakeMapObject(4, entries);
   ASSERT_EQ(EGifPutScreenDesc(gif, 6, 4, 2, 0, map), GIF_OK);
-  for (int frame = 0; frame < 2; ++frame) {
+  for (const TGifFrame& frame : frames) {
     GraphicsControlBlock control{};
-    control.TransparentColor = frame == 0 ? 2 : NO_TRANSPARENT_COLOR;
+    control.DisposalMode = frame.disposal;
+    control.TransparentColor = frame.transparent;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
     ASSERT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), GIF_OK);
-    ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, 6, 4, false, nullptr), GIF_OK);
-    for (int y = 0; y < 4; ++y) {
-      GifPixelType line[6];
-      for (int x = 0; x < 6; ++x) line[x] = static_cast<GifPixelType>(frame == 0 ? x / 2 : 3);
-      ASSERT_EQ(EGifPutLine(gif, line, 6), GIF_OK);
+    ASSERT_EQ(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, false, nullptr), GIF_OK);
+    for (int y = 0; y < frame.height; ++y) {
+      std::vector<GifPixelType> line(static_cast<std::size_t>(frame.width));
+      for (int x = 0; x < frame.width; ++x) line[static_cast<std::size_t>(x)] = frame.index(x, y);
+      ASSERT_EQ(EGifPutLine(gif, line.data(), frame.width), GIF_OK);
     }
   }
   GifFreeMapObject(map);
   ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+}
+
+// Every pixel of a frame the one colour index.
+std::function<GifPixelType(int, int)> All(GifPixelType index) {
+  return [index](int, int) { return index; };
+}
+
+// A GIF file of two frames of 6 by 4: the first red, blue and (its
+// transparent index) green in columns; the second all orange.
+void WriteGif(const fs::path& path) {
+  const TGifFrame frames[] = {
+      {0, 0, 6, 4, [](int x, int) { return static_cast<GifPixelType>(x / 2); }, 2, DISPOSAL_UNSPECIFIED},
+      {0, 0, 6, 4, All(3), NO_TRANSPARENT_COLOR, DISPOSAL_UNSPECIFIED}};
+  WriteAnimation(path, frames);
 }
 
 // A binary PPM file of the colours in columns under a white row.
@@ -263,6 +292,58 @@ TEST_F(ImageFormatsTest, GifFramesAreSelectedAndTheirTransparentColourIsAlphaOrP
   ExpectRendered(path, {{"first frame, transparent as paper", firstAt, 6, 4,
                          [&](int x, int) { return ColumnColour(firstColours, x, 6); }, 0},
                         {"second frame", secondAt, 6, 4, [](int, int) { return Orange; }, 0}});
+}
+
+TEST_F(ImageFormatsTest, GifFramesAreDrawnOverTheFramesBeforeThemAsTheirDisposalSays) {
+  // A red screen kept; a blue corner restored to what was before it; an
+  // orange block with a see-through column, cleared after it; a blue
+  // corner kept.
+  const TGifFrame frames[] = {
+      {0, 0, 6, 4, All(0), NO_TRANSPARENT_COLOR, DISPOSE_DO_NOT},
+      {0, 0, 2, 2, All(1), NO_TRANSPARENT_COLOR, DISPOSE_PREVIOUS},
+      {2, 0, 2, 2, [](int x, int) { return static_cast<GifPixelType>(x == 0 ? 3 : 2); }, 2, DISPOSE_BACKGROUND},
+      {4, 2, 2, 2, All(1), NO_TRANSPARENT_COLOR, DISPOSE_DO_NOT}};
+  const fs::path gif = Dir() / "animation.gif";
+  WriteAnimation(gif, frames);
+  const auto blueCorner = [](int x, int y) { return x < 2 && y < 2 ? Blue : Red; };
+  const auto orangeOverRed = [](int x, int y) { return x == 2 && y < 2 ? Orange : Red; };
+  const auto clearedThenBlue = [](int x, int y) {
+    if (x >= 2 && x < 4 && y < 2) return White;
+    return x >= 4 && y >= 2 ? Blue : Red;
+  };
+  const std::vector<std::function<TColor(int, int)>> shown = {[](int, int) { return Red; }, blueCorner,
+                                                              orangeOverRed, clearedThenBlue};
+  Open();
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    TQuibImage& image = Pdf().CreateImage();
+    image.Assign(TQuibVariant::UString(Name(gif)), TQuibVariant::Integer(frame));
+    image.LoadAlphaChannel();
+    image.CheckAndLoad();
+    ASSERT_EQ(image.Status(), TStatus::stLoaded);
+    EXPECT_EQ(image.GetItemCount(), 4);
+    const std::unique_ptr<TBitmap> bitmap = image.GetBitmap();
+    ASSERT_EQ(bitmap->Bitmap().Width(), 6);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const bool cleared = frame == 3 && x >= 2 && x < 4 && y < 2;
+        EXPECT_EQ(bitmap->Bitmap().Alpha(x, y), cleared ? 0 : 255) << x << "," << y;
+        if (!cleared) {
+          EXPECT_EQ(bitmap->Bitmap().Pixel(x, y), shown[static_cast<std::size_t>(frame)](x, y)) << x << "," << y;
+        }
+      }
+    }
+  }
+  // On the page, without the alpha channel: what was cleared is paper.
+  std::vector<TExpected> expected;
+  for (int frame = 1; frame < 4; ++frame) {
+    const TRect at{(frame - 1) * 400, 0, frame * 400, 400 * 4 / 6};
+    FromFile(gif, TQuibVariant::Integer(frame)).Put(at);
+    expected.push_back({"frame " + std::to_string(frame), at, 6, 4, shown[static_cast<std::size_t>(frame)], 0});
+  }
+  const fs::path path = Save(Close(), "animation.pdf");
+  ExpectValidPdf(path);
+  ExpectRendered(path, expected);
 }
 
 TEST_F(ImageFormatsTest, JpegTwoThousandFilesAndCodeStreamsAreRead) {

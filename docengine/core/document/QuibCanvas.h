@@ -46,6 +46,7 @@
 
 namespace platform {
 class TBitmap;
+class TBitmapDeviceContext;
 }  // namespace platform
 
 namespace quib {
@@ -602,6 +603,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // to it) copied into a bitmap of the same size and drawn with
   // StretchDraw into aDest (document units).
   void CopyRect(const TRect& aDest, const platform::TBitmap& aCanvas, const TRect& aSource);
+  // The block aSource of the device context (block transfer, source copy)
+  // in a bitmap of aSource's size, drawn as the first form draws a whole
+  // bitmap.
+  void CopyRect(const TRect& aDest, const platform::TBitmapDeviceContext& aDeviceContext, const TRect& aSource);
   // Gives up a top-level object (TQuibVisualObject::Free); nullptr when the
   // canvas does not own it.
   std::unique_ptr<TQuibVisualObject> ReleaseVisualObject(const TQuibVisualObject& aObject);
