@@ -15,6 +15,7 @@
 #include "docengine/content/Image.h"
 #include "docengine/content/Table.h"
 #include "docengine/content/TableFileDrivers.h"
+#include "docengine/content/TableSpreadsheetDriver.h"
 #include "docengine/content/RichTextDriver.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/ImageMetafile.h"
@@ -63,6 +64,7 @@ struct TContentRegistrations {
   TVisualObjectClassRegistration Table{TQuibTable::ClassInfo};
   TDriverClassRegistration TableCsv{TQuibTableDriver_CSV::RegistryIndex, TQuibTableDriver_CSV::ClassInfo};
   TDriverClassRegistration TableTxt{TQuibTableDriver_TXT::RegistryIndex, TQuibTableDriver_TXT::ClassInfo};
+  TDriverClassRegistration TableXls{TQuibTableDriver_XLS::RegistryIndex, TQuibTableDriver_XLS::ClassInfo};
   std::vector<std::unique_ptr<TContentReplayRegistration>> Replays =
       ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote,
                 TQuibTable>();
