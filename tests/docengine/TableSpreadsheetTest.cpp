@@ -18,6 +18,7 @@
 #include "docengine/content/Table.h"
 #include "docengine/content/TableSpreadsheetDriver.h"
 #include "docengine/core/text/AnsiText.h"
+#include "docengine/core/values/ColorEx.h"
 #include "docengine/core/values/VariantConversions.h"
 #include "tests/docengine/FormattedWorkbook.h"
 #include "tests/docengine/PdfRenderSupport.h"
@@ -297,6 +298,117 @@ TEST_F(TableSpreadsheetTest, TheSelectionNamesTheWorksheetAndTheRangeRead) {
   EXPECT_EQ(ErrorOf([&] { plain.Assign(TQuibVariant::UString(U(File("plain.xls").string())), TQuibVariant::Integer(1)); }),
             12);
   tovrel.EndDoc();
+}
+
+// One worksheet cell's look and what the detail cell takes from it.
+struct TLookCase {
+  const char* Name;
+  TWorkbookCellFormat Format;
+  TQuibBorderStyle Border;
+  std::int32_t BorderWidth;
+  platform::TBrushStyle Brush;
+  int GreyLevel;  // -1: no grey shade
+  THorzAlignment Alignment;
+  TVertAlignment VertAlignment;
+};
+
+TWorkbookCellFormat Look(std::array<std::uint8_t, 4> aBorders, std::uint8_t aPattern = 0,
+                         std::uint8_t aAlignment = 0, std::uint8_t aVertAlignment = 2, std::uint8_t aReadingOrder = 0) {
+  TWorkbookCellFormat format;
+  format.Borders = aBorders;
+  format.Pattern = aPattern;
+  format.HorizontalAlignment = aAlignment;
+  format.VerticalAlignment = aVertAlignment;
+  format.ReadingOrder = aReadingOrder;
+  format.ForeColor = 10;
+  return format;
+}
+
+TEST_F(TableSpreadsheetTest, EachCellTakesTheBordersFillAndAlignmentOfItsWorksheetCell) {
+  using enum TQuibBorderStyle;
+  using platform::TBrushStyle;
+  const std::vector<TLookCase> cases{
+      {"thin all round", Look({1, 1, 1, 1}), brRect, 3, TBrushStyle::bsClear, -1, THorzAlignment::haLeft,
+       TVertAlignment::vaBottom},
+      {"medium dashed all round", Look({8, 8, 8, 8}), brDashed, 5, TBrushStyle::bsClear, -1, THorzAlignment::haLeft,
+       TVertAlignment::vaBottom},
+      {"thick top and bottom", Look({0, 5, 0, 5}), brTopBottom, 3, TBrushStyle::bsClear, -1, THorzAlignment::haLeft,
+       TVertAlignment::vaBottom},
+      {"hair left and right", Look({7, 0, 7, 0}), brLeftRight, 1, TBrushStyle::bsClear, -1, THorzAlignment::haLeft,
+       TVertAlignment::vaBottom},
+      {"thick left", Look({5, 0, 0, 0}), brLeft, 10, TBrushStyle::bsClear, -1, THorzAlignment::haLeft,
+       TVertAlignment::vaBottom},
+      {"double right", Look({0, 0, 6, 0}), brRight, 3, TBrushStyle::bsClear, -1, THorzAlignment::haLeft,
+       TVertAlignment::vaBottom},
+      {"12.5 % grey, centred", Look({0, 0, 0, 0}, 17, 2, 1), brNone, 0, TBrushStyle::bsSolid, 16,
+       THorzAlignment::haCenter, TVertAlignment::vaCenter},
+      {"50 % grey, right", Look({0, 0, 0, 0}, 2, 3, 0), brNone, 0, TBrushStyle::bsSolid, 50, THorzAlignment::haRight,
+       TVertAlignment::vaTop},
+      {"thin diagonal crosshatch, justified", Look({0, 0, 0, 0}, 16, 5, 3), brNone, 0, TBrushStyle::bsDiagCross, -1,
+       THorzAlignment::haFullJustify, TVertAlignment::vaTop},
+      {"solid, general right to left", Look({0, 0, 0, 0}, 1, 0, 2, 2), brNone, 0, TBrushStyle::bsSolid, -1,
+       THorzAlignment::haRight, TVertAlignment::vaBottom},
+      {"reverse diagonal stripes, centred across", Look({0, 0, 0, 0}, 7, 6, 4), brNone, 0, TBrushStyle::bsFDiagonal,
+       -1, THorzAlignment::haLeft, TVertAlignment::vaTop},
+  };
+  TFormattedWorkbook book;
+  book.Fonts.push_back(TWorkbookFont{.Name = "Times New Roman", .Height = 180, .Italic = true, .Underline = true,
+                                     .StrikeOut = true, .Color = 12});
+  TWorkbookSheet sheet;
+  sheet.Name = "Look";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    book.CellFormats.push_back(cases[i].Format);
+    sheet.Cells.push_back({static_cast<std::uint16_t>(i), 0, std::string("x"), static_cast<int>(i)});
+  }
+  // A row whose own format draws its top: its cell's top is the row's.
+  TWorkbookCellFormat rowLook = Look({0, 1, 0, 0});
+  book.CellFormats.push_back(rowLook);
+  TWorkbookCellFormat fontLook = Look({1, 1, 1, 1});
+  fontLook.Font = 0;
+  book.CellFormats.push_back(fontLook);
+  const auto rowRow = static_cast<std::uint16_t>(cases.size());
+  sheet.Cells.push_back({rowRow, 0, std::string("x"), static_cast<int>(cases.size()) + 1});
+  sheet.Rows[rowRow] = {500, static_cast<int>(cases.size())};
+  book.Sheets = {sheet};
+  book.Write(File("look.xls"));
+
+  tovrel.BeginDoc();
+  const auto put = [&](std::size_t aRow) -> TQuibTable& {
+    const std::u16string address = U("Look!A" + std::to_string(aRow + 1) + ":A" + std::to_string(aRow + 1));
+    TQuibTable& table = tovrel.Canvas().CreateTable(u"FontName=Arial;FontSize=10");
+    table.Assign(TQuibVariant::UString(U(File("look.xls").string())), TQuibVariant::UString(address));
+    EXPECT_EQ(table.Put(true), TStatus::stOk) << aRow;
+    return table;
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const TLookCase& c = cases[i];
+    TQuibCell& cell = put(i).FindBand(TBandRole::rlDetail)->GetCell(0);
+    EXPECT_EQ(cell.BorderStyle(), c.Border) << c.Name;
+    if (c.Border != brNone) EXPECT_EQ(cell.BorderWidth(), c.BorderWidth) << c.Name;
+    EXPECT_EQ(cell.BrushStyle(), c.Brush) << c.Name;
+    if (c.GreyLevel >= 0) EXPECT_EQ(cell.BrushColorEx(), EncodeColorEx(TColorSpace::csGrayScale, c.GreyLevel)) << c.Name;
+    if (c.Brush == TBrushStyle::bsSolid && c.GreyLevel < 0) EXPECT_EQ(cell.BrushColor(), 0x0000FFu) << c.Name;
+    EXPECT_EQ(cell.Alignment(), c.Alignment) << c.Name;
+    ASSERT_NE(cell.FirstChild(), nullptr) << c.Name;
+    EXPECT_EQ(cell.FirstChild()->Alignment(), c.Alignment) << c.Name;
+    EXPECT_EQ(cell.VertAlignment(), c.VertAlignment) << c.Name;
+  }
+  TQuibTable& table = put(cases.size());
+  const TQuibBand& band = *table.FindBand(TBandRole::rlDetail);
+  const TQuibCell& cell = band.GetCell(0);
+  EXPECT_EQ(band.BorderStyle(), brTop);
+  EXPECT_EQ(cell.BorderStyle(), brBottom);
+  // 25 points and the cell's top and bottom border margins, in tenths.
+  EXPECT_EQ(band.Height(), tovrel.PointToUnit(25) + cell.BorderTopMargin() + cell.BorderBottomMargin());
+  EXPECT_EQ(cell.FontName(), u"Times New Roman");
+  EXPECT_EQ(cell.FontSize(), 9);
+  EXPECT_TRUE(cell.FontItalic());
+  EXPECT_TRUE(cell.FontUnderline());
+  EXPECT_TRUE(cell.FontStrikeOut());
+  EXPECT_FALSE(cell.FontBold());
+  EXPECT_EQ(cell.FontColor(), 0xFF0000u);  // index 12: blue
+  tovrel.EndDoc();
+  CheckPdf(File("out.pdf"));
 }
 
 TEST(RangeAddressTest, AddressesReadAsTheSpreadsheetWritesThem) {
