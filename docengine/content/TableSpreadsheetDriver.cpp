@@ -453,9 +453,10 @@ void TQuibTableDriver_XLS::CopyCellFormat(TQuibCell& aCell, std::uint32_t aRow, 
   const THorzAlignment alignment = Alignment(format, FieldType(aCell.Col()));
   aCell.SetAlignment(alignment);
   aCell.SetVertAlignment(VertAlignment(format));
-  if (const platform::TXlsHyperlink* link = TXlsWorkbook::HyperlinkAt(sheet, aRow, aColumn)) {
-    aCell.SetLink(link->Address);
-  }
+  // The band's cells serve every row: a row without a link takes away the
+  // one of the row before.
+  const platform::TXlsHyperlink* link = TXlsWorkbook::HyperlinkAt(sheet, aRow, aColumn);
+  aCell.SetLink(link != nullptr ? std::u16string_view(link->Address) : std::u16string_view());
   aCell.Assign(TQuibVariant::UString(TQuibRenderingObject::NoFile(DisplayedText(aRow, aColumn))));
   // The text lays its lines out itself: it takes the cell's alignment over
   // the automatic one the detail band gives the objects in its cells.

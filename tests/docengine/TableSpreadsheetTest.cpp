@@ -196,7 +196,9 @@ TEST_F(TableSpreadsheetTest, ABoldBorderedGreyHeadingShowsItsFaceItsBorderAndIts
   EXPECT_TRUE(std::regex_search(second, std::regex("4000 +0\\.80"))) << second;
   // The hyperlink of the first band.
   const std::string objects = RunTool("qpdf --qdf --object-streams=disable " + Quoted(File("out.pdf")) + " -").Output;
-  EXPECT_NE(objects.find("https://example.org/bands"), std::string::npos);
+  const std::regex link("https://example\\.org/bands");
+  EXPECT_EQ(std::distance(std::sregex_iterator(objects.begin(), objects.end(), link), std::sregex_iterator()), 1)
+      << "the link of the first band only";
 
   // On the page: a 25 % grey fill (a quarter of the way from black) with a
   // dark line along its top and its left.
