@@ -20,6 +20,7 @@
 #include "docengine/content/TableFileDrivers.h"
 #include "docengine/content/TableRecordSetDriver.h"
 #include "docengine/content/TableStringGridDriver.h"
+#include "docengine/content/TableSpreadsheetDriver.h"
 #include "docengine/content/RichTextDriver.h"
 #include "docengine/content/ImageDrivers.h"
 #include "docengine/content/ImageMetafile.h"
@@ -74,6 +75,7 @@ struct TContentRegistrations {
   TDriverClassRegistration TableStringGrid{TQuibTableDriver_StringGrid::RegistryIndex,
                                            TQuibTableDriver_StringGrid::ClassInfo};
   TDriverClassRegistration TableRecordSet{TQuibTableDriver_ADO::RegistryIndex, TQuibTableDriver_ADO::ClassInfo};
+  TDriverClassRegistration TableXls{TQuibTableDriver_XLS::RegistryIndex, TQuibTableDriver_XLS::ClassInfo};
   std::vector<std::unique_ptr<TContentReplayRegistration>> Replays =
       ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote,
                 TQuibTable>();

@@ -68,6 +68,9 @@ class TQuibTable : public TQuibVisualObject, public TQuibOwnerTable {
   // The first detail row has been put.
   bool Started() const { return FStarted; }
   std::int32_t Width() const { return FWidth; }
+  // Runs aWork with the put's lock on the bands lifted: a driver that gives
+  // the detail band each record's look changes it between the rows.
+  void WithBandsUnlocked(const std::function<void()>& aWork) { WithPutLockLifted(aWork); }
 
   // ---- Grouping ----------------------------------------------------------------
   // The grouping fields, outermost first; trailing unassigned values are

@@ -10,6 +10,7 @@
 #include "docengine/content/Band.h"
 #include "docengine/content/Cell.h"
 #include "docengine/content/Table.h"
+#include "docengine/content/TableSpreadsheetDriver.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/objects/DriverTextLoading.h"
@@ -277,8 +278,11 @@ bool FindTableFileDriver(std::u16string_view aFileName, const TQuibVariant& /*aS
     aDriverClass = &TQuibTableDriver_CSV::ClassInfo;
     return true;
   }
-  // Spreadsheet files have no driver here.
-  if (extension == u".XLS" || Probing) return false;
+  if (extension == u".XLS") {
+    aDriverClass = &TQuibTableDriver_XLS::ClassInfo;
+    return true;
+  }
+  if (Probing) return false;
   aDriverClass = &TQuibTableDriver_TXT::ClassInfo;
   return true;
 }

@@ -64,6 +64,8 @@ class TQuibTableDriver_File : public TQuibTableDriver {
   // others, which the kinds are inferred with; else it has no more values.
   virtual bool PadsRecords() const { return false; }
   void SetRecordValues(std::vector<std::u16string> aValues) { FRecordValues = std::move(aValues); }
+  // For a source whose fields are known without inference.
+  void SetFieldDefs(std::vector<TFieldDef> aFieldDefs) { FFieldDefs = std::move(aFieldDefs); }
 
  private:
   std::vector<TFieldDef> FFieldDefs;
@@ -114,8 +116,9 @@ class TQuibTableDriver_CSV final : public TQuibTableDriver_TXT {
   void SplitRecord() override;
 };
 
-// The table class's driver for a file: ".csv" comma-separated, any other
-// tab-separated unless Probing (a text takes those first).
+// The table class's driver for a file: ".csv" comma-separated, ".xls" a
+// spreadsheet, any other tab-separated unless Probing (a text takes those
+// first).
 bool FindTableFileDriver(std::u16string_view aFileName, const TQuibVariant& aSelection,
                          const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing);
 
