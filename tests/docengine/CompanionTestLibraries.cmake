@@ -17,7 +17,9 @@ quib_add_test_companion(QuibAdvFeatures1_traced traced QuibAdvFeatures1 QuibAdvF
 quib_add_test_companion(QuibAdvFeatures2_traced traced QuibAdvFeatures2 QuibAdvFeatures2.cpp)
 quib_add_test_companion(QuibAdvSecurity_traced traced QuibAdvSecurity QuibAdvSecurity.cpp)
 target_sources(QuibAdvSecurity_traced PRIVATE ${QUIB_COMPANION_SOURCES}/CertificateFiles.cpp)
+target_sources(QuibAdvSecurity_traced PRIVATE ${QUIB_COMPANION_SOURCES}/DefaultSignaturePicture.cpp)
 target_link_libraries(QuibAdvSecurity_traced PRIVATE QuibAdvSecurityPdf)
+target_link_libraries(QuibAdvSecurity_traced PRIVATE platform_bitmap)
 target_link_libraries(QuibAdvFeatures1_traced PRIVATE PkgConfig::LCMS2)
 target_link_libraries(QuibAdvFeatures1_traced PRIVATE QuibAdvFeaturesImages)
 # Another version than the component's.
