@@ -4,6 +4,7 @@
 #include <string>
 
 #include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfXObject.h"
 
 namespace quib {
 
@@ -13,6 +14,16 @@ std::int32_t TPdfCanvas::WriteAcroForm() {
   EmitLine("/Fields[");
   for (const std::int32_t field : FFieldObjNos) EmitLine(ObjRef(field));
   EmitLine("]");
+  // A signed document's fields are drawn by their own appearances, with
+  // the resources of the signature's, since a viewer may not draw them anew
+  // once the file is signed.
+  if (const TPdfSignatureAppearance* signature = SignatureAppearance();
+      signature != nullptr && signature->ResourcesDicObjNo() != 0) {
+    EmitLine("/DA" + PdfLiteralString(signature->PdfAppString(), objNo));
+    EmitLine("/DR " + ObjRef(signature->ResourcesDicObjNo()));
+    EndDictObject();
+    return objNo;
+  }
   // The viewer draws the fields' appearances itself, with the fonts of the
   // document's shared resources.
   EmitLine("/NeedAppearances true");

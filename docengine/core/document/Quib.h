@@ -186,6 +186,10 @@ class TQuib : public TDocumentHost {
   // Paper width and height of the current page, as for portrait.
   int PaperWidth() const { return FPage.PaperWidth; }
   int PaperHeight() const { return FPage.PaperHeight; }
+  // The current page's format becomes aFormat at once, for drawing that
+  // takes another box for its page (a signature's appearance); the format
+  // it replaces is returned, to be put back.
+  TPageFormat ExchangePageFormat(TPageFormat aFormat) { return std::exchange(FPage, std::move(aFormat)); }
 
   // ---- Deprecated image settings (recorded) ------------------------------
   TPdfCompressMode ImageCompressMode() const { return FImageCompressMode; }

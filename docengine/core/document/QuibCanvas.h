@@ -62,6 +62,8 @@ class TQuibLayerResource;
 class TQuibNamedResource;
 class TQuibResource;
 class TQuibSignature;
+class TQuibSignatureParts;
+class TQuibSignatureResource;
 class TQuibSourceObject;
 class TQuibTable;
 class TQuibVisualObject;
@@ -642,6 +644,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   }
   TQuibSignature* Signature() const { return FSignature; }
   void SetSignature(TQuibSignature* aSignature) { FSignature = aSignature; }
+  // The resource the document's signature paints its appearance with, one
+  // of the component's resources; the PDF canvas makes one that paints
+  // into an appearance stream of its own.
+  virtual TQuibSignatureResource& CreateSignatureResource(TQuibSignatureParts& aSignature);
   bool HasAttachments() const { return FHasAttachments; }
   void SetHasAttachments() { FHasAttachments = true; }
   bool HasNotes() const { return FHasNotes; }
