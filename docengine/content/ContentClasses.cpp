@@ -11,6 +11,8 @@
 #include "docengine/content/Band.h"
 #include "docengine/content/CanvasCallReplays.h"
 #include "docengine/content/Cell.h"
+#include "docengine/content/Control.h"
+#include "docengine/content/ControlEdits.h"
 #include "docengine/content/Grid.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/Table.h"
@@ -63,6 +65,13 @@ struct TContentRegistrations {
   TVisualObjectClassRegistration Table{TQuibTable::ClassInfo};
   TDriverClassRegistration TableCsv{TQuibTableDriver_CSV::RegistryIndex, TQuibTableDriver_CSV::ClassInfo};
   TDriverClassRegistration TableTxt{TQuibTableDriver_TXT::RegistryIndex, TQuibTableDriver_TXT::ClassInfo};
+  TVisualObjectClassRegistration Edit{TQuibEdit::ClassInfo};
+  TVisualObjectClassRegistration Memo{TQuibMemo::ClassInfo};
+  TVisualObjectClassRegistration Combo{TQuibCombo::ClassInfo};
+  TVisualObjectClassRegistration List{TQuibList::ClassInfo};
+  TDriverClassRegistration CustomEditDriver{TQuibCustomEditDriver::RegistryIndex, TQuibCustomEditDriver::ClassInfo};
+  TDriverClassRegistration CustomListDriver{TQuibCustomListDriver::RegistryIndex, TQuibCustomListDriver::ClassInfo};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> ControlReplays = ReplaysOf<TQuibControl, TQuibCustomList>();
   std::vector<std::unique_ptr<TContentReplayRegistration>> Replays =
       ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote,
                 TQuibTable>();

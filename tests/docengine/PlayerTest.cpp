@@ -330,6 +330,10 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   }
   // And where a table stood.
   expected.erase(TQuibOpCode::TableLayout);
+  // And those of form fields: their values, options and actions.
+  for (auto op = static_cast<int>(TQuibOpCode::DefaultValue); op <= static_cast<int>(TQuibOpCode::ItemsSource); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
   std::set<TQuibOpCode> missing;
   for (const TOpCodeInfo& info : QuibOpCodeTable) {
     if (!IsReplayedOpCode(info.OpCode)) missing.insert(info.OpCode);

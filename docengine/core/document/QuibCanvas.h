@@ -29,6 +29,7 @@
 
 #include "docengine/core/document/BrokenObjectHooks.h"
 #include "docengine/core/document/CanvasKinds.h"
+#include "docengine/core/document/FieldKinds.h"
 #include "docengine/core/document/RubberStampKinds.h"
 #include "docengine/core/document/Triggers.h"
 #include "docengine/core/values/DateTime.h"
@@ -53,12 +54,17 @@ namespace quib {
 class TGraphic;
 class TQuibBookmark;
 class TQuibBand;
+class TQuibCombo;
+class TQuibControl;
+class TQuibEdit;
 class TQuibGrid;
 class TQuibImage;
 class TQuibInteractiveOutput;
 class TQuibLayer;
 class TQuibLayerGroupResource;
 class TQuibLayerResource;
+class TQuibList;
+class TQuibMemo;
 class TQuibNamedResource;
 class TQuibResource;
 class TQuibSignature;
@@ -539,6 +545,22 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The persistent grid named aName (letter case ignored); nullptr when
   // none is, or "057" with the name when it must exist.
   TQuibGrid* FindGrid(std::u16string_view aName, bool MustExist) const;
+  // ---- Form fields (content/Control*.cpp, content/CanvasFieldCalls.cpp) ----------
+  // Persistent fields of each kind (content/ControlEdits.cpp).
+  TQuibEdit& CreateEditBox(std::u16string_view aStyle = {});
+  TQuibMemo& CreateMemoBox(std::u16string_view aStyle = {});
+  TQuibCombo& CreateComboBox(std::u16string_view aStyle = {});
+  TQuibList& CreateListBox(std::u16string_view aStyle = {});
+  // The persistent field named aName (letter case ignored); a name with a
+  // "." names a radio group before it and the group's button of the whole
+  // name. nullptr when none is, or "057" with the name when it must exist.
+  TQuibControl* FindControl(std::u16string_view aName, bool MustExist) const;
+  // Paints a field's title into aRect through DoPaintControlTitle, for the
+  // PDF file or for the other channels as the canvas writes one or not.
+  void PaintControlTitle(TQuibControl& aControl, const TRect& aRect);
+  // The persistent objects of the class (or derived from it), in the order
+  // they were made.
+  std::vector<TQuibVisualObject*> PersistentObjects(const TQuibVisualObjectClass& aClass) const;
   // ---- Flowing paragraphs (content/CanvasParagraphCalls.cpp) ---------------------
   // Each part is a temporary text of the canvas style, lines not trimmed,
   // put at the text position and freed (also on failure); a text that does
@@ -704,6 +726,11 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   virtual void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) = 0;
   virtual void DoPaintLayer(TQuibLayer& aLayer) = 0;
   virtual void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) = 0;
+  // A field's title text into aRect in the field's title style, under a
+  // clear brush and a silver pen, through a temporary text; off the PDF
+  // file (ForPdf False) in silver, a radio button with its circle. Nothing
+  // of it is recorded (content/CanvasFieldCalls.cpp).
+  virtual void DoPaintControlTitle(TQuibControl& aControl, const TRect& aRect, bool ForPdf);
 
   // ---- Drawing hooks -------------------------------------------------------------
   // What an output canvas draws once the public call has checked and
