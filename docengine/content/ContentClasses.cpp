@@ -23,6 +23,7 @@
 #include "docengine/content/InteractiveObject.h"
 #include "docengine/content/Layer.h"
 #include "docengine/content/Note.h"
+#include "docengine/content/Signature.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
 #include "docengine/content/VectorImage.h"
@@ -72,6 +73,9 @@ struct TContentRegistrations {
   TDriverClassRegistration CustomEditDriver{TQuibCustomEditDriver::RegistryIndex, TQuibCustomEditDriver::ClassInfo};
   TDriverClassRegistration CustomListDriver{TQuibCustomListDriver::RegistryIndex, TQuibCustomListDriver::ClassInfo};
   std::vector<std::unique_ptr<TContentReplayRegistration>> ControlReplays = ReplaysOf<TQuibControl, TQuibCustomList>();
+  TVisualObjectClassRegistration Signature{TQuibSignature::ClassInfo};
+  TDriverClassRegistration SignatureDriver{TQuibSignatureDriver::RegistryIndex, TQuibSignatureDriver::ClassInfo};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> SignatureReplays = ReplaysOf<TQuibSignature>();
   std::vector<std::unique_ptr<TContentReplayRegistration>> Replays =
       ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote,
                 TQuibTable>();

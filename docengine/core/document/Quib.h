@@ -403,6 +403,9 @@ class TQuib : public TDocumentHost {
   // "041" for an index out of range.
   std::u16string CertificateParam(int aCertIndex, std::u16string_view aParam) const;
   int CertificateCount() const { return static_cast<int>(FCertificates.Count()); }
+  // Every parameter line of a loaded certificate; "041" for an index out
+  // of range.
+  const TParamLines& CertificateParams(int aCertIndex) const;
   // "041" for an index out of range.
   const std::u16string& GetCertificateID(int aCertIndex) const;
 

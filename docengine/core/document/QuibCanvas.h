@@ -548,6 +548,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // ---- Form fields (content/Control*.cpp, content/CanvasFieldCalls.cpp) ----------
   // Persistent fields of each kind (content/ControlEdits.cpp).
   TQuibEdit& CreateEditBox(std::u16string_view aStyle = {});
+  // The document's one signature ("036" for a second).
+  TQuibSignature& CreateSignature(std::u16string_view aStyle = {});
   TQuibMemo& CreateMemoBox(std::u16string_view aStyle = {});
   TQuibCombo& CreateComboBox(std::u16string_view aStyle = {});
   TQuibList& CreateListBox(std::u16string_view aStyle = {});
