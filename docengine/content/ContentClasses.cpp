@@ -10,8 +10,10 @@
 
 #include "docengine/content/Band.h"
 #include "docengine/content/CanvasCallReplays.h"
+#include "docengine/content/CanvasFieldCalls.h"
 #include "docengine/content/Cell.h"
 #include "docengine/content/Control.h"
+#include "docengine/content/ControlButtons.h"
 #include "docengine/content/ControlEdits.h"
 #include "docengine/content/Grid.h"
 #include "docengine/content/Image.h"
@@ -28,6 +30,7 @@
 #include "docengine/content/TextDrivers.h"
 #include "docengine/content/VectorImage.h"
 #include "docengine/content/VectorImageDrivers.h"
+#include "docengine/core/document/PageEndPuts.h"
 #include "docengine/core/document/TextOutLayout.h"
 #include "docengine/core/objects/VisualObjectClass.h"
 #include "docengine/core/objects/VisualObjectDriver.h"
@@ -72,7 +75,17 @@ struct TContentRegistrations {
   TVisualObjectClassRegistration List{TQuibList::ClassInfo};
   TDriverClassRegistration CustomEditDriver{TQuibCustomEditDriver::RegistryIndex, TQuibCustomEditDriver::ClassInfo};
   TDriverClassRegistration CustomListDriver{TQuibCustomListDriver::RegistryIndex, TQuibCustomListDriver::ClassInfo};
-  std::vector<std::unique_ptr<TContentReplayRegistration>> ControlReplays = ReplaysOf<TQuibControl, TQuibCustomList>();
+  TVisualObjectClassRegistration Check{TQuibCheck::ClassInfo};
+  TVisualObjectClassRegistration RadioButton{TQuibRadioButton::ClassInfo};
+  TVisualObjectClassRegistration RadioGroup{TQuibRadioGroup::ClassInfo};
+  TVisualObjectClassRegistration Button{TQuibButton::ClassInfo};
+  TDriverClassRegistration CheckDriver{TQuibCheckDriver::RegistryIndex, TQuibCheckDriver::ClassInfo};
+  TDriverClassRegistration RadioButtonDriver{TQuibRadioButtonDriver::RegistryIndex, TQuibRadioButtonDriver::ClassInfo};
+  TDriverClassRegistration RadioGroupDriver{TQuibRadioGroupDriver::RegistryIndex, TQuibRadioGroupDriver::ClassInfo};
+  TDriverClassRegistration ButtonDriver{TQuibButtonDriver::RegistryIndex, TQuibButtonDriver::ClassInfo};
+  TPageEndPutRegistration RadioGroupsAtPageEnd{TQuibRadioGroup::PutPlacedGroups};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> ControlReplays =
+      ReplaysOf<TQuibControl, TQuibCustomList, TQuibRadioGroup, TCanvasFieldCallReplays>();
   TVisualObjectClassRegistration Signature{TQuibSignature::ClassInfo};
   TDriverClassRegistration SignatureDriver{TQuibSignatureDriver::RegistryIndex, TQuibSignatureDriver::ClassInfo};
   std::vector<std::unique_ptr<TContentReplayRegistration>> SignatureReplays = ReplaysOf<TQuibSignature>();

@@ -36,6 +36,7 @@ TQuibControl::TQuibControl(TQuib& aQuib, TQuibVisualObject* aParent, std::u16str
       FTitleRenderingManager(std::make_unique<TRenderingManager>(aQuib.StyleContext())) {
   const TRecordingScope notRecorded(Canvas().RecordingStates(), false);
   SetPrintable(true);
+  LoadTitleStyle();
 }
 
 TQuibControl::~TQuibControl() {

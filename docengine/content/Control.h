@@ -85,6 +85,9 @@ class TQuibControl : public TQuibInteractiveObject {
 
   // The driver; nullptr while the field has none.
   TQuibControlDriver* GetDriver() const;
+  // The kind's size when a put gives none.
+  std::int32_t NaturalWidth() const { return GetDefaultWidth(); }
+  std::int32_t NaturalHeight() const { return GetDefaultHeight(); }
 
   // The first name of the class's base name and a number that no
   // persistent field of the canvas has (letter case ignored).

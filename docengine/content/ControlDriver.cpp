@@ -100,8 +100,7 @@ std::string TQuibControlDriver::DefaultAppearance(TPdfCanvas& aPdf) const {
   text += ' ';
   text += std::to_string(std::abs(control.RenderingManager().FontSize()));
   text += " Tf ";
-  text += PdfColor(control.RenderingManager().FontColorEx(), TPdfColorUse::cuFilling, pdfA);
-  (void)aPdf;
+  text += aPdf.PdfColor(control.RenderingManager().FontColorEx(), TPdfColorUse::cuFilling);
   return text;
 }
 
@@ -167,7 +166,9 @@ void TQuibControlDriver::WriteWidgetEntries(TPdfCanvas& aPdf) {
 void TQuibControlDriver::WriteFieldEntries(TPdfCanvas& aPdf) {
   const TQuibControl& control = Control();
   aPdf.EmitLine("/FT/" + FPdfFieldType);
-  if (!control.Name().empty()) aPdf.EmitLine("/T" + aPdf.PdfLiteralString(UnicodeToAnsi(control.Name()), InteractiveObjNo()));
+  if (!control.Name().empty()) {
+    aPdf.EmitLine("/T" + aPdf.PdfLiteralString(UnicodeToAnsi(control.Name()), InteractiveObjNo()));
+  }
   if (!control.Description().empty()) {
     aPdf.EmitLine("/TU" + aPdf.PdfTextString(control.Description(), InteractiveObjNo()));
   }

@@ -67,7 +67,7 @@ TQuibVisualObjectClass ListClassInfo(std::string_view aName, TQuibVisualObjectCl
   TQuibVisualObjectClass info = ControlClassInfo<T>(aName, aID);
   info.FindValueDriver = TQuibCustomList::FindValueDriver;
   info.FindFileDriver = TQuibCustomList::FindFileDriver;
-  info.FindObjectDriver = TQuibCustomEdit::FindObjectDriver;
+  info.FindObjectDriver = TQuibCustomList::FindObjectDriver;
   return info;
 }
 
@@ -212,6 +212,13 @@ bool TQuibCustomList::FindValueDriver(const TQuibVariant& aValue, const TQuibVar
                                       const TQuibVisualObjectDriverClass*& aDriverClass, bool /*Probing*/) {
   const TValueKind kind = VariantKind(aValue);
   if (kind != TValueKind::vkString && kind != TValueKind::vkInteger && kind != TValueKind::vkBoolean) return false;
+  aDriverClass = &TQuibCustomListDriver::ClassInfo;
+  return true;
+}
+
+bool TQuibCustomList::FindObjectDriver(const TQuibSourceObject& aObject, const TQuibVariant& /*aSelection*/,
+                                       const TQuibVisualObjectDriverClass*& aDriverClass, bool /*Probing*/) {
+  if (!TakesTextObject(aObject)) return false;
   aDriverClass = &TQuibCustomListDriver::ClassInfo;
   return true;
 }

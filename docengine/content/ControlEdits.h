@@ -85,6 +85,8 @@ class TQuibCustomList : public TQuibCustomEdit {
                              const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing);
   static bool FindValueDriver(const TQuibVariant& aValue, const TQuibVariant& aSelection,
                               const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing);
+  static bool FindObjectDriver(const TQuibSourceObject& aObject, const TQuibVariant& aSelection,
+                               const TQuibVisualObjectDriverClass*& aDriverClass, bool Probing);
   // The selection the value comes from: a text is the value, an integer or
   // a Boolean the index of an option. Stored without a record.
   void SelectValue(const TQuibVariant& aSelection);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "docengine/core/document/Quib.h"
+
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfXObject.h"
 
@@ -10,6 +12,16 @@ namespace quib {
 
 std::int32_t TPdfCanvas::WriteAcroForm() {
   if (FFieldObjNos.empty()) return 0;
+  // Viewers that draw the fields themselves take the marks of check boxes
+  // and radio buttons from this font of the resources. PDF/A allows no
+  // font that is not embedded.
+  if (!Quib().PDF_A()) {
+    FFormSymbolFontObjNo = BeginObject();
+    EmitLine("/Type/Font");
+    EmitLine("/Subtype/Type1");
+    EmitLine("/BaseFont/ZapfDingbats");
+    EndDictObject();
+  }
   const std::int32_t objNo = BeginObject();
   EmitLine("/Fields[");
   for (const std::int32_t field : FFieldObjNos) EmitLine(ObjRef(field));

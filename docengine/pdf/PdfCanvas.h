@@ -402,6 +402,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::vector<std::int32_t> FCurrentPageAnnotObjNos;
   std::int32_t FCurrentPageObjNo = 0;
   std::vector<std::int32_t> FFieldObjNos;
+  // The symbol font viewers draw the marks of check boxes and radio
+  // buttons with, named "ZaDb" in the form's resources; 0 without.
+  std::int32_t FFormSymbolFontObjNo = 0;
   std::string FFileIdentifier;
   TPdfClosingObjects FFunctions;
   int FGraphicStateCount = 0;

@@ -11,45 +11,18 @@
 #include <functional>
 #include <string>
 
-#include "docengine/content/ContentClasses.h"
 #include "docengine/content/Control.h"
 #include "docengine/content/ControlEdits.h"
 #include "docengine/core/text/AnsiText.h"
-#include "tests/docengine/PdfContentTestSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
-#include "tests/docengine/TovrelTestSupport.h"
+#include "tests/docengine/ControlTestSupport.h"
 
 namespace quib::testing {
 namespace {
 
 using TStatus = TQuibVisualObjectStatus;
 
-struct TRaised {
-  int Number = 0;
-  std::string Param;
-};
-TRaised RaisedBy(const std::function<void()>& aCall) {
-  try {
-    aCall();
-  } catch (const EQuibError& error) {
-    return {error.ErrorNo(), error.Param1()};
-  }
-  return {};
-}
-
-std::string FileBytes(const fs::path& aPath) { return TestFolder::ReadBytes(aPath); }
-
-class ControlTest : public TovrelTest {
- protected:
-  ControlTest() { RegisterContentClasses(); }
-  TQuibCanvas& Canvas() { return tovrel.Canvas(); }
-  std::string Json(const fs::path& aFile) {
-    return RunTool("qpdf --json --json-key=acroform " + Quoted(aFile)).Output;
-  }
-  std::string Shown(const fs::path& aFile, std::int32_t aObjNo) {
-    return RunTool("qpdf --show-object=" + std::to_string(aObjNo) + " " + Quoted(aFile)).Output;
-  }
-  static std::int32_t ObjNo(const TQuibControl& aControl) { return aControl.GetDriver()->InteractiveObjNo(); }
+class ControlTest : public ControlPdfTest {
 };
 
 TEST_F(ControlTest, DefaultNamesAreTheKindAndTheFirstNumberNoFieldHasInAnyCase) {
@@ -92,7 +65,7 @@ TEST_F(ControlTest, EditFieldsAreFieldsOfTheFormWithTheirTypesValuesAndFlags) {
   secret.SetMaxLength(8);
   secret.Put(100, 300);
   // A field put twice is refused.
-  EXPECT_EQ(RaisedBy([&] { job.Put(100, 400); }).Number, 18);
+  EXPECT_EQ(RaisedMessage([&] { job.Put(100, 400); }).Number, 18);
   tovrel.EndDoc();
 
   const fs::path file = File("out.pdf");
@@ -125,14 +98,14 @@ TEST_F(ControlTest, OptionsRefuseWhatTheVersionOrTheirRangeCannotHold) {
   tovrel.SetPDFVersion(TPDFVersion::vsPDF13);
   tovrel.BeginDoc();
   TQuibEdit& edit = Canvas().CreateEditBox();
-  const TRaised fileSelect = RaisedBy([&] { edit.SetFileSelect(true); });
+  const TRaisedMessage fileSelect = RaisedMessage([&] { edit.SetFileSelect(true); });
   EXPECT_EQ(fileSelect.Number, 51);
   EXPECT_EQ(fileSelect.Param, "FileSelect");
   EXPECT_FALSE(edit.FileSelect());
-  const TRaised multiSelect = RaisedBy([&] { Canvas().CreateListBox().SetMultiSelect(true); });
+  const TRaisedMessage multiSelect = RaisedMessage([&] { Canvas().CreateListBox().SetMultiSelect(true); });
   EXPECT_EQ(multiSelect.Number, 51);
   EXPECT_EQ(multiSelect.Param, "MultiSelect");
-  const TRaised maxLength = RaisedBy([&] { edit.SetMaxLength(-1); });
+  const TRaisedMessage maxLength = RaisedMessage([&] { edit.SetMaxLength(-1); });
   EXPECT_EQ(maxLength.Number, 42);
   EXPECT_EQ(maxLength.Param, "MaxLength");
   // Unchanged values pass whatever the version.

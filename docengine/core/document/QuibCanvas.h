@@ -54,6 +54,8 @@ namespace quib {
 class TGraphic;
 class TQuibBookmark;
 class TQuibBand;
+class TQuibButton;
+class TQuibCheck;
 class TQuibCombo;
 class TQuibControl;
 class TQuibEdit;
@@ -66,6 +68,7 @@ class TQuibLayerResource;
 class TQuibList;
 class TQuibMemo;
 class TQuibNamedResource;
+class TQuibRadioGroup;
 class TQuibResource;
 class TQuibSignature;
 class TQuibSignatureParts;
@@ -553,6 +556,28 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   TQuibMemo& CreateMemoBox(std::u16string_view aStyle = {});
   TQuibCombo& CreateComboBox(std::u16string_view aStyle = {});
   TQuibList& CreateListBox(std::u16string_view aStyle = {});
+  // (content/ControlButtons.cpp)
+  TQuibCheck& CreateCheckBox(std::u16string_view aStyle = {});
+  TQuibRadioGroup& CreateRadioGroup(std::u16string_view aStyle = {});
+  TQuibButton& CreateButton(std::u16string_view aStyle = {});
+  // A persistent field named aFieldName of the kind, its title aLabelText
+  // (a blank for none) and its description aTooltip, on a white, clear
+  // background. A radio button named "group.button" joins the radio group
+  // named before the "." (made when missing); "043" for an empty group
+  // name and for ftRadioGroup. A field given a style takes its look from
+  // it when put.
+  void DefineField(std::u16string_view aFieldName, TPdfFieldType aFieldType, std::u16string_view aLabelText,
+                   std::u16string_view aTooltip, std::u16string_view aStyle = {});
+  // Puts the field at (aX, aY), aWidth by aHeight (0: its natural size); a
+  // radio button only takes its place, and its group is put over the page
+  // as the page ends. "043" for a radio group, "057" for no such field.
+  void PutField(std::u16string_view aFieldName, std::int32_t aX, std::int32_t aY, std::int32_t aWidth,
+                std::int32_t aHeight);
+  // One property of the field (TPdfFieldProp); "057" for no such field.
+  void SetField(std::u16string_view aFieldName, TPdfFieldProp aProp, const TQuibVariant& aValue);
+  // An action on an event of the field; "057" for no such field.
+  void SetAction(std::u16string_view aFieldName, TControlEvent aEvent, TQuibAction aActionType,
+                 std::u16string_view aActionDef);
   // The persistent field named aName (letter case ignored); a name with a
   // "." names a radio group before it and the group's button of the whole
   // name. nullptr when none is, or "057" with the name when it must exist.
