@@ -145,6 +145,15 @@ TEST_F(SignatureTest, TheSignedFileHasOneValidSignatureWithItsReasonAndAppearanc
   const std::string form = Shown(file, appearance);
   EXPECT_NE(form.find("/BBox [ 0 0 110 70 ]"), std::string::npos) << form;
   EXPECT_NE(form.find("/Subtype /Form"), std::string::npos) << form;
+  // The form's default resources are the appearance's, its default
+  // appearance the field's.
+  const std::string catalog =
+      Shown(file, ReferenceAfter(RunTool("qpdf --show-object=trailer " + Quoted(file)).Output, "/Root "));
+  const std::string acroForm = Shown(file, ReferenceAfter(catalog, "/AcroForm "));
+  EXPECT_NE(acroForm.find("/DR " + std::to_string(ReferenceAfter(form, "/Resources ")) + " 0 R"), std::string::npos)
+      << acroForm;
+  EXPECT_NE(acroForm.find("/DA (/F"), std::string::npos) << acroForm;
+  EXPECT_EQ(acroForm.find("/NeedAppearances"), std::string::npos) << acroForm;
 
   const std::string text = PdfText(file);
   // The reason wraps in the field's width.
