@@ -11,8 +11,10 @@
 namespace quib::companions::pdf {
 namespace {
 
-// Bytes the signature may take; written as twice as many hexadecimal digits.
+// Bytes the signature may take; written as twice as many hexadecimal
+// digits. A time stamp adds its token, with the server's certificates.
 constexpr std::size_t SignatureRoom = 8192;
+constexpr std::size_t TimeStampRoom = 16384;
 // Where the byte ranges go once the file's size is known: room for three
 // offsets of ten digits.
 constexpr std::string_view ZeroOffset = "0000000000";
@@ -84,6 +86,10 @@ std::optional<PdfValue> Text(const FileEncryption* aEncryption, std::int32_t aOb
   return MakeString(std::move(*encrypted), true);
 }
 
+std::size_t RoomFor(const SignatureRecipe& aRecipe) {
+  return SignatureRoom + (aRecipe.TimeStamp ? TimeStampRoom : 0);
+}
+
 std::string HexDigits(std::string_view aBytes) {
   static constexpr std::string_view Digits = "0123456789ABCDEF";
   std::string text;
@@ -109,6 +115,19 @@ std::optional<std::string> DetachedSignature(std::string_view aData, const Signa
       CMS_final(cms.get(), data.get(), nullptr, Flags & ~CMS_PARTIAL) != 1) {
     return std::nullopt;
   }
+  if (aRecipe.TimeStamp) {
+    // The token time-stamps the signature value, and goes beside it among
+    // the signer's unsigned attributes.
+    const ASN1_OCTET_STRING* value = CMS_SignerInfo_get0_signature(signer);
+    if (value == nullptr) return std::nullopt;
+    const std::string_view signatureValue(reinterpret_cast<const char*>(ASN1_STRING_get0_data(value)),
+                                   static_cast<std::size_t>(ASN1_STRING_length(value)));
+    const std::optional<std::string> token = RequestTimeStampToken(signatureValue, *aRecipe.TimeStamp);
+    if (!token || CMS_unsigned_add1_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, V_ASN1_SEQUENCE,
+                                                token->data(), static_cast<int>(token->size())) != 1) {
+      return std::nullopt;
+    }
+  }
   return CmsDer(cms.get());
 }
 
@@ -131,7 +150,7 @@ std::optional<std::int32_t> PrepareSignature(PdfFile& aFile, const SignatureReci
   PdfArray byteRange{{PdfValue{PdfNumber{"0"}}}};
   for (int i = 0; i < 3; ++i) byteRange.Items.push_back(PdfValue{PdfNumber{std::string(ZeroOffset)}});
   signature.Set("ByteRange", PdfValue{std::move(byteRange)});
-  signature.Set("Contents", MakeString(std::string(SignatureRoom, '\0'), true));
+  signature.Set("Contents", MakeString(std::string(RoomFor(aRecipe), '\0'), true));
   if (texts) {
     for (const auto& [key, text] : {std::pair<std::string_view, const std::string&>{"M", aRecipe.Date},
                                     {"Name", aRecipe.Name},
@@ -195,7 +214,8 @@ bool SignWrittenFile(WrittenPdfFile& aFile, std::int32_t aSignatureObjNo, const 
   const std::size_t contentsAt = bytes.find("/Contents <", offset->second);
   if (end == std::string::npos || rangeAt > end || contentsAt > end) return false;
   const std::size_t first = contentsAt + 10;
-  const std::size_t after = first + 2 + 2 * SignatureRoom;
+  const std::size_t room = RoomFor(aRecipe);
+  const std::size_t after = first + 2 + 2 * room;
   if (after > end || bytes[after - 1] != '>') return false;
 
   // [0 a b c]: the file before and after the signature's digits.
@@ -211,7 +231,7 @@ bool SignWrittenFile(WrittenPdfFile& aFile, std::int32_t aSignatureObjNo, const 
   std::string covered(std::string_view(bytes).substr(0, first));
   covered += std::string_view(bytes).substr(after);
   const std::optional<std::string> signature = DetachedSignature(covered, aRecipe);
-  if (!signature || signature->size() > SignatureRoom) return false;
+  if (!signature || signature->size() > room) return false;
   const std::string digits = HexDigits(*signature);
   bytes.replace(first + 1, digits.size(), digits);
   return true;

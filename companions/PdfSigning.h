@@ -17,6 +17,7 @@
 #include "companions/PdfEncryption.h"
 #include "companions/PdfFileReader.h"
 #include "companions/PdfFileWriter.h"
+#include "companions/TimeStampClient.h"
 
 namespace quib::companions::pdf {
 
@@ -31,6 +32,9 @@ struct SignatureRecipe {
   std::string Date;
   // The same time in universal time, for the signature's signing time.
   std::time_t SigningTime = 0;
+  // The server that time-stamps the signature; none for a signature
+  // without a time stamp.
+  std::optional<TimeStampServer> TimeStamp;
 };
 
 // Adds the signature's objects to the file and gives the number of its
@@ -41,8 +45,10 @@ struct SignatureRecipe {
 std::optional<std::int32_t> PrepareSignature(PdfFile& aFile, const SignatureRecipe& aRecipe,
                                              const FileEncryption* aEncryption);
 
-// Fills in the byte ranges and the signature of the written file; false
-// when the signature cannot be made or does not fit its room.
+// Fills in the byte ranges and the signature of the written file, with its
+// time stamp when the recipe names a server; false when the signature
+// cannot be made, the server gives no time stamp, or the signature does
+// not fit its room.
 bool SignWrittenFile(WrittenPdfFile& aFile, std::int32_t aSignatureObjNo, const SignatureRecipe& aRecipe);
 
 }  // namespace quib::companions::pdf

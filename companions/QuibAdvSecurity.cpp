@@ -5,10 +5,9 @@
 // certificates loaded in it (CertificateFiles.h), with their keys, and what
 // SetEncryption and SetSignature asked for the next document, which
 // Process applies to the finished file (PdfSecurityProcess.h) and forgets.
-//
-// The default signature picture and time stamps from a server are not
-// built yet: those entries answer with their failure result, which their
-// callers report as an error; none of them pretends to succeed.
+// A signature is time-stamped by the server its time-stamp parameters name
+// (TimeStampClient.h); its default picture is the library's own
+// (DefaultSignaturePicture.h).
 
 #include <openssl/crypto.h>
 #include <openssl/provider.h>
@@ -30,8 +29,10 @@
 
 #include "companions/CertificateFiles.h"
 #include "companions/CompanionSupport.h"
+#include "companions/DefaultSignaturePicture.h"
 #include "companions/PdfSecurityProcess.h"
 #include "companions/SecurityParameters.h"
+#include "companions/TimeStampClient.h"
 #include "platform/PdfDocEncoding.h"
 #include "platform/Utf16.h"
 #include "platform/Utf8.h"
@@ -61,6 +62,9 @@ constexpr std::int64_t MaxPermissions = 127;
 constexpr std::int64_t MaxRecipients = 1000;
 // The signature kind the engine asks for: an approval signature.
 constexpr std::int64_t ApprovalSignature = 1;
+// How long a time-stamping server may take, in seconds.
+constexpr std::int64_t DefaultTimeStampTimeout = 30;
+constexpr std::int64_t MaxTimeStampTimeout = 3600;
 
 struct EncryptionRequest {
   std::optional<pdf::PasswordRecipe> Passwords;
@@ -74,6 +78,7 @@ struct SignatureRequest {
   std::string Author;
   std::string Reason;
   std::string ContactInfo;
+  std::optional<quib::companions::TimeStampServer> TimeStamp;
 };
 
 struct Context {
@@ -232,6 +237,21 @@ std::optional<SignatureRequest> ReadSignature(const SecurityParameters& paramete
   return request;
 }
 
+// The server of the time-stamp parameters; nothing when they name none
+// or hold a value out of range.
+std::optional<quib::companions::TimeStampServer> ReadTimeStamp(const SecurityParameters& parameters) {
+  quib::companions::TimeStampServer server;
+  server.Url = parameters.Value("TsaServer").value_or("");
+  const std::optional<std::int64_t> timeout =
+      parameters.Value("Timeout") ? parameters.Integer("Timeout", 1, MaxTimeStampTimeout) : DefaultTimeStampTimeout;
+  if (server.Url.empty() || !timeout) return std::nullopt;
+  server.UserName = parameters.Value("UserName").value_or("");
+  server.Password = parameters.Value("Password").value_or("");
+  server.Policy = parameters.Value("Policy").value_or("");
+  server.TimeoutSeconds = static_cast<long>(*timeout);
+  return server;
+}
+
 // What the context asked for, with its certificates. Callers hold
 // contextsMutex while the request is used.
 pdf::SecurityRequest MakeRequest(const Context& context) {
@@ -254,6 +274,7 @@ pdf::SecurityRequest MakeRequest(const Context& context) {
     recipe.ContactInfo = PdfText(signature.ContactInfo);
     recipe.Date = PdfDate(signature.LocalTime).value_or("");
     recipe.SigningTime = static_cast<std::time_t>(std::nearbyint(UniversalSeconds(signature.LocalTime).value_or(0)));
+    recipe.TimeStamp = signature.TimeStamp;
     request.Signature = std::move(recipe);
   }
   return request;
@@ -325,9 +346,16 @@ void QuibAdvSecurity_DocEnd(QuibSecurityContext context) {
   openContexts->erase(context);
 }
 
-size_t QuibAdvSecurity_LoadDefaultImage(uint8_t*, size_t) {
+size_t QuibAdvSecurity_LoadDefaultImage(uint8_t* buffer, size_t bufferSize) {
   QUIB_ENTRY();
-  return 0;
+  try {
+    const std::vector<std::uint8_t>& picture = quib::companions::DefaultSignaturePicture();
+    if (buffer == nullptr || picture.empty() || picture.size() > bufferSize) return 0;
+    std::memcpy(buffer, picture.data(), picture.size());
+    return picture.size();
+  } catch (...) {
+    return 0;
+  }
 }
 
 QuibBool QuibAdvSecurity_LoadFileCertificate(QuibSecurityContext context, const char* fileName,
@@ -400,11 +428,16 @@ QuibBool QuibAdvSecurity_SetSignature(QuibSecurityContext context, const char* p
                                       const char* timeStampParameters) {
   QUIB_ENTRY();
   if (parameters == nullptr) return 0;
-  // Time stamps from a server are not built: asked for one, the library
-  // declines rather than sign without it.
-  if (timeStampParameters != nullptr && !SecurityParameters(timeStampParameters).Empty()) return 0;
   return InOpenContext(context, [&](Context& open) {
     open.Signature = ReadSignature(SecurityParameters(parameters), open.Certificates);
+    if (!open.Signature) return false;
+    // Time-stamp parameters that name no server are refused rather than
+    // the signature made without the time stamp asked for.
+    const SecurityParameters timeStamp(timeStampParameters != nullptr ? timeStampParameters : "");
+    if (!timeStamp.Empty()) {
+      open.Signature->TimeStamp = ReadTimeStamp(timeStamp);
+      if (!open.Signature->TimeStamp) open.Signature.reset();
+    }
     return open.Signature.has_value();
   });
 }

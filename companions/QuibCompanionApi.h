@@ -238,8 +238,12 @@ QUIB_EXPORT QuibBool QuibAdvSecurity_SetEncryption(QuibSecurityContext context, 
 /* The signature of the next file: lines "CertID" (a certificate loaded in
  * this context, with its private key), "LocalTime" (days since 1899-12-30,
  * a point or a comma before the fraction), "SignatureType=1", "Author",
- * "ContactInfo", "Reason". Time stamps from a server are not available:
- * time-stamp parameters are refused. 0 when refused. */
+ * "ContactInfo", "Reason". Time-stamp parameters, when not empty or NULL,
+ * have the signature time-stamped (RFC 3161, SHA-256) by the server
+ * "TsaServer" (an http or https address), with "UserName" and "Password"
+ * for a server that asks for them, "Policy" (an object identifier) and
+ * "Timeout" (seconds, default 30); Process then fails when the server
+ * gives no time stamp. 0 when refused. */
 QUIB_EXPORT QuibBool QuibAdvSecurity_SetSignature(QuibSecurityContext context, const char* parameters,
                                                   const char* timeStampParameters);
 

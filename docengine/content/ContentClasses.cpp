@@ -12,7 +12,11 @@
 #include "docengine/content/Barcode.h"
 #include "docengine/content/BarcodeDriver.h"
 #include "docengine/content/CanvasCallReplays.h"
+#include "docengine/content/CanvasFieldCalls.h"
 #include "docengine/content/Cell.h"
+#include "docengine/content/Control.h"
+#include "docengine/content/ControlButtons.h"
+#include "docengine/content/ControlEdits.h"
 #include "docengine/content/Grid.h"
 #include "docengine/content/Image.h"
 #include "docengine/content/Table.h"
@@ -27,10 +31,12 @@
 #include "docengine/content/InteractiveObject.h"
 #include "docengine/content/Layer.h"
 #include "docengine/content/Note.h"
+#include "docengine/content/Signature.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/TextDrivers.h"
 #include "docengine/content/VectorImage.h"
 #include "docengine/content/VectorImageDrivers.h"
+#include "docengine/core/document/PageEndPuts.h"
 #include "docengine/core/document/TextOutLayout.h"
 #include "docengine/core/objects/VisualObjectClass.h"
 #include "docengine/core/objects/VisualObjectDriver.h"
@@ -76,6 +82,26 @@ struct TContentRegistrations {
                                            TQuibTableDriver_StringGrid::ClassInfo};
   TDriverClassRegistration TableRecordSet{TQuibTableDriver_ADO::RegistryIndex, TQuibTableDriver_ADO::ClassInfo};
   TDriverClassRegistration TableXls{TQuibTableDriver_XLS::RegistryIndex, TQuibTableDriver_XLS::ClassInfo};
+  TVisualObjectClassRegistration Edit{TQuibEdit::ClassInfo};
+  TVisualObjectClassRegistration Memo{TQuibMemo::ClassInfo};
+  TVisualObjectClassRegistration Combo{TQuibCombo::ClassInfo};
+  TVisualObjectClassRegistration List{TQuibList::ClassInfo};
+  TDriverClassRegistration CustomEditDriver{TQuibCustomEditDriver::RegistryIndex, TQuibCustomEditDriver::ClassInfo};
+  TDriverClassRegistration CustomListDriver{TQuibCustomListDriver::RegistryIndex, TQuibCustomListDriver::ClassInfo};
+  TVisualObjectClassRegistration Check{TQuibCheck::ClassInfo};
+  TVisualObjectClassRegistration RadioButton{TQuibRadioButton::ClassInfo};
+  TVisualObjectClassRegistration RadioGroup{TQuibRadioGroup::ClassInfo};
+  TVisualObjectClassRegistration Button{TQuibButton::ClassInfo};
+  TDriverClassRegistration CheckDriver{TQuibCheckDriver::RegistryIndex, TQuibCheckDriver::ClassInfo};
+  TDriverClassRegistration RadioButtonDriver{TQuibRadioButtonDriver::RegistryIndex, TQuibRadioButtonDriver::ClassInfo};
+  TDriverClassRegistration RadioGroupDriver{TQuibRadioGroupDriver::RegistryIndex, TQuibRadioGroupDriver::ClassInfo};
+  TDriverClassRegistration ButtonDriver{TQuibButtonDriver::RegistryIndex, TQuibButtonDriver::ClassInfo};
+  TPageEndPutRegistration RadioGroupsAtPageEnd{TQuibRadioGroup::PutPlacedGroups};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> ControlReplays =
+      ReplaysOf<TQuibControl, TQuibCustomList, TQuibRadioGroup, TCanvasFieldCallReplays>();
+  TVisualObjectClassRegistration Signature{TQuibSignature::ClassInfo};
+  TDriverClassRegistration SignatureDriver{TQuibSignatureDriver::RegistryIndex, TQuibSignatureDriver::ClassInfo};
+  std::vector<std::unique_ptr<TContentReplayRegistration>> SignatureReplays = ReplaysOf<TQuibSignature>();
   std::vector<std::unique_ptr<TContentReplayRegistration>> Replays =
       ReplaysOf<TQuibText, TQuibImage, TQuibBand, TQuibCell, TQuibGrid, TQuibLayer, TQuibInteractiveObject, TQuibNote,
                 TQuibTable>();

@@ -3,16 +3,39 @@
 
 #include <string>
 
+#include "docengine/core/document/Quib.h"
+
 #include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfXObject.h"
 
 namespace quib {
 
 std::int32_t TPdfCanvas::WriteAcroForm() {
   if (FFieldObjNos.empty()) return 0;
+  // Viewers that draw the fields themselves take the marks of check boxes
+  // and radio buttons from this font of the resources. PDF/A allows no
+  // font that is not embedded.
+  if (!Quib().PDF_A()) {
+    FFormSymbolFontObjNo = BeginObject();
+    EmitLine("/Type/Font");
+    EmitLine("/Subtype/Type1");
+    EmitLine("/BaseFont/ZapfDingbats");
+    EndDictObject();
+  }
   const std::int32_t objNo = BeginObject();
   EmitLine("/Fields[");
   for (const std::int32_t field : FFieldObjNos) EmitLine(ObjRef(field));
   EmitLine("]");
+  // A signed document's fields are drawn by their own appearances, with
+  // the resources of the signature's, since a viewer may not draw them anew
+  // once the file is signed.
+  if (const TPdfSignatureAppearance* signature = SignatureAppearance();
+      signature != nullptr && signature->ResourcesDicObjNo() != 0) {
+    EmitLine("/DA" + PdfLiteralString(signature->PdfAppString(), objNo));
+    EmitLine("/DR " + ObjRef(signature->ResourcesDicObjNo()));
+    EndDictObject();
+    return objNo;
+  }
   // The viewer draws the fields' appearances itself, with the fonts of the
   // document's shared resources.
   EmitLine("/NeedAppearances true");

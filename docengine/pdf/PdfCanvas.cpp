@@ -19,6 +19,7 @@ void TPdfCanvas::Clear() {
   FObjectAddresses.Clear();
   FPageObjNos.clear();
   FFieldObjNos.clear();
+  FFormSymbolFontObjNo = 0;
   FCurrentPageAnnotObjNos.clear();
   FPagePdfCode.SetSize(0);
   FPagePdfCode.SetPosition(0);

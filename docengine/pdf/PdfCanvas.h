@@ -84,6 +84,12 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   void DefineLayerGroup(std::u16string_view aGroupName, std::u16string_view aTopic, bool WantShowAtStart) override;
   // A layer's resource here holds its drawing (PdfLayerResource.cpp).
   TQuibLayerResource& CreateLayerResource(TQuibLayer& aLayer, std::u16string aDescription) override;
+  // The signature's resource here paints into an appearance stream of its
+  // own (PdfSignatureResource.cpp).
+  TQuibSignatureResource& CreateSignatureResource(TQuibSignatureParts& aSignature) override;
+  // The appearance resources dictionary of the document's signature, when
+  // it has one.
+  void WriteSignatureResources();
 
   // The entries of a link's action dictionary (PdfLinks.cpp): a named page
   // action, an address, another PDF file at a destination (GoToR), a file
@@ -396,6 +402,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::vector<std::int32_t> FCurrentPageAnnotObjNos;
   std::int32_t FCurrentPageObjNo = 0;
   std::vector<std::int32_t> FFieldObjNos;
+  // The symbol font viewers draw the marks of check boxes and radio
+  // buttons with, named "ZaDb" in the form's resources; 0 without.
+  std::int32_t FFormSymbolFontObjNo = 0;
   std::string FFileIdentifier;
   TPdfClosingObjects FFunctions;
   int FGraphicStateCount = 0;

@@ -57,6 +57,7 @@ void TPdfCanvas::DoCloseDocument(bool Completed) {
   FFunctions.WriteAll();
   if (!DummyOutput()) WriteResourcesInUse();
   WriteFontObjects(*this);
+  WriteSignatureResources();
   const std::int32_t outlinesObjNo = WriteOutlines();
   const std::int32_t namesObjNo = WriteNames();
   const std::int32_t encryptObjNo = FSecurity != nullptr ? FSecurity->WriteEncryptDictionary(*this) : 0;

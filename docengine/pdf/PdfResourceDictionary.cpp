@@ -45,6 +45,11 @@ void TPdfCanvas::WriteFontResources() {
     listed = true;
     EmitLine(manager.PdfFontName() + " " + ObjRef(manager.PdfObjNo()));
   }
+  if (FFormSymbolFontObjNo != 0) {
+    if (!listed) EmitLine("/Font<<");
+    listed = true;
+    EmitLine("/ZaDb " + ObjRef(FFormSymbolFontObjNo));
+  }
   if (listed) EmitLine(">>");
 }
 

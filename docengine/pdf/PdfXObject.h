@@ -11,6 +11,7 @@
 // (TPdfSignatureAppearance).
 
 #include <cstdint>
+#include <string>
 
 #include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/core/values/QuibRect.h"
@@ -81,6 +82,17 @@ class TPdfSignatureAppearance {
   // Hands the signature's parameters (certificate, time, reason, contact)
   // to the security library, which signs the finished file.
   virtual void AssignAdvSecurityParams() = 0;
+  // Writes the reserved resources dictionary of the appearance when the
+  // document ends; nothing for a signature without one.
+  virtual void WriteResourcesDictionary() {}
+  // That dictionary's number (the interactive form's default resources);
+  // 0 without one.
+  virtual std::int32_t ResourcesDicObjNo() const { return 0; }
+  // The field's default appearance string (the interactive form's /DA).
+  virtual const std::string& PdfAppString() const {
+    static const std::string none;
+    return none;
+  }
 
  protected:
   ~TPdfSignatureAppearance() = default;

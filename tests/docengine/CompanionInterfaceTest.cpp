@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/Bitmap.h"
 #include "platform/EmfMetafile.h"
 #include "platform/EmfRecordTypes.h"
+#include "platform/JpegCodec.h"
 #include "tests/docengine/CompanionTestSupport.h"
 
 namespace quib {
@@ -177,6 +179,40 @@ TEST(CompanionInterface, LocalTimeToUtcTimeFollowsTheLocalZone) {
     ::unsetenv("TZ");
   }
   ::tzset();
+}
+
+// The library's own signature picture: a JPEG file the engine's buffer
+// holds, the same each time, refused into a buffer too small for it.
+TEST(CompanionInterface, TheDefaultSignaturePictureIsAJpegFileThatFitsItsBuffer) {
+  InstalledLibrary library("QuibAdvSecurity");
+  const auto sec = Resolve(library, TQuibAdvSecurityEntries{});
+  std::vector<uint8_t> buffer(65536, 0xEE);
+  const size_t length = sec.QuibAdvSecurity_LoadDefaultImage(buffer.data(), buffer.size());
+  ASSERT_GT(length, 0u);
+  ASSERT_LE(length, buffer.size());
+  buffer.resize(length);
+  const std::optional<platform::TBitmap> picture = platform::DecodeJpeg(buffer);
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->Width(), 160);
+  EXPECT_EQ(picture->Height(), 160);
+  // White paper round an ink-blue seal.
+  const auto near = [](platform::TColor a, platform::TColor b) {
+    for (int shift : {0, 8, 16}) {
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(near(picture->Pixel(2, 2), 0xFFFFFF));
+  EXPECT_TRUE(near(picture->Pixel(80, 8), 0x933A1F));   // the outer ring
+  EXPECT_TRUE(near(picture->Pixel(80, 40), 0xFFFFFF));  // inside it
+
+  std::vector<uint8_t> again(65536);
+  ASSERT_EQ(sec.QuibAdvSecurity_LoadDefaultImage(again.data(), again.size()), length);
+  again.resize(length);
+  EXPECT_EQ(again, buffer);
+  std::vector<uint8_t> small(length - 1, 0xEE);
+  EXPECT_EQ(sec.QuibAdvSecurity_LoadDefaultImage(small.data(), small.size()), 0u);
+  EXPECT_EQ(sec.QuibAdvSecurity_LoadDefaultImage(nullptr, 65536), 0u);
 }
 
 // The engine always passes a name, bytes and -1; anything else is refused
@@ -532,15 +568,11 @@ TEST(CompanionInterface, EntriesStillWaitingForTheirFeatureAnswerWithFailure) {
                                           "QuibAdvSecurity_LoadWinCertificate",
                                           "QuibAdvSecurity_SetEncryption",
                                           "QuibAdvSecurity_SetSignature",
-                                          "QuibAdvSecurity_Process"};
-  std::array<uint8_t, 65536> picture{};
-  const WaitingEntry secWaiting[] = {
-      {"QuibAdvSecurity_LoadDefaultImage", "signatures",
-       [&] { return sec.QuibAdvSecurity_LoadDefaultImage(picture.data(), picture.size()) == 0; }},
-  };
+                                          "QuibAdvSecurity_Process",
+                                          "QuibAdvSecurity_LoadDefaultImage"};
   {
     SCOPED_TRACE("QuibAdvSecurity");
-    ExpectAccountedFor(QuibAdvSecurityEntryNames, secComplete, secWaiting);
+    ExpectAccountedFor(QuibAdvSecurityEntryNames, secComplete, {});
   }
   sec.QuibAdvSecurity_DocEnd(context);
   sec.QuibAdvSecurity_LibClose();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,15 @@ class LoopbackHttpServer {
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
+  // Requests to aPath are answered with the body aCompute gives for the
+  // request's body (read to its Content-Length), or with a server error
+  // when it gives none.
+  using Computed = std::function<std::optional<std::string>(const std::string&)>;
+  void SetComputed(const std::string& aPath, Computed aCompute) {
+    const std::lock_guard lock(mutex_);
+    computed_[aPath] = std::move(aCompute);
+  }
+
   bool Running() const { return listener_ >= 0; }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   // The request paths in arrival order.
@@ -85,6 +95,11 @@ class LoopbackHttpServer {
       const std::lock_guard lock(mutex_);
       requests_.push_back(path);
     }
+    if (Computed compute = ComputedFor(path)) {
+      AnswerComputed(connection, request, buffer, sizeof buffer, compute);
+      ::close(connection);
+      return;
+    }
     const auto route = routes_.find(path);
     const Route answer = route != routes_.end() ? route->second : Route{Answer::NotFound, {}};
     switch (answer.Kind) {
@@ -107,6 +122,30 @@ class LoopbackHttpServer {
     ::close(connection);
   }
 
+  Computed ComputedFor(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    const auto found = computed_.find(path);
+    return found != computed_.end() ? found->second : Computed{};
+  }
+
+  static void AnswerComputed(int connection, std::string& request, char* buffer, std::size_t size,
+                             const Computed& compute) {
+    const std::size_t headerEnd = request.find("\r\n\r\n");
+    if (headerEnd == std::string::npos) return;
+    const std::size_t field = request.find("Content-Length:");
+    const std::size_t length = field < headerEnd ? std::stoul(request.substr(field + 15)) : 0;
+    while (request.size() < headerEnd + 4 + length) {
+      const ssize_t n = ::recv(connection, buffer, size, 0);
+      if (n <= 0) return;
+      request.append(buffer, static_cast<std::size_t>(n));
+    }
+    const std::optional<std::string> body = compute(request.substr(headerEnd + 4, length));
+    Send(connection, body ? "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body->size()) +
+                                "\r\nConnection: close\r\n\r\n" + *body
+                          : std::string("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n"
+                                        "Connection: close\r\n\r\n"));
+  }
+
   static void Send(int connection, const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
@@ -117,6 +156,7 @@ class LoopbackHttpServer {
   }
 
   std::map<std::string, Route> routes_;
+  std::map<std::string, Computed> computed_;
   int listener_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};

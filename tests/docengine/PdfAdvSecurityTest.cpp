@@ -11,6 +11,8 @@
 #include <openssl/cms.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#include <openssl/ts.h>
+#include <openssl/x509.h>
 #include <zlib.h>
 
 #include <array>
@@ -34,6 +36,7 @@
 #include "tests/docengine/PdfContentTestSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
 #include "tests/docengine/TestCertificates.h"
+#include "tests/docengine/TimeStampResponder.h"
 
 namespace quib::testing {
 namespace {
@@ -153,11 +156,14 @@ class TestSignature final : public TQuibResource, public TPdfSignatureAppearance
     const TQuibAdvSecurityEntries& security = LoadQuibAdvSecurity(&Quib().hQuibAdvSecurityManager);
     const std::string lines = "CertID=" + certID + "\r\nLocalTime=45296,37990\r\nSignatureType=1\r\nAuthor=A. Coustician\r\n" +
                               "ContactInfo=lab@example.org\r\nReason=" + std::string(SignerReason) + "\r\n";
-    if (!security.QuibAdvSecurity_SetSignature(Quib().hQuibAdvSecurityManager.Handle(), lines.c_str(), "")) {
+    if (!security.QuibAdvSecurity_SetSignature(Quib().hQuibAdvSecurityManager.Handle(), lines.c_str(),
+                                               timeStamp.c_str())) {
       RaiseQuibError(TQuibMessage::InternalError, "TQuibSignatureResource_PDF.SaveToPdf");
     }
   }
   std::string certID;
+  // The time-stamping parameters handed over with the signature.
+  std::string timeStamp;
   TQuibMemoryStream code;
 };
 
@@ -167,12 +173,14 @@ class PdfAdvSecurityTest : public PdfContentTest {
 
   // A page of text in the fixed identity; aBefore chooses the encryption.
   // With a certificate ID, the document is signed with that certificate.
-  std::string Write(const std::function<void()>& aBefore = [] {}, const std::string& aSignerCertID = {}) {
+  std::string Write(const std::function<void()>& aBefore = [] {}, const std::string& aSignerCertID = {},
+                    const std::string& aTimeStamp = {}) {
     aBefore();
     quib.SetFixedIdentity();
     Open();
     if (!aSignerCertID.empty()) {
       TestSignature& signature = quib.Resources().Make<TestSignature>(quib, aSignerCertID);
+      signature.timeStamp = aTimeStamp;
       signature.SetInUse(true);
       Pdf().SetSignature(const_cast<TQuibSignature*>(signature.Signature()));
     }
@@ -431,6 +439,112 @@ TEST_F(PdfAdvSecurityTest, EveryKindOfEncryptedFileIsDrawnAndReadAsTheFileInClea
       EXPECT_TRUE(page.Pixels == clearPages[r].Pixels) << RendererName(renderers[r]) << " draws it otherwise";
     }
   }
+}
+
+// The signature of a signed file, as a reader finds it: the CMS signed
+// data in /Contents of the dictionary with /ByteRange.
+companions::CmsHandle SignatureOf(const pdf::PdfFile& aFile) {
+  for (const auto& [number, object] : aFile.Objects) {
+    const auto* dictionary = object.Value.As<pdf::PdfDictionary>();
+    if (dictionary == nullptr || dictionary->Find("ByteRange") == nullptr) continue;
+    const std::string& der = dictionary->Find("Contents")->As<pdf::PdfString>()->Bytes;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(der.data());
+    return companions::CmsHandle(d2i_CMS_ContentInfo(nullptr, &bytes, static_cast<long>(der.size())));
+  }
+  return nullptr;
+}
+
+// The time-stamp token among the signer's unsigned attributes; empty
+// without one.
+std::string TimeStampToken(CMS_ContentInfo* aCms) {
+  CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(aCms), 0);
+  const int at = CMS_unsigned_get_attr_by_NID(signer, NID_id_smime_aa_timeStampToken, -1);
+  if (at < 0) return {};
+  const ASN1_TYPE* value = X509_ATTRIBUTE_get0_type(CMS_unsigned_get_attr(signer, at), 0);
+  if (value == nullptr || value->type != V_ASN1_SEQUENCE) return {};
+  return {reinterpret_cast<const char*>(ASN1_STRING_get0_data(value->value.sequence)),
+          static_cast<std::size_t>(ASN1_STRING_length(value->value.sequence))};
+}
+
+std::string HexSha256(std::string_view aData) {
+  std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+  SHA256(reinterpret_cast<const unsigned char*>(aData.data()), aData.size(), digest.data());
+  std::string hex;
+  for (const unsigned char byte : digest) {
+    static constexpr std::string_view Digits = "0123456789abcdef";
+    hex += Digits[byte >> 4];
+    hex += Digits[byte & 0x0F];
+  }
+  return hex;
+}
+
+// A signature with time-stamping parameters is stamped by their server:
+// the token, over the signature value, is kept among the signer's unsigned
+// attributes, and verifies against the server's certificate. A server
+// that gives no time stamp fails the document rather than leaving the
+// signature without the stamp asked for.
+TEST_F(PdfAdvSecurityTest, ATimeStampFromTheServerIsKeptAmongTheSignaturesUnsignedAttributes) {
+  TimeStampResponder responder(Dir() / "tsa");
+  ASSERT_TRUE(responder.Running());
+  const SelfSigned signer(TestKey::Rsa, "Test Signer");
+  const int index = LoadCertificate(signer, "signer.p12");
+  const std::string certID = UnicodeToUtf8(quib.GetCertificateID(index));
+
+  const std::string bytes = Write([] {}, certID, "TsaServer=" + responder.Url() + "\r\nTimeout=20\r\n");
+  EXPECT_EQ(responder.Requests(), 1);
+  const fs::path file = Save(bytes, "stamped.pdf");
+  const ToolResult verified = RunTool("pdfsig " + Quoted(file));
+  EXPECT_NE(verified.Output.find("Signature Validation: Signature is Valid."), std::string::npos) << verified.Output;
+  EXPECT_NE(verified.Output.find("Total document signed"), std::string::npos) << verified.Output;
+  EXPECT_EQ(RunTool("qpdf --check " + Quoted(file)).Status, 0);
+
+  const companions::CmsHandle cms = SignatureOf(Read(bytes));
+  ASSERT_NE(cms, nullptr);
+  const std::string token = TimeStampToken(cms.get());
+  ASSERT_FALSE(token.empty());
+  CMS_SignerInfo* signerInfo = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(cms.get()), 0);
+  const ASN1_OCTET_STRING* value = CMS_SignerInfo_get0_signature(signerInfo);
+  const std::string signatureValue(reinterpret_cast<const char*>(ASN1_STRING_get0_data(value)),
+                                   static_cast<std::size_t>(ASN1_STRING_length(value)));
+  const fs::path tokenFile = Save(token, "token.der");
+  const ToolResult stamp = RunTool("openssl ts -verify -token_in -in " + Quoted(tokenFile) + " -digest " +
+                                   HexSha256(signatureValue) + " -CAfile " + Quoted(responder.Certificate()));
+  EXPECT_NE(stamp.Output.find("Verification: OK"), std::string::npos) << stamp.Output;
+  // A token over anything else does not verify.
+  const ToolResult other = RunTool("openssl ts -verify -token_in -in " + Quoted(tokenFile) + " -digest " +
+                                   HexSha256("other data") + " -CAfile " + Quoted(responder.Certificate()));
+  EXPECT_EQ(other.Output.find("Verification: OK"), std::string::npos) << other.Output;
+  const ToolResult shown = RunTool("openssl ts -reply -token_in -in " + Quoted(tokenFile) + " -token_out -text");
+  EXPECT_NE(shown.Output.find("Policy OID: 1.3.6.1.4.1.55555.1"), std::string::npos) << shown.Output;
+  EXPECT_NE(shown.Output.find("Nonce: 0x"), std::string::npos) << shown.Output;
+
+  // Without time-stamping parameters, no token.
+  const companions::CmsHandle plain = SignatureOf(Read(Write([] {}, certID)));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(TimeStampToken(plain.get()).empty());
+  EXPECT_EQ(responder.Requests(), 1);
+
+  // A server that refuses, and one that is not there.
+  responder.Refuse();
+  const std::string nowhere = "http://127.0.0.1:1/tsa";
+  for (const std::string& server : {responder.Url(), nowhere}) {
+    SCOPED_TRACE(server);
+    quib.SetFileName((Dir() / "unstamped.pdf").string());
+    const auto error = RaisedError([&] {
+      quib.BeginDoc();
+      TestSignature& signature = quib.Resources().Make<TestSignature>(quib, certID);
+      signature.timeStamp = "TsaServer=" + server + "\r\n";
+      signature.SetInUse(true);
+      Pdf().SetSignature(const_cast<TQuibSignature*>(signature.Signature()));
+      Pdf().TextOut(72, 100, u"Absorption coefficient 0.85 at 500 Hz");
+      quib.EndDoc();
+    });
+    Pdf().SetSignature(nullptr);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->ErrorNo(), 26);
+    EXPECT_FALSE(fs::exists(Dir() / "unstamped.pdf"));
+  }
+  EXPECT_EQ(responder.Requests(), 2);
 }
 
 }  // namespace

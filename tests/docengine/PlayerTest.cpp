@@ -306,8 +306,7 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   // Pictures of the canvas (the page counter of older streams is the
   // content library's).
   range(TQuibOpCode::Picture, TQuibOpCode::Picture);
-  // Form fields and annotations of the canvas.
-  range(TQuibOpCode::DefineField, TQuibOpCode::SetAction);
+  // Annotations of the canvas (its form-field calls are the content library's).
   range(TQuibOpCode::Annotation, TQuibOpCode::Annotation);
   // The records of each kind of content object.
   range(TQuibOpCode::ImageSource, TQuibOpCode::RadioLayout);
@@ -332,6 +331,10 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   expected.erase(TQuibOpCode::TableLayout);
   // And the records of barcodes.
   for (auto op = static_cast<int>(TQuibOpCode::BarcodeValue); op <= static_cast<int>(TQuibOpCode::ShowText); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
+  // And those of form fields: their values, options, actions and layouts.
+  for (auto op = static_cast<int>(TQuibOpCode::DefaultValue); op <= static_cast<int>(TQuibOpCode::RadioLayout); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
   std::set<TQuibOpCode> missing;

@@ -186,6 +186,10 @@ class TQuib : public TDocumentHost {
   // Paper width and height of the current page, as for portrait.
   int PaperWidth() const { return FPage.PaperWidth; }
   int PaperHeight() const { return FPage.PaperHeight; }
+  // The current page's format becomes aFormat at once, for drawing that
+  // takes another box for its page (a signature's appearance); the format
+  // it replaces is returned, to be put back.
+  TPageFormat ExchangePageFormat(TPageFormat aFormat) { return std::exchange(FPage, std::move(aFormat)); }
 
   // ---- Deprecated image settings (recorded) ------------------------------
   TPdfCompressMode ImageCompressMode() const { return FImageCompressMode; }
@@ -399,6 +403,9 @@ class TQuib : public TDocumentHost {
   // "041" for an index out of range.
   std::u16string CertificateParam(int aCertIndex, std::u16string_view aParam) const;
   int CertificateCount() const { return static_cast<int>(FCertificates.Count()); }
+  // Every parameter line of a loaded certificate; "041" for an index out
+  // of range.
+  const TParamLines& CertificateParams(int aCertIndex) const;
   // "041" for an index out of range.
   const std::u16string& GetCertificateID(int aCertIndex) const;
 

@@ -29,6 +29,7 @@
 
 #include "docengine/core/document/BrokenObjectHooks.h"
 #include "docengine/core/document/CanvasKinds.h"
+#include "docengine/core/document/FieldKinds.h"
 #include "docengine/core/document/RubberStampKinds.h"
 #include "docengine/core/document/Triggers.h"
 #include "docengine/core/values/DateTime.h"
@@ -54,15 +55,25 @@ namespace quib {
 class TGraphic;
 class TQuibBookmark;
 class TQuibBand;
+class TQuibButton;
+class TQuibCheck;
+class TQuibCombo;
+class TQuibControl;
+class TQuibEdit;
 class TQuibGrid;
 class TQuibImage;
 class TQuibInteractiveOutput;
 class TQuibLayer;
 class TQuibLayerGroupResource;
 class TQuibLayerResource;
+class TQuibList;
+class TQuibMemo;
 class TQuibNamedResource;
+class TQuibRadioGroup;
 class TQuibResource;
 class TQuibSignature;
+class TQuibSignatureParts;
+class TQuibSignatureResource;
 class TQuibSourceObject;
 class TQuibTable;
 class TQuibVisualObject;
@@ -541,6 +552,46 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The persistent grid named aName (letter case ignored); nullptr when
   // none is, or "057" with the name when it must exist.
   TQuibGrid* FindGrid(std::u16string_view aName, bool MustExist) const;
+  // ---- Form fields (content/Control*.cpp, content/CanvasFieldCalls.cpp) ----------
+  // Persistent fields of each kind (content/ControlEdits.cpp).
+  TQuibEdit& CreateEditBox(std::u16string_view aStyle = {});
+  // The document's one signature ("036" for a second).
+  TQuibSignature& CreateSignature(std::u16string_view aStyle = {});
+  TQuibMemo& CreateMemoBox(std::u16string_view aStyle = {});
+  TQuibCombo& CreateComboBox(std::u16string_view aStyle = {});
+  TQuibList& CreateListBox(std::u16string_view aStyle = {});
+  // (content/ControlButtons.cpp)
+  TQuibCheck& CreateCheckBox(std::u16string_view aStyle = {});
+  TQuibRadioGroup& CreateRadioGroup(std::u16string_view aStyle = {});
+  TQuibButton& CreateButton(std::u16string_view aStyle = {});
+  // A persistent field named aFieldName of the kind, its title aLabelText
+  // (a blank for none) and its description aTooltip, on a white, clear
+  // background. A radio button named "group.button" joins the radio group
+  // named before the "." (made when missing); "043" for an empty group
+  // name and for ftRadioGroup. A field given a style takes its look from
+  // it when put.
+  void DefineField(std::u16string_view aFieldName, TPdfFieldType aFieldType, std::u16string_view aLabelText,
+                   std::u16string_view aTooltip, std::u16string_view aStyle = {});
+  // Puts the field at (aX, aY), aWidth by aHeight (0: its natural size); a
+  // radio button only takes its place, and its group is put over the page
+  // as the page ends. "043" for a radio group, "057" for no such field.
+  void PutField(std::u16string_view aFieldName, std::int32_t aX, std::int32_t aY, std::int32_t aWidth,
+                std::int32_t aHeight);
+  // One property of the field (TPdfFieldProp); "057" for no such field.
+  void SetField(std::u16string_view aFieldName, TPdfFieldProp aProp, const TQuibVariant& aValue);
+  // An action on an event of the field; "057" for no such field.
+  void SetAction(std::u16string_view aFieldName, TControlEvent aEvent, TQuibAction aActionType,
+                 std::u16string_view aActionDef);
+  // The persistent field named aName (letter case ignored); a name with a
+  // "." names a radio group before it and the group's button of the whole
+  // name. nullptr when none is, or "057" with the name when it must exist.
+  TQuibControl* FindControl(std::u16string_view aName, bool MustExist) const;
+  // Paints a field's title into aRect through DoPaintControlTitle, for the
+  // PDF file or for the other channels as the canvas writes one or not.
+  void PaintControlTitle(TQuibControl& aControl, const TRect& aRect);
+  // The persistent objects of the class (or derived from it), in the order
+  // they were made.
+  std::vector<TQuibVisualObject*> PersistentObjects(const TQuibVisualObjectClass& aClass) const;
   // ---- Flowing paragraphs (content/CanvasParagraphCalls.cpp) ---------------------
   // Each part is a temporary text of the canvas style, lines not trimmed,
   // put at the text position and freed (also on failure); a text that does
@@ -650,6 +701,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   }
   TQuibSignature* Signature() const { return FSignature; }
   void SetSignature(TQuibSignature* aSignature) { FSignature = aSignature; }
+  // The resource the document's signature paints its appearance with, one
+  // of the component's resources; the PDF canvas makes one that paints
+  // into an appearance stream of its own.
+  virtual TQuibSignatureResource& CreateSignatureResource(TQuibSignatureParts& aSignature);
   bool HasAttachments() const { return FHasAttachments; }
   void SetHasAttachments() { FHasAttachments = true; }
   bool HasNotes() const { return FHasNotes; }
@@ -706,6 +761,11 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   virtual void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) = 0;
   virtual void DoPaintLayer(TQuibLayer& aLayer) = 0;
   virtual void DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view aText) = 0;
+  // A field's title text into aRect in the field's title style, under a
+  // clear brush and a silver pen, through a temporary text; off the PDF
+  // file (ForPdf False) in silver, a radio button with its circle. Nothing
+  // of it is recorded (content/CanvasFieldCalls.cpp).
+  virtual void DoPaintControlTitle(TQuibControl& aControl, const TRect& aRect, bool ForPdf);
 
   // ---- Drawing hooks -------------------------------------------------------------
   // What an output canvas draws once the public call has checked and

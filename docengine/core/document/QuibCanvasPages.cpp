@@ -5,6 +5,7 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibBookmark.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/document/PageEndPuts.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/settings/SlideTransitions.h"
 #include "docengine/core/environment/SystemClock.h"
@@ -72,6 +73,7 @@ void TQuibCanvas::BeginPage(bool /*aPageSetupChanged*/) {
 
 void TQuibCanvas::EndPage() {
   TQuib& quib = Quib();
+  if (const TPageEndPut put = FindPageEndPut()) put(*this);
   if ((CanOutput() || quib.WantPageCount()) && !quib.FPageCountersValid) {
     const int chapter = quib.FChapterNumber - 1;
     TDWordList& counters = quib.FChapterPageCounters;

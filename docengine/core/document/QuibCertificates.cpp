@@ -87,6 +87,13 @@ std::u16string TQuib::CertificateParam(int aCertIndex, std::u16string_view aPara
   return FCertificates.Params(aCertIndex).Value(aParam);
 }
 
+const TParamLines& TQuib::CertificateParams(int aCertIndex) const {
+  if (!FCertificates.ValidIndex(aCertIndex)) {
+    RaiseQuibError(TQuibMessage::InvalidArgument, "CertIndex", "CertificateParams");
+  }
+  return FCertificates.Params(aCertIndex);
+}
+
 const std::u16string& TQuib::GetCertificateID(int aCertIndex) const {
   if (!FCertificates.ValidIndex(aCertIndex)) {
     RaiseQuibError(TQuibMessage::InvalidArgument, "CertIndex", "GetCertificateID");

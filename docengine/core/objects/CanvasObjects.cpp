@@ -242,6 +242,15 @@ TQuibVisualObject* TQuibCanvas::FindPersistentObjectByFullName(std::u16string_vi
   return nullptr;
 }
 
+std::vector<TQuibVisualObject*> TQuibCanvas::PersistentObjects(const TQuibVisualObjectClass& aClass) const {
+  std::vector<TQuibVisualObject*> objects;
+  for (const auto& owned : FVisualObjects) {
+    auto& object = static_cast<TQuibVisualObject&>(*owned);
+    if (object.Persistent() && object.Class().InheritsFrom(aClass)) objects.push_back(&object);
+  }
+  return objects;
+}
+
 void TQuibCanvas::CheckSource(TQuibVariant& aSource, TQuibSourceObject*& aSourceObject,
                               const TQuibVariant& /*aSelection*/, TQuibVisualObjectSourceKind& aSourceKind) const {
   using enum TQuibVisualObjectSourceKind;
