@@ -17,6 +17,8 @@
 #include "docengine/content/Band.h"
 #include "docengine/content/Cell.h"
 #include "docengine/content/ContentClasses.h"
+#include "docengine/content/ControlButtons.h"
+#include "docengine/content/ControlEdits.h"
 #include "docengine/content/Layer.h"
 #include "docengine/content/MetafileGraphic.h"
 #include "docengine/content/Text.h"
@@ -216,6 +218,40 @@ void WriteContent(TQuib& quib, TQuibCanvas& canvas) {
   quib.EndDoc();
 }
 
+// Form fields of every kind, with their options, values and actions, and
+// radio buttons placed one by one, so that a replay runs the fields'
+// records.
+void WriteFields(TQuib& quib, TQuibCanvas& canvas) {
+  quib.SetPDFVersion(TPDFVersion::vsPDF16);
+  quib.BeginDoc();
+  TQuibEdit& edit = canvas.CreateEditBox();
+  edit.Assign(TQuibVariant::UString(u"Hall 3"));
+  edit.SetRequired(true);
+  edit.SetMaxLength(20);
+  edit.Trigger(TControlEvent::evOnChange, TQuibAction::acJavaScript, u"check();");
+  edit.Put(100, 100);
+  TQuibCombo& combo = canvas.CreateComboBox();
+  combo.SetAllowOutOfList(true);
+  combo.Assign(TQuibVariant::UString(u"Mechel;Stinson"), TQuibVariant::Integer(1));
+  combo.Put(100, 300);
+  TQuibCheck& check = canvas.CreateCheckBox();
+  check.Assign(TQuibVariant::Boolean(true));
+  check.Put(100, 500);
+  TQuibRadioGroup& group = canvas.CreateRadioGroup();
+  for (int i = 0; i < 3; ++i) group.CreateRadioButton();
+  group.SetColCount(2);
+  group.Assign(TQuibVariant::Integer(1));
+  group.Put(TRect{100, 700, 1000, 1000});
+  canvas.DefineField(u"g.a", TPdfFieldType::ftRadioButton, u"A", u"Choice");
+  canvas.DefineField(u"g.b", TPdfFieldType::ftRadioButton, u"B", u"Choice");
+  canvas.PutField(u"g.a", 100, 1200, 0, 0);
+  canvas.PutField(u"g.b", 100, 1300, 0, 0);
+  canvas.DefineField(u"send", TPdfFieldType::ftPushButton, u"Send", u"");
+  canvas.SetAction(u"send", TControlEvent::evOnMouseUp, TQuibAction::acSubmitForm, u"http://example.org");
+  canvas.PutField(u"send", 100, 1500, 0, 0);
+  quib.EndDoc();
+}
+
 const std::array Seeds = {
     TSeed{"shapes.rec", WriteShapes},
     TSeed{"text.rec", WriteText},
@@ -223,6 +259,7 @@ const std::array Seeds = {
     TSeed{"settings.rec", WriteSettings},
     TSeed{"annotations.rec", WriteAnnotations},
     TSeed{"content.rec", WriteContent},
+    TSeed{"fields.rec", WriteFields},
 };
 
 }  // namespace

@@ -248,16 +248,16 @@ void TQuibCanvas::PaintControlTitle(TQuibControl& aControl, const TRect& aRect) 
   DoPaintControlTitle(aControl, aRect, dynamic_cast<TPdfObjectWriter*>(this) != nullptr);
 }
 
-void TQuibCanvas::DoPaintControlTitle(TQuibControl& aControl, const TRect& aRect, bool ForPdf) {
-  const TRecordingScope notRecorded(FRecordingStates, false);
-  SaveStyle();
+void PaintControlTitleText(TQuibCanvas& aCanvas, TQuibControl& aControl, const TRect& aRect, bool ForPdf) {
+  const TRecordingScope notRecorded(aCanvas.RecordingStates(), false);
+  aCanvas.SaveStyle();
   try {
-    RenderingManager().LoadFromRenderingManager(aControl.TitleRenderingManager());
-    SetBrushStyle(platform::TBrushStyle::bsClear);
-    SetPenColor(Silver);
-    SetPenStyle(platform::TPenStyle::psSolid);
-    SetPenWidth(1);
-    auto& text = static_cast<TQuibText&>(CreateVisualObject(TQuibText::ClassInfo, nullptr, false, {}));
+    aCanvas.RenderingManager().LoadFromRenderingManager(aControl.TitleRenderingManager());
+    aCanvas.SetBrushStyle(platform::TBrushStyle::bsClear);
+    aCanvas.SetPenColor(Silver);
+    aCanvas.SetPenStyle(platform::TPenStyle::psSolid);
+    aCanvas.SetPenWidth(1);
+    auto& text = static_cast<TQuibText&>(aCanvas.CreateVisualObject(TQuibText::ClassInfo, nullptr, false, {}));
     try {
       text.SetWrapable(false);
       text.SetMargins(0);
@@ -265,7 +265,7 @@ void TQuibCanvas::DoPaintControlTitle(TQuibControl& aControl, const TRect& aRect
       text.SetBrushStyle(platform::TBrushStyle::bsClear);
       if (!ForPdf) {
         text.SetFontColor(Silver);
-        if (aControl.ClassID() == TQuibVisualObjectClassID::voQuibRadioButton) Ellipse(aControl.ClientRect());
+        if (aControl.ClassID() == TQuibVisualObjectClassID::voQuibRadioButton) aCanvas.Ellipse(aControl.ClientRect());
       }
       if (aControl.WantsTitleText()) {
         text.Assign(TQuibVariant::UString(TQuibRenderingObject::NoFile(aControl.Title())));
@@ -277,10 +277,10 @@ void TQuibCanvas::DoPaintControlTitle(TQuibControl& aControl, const TRect& aRect
     }
     text.Free();
   } catch (...) {
-    RestoreStyle();
+    aCanvas.RestoreStyle();
     throw;
   }
-  RestoreStyle();
+  aCanvas.RestoreStyle();
 }
 
 // ---- Older streams' records ------------------------------------------------------------------

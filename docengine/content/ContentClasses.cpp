@@ -36,6 +36,7 @@
 #include "docengine/content/TextDrivers.h"
 #include "docengine/content/VectorImage.h"
 #include "docengine/content/VectorImageDrivers.h"
+#include "docengine/core/document/ControlTitlePainting.h"
 #include "docengine/core/document/PageEndPuts.h"
 #include "docengine/core/document/TextOutLayout.h"
 #include "docengine/core/objects/VisualObjectClass.h"
@@ -97,6 +98,7 @@ struct TContentRegistrations {
   TDriverClassRegistration RadioGroupDriver{TQuibRadioGroupDriver::RegistryIndex, TQuibRadioGroupDriver::ClassInfo};
   TDriverClassRegistration ButtonDriver{TQuibButtonDriver::RegistryIndex, TQuibButtonDriver::ClassInfo};
   TPageEndPutRegistration RadioGroupsAtPageEnd{TQuibRadioGroup::PutPlacedGroups};
+  TControlTitlePainterRegistration ControlTitles{PaintControlTitleText};
   std::vector<std::unique_ptr<TContentReplayRegistration>> ControlReplays =
       ReplaysOf<TQuibControl, TQuibCustomList, TQuibRadioGroup, TCanvasFieldCallReplays>();
   TVisualObjectClassRegistration Signature{TQuibSignature::ClassInfo};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -20,6 +22,7 @@ class CanvasFieldCallsTest : public ControlPdfTest {
 };
 
 TEST_F(CanvasFieldCallsTest, NamedFieldsAndARadioGroupOfTwoButtonsFromDottedNames) {
+  tovrel.CreateRecorder();
   tovrel.BeginDoc();
   TQuibCanvas& canvas = Canvas();
   canvas.SetStyle(u"FontName=Arial;FontSize=11");
@@ -69,6 +72,19 @@ TEST_F(CanvasFieldCallsTest, NamedFieldsAndARadioGroupOfTwoButtonsFromDottedName
   const std::string text = PdfText(file);
   EXPECT_NE(text.find("Job name"), std::string::npos) << text;
   EXPECT_NE(text.find("Light wall"), std::string::npos) << text;
+
+  // A replay writes the same form: the group with its buttons where they
+  // were placed, the field with its value.
+  const fs::path replayed = File("replayed.pdf");
+  { std::ofstream(replayed, std::ios::binary) << ReplayedPdf(tovrel.Recorder()->Code()); }
+  CheckPdf(replayed);
+  const std::string replayedGroup = Shown(replayed, group->GetDriver()->InteractiveObjNo());
+  EXPECT_EQ(replayedGroup, groupShown);
+  for (int i = 0; i < 2; ++i) {
+    const std::int32_t button = group->Button(i).GetDriver()->InteractiveObjNo();
+    EXPECT_EQ(Shown(replayed, button), Shown(file, button));
+  }
+  EXPECT_NE(Json(replayed).find("Hall 3"), std::string::npos);
 }
 
 TEST_F(CanvasFieldCallsTest, RefusalsOfTheCallsByName) {

@@ -166,6 +166,45 @@ TEST_F(ControlKindsTest, ListsTakeTheirOptionsFromTheSourceAndTheirValueFromTheS
   EXPECT_NE(Shown(file, ObjNo(chosen)).find("/V (250 Hz)"), std::string::npos);
 }
 
+TEST_F(ControlKindsTest, TextFieldsWriteTheirAlignmentAndAClonedListKeepsItsOptionsNotMultiSelect) {
+  tovrel.BeginDoc();
+  struct TCase {
+    THorzAlignment Alignment;
+    const char* Entry;
+  };
+  const TCase cases[] = {{THorzAlignment::haLeft, nullptr},
+                         {THorzAlignment::haCenter, "/Q 1"},
+                         {THorzAlignment::haRight, "/Q 2"}};
+  std::vector<TQuibEdit*> edits;
+  int y = 100;
+  for (const TCase& c : cases) {
+    TQuibEdit& edit = Canvas().CreateEditBox();
+    edit.SetAlignment(c.Alignment);
+    edit.Put(100, y);
+    edits.push_back(&edit);
+    y += 60;
+  }
+  TQuibList& list = Canvas().CreateListBox();
+  list.SetMultiSelect(true);
+  list.Assign(TQuibVariant::UString(u"a|b"));
+  list.Put(100, 400);
+  TQuibList& clone = list.CreateClone({});
+  EXPECT_EQ(clone.Items(), list.Items());
+  EXPECT_FALSE(clone.MultiSelect());
+  tovrel.EndDoc();
+  const fs::path file = File("out.pdf");
+  CheckPdf(file);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string shown = Shown(file, ObjNo(*edits[i]));
+    if (cases[i].Entry == nullptr) {
+      EXPECT_EQ(shown.find("/Q "), std::string::npos) << shown;
+    } else {
+      EXPECT_NE(shown.find(cases[i].Entry), std::string::npos) << shown;
+    }
+  }
+  EXPECT_NE(Shown(file, ObjNo(list)).find("/Ff 2097152"), std::string::npos);
+}
+
 TEST_F(ControlKindsTest, ACheckBoxFedTwoIsOnAndPushButtonsCaptionTheirTitle) {
   tovrel.BeginDoc();
   TQuibCheck& on = Canvas().CreateCheckBox();

@@ -764,7 +764,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // A field's title text into aRect in the field's title style, under a
   // clear brush and a silver pen, through a temporary text; off the PDF
   // file (ForPdf False) in silver, a radio button with its circle. Nothing
-  // of it is recorded (content/CanvasFieldCalls.cpp).
+  // of it is recorded. The content library registers the painting
+  // (ControlTitlePainting.h, content/CanvasFieldCalls.cpp).
   virtual void DoPaintControlTitle(TQuibControl& aControl, const TRect& aRect, bool ForPdf);
 
   // ---- Drawing hooks -------------------------------------------------------------
