@@ -605,7 +605,9 @@ TEST(CompanionInterface, BarcodeHandlersSizeAndDrawSymbolsAndRefuseWhatTheyCanno
   const auto make = [&](QuibRect rect, std::vector<uint8_t>* bytes = nullptr) {
     QuibOutBytes out{};
     const int32_t result = adv.QuibAdvFeatures_BarcodeMakeMetafile(handler, rect, &out);
-    if (result != QUIB_BARCODE_OK) EXPECT_TRUE(NothingHandedOut(out));
+    if (result != QUIB_BARCODE_OK) {
+      EXPECT_TRUE(NothingHandedOut(out));
+    }
     if (bytes != nullptr && out.Data != nullptr) bytes->assign(out.Data, out.Data + out.Size);
     std::free(out.Data);
     return result;
