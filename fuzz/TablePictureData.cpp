@@ -42,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::TMemoryPdfQuib quib(out);
   try {
     quib.BeginDoc();
-    quib.Canvas().StretchDraw(TRect{10, 10, 260, 260}, *graphic);
+    // At its natural size, which always holds pixels, and stretched, which
+    // a picture of an extreme shape may leave without any.
+    quib.Canvas().Draw(10, 10, *graphic);
+    quib.Canvas().StretchDraw(TRect{10, 200, 260, 450}, *graphic);
     quib.EndDoc();
   } catch (const EQuibError& error) {
     fuzz::Require(error.ErrorNo() == 32, std::string("a picture found is drawn: ") + error.what());

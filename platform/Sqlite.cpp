@@ -52,6 +52,15 @@ constexpr std::array RecordKinds{
 constexpr double UnixEpochDays = 25569;
 constexpr double JulianDayOfEpoch = 2415018.5;
 constexpr double SecondsPerDay = 86400;
+// Dates run from 1 January 0001 to 31 December 9999.
+constexpr double FirstDateDays = -693593;
+constexpr double EndDateDays = 2958466;
+
+// A date where the days fall in the range of dates, else the number itself.
+FieldValue DateOrNumber(double aDays, FieldValue aNumber) {
+  if (aDays >= FirstDateDays && aDays < EndDateDays) return FieldDate{aDays};
+  return aNumber;
+}
 
 // Days from 30 December 1899 to the date of the proleptic Gregorian
 // calendar.
@@ -215,12 +224,12 @@ FieldValue SqliteQuery::Value(std::int32_t aIndex) const {
     case SQLITE_INTEGER: {
       const std::int64_t value = sqlite3_column_int64(statement, aIndex);
       if (kind == DataFieldType::Boolean) return value != 0;
-      if (kind == DataFieldType::DateTime) return FieldDate{static_cast<double>(value) / SecondsPerDay + UnixEpochDays};
+      if (kind == DataFieldType::DateTime) return DateOrNumber(static_cast<double>(value) / SecondsPerDay + UnixEpochDays, value);
       return value;
     }
     case SQLITE_FLOAT: {
       const double value = sqlite3_column_double(statement, aIndex);
-      if (kind == DataFieldType::DateTime) return FieldDate{value - JulianDayOfEpoch};
+      if (kind == DataFieldType::DateTime) return DateOrNumber(value - JulianDayOfEpoch, value);
       return value;
     }
     case SQLITE_TEXT: {
@@ -229,7 +238,7 @@ FieldValue SqliteQuery::Value(std::int32_t aIndex) const {
       const std::string_view utf8 =
           text != nullptr ? std::string_view(text, static_cast<std::size_t>(std::max(size, 0))) : std::string_view();
       FieldDate date;
-      if (kind == DataFieldType::DateTime && SqliteDateText(utf8, date)) return date;
+      if (kind == DataFieldType::DateTime && SqliteDateText(utf8, date) && date.Days >= FirstDateDays) return date;
       return Utf8ToUtf16(utf8);
     }
     case SQLITE_BLOB: {

@@ -58,7 +58,8 @@ class SqliteQuery {
   DataFieldType ColumnKind(std::int32_t aIndex) const;
   // The current row's value, read as the column's kind where it can be:
   // integers of a Boolean column as Booleans, date texts, Julian day
-  // numbers and Unix times of a date column as dates.
+  // numbers and Unix times of a date column as dates (those outside the
+  // years 1 to 9999 as they are).
   FieldValue Value(std::int32_t aIndex) const;
 
  private:
