@@ -296,12 +296,14 @@ std::optional<TSheetRange> ParseRangeAddress(std::u16string_view aAddress) {
 void TQuibTableDriver_XLS::OpenSource() {
   TQuibTable& table = Table();
   const std::string fileName = UnicodeToUtf8(VariantToStr(table.Source()));
-  FBook = &Quib().StartExcel().OpenWorkbook(fileName);
+  // The workbook's structure is followed by the checked reader first: a
+  // file it cannot follow is never handed to the spreadsheet application.
   try {
     FFormats = TXlsWorkbook::FromFile(ReadFileBytes(fileName));
   } catch (const platform::EXlsWorkbookError&) {
     RaiseQuibError(TQuibMessage::CannotOpenFile, fileName);
   }
+  FBook = &Quib().StartExcel().OpenWorkbook(fileName);
   SelectRange(table.Selection());
   std::vector<TFieldDef> fields;
   for (std::int32_t i = 0; i < FSelectedColCount; ++i) {
