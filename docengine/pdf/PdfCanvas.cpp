@@ -19,6 +19,7 @@ void TPdfCanvas::Clear() {
   FObjectAddresses.Clear();
   FPageObjNos.clear();
   FFieldObjNos.clear();
+  FEmbeddedFiles.clear();
   FCurrentPageAnnotObjNos.clear();
   FPagePdfCode.SetSize(0);
   FPagePdfCode.SetPosition(0);
