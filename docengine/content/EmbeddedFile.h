@@ -42,7 +42,7 @@ class TQuibInteractiveObjectResource : public TQuibNamedResource {
   void CopyContentOf(const TQuibInteractiveObjectResource& aSource);
   // Reads the whole file into the data stream piece by piece, and its date
   // of last change: "023" when it is no readable file, "012" when reading
-  // fails part way (the data read so far is dropped).
+  // fails midway (the data read so far is dropped).
   void ReadFile();
   // Settles csAuto; the subclasses by the component's compression policy.
   virtual void ChooseCompression() {}

@@ -69,8 +69,8 @@ class AttachmentTest : public PdfContentTest {
   // The dictionary of the embedded-file stream an attachment refers to.
   std::string EmbeddedStream(const fs::path& aFile, const TQuibAttachment& aAttachment) {
     const std::string annotation = Shown(aFile, aAttachment.GetDriver()->InteractiveObjNo());
-    const std::string spec = Shown(aFile, ReferenceAfter(annotation, "/FS "));
-    return Shown(aFile, ReferenceAfter(spec, "/F "));
+    const std::string nameObject = Shown(aFile, ReferenceAfter(annotation, "/FS "));
+    return Shown(aFile, ReferenceAfter(nameObject, "/F "));
   }
   // The document's embedded files, in the order of their keys, are these,
   // and pdfdetach saves each byte for byte. (pdfdetach lists the files of
@@ -148,11 +148,11 @@ TEST_F(AttachmentTest, TheAnnotationShowsItsIconTitleAndDescription) {
   EXPECT_NE(shown.find("/Contents (Drawn by the lab)"), std::string::npos) << shown;
   EXPECT_NE(shown.find("/Rect [ 100 700 116 677 ]"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("/F "), std::string::npos) << shown;
-  const std::string spec = Shown(file, ReferenceAfter(shown, "/FS "));
-  EXPECT_NE(spec.find("/Type /Filespec"), std::string::npos) << spec;
-  EXPECT_NE(spec.find("/F (plan.txt)"), std::string::npos) << spec;
-  EXPECT_NE(spec.find("/Desc (Hall plan)"), std::string::npos) << spec;
-  const std::string stream = Shown(file, ReferenceAfter(spec, "/F "));
+  const std::string nameObject = Shown(file, ReferenceAfter(shown, "/FS "));
+  EXPECT_NE(nameObject.find("/Type /Filespec"), std::string::npos) << nameObject;
+  EXPECT_NE(nameObject.find("/F (plan.txt)"), std::string::npos) << nameObject;
+  EXPECT_NE(nameObject.find("/Desc (Hall plan)"), std::string::npos) << nameObject;
+  const std::string stream = Shown(file, ReferenceAfter(nameObject, "/F "));
   EXPECT_NE(stream.find("/Type /EmbeddedFile"), std::string::npos) << stream;
   EXPECT_NE(stream.find("/Size 17"), std::string::npos) << stream;
   EXPECT_NE(stream.find("/ModDate (D:"), std::string::npos) << stream;
