@@ -13,6 +13,7 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/recording/RecordDecoder.h"
 #include "docengine/core/recording/RecordingState.h"
@@ -120,9 +121,16 @@ void TQuibInteractiveObject::ReplayResource(TContentReplay& aReplay) {
   if (resourceClass == nullptr) aReplay.RaiseDamaged("a loaded file for an object that embeds none");
   TQuibInteractiveObjectResource* resource = nullptr;
   if (!resID.empty()) {
-    resource = static_cast<TQuibInteractiveObjectResource*>(
-        aReplay.Document().GetInteractiveResource(resID, resourceClass->IsInstance));
-    if (resource == nullptr) RaiseQuibError(TQuibMessage::FileCorrupted, UnicodeToUtf8(resID));
+    TQuibDocument& document = aReplay.Document();
+    TQuibResource* found = document.GetInteractiveResource(resID, resourceClass->IsInstance);
+    // A recording kept in memory has no resources of its own: the
+    // component that recorded it holds them.
+    if (found == nullptr && document.RecordingQuib() != nullptr) {
+      found = document.RecordingQuib()->Resources().FindByID(resID);
+      if (found != nullptr && !resourceClass->IsInstance(*found)) found = nullptr;
+    }
+    if (found == nullptr) RaiseQuibError(TQuibMessage::FileCorrupted, UnicodeToUtf8(resID));
+    resource = static_cast<TQuibInteractiveObjectResource*>(found);
     // A replay onto another component writes its own copy of the file.
     if (&resource->Quib() != &Quib()) resource = &ShareResourceIn(*this, *resource);
   }

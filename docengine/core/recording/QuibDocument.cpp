@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/RecordReader.h"
 
@@ -20,13 +19,9 @@ std::shared_ptr<TGraphic> TQuibDocument::GetImageGraphic(std::u16string_view /*a
   return nullptr;
 }
 
-TQuibResource* TQuibDocument::GetInteractiveResource(std::u16string_view aResID, TResourceClassTest aClass) {
-  // A recording kept in memory has no resources of its own: the component
-  // that recorded it holds them.
-  TQuib* quib = RecordingQuib();
-  if (quib == nullptr || aClass == nullptr) return nullptr;
-  TQuibResource* resource = quib->Resources().FindByID(aResID);
-  return resource != nullptr && aClass(*resource) ? resource : nullptr;
+TQuibResource* TQuibDocument::GetInteractiveResource(std::u16string_view /*aResID*/, TResourceClassTest /*aClass*/) {
+  // As for images: the component holds no resources yet.
+  return nullptr;
 }
 
 void TQuibDocument::LoadFromStream(std::istream& /*aStream*/) {
