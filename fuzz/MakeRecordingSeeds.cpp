@@ -21,6 +21,7 @@
 #include "docengine/content/ControlEdits.h"
 #include "docengine/content/Layer.h"
 #include "docengine/content/MetafileGraphic.h"
+#include "docengine/content/Note.h"
 #include "docengine/content/Text.h"
 #include "docengine/content/VectorImage.h"
 #include "docengine/core/document/Quib.h"
@@ -152,7 +153,8 @@ void WriteSettings(TQuib& quib, TQuibCanvas& canvas) {
   quib.EndDoc();
 }
 
-// Stamps, links with their text, document triggers, layer groups and topics.
+// Stamps, links with their text, notes (of the page and of a text),
+// document triggers, layer groups and topics.
 void WriteAnnotations(TQuib& quib, TQuibCanvas& canvas) {
   quib.BeginDoc();
   canvas.DefineLayerTopic(u"Absorbers", true);
@@ -164,6 +166,14 @@ void WriteAnnotations(TQuib& quib, TQuibCanvas& canvas) {
   canvas.Trigger(TDocumentEvent::evOnOpenPage, TQuibAction::acLink, u"LastPage");
   canvas.RubberStamp(100, 100, 1000, 400, u"{Note}Checked", TRubberStampType::rsDraft);
   canvas.WriteLink(100, 500, u"Results", u"http://example.org");
+  canvas.Annotation(100, 600, u"{Note}Measured in the lab", TAnnotationType::anKey);
+  TQuibText& text = canvas.CreateText();
+  text.Assign(TQuibVariant::UString(TQuibRenderingObject::NoFile(u"Ceiling")));
+  TQuibNote& note = text.CreateNote();
+  note.Assign(TQuibVariant::UString(u"Absorbs well above 500 Hz"));
+  note.SetBubbleWidth(0);
+  note.SetAutoOpen(true);
+  text.Put(100, 700);
   quib.NewPage();
   canvas.RubberStamp(1000, 1000, 100, 700, u"", TRubberStampType::rsTopSecret);
   quib.EndDoc();

@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "docengine/content/Attachment.h"
 #include "docengine/content/Band.h"
 #include "docengine/content/Barcode.h"
 #include "docengine/content/BarcodeDriver.h"
+#include "docengine/content/CanvasAnnotationCalls.h"
 #include "docengine/content/CanvasCallReplays.h"
 #include "docengine/content/CanvasFieldCalls.h"
 #include "docengine/content/Cell.h"
@@ -30,6 +32,7 @@
 #include "docengine/content/ImageMetafile.h"
 #include "docengine/content/InteractiveObject.h"
 #include "docengine/content/Layer.h"
+#include "docengine/content/MediaClip.h"
 #include "docengine/content/Note.h"
 #include "docengine/content/Signature.h"
 #include "docengine/content/Text.h"
@@ -75,6 +78,15 @@ struct TContentRegistrations {
   TVisualObjectClassRegistration Layer{TQuibLayer::ClassInfo};
   TVisualObjectClassRegistration Note{TQuibNote::ClassInfo};
   TDriverClassRegistration NoteDriver{TQuibNoteDriver::RegistryIndex, TQuibNoteDriver::ClassInfo};
+  TVisualObjectClassRegistration Attachment{TQuibAttachment::ClassInfo};
+  TDriverClassRegistration AttachmentDriver{TQuibAttachmentDriver::RegistryIndex, TQuibAttachmentDriver::ClassInfo};
+  TVisualObjectClassRegistration MediaClip{TQuibMediaClip::ClassInfo};
+  TDriverClassRegistration MediaClipImage{TQuibMediaClipDriver_Image::RegistryIndex,
+                                          TQuibMediaClipDriver_Image::ClassInfo};
+  TDriverClassRegistration MediaClipSound{TQuibMediaClipDriver_Sound::RegistryIndex,
+                                          TQuibMediaClipDriver_Sound::ClassInfo};
+  TDriverClassRegistration MediaClipVideo{TQuibMediaClipDriver_Video::RegistryIndex,
+                                          TQuibMediaClipDriver_Video::ClassInfo};
   TVisualObjectClassRegistration Table{TQuibTable::ClassInfo};
   TDriverClassRegistration TableCsv{TQuibTableDriver_CSV::RegistryIndex, TQuibTableDriver_CSV::ClassInfo};
   TDriverClassRegistration TableTxt{TQuibTableDriver_TXT::RegistryIndex, TQuibTableDriver_TXT::ClassInfo};
@@ -109,6 +121,10 @@ struct TContentRegistrations {
                 TQuibTable>();
   std::vector<std::unique_ptr<TContentReplayRegistration>> CanvasCallReplays = ReplaysOf<TCanvasCallReplays>();
   std::vector<std::unique_ptr<TContentReplayRegistration>> BarcodeReplays = ReplaysOf<TQuibBarcode>();
+  std::vector<std::unique_ptr<TContentReplayRegistration>> AnnotationReplays = ReplaysOf<TCanvasAnnotationReplays>();
+  std::vector<std::unique_ptr<TContentReplayRegistration>> EmbeddedFileReplays =
+      ReplaysOf<TQuibAttachment, TQuibMediaClip>();
+  TRubberStampDrawingRegistration RubberStamp{DrawRubberStampText};
 
   // The replay of each of the classes' records.
   template <class... T>

@@ -27,6 +27,7 @@ class TBitmap;
 class TGraphic;
 class TQuibCustomImageResource;
 class TQuibImageResource;
+class TQuibNote;
 
 // Ordered: a request only ever raises the kind.
 //   akNone    no alpha channel
@@ -43,6 +44,10 @@ class TQuibCustomImage : public TQuibVisualObject {
   TQuibCustomImageResource* GetResource() const;
   // What the output canvas paints with the resource: the resource's graphic.
   virtual TGraphic* GetGraphic() const;
+
+  // A note over the image, put with it (content/Note.cpp); "052" in
+  // PDF/A.
+  TQuibNote& CreateNote(std::u16string_view aStyle = {});
 
   // Writes the load's record when the canvas records: the resource's
   // alpha flag and identifier, or False and no identifier when empty.

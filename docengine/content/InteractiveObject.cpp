@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "docengine/content/EmbeddedFile.h"
 #include "docengine/content/Layer.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/resources/QuibResourceList.h"
+#include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/recording/RecordDecoder.h"
 #include "docengine/core/recording/RecordingState.h"
 #include "docengine/core/resources/LayerResource.h"
@@ -101,8 +104,74 @@ void TQuibInteractiveObject::ReplayRecord(TContentReplay& aReplay) {
     case TQuibOpCode::Title: object.SetTitle(record.String(0)); return;
     case TQuibOpCode::Visible: object.SetVisible(record.Boolean(0)); return;
     case TQuibOpCode::Zoomable: object.SetZoomable(record.Boolean(0)); return;
+    case TQuibOpCode::Resource: object.ReplayResource(aReplay); return;
     default: aReplay.RaiseDamaged("a record of another class");
   }
+}
+
+// ---- Embedded file -----------------------------------------------------------------------
+
+TQuibInteractiveObjectResource* TQuibInteractiveObject::GetResource() const {
+  return dynamic_cast<TQuibInteractiveObjectResource*>(Resource());
+}
+
+void TQuibInteractiveObject::ReplayResource(TContentReplay& aReplay) {
+  const std::u16string resID = aReplay.Record().String(0);
+  const TInteractiveResourceClass* resourceClass = ResourceClass();
+  if (resourceClass == nullptr) aReplay.RaiseDamaged("a loaded file for an object that embeds none");
+  TQuibInteractiveObjectResource* resource = nullptr;
+  if (!resID.empty()) {
+    TQuibDocument& document = aReplay.Document();
+    TQuibResource* found = document.GetInteractiveResource(resID, resourceClass->IsInstance);
+    // A recording kept in memory has no resources of its own: the
+    // component that recorded it holds them.
+    if (found == nullptr && document.RecordingQuib() != nullptr) {
+      found = document.RecordingQuib()->Resources().FindByID(resID);
+      if (found != nullptr && !resourceClass->IsInstance(*found)) found = nullptr;
+    }
+    if (found == nullptr) RaiseQuibError(TQuibMessage::FileCorrupted, UnicodeToUtf8(resID));
+    resource = static_cast<TQuibInteractiveObjectResource*>(found);
+    // A replay onto another component writes its own copy of the file.
+    if (&resource->Quib() != &Quib()) resource = &ShareResourceIn(*this, *resource);
+  }
+  AssignFromResource(resource);
+}
+
+void TQuibInteractiveObject::AssignFromResource(TQuibInteractiveObjectResource* aResource) {
+  SetResource(aResource);
+  const TQuibVisualObjectDriverClass* driverClass = nullptr;
+  const std::u16string fileName = aResource != nullptr ? aResource->FileName() : std::u16string();
+  const TQuibVisualObjectClass& cls = Class();
+  if (aResource != nullptr &&
+      (cls.FindFileDriver == nullptr || !cls.FindFileDriver(fileName, TQuibVariant(), driverClass, false))) {
+    RaiseQuibError(TQuibMessage::InternalError, "TQuibInteractiveObject.AssignFromResource");
+  }
+  // An empty object keeps the driver it was given.
+  if (driverClass != nullptr) UseDriverOfClass(*driverClass);
+  TQuibInteractiveObjectDriver* driver = GetDriver();
+  if (driver == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TQuibInteractiveObject.AssignFromResource");
+  driver->SetReplayedResource(aResource);
+  driver->ResourceLoaded();
+}
+
+void TQuibInteractiveObject::CompressEmbeddedFile(TCompressionScheme aCompressionScheme,
+                                                  std::int32_t aCompressionParam) {
+  if (aCompressionScheme == FCompressionScheme) return;
+  if (aCompressionScheme != TCompressionScheme::csAuto && aCompressionScheme != TCompressionScheme::csNone &&
+      aCompressionScheme != TCompressionScheme::csZlib) {
+    RaiseQuibError(TQuibMessage::InvalidCompression, UnicodeToUtf8(GetDescription()));
+  }
+  TQuibVisualObject::Compress(aCompressionScheme, aCompressionParam);
+  FCompressionScheme = aCompressionScheme;
+}
+
+void TQuibInteractiveObject::RecordResourceLoaded(std::u16string_view aResID) {
+  if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Resource>(aResID);
+}
+
+bool TQuibInteractiveObject::BeforePut() {
+  if (ResourceClass() != nullptr && Status() == TStatus::stAssigned) CheckAndLoad();
+  return TQuibVisualObject::BeforePut();
 }
 
 // ---- Put ---------------------------------------------------------------------------------
@@ -150,7 +219,10 @@ void TQuibInteractiveObject::Draw() {
   }
   if (!Forbidden() && !inCell) canvas.PaintBorder(BorderRect(), RenderingManager());
   PlaceTextBeside();
-  if (TQuibResource* resource = Resource()) resource->SetInUse(true);
+  // The embedded file of an object shown is in use; an empty one is none.
+  if (TQuibResource* resource = Resource(); resource != nullptr && Status() == TStatus::stOk) {
+    resource->SetInUse(true);
+  }
 }
 
 // ---- The annotation ---------------------------------------------------------------------
@@ -163,6 +235,16 @@ TPdfCanvas& TQuibInteractiveObjectDriver::PdfCanvas(std::string_view aOperation)
   auto* pdf = dynamic_cast<TPdfCanvas*>(&Canvas());
   if (pdf == nullptr) RaiseQuibError(TQuibMessage::InternalError, aOperation);
   return *pdf;
+}
+
+void TQuibInteractiveObjectDriver::ResourceLoaded() {
+  TQuibInteractiveObject& object = InteractiveObject();
+  TQuibInteractiveObjectResource* resource = object.GetResource();
+  const bool empty = resource == nullptr || resource->FileSize() == 0;
+  // An empty file is never shown, so it is not embedded either.
+  if (!empty) resource->SetInUse(true);
+  object.SetStatus(empty ? TStatus::stEmpty : TStatus::stLoaded);
+  object.RecordResourceLoaded(empty ? std::u16string_view() : std::u16string_view(resource->ResID()));
 }
 
 void TQuibInteractiveObjectDriver::ReserveObjNo() {

@@ -22,6 +22,16 @@ namespace quib {
 
 class TPdfCanvas;
 class TQuibInteractiveObjectDriver;
+class TQuibInteractiveObjectResource;
+struct TInteractiveResourceClass;
+
+// An icon an annotation is shown as: its size in screen pixels and its PDF
+// name.
+struct TAnnotationIcon {
+  std::int32_t Width;
+  std::int32_t Height;
+  std::string_view PdfName;
+};
 
 class TQuibInteractiveObject : public TQuibVisualObject, public TQuibInteractiveOutput {
  public:
@@ -55,6 +65,18 @@ class TQuibInteractiveObject : public TQuibVisualObject, public TQuibInteractive
 
   // The driver; nullptr while the object has none.
   TQuibInteractiveObjectDriver* GetDriver() const;
+  // The embedded file the object carries; nullptr without one.
+  TQuibInteractiveObjectResource* GetResource() const;
+  // The class of the resource the object's files become; nullptr for an
+  // object that embeds no file.
+  virtual const TInteractiveResourceClass* ResourceClass() const { return nullptr; }
+  // The object takes aResource (nullptr: none, an empty object) and the
+  // driver its file calls for ("000" when none takes it), and the driver
+  // is told. A replay of a load comes here.
+  void AssignFromResource(TQuibInteractiveObjectResource* aResource);
+  // Writes the load's record: the resource's identifier, empty for an
+  // empty object.
+  void RecordResourceLoaded(std::u16string_view aResID);
 
   // What the output canvas paints: the embedded file, and the annotation
   // through the driver ("000" without one).
@@ -71,16 +93,26 @@ class TQuibInteractiveObject : public TQuibVisualObject, public TQuibInteractive
   static constexpr std::array ReplayedOpCodes{TQuibOpCode::AutoOpen, TQuibOpCode::Description,
                                               TQuibOpCode::Printable, TQuibOpCode::ReadOnly,
                                               TQuibOpCode::Title,    TQuibOpCode::Visible,
-                                              TQuibOpCode::Zoomable};
+                                              TQuibOpCode::Zoomable, TQuibOpCode::Resource};
   static void ReplayRecord(TContentReplay& aReplay);
 
  protected:
+  // The scheme of an embedded file: nothing for the current one; "073" for
+  // one other than csAuto, csNone and csZlib; the base checks and record;
+  // stored.
+  void CompressEmbeddedFile(TCompressionScheme aCompressionScheme, std::int32_t aCompressionParam);
+  // An object that embeds a file loads it before the put is recorded, so
+  // that the record of the load precedes the put that replays it.
+  bool BeforePut() override;
   void Prepare(bool Continuing, bool NewLine) override;
   // The background, the annotation (unless forbidden), the border, the
-  // text beside the object; then its embedded file is in use.
+  // text beside the object; then the embedded file of an object drawn is
+  // in use.
   void Draw() override;
 
  private:
+  // The resource a record names, of the object's resource class.
+  void ReplayResource(TContentReplay& aReplay);
   template <TQuibOpCode Op>
   void ChangeFlag(bool& aField, bool aValue);
   template <TQuibOpCode Op>
@@ -111,6 +143,10 @@ class TQuibInteractiveObjectDriver : public TQuibVisualObjectDriver {
 
   // The entries of the annotation's subtype.
   virtual void WriteSubtypeEntries() = 0;
+  // After the object took its embedded file (or none): with data the file
+  // is in use and the object stLoaded, without it stEmpty; recorded with
+  // the resource's identifier (empty for an empty object).
+  virtual void ResourceLoaded();
   // The text written as "/Contents"; empty writes none.
   virtual std::u16string GetContentsText() const { return {}; }
   // Reserves the annotation's object number on the PDF canvas.
@@ -127,6 +163,15 @@ class TQuibInteractiveObjectDriver : public TQuibVisualObjectDriver {
   // ReadOnly 64, as the object says.
   static std::int32_t AnnotationFlags(const TQuibInteractiveObject& aObject, bool WithReadOnly);
 
+  // What a replay gave the object in place of its file: its load takes
+  // that resource again rather than a file it has not got.
+  bool HoldsReplayedResource() const { return FHoldsReplayedResource; }
+  TQuibInteractiveObjectResource* ReplayedResource() const { return FReplayedResource; }
+  void SetReplayedResource(TQuibInteractiveObjectResource* aResource) {
+    FHoldsReplayedResource = true;
+    FReplayedResource = aResource;
+  }
+
  protected:
   // "000" naming aOperation on any other canvas.
   TPdfCanvas& PdfCanvas(std::string_view aOperation) const;
@@ -134,6 +179,8 @@ class TQuibInteractiveObjectDriver : public TQuibVisualObjectDriver {
  private:
   std::int32_t FInteractiveObjNo = 0;
   bool FIsPdfAnnotation = true;
+  bool FHoldsReplayedResource = false;
+  TQuibInteractiveObjectResource* FReplayedResource = nullptr;
 };
 
 }  // namespace quib

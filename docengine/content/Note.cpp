@@ -20,7 +20,10 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/values/VariantConversions.h"
+#include "docengine/core/styles/RenderingManager.h"
 #include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfColors.h"
+#include "docengine/pdf/PdfNumbers.h"
 
 namespace quib {
 namespace {
@@ -28,12 +31,7 @@ namespace {
 using TStatus = TQuibVisualObjectStatus;
 
 // The icons' sizes in screen pixels and their PDF names.
-struct TIconRow {
-  std::int32_t Width;
-  std::int32_t Height;
-  std::string_view PdfName;
-};
-constexpr std::array<TIconRow, 7> IconRows = {{
+constexpr std::array<TAnnotationIcon, 7> IconRows = {{
     {28, 31, "Note"},
     {31, 28, "Comment"},
     {31, 31, "Help"},
@@ -280,10 +278,24 @@ bool TQuibNote::BeforePut() {
 bool TQuibNote::ComputeClientRect() {
   SetClientRect(GetAvailableRect());
   if (IsIcon(FIcon)) {
-    const TIconRow& icon = IconRows[static_cast<std::size_t>(FIcon)];
+    const TAnnotationIcon& icon = IconRows[static_cast<std::size_t>(FIcon)];
     ScaleAndAlignClientRect(icon.Width, icon.Height, 1);
   }
   return TQuibInteractiveObject::ComputeClientRect();
+}
+
+// ---- Factories --------------------------------------------------------------------------------
+
+TQuibNote& TQuibCanvas::CreateNote(std::u16string_view aStyle) { return CreateTypedObject<TQuibNote>(aStyle); }
+
+TQuibNote& TQuibCustomImage::CreateNote(std::u16string_view aStyle) {
+  if (Quib().PDF_A()) RaiseQuibError(TQuibMessage::NotInPdfA, "CreateNote on Image object");
+  return static_cast<TQuibNote&>(Canvas().CreateVisualObject(TQuibNote::ClassInfo, this, false, aStyle));
+}
+
+TQuibNote& TQuibText::CreateNote(std::u16string_view aStyle) {
+  if (Quib().PDF_A()) RaiseQuibError(TQuibMessage::NotInPdfA, "CreateNote on Text object");
+  return static_cast<TQuibNote&>(Canvas().CreateVisualObject(TQuibNote::ClassInfo, this, false, aStyle));
 }
 
 // ---- TQuibNoteDriver ------------------------------------------------------------------------
@@ -343,6 +355,14 @@ void TQuibNoteDriver::WriteSubtypeEntries() {
     pdf.EmitLine("/QuadPoints[" + pdf.PdfPointList(quad) + "]");
     // PDF/A wants every annotation opaque.
     if (!note.Quib().PDF_A()) pdf.EmitLine("/CA 0");
+  }
+  if (icon == TNoteIcon::icDirect) {
+    // Readers draw a free text from its default appearance: the note's
+    // font size and colour, in the font every reader has.
+    const TRenderingManager& style = note.RenderingManager();
+    const std::string appearance = "/Helv " + PdfNumber(std::abs(style.FontSize())) + " Tf " +
+                                   PdfRgbValues(style.FontColor()) + " rg";
+    pdf.EmitLine("/DA" + pdf.PdfLiteralString(appearance, InteractiveObjNo()));
   }
   if (icon == TNoteIcon::icDirect) {
     FBubbleObjNo = 0;

@@ -27,6 +27,7 @@
 namespace quib {
 
 class TQuibTextDriver;
+class TQuibNote;
 struct TSubstitutedText;
 
 class TQuibText : public TQuibVisualObject {
@@ -47,6 +48,9 @@ class TQuibText : public TQuibVisualObject {
   // ---- Composite texts -------------------------------------------------------
   // A child text (not persistent); the text becomes composite.
   TQuibText& CreateText(std::u16string_view aStyle = {});
+  // A note over the text, put as the text is drawn (content/Note.cpp);
+  // "052" in PDF/A.
+  TQuibNote& CreateNote(std::u16string_view aStyle = {});
   // The next child starts a new paragraph, with aSpaceBefore more space
   // (calls add up); "043" on a child text. Recorded.
   void NewPara(std::int32_t aSpaceBefore = 0);

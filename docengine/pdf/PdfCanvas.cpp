@@ -20,6 +20,7 @@ void TPdfCanvas::Clear() {
   FPageObjNos.clear();
   FFieldObjNos.clear();
   FFormSymbolFontObjNo = 0;
+  FEmbeddedFiles.clear();
   FCurrentPageAnnotObjNos.clear();
   FPagePdfCode.SetSize(0);
   FPagePdfCode.SetPosition(0);

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "docengine/core/values/DateTime.h"
@@ -181,6 +182,11 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::int32_t CurrentPageObjNo() const { return FCurrentPageObjNo; }
   // The document's form fields, for the interactive form.
   std::vector<std::int32_t>& FieldObjNos() { return FFieldObjNos; }
+  // An embedded file's name object, for the names dictionary's
+  // embedded-file tree: under aName, or under the first of "name (2).ext",
+  // "name (3).ext", ... that no earlier file of the document took, since
+  // the tree's keys must differ.
+  void AddEmbeddedFile(std::u16string_view aName, std::int32_t aFileSpecObjNo);
 
   // ---- Paths and shapes (PdfPaths.cpp, PdfShapes.cpp) ------------------------------------
   // What PaintPath does with a path: close its last figure, stroke it with
@@ -405,6 +411,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // The symbol font viewers draw the marks of check boxes and radio
   // buttons with, named "ZaDb" in the form's resources; 0 without.
   std::int32_t FFormSymbolFontObjNo = 0;
+  // The embedded files written so far: the key of each (in the system's
+  // code page, as the file names are written) and its name object.
+  std::vector<std::pair<std::string, std::int32_t>> FEmbeddedFiles;
   std::string FFileIdentifier;
   TPdfClosingObjects FFunctions;
   int FGraphicStateCount = 0;

@@ -1,5 +1,6 @@
 // TPdfCanvas: the names dictionary, whose destination tree lets links and
-// viewers go to the document's named locations ("Intro", "PAGE 3").
+// viewers go to the document's named locations ("Intro", "PAGE 3"), and
+// whose embedded-file tree lists the files the document carries.
 
 #include <algorithm>
 #include <string>
@@ -41,7 +42,25 @@ std::int32_t WriteNameTreeNode(TPdfCanvas& aPdf, const std::vector<TNameTreeEntr
   return objNo;
 }
 
+// "name (n).ext" for "name.ext"; "name (n)" for a name without extension.
+std::string NumberedKey(std::string_view aKey, int aNumber) {
+  const std::size_t dot = aKey.rfind('.');
+  const std::size_t stem = dot == std::string_view::npos || dot == 0 ? aKey.size() : dot;
+  return std::string(aKey.substr(0, stem)) + " (" + std::to_string(aNumber) + ")" + std::string(aKey.substr(stem));
+}
+
 }  // namespace
+
+void TPdfCanvas::AddEmbeddedFile(std::u16string_view aName, std::int32_t aFileSpecObjNo) {
+  const std::string name = UnicodeToAnsi(aName);
+  const auto taken = [this](std::string_view aKey) {
+    return std::any_of(FEmbeddedFiles.begin(), FEmbeddedFiles.end(),
+                       [aKey](const auto& aEntry) { return aEntry.first == aKey; });
+  };
+  std::string key = name;
+  for (int number = 2; taken(key); ++number) key = NumberedKey(name, number);
+  FEmbeddedFiles.emplace_back(std::move(key), aFileSpecObjNo);
+}
 
 std::int32_t TPdfCanvas::WriteNames() {
   // The resources wrote themselves (and took their numbers) unless this is
@@ -51,12 +70,15 @@ std::int32_t TPdfCanvas::WriteNames() {
   for (const TListedResource& listed : Quib().ListResources<TQuibLocation>(false)) {
     destinations.push_back({UnicodeToAnsi(UpperCase(listed.Name)), listed.Resource->PdfObjNo()});
   }
-  // Embedded files join the names dictionary as an /EmbeddedFiles tree
-  // once attachments exist.
-  if (destinations.empty()) return 0;
-  const std::int32_t destinationsObjNo = WriteNameTreeNode(*this, SortedEntries(std::move(destinations)));
+  std::vector<TNameTreeEntry> files;
+  for (const auto& [key, objNo] : FEmbeddedFiles) files.push_back({key, objNo});
+  if (destinations.empty() && files.empty()) return 0;
+  const std::int32_t destinationsObjNo =
+      destinations.empty() ? 0 : WriteNameTreeNode(*this, SortedEntries(std::move(destinations)));
+  const std::int32_t filesObjNo = files.empty() ? 0 : WriteNameTreeNode(*this, SortedEntries(std::move(files)));
   const std::int32_t objNo = BeginObject();
-  EmitLine("/Dests " + ObjRef(destinationsObjNo));
+  if (destinationsObjNo != 0) EmitLine("/Dests " + ObjRef(destinationsObjNo));
+  if (filesObjNo != 0) EmitLine("/EmbeddedFiles " + ObjRef(filesObjNo));
   EndDictObject();
   return objNo;
 }

@@ -116,10 +116,10 @@ TEST_F(NoteTest, ADirectNoteTakesItsWholeRectangleAndHasNoPopup) {
   direct.SetIcon(TNoteIcon::icDirect);
   direct.Put(TRect{300, 500, 500, 550});
   const fs::path file = Save(Close());
-  // Its structure only: poppler asks a free-text annotation for a default
-  // appearance, which the writer does not give yet.
-  ExpectSoundStructure(file);
+  // Both renderers draw it from its default appearance.
+  ExpectValidPdf(file);
   const std::string directShown = Shown(file, direct.Driver()->InteractiveObjNo());
+  EXPECT_NE(directShown.find("/DA (/Helv 10 Tf 0 0 0 rg)"), std::string::npos) << directShown;
   EXPECT_NE(directShown.find("/Subtype /FreeText"), std::string::npos) << directShown;
   EXPECT_NE(directShown.find("/Rect [ 300 300 500 250 ]"), std::string::npos) << directShown;
   EXPECT_EQ(directShown.find("/Popup"), std::string::npos);

@@ -1,6 +1,6 @@
 // Canvas calls that build on the drawing calls, through the PDF writer:
-// rubber stamps, links written with their text, document triggers, layer
-// groups and topics, the PDF/A test of actions; each recorded and replayed.
+// links written with their text, document triggers, layer groups and
+// topics, the PDF/A test of actions; each recorded and replayed.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/PdfContentTestSupport.h"
-#include "tests/docengine/PdfRenderSupport.h"
 
 namespace quib::testing {
 namespace {
@@ -63,138 +62,6 @@ catalog = value(objects["trailer"]["value"]["/Root"])
     return found;
   }
 };
-
-// ---- Rubber stamps ----------------------------------------------------------------------
-
-// Red: much more red than green and blue.
-bool IsRed(const TRenderedPage& page, int x, int y) {
-  return page.At(x, y, 0) > 160 && page.At(x, y, 1) < 100 && page.At(x, y, 2) < 100;
-}
-int RedPixels(const TRenderedPage& page, int x1, int y1, int x2, int y2) {
-  int red = 0;
-  for (int y = y1; y < y2; ++y) {
-    for (int x = x1; x < x2; ++x) red += IsRed(page, x, y) ? 1 : 0;
-  }
-  return red;
-}
-
-// The stamp at (100, 100) to (400, 220) on a page of 600 by 800 points,
-// drawn at 72 dpi: a red frame, red letters inside, nothing red outside.
-void ExpectStampDrawn(const fs::path& file) {
-  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
-    SCOPED_TRACE(RendererName(renderer));
-    const TRenderedPage page = RenderPage(renderer, file, 72, /*aColour=*/true);
-    ASSERT_EQ(page.Width, 600) << page.Messages;
-    EXPECT_TRUE(page.Messages.empty()) << page.Messages;
-    // The frame's four sides.
-    EXPECT_TRUE(IsRed(page, 250, 100));
-    EXPECT_TRUE(IsRed(page, 250, 220));
-    EXPECT_TRUE(IsRed(page, 100, 160));
-    EXPECT_TRUE(IsRed(page, 400, 160));
-    // The word fills the middle of the frame, and stops short of it.
-    EXPECT_GT(RedPixels(page, 110, 110, 390, 210), 2000);
-    EXPECT_EQ(RedPixels(page, 104, 104, 120, 216), 0);
-    EXPECT_EQ(RedPixels(page, 0, 0, 600, 95) + RedPixels(page, 0, 226, 600, 800), 0);
-  }
-}
-
-TEST_F(PdfCanvasCallsTest, ARubberStampDrawsItsWordInARedFrameAndReplaysTheSame) {
-  OpenRecorded();
-  TQuibCanvas& canvas = Pdf();
-  canvas.SetFontSize(10);
-  canvas.SetFontColor(0x00FF00);
-  canvas.SetPenWidth(3);
-  // The corners in any order; a style prefix of the note is no part of it.
-  canvas.RubberStamp(400, 220, 100, 100, u"{Remark}Checked by the lab", TRubberStampType::rsApproved);
-  // The canvas draws on as it did before.
-  EXPECT_EQ(canvas.FontSize(), 10);
-  EXPECT_EQ(canvas.FontColor(), 0x00FF00);
-  EXPECT_FALSE(canvas.FontBold());
-  EXPECT_EQ(canvas.PenWidth(), 3);
-  EXPECT_EQ(canvas.RenderingManager().BorderStyle(), TQuibBorderStyle::brNone);
-  const std::string original = Close();
-  const fs::path file = Save(original);
-  ExpectValidPdf(file);
-  EXPECT_NE(PdfText(file).find("APPROVED"), std::string::npos);
-  ExpectStampDrawn(file);
-
-  // The replay draws the stamp once, from its one record: the same file.
-  const std::string replayed = Replay();
-  EXPECT_EQ(replayed, original);
-  const fs::path replayedFile = Save(replayed, "replayed.pdf");
-  EXPECT_NE(PdfText(replayedFile).find("APPROVED"), std::string::npos);
-  ExpectStampDrawn(replayedFile);
-}
-
-TEST_F(PdfCanvasCallsTest, AStampOnAPageBeforeTheStartPageIsNotReplayed) {
-  OpenRecorded();
-  Pdf().RubberStamp(100, 100, 400, 220, u"", TRubberStampType::rsNotForPublicRelease);
-  quib.NewPage();
-  Pdf().RubberStamp(100, 100, 400, 220, u"", TRubberStampType::rsDraft);
-  Close();
-  const fs::path file = Save(Replay(2));
-  ExpectValidPdf(file);
-  const std::string text = PdfText(file);
-  EXPECT_NE(text.find("DRAFT"), std::string::npos) << text;
-  EXPECT_EQ(text.find("NOT FOR PUBLIC RELEASE"), std::string::npos) << text;
-}
-
-TEST_F(PdfCanvasCallsTest, ADocumentProducedTwiceShowsItsStampOnce) {
-  // The counting pass records the stamp; the written pass draws it from
-  // that one record.
-  quib.SetWantPageCount(true);
-  Open();
-  Pdf().RubberStamp(100, 100, 400, 220, u"", TRubberStampType::rsApproved);
-  quib.NewPage();
-  const fs::path file = Save(Close());
-  ExpectValidPdf(file);
-  const std::string text = PdfText(file);
-  EXPECT_EQ(text.find("APPROVED"), text.rfind("APPROVED")) << text;
-  ExpectStampDrawn(file);
-}
-
-TEST_F(PdfCanvasCallsTest, EveryStampShowsItsWord) {
-  Open();
-  const std::vector<std::string> words = {"APPROVED",     "AS IS",        "CONFIDENTIAL",
-                                          "DEPARTEMENTAL", "DRAFT",        "EXPERIMENTAL",
-                                          "EXPIRED",      "FINAL",        "FOR COMMENT",
-                                          "FOR PUBLIC RELEASE", "NOT APPROVED", "NOT FOR PUBLIC RELEASE",
-                                          "SOLD",         "TOP SECRET"};
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const auto top = static_cast<std::int32_t>(20 + 55 * i);
-    Pdf().RubberStamp(50, top, 550, top + 45, u"", static_cast<TRubberStampType>(i));
-  }
-  const fs::path file = Save(Close());
-  ExpectValidPdf(file);
-  const std::string text = PdfText(file);
-  std::size_t from = 0;
-  for (const std::string& word : words) {
-    const std::size_t at = text.find(word + "\n", from);
-    EXPECT_NE(at, std::string::npos) << word << " in\n" << text;
-    if (at != std::string::npos) from = at + word.size();
-  }
-}
-
-TEST_F(PdfCanvasCallsTest, AStampIsRefusedInPdfAAndWithoutWidthOrHeight) {
-  OpenRecorded();
-  const std::size_t before = quib.Recorder()->CodeSize();
-  for (const TRect rect : {TRect{100, 100, 100, 200}, TRect{100, 100, 300, 100}}) {
-    const auto error = RaisedError(
-        [&] { Pdf().RubberStamp(rect.Left, rect.Top, rect.Right, rect.Bottom, u"", TRubberStampType::rsSold); });
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->ErrorNo(), 7);
-  }
-  EXPECT_EQ(quib.Recorder()->CodeSize(), before);
-  Close();
-
-  quib.SetPDF_A(true);
-  Open();
-  const auto error = RaisedError([&] { Pdf().RubberStamp(0, 0, 100, 100, u"", TRubberStampType::rsSold); });
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->ErrorNo(), 52);
-  EXPECT_EQ(error->Param1(), "RubberStamp");
-  Close();
-}
 
 // ---- Links --------------------------------------------------------------------------------
 

@@ -306,8 +306,6 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   // Pictures of the canvas (the page counter of older streams is the
   // content library's).
   range(TQuibOpCode::Picture, TQuibOpCode::Picture);
-  // Annotations of the canvas (its form-field calls are the content library's).
-  range(TQuibOpCode::Annotation, TQuibOpCode::Annotation);
   // The records of each kind of content object.
   range(TQuibOpCode::ImageSource, TQuibOpCode::RadioLayout);
   // An image's load is replayed.
@@ -325,6 +323,12 @@ TEST(Player, OpCodesWithoutAReplayYet) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
   for (auto op = static_cast<int>(TQuibOpCode::AutoOpen); op <= static_cast<int>(TQuibOpCode::NoteIcon); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
+  // So are the loads of embedded files, and the records of attachments and
+  // media clips.
+  expected.erase(TQuibOpCode::Resource);
+  for (auto op = static_cast<int>(TQuibOpCode::AttachmentIcon); op <= static_cast<int>(TQuibOpCode::Volume); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
   // And where a table stood.

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "docengine/core/document/AnnotationKinds.h"
 #include "docengine/core/document/BrokenObjectHooks.h"
 #include "docengine/core/document/CanvasKinds.h"
 #include "docengine/core/document/FieldKinds.h"
@@ -64,6 +65,9 @@ class TQuibGrid;
 class TQuibImage;
 class TQuibInteractiveOutput;
 class TQuibLayer;
+class TQuibAttachment;
+class TQuibMediaClip;
+class TQuibNote;
 class TQuibLayerGroupResource;
 class TQuibLayerResource;
 class TQuibList;
@@ -423,6 +427,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // width or height. Recorded once drawn.
   void RubberStamp(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, std::u16string_view aText,
                    TRubberStampType aStampType);
+  // A note at (aX, aY) shown as the icon of aAnnotationType, its text
+  // aText less a style prefix; the text position stays where it was
+  // (content/CanvasAnnotationCalls.cpp). The note records itself.
+  void Annotation(std::int32_t aX, std::int32_t aY, std::u16string_view aText, TAnnotationType aAnnotationType);
 
   // ---- Colours -------------------------------------------------------------------------
   // Sets the extended colour of the canvas style's brush, pen or font,
@@ -504,6 +512,11 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   TQuibLayer& CreateLayer();
   // A table of a data source's records (content/Table.cpp).
   TQuibTable& CreateTable(std::u16string_view aStyle = {});
+  // A note, a file attachment and a media clip (content/Note.cpp,
+  // Attachment.cpp, MediaClip.cpp).
+  TQuibNote& CreateNote(std::u16string_view aStyle = {});
+  TQuibAttachment& CreateAttachment(std::u16string_view aStyle = {});
+  TQuibMediaClip& CreateMediaClip(std::u16string_view aStyle = {});
 
   // ---- Texts in a rectangle (content/CanvasTextCalls.cpp) ---------------------------
   // aText through a temporary text with no border or background, the two

@@ -1,5 +1,5 @@
 // TQuibCanvas: rubber stamps, a word in red capitals in a red frame filling
-// a rectangle of the page.
+// a rectangle of the page, with a note the reader can open.
 
 #include <algorithm>
 #include <cmath>
@@ -9,26 +9,16 @@
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
-#include "docengine/core/document/SavedCanvasStyle.h"
+#include "docengine/core/document/RubberStampDrawing.h"
+#include "docengine/core/document/SavedTextState.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/QuibDocument.h"
 
 namespace quib {
 namespace {
 
-constexpr TColor StampColor = 255;  // red
-// The frame's width in tenths of a millimetre.
-constexpr double StampFrameTenths = 8;
 // The largest font size the font code rows measure.
 constexpr std::int32_t MaxStampFontSize = std::numeric_limits<std::uint16_t>::max();
-
-// Where a length starts that is centred between aFrom and aTo, kept to the
-// coordinates a page takes.
-std::int32_t Centred(std::int32_t aFrom, std::int32_t aTo, std::int32_t aLength) {
-  const std::int64_t start = (std::int64_t{aFrom} + aTo - aLength) / 2;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(start, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
 
 }  // namespace
 
@@ -37,7 +27,10 @@ void TQuibCanvas::RubberStamp(std::int32_t aX1, std::int32_t aY1, std::int32_t a
   CheckDocumentOpen();
   if (Quib().PDF_A()) RaiseQuibError(TQuibMessage::NotInPdfA, "RubberStamp");
   CheckRect(aX1, aY1, aX2, aY2);
+  const TRubberStampDrawing drawing = FindRubberStampDrawing();
+  if (drawing == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TQuibCanvas.RubberStamp");
   const std::u16string_view caption = RubberStampCaption(aStampType);
+  const std::u16string noteText = SplitStylePrefix(aText).Rest;
 
   // The word at the scale that fills the rectangle: a margin of half a
   // line on each side, and half a line above and below.
@@ -47,26 +40,17 @@ void TQuibCanvas::RubberStamp(std::int32_t aX1, std::int32_t aY1, std::int32_t a
       std::min((static_cast<double>(aX2) - aX1) / (width + height), (static_cast<double>(aY2) - aY1) / (2 * height));
   // Within the sizes a font is measured in, also for a rectangle far larger
   // than any page or a font without height.
-  double fontSize = RenderingManager().FontSize() * scale;
+  double fontSize = std::nearbyint(RenderingManager().FontSize() * scale);
   if (!(fontSize >= 1)) fontSize = 1;
   fontSize = std::min(fontSize, double{MaxStampFontSize});
+  double margins = std::nearbyint(height * scale / 2);
+  if (!(margins >= 0)) margins = 0;
   {
     // The stamp is recorded as one call; what draws it is not.
+    const TSavedTextState savedTextState(*this, false);
     const TRecordingScope notRecorded(FRecordingStates, false);
-    const TSavedCanvasStyle saved(*this);
-    TRenderingManager& style = RenderingManager();
-    style.SetFontColor(StampColor);
-    style.SetFontSize(static_cast<std::int32_t>(std::lround(fontSize)));
-    style.SetFontBold(true);
-    style.SetTextDirection(TTextDirection::diLeftToRight);
-    style.SetBorderStyle(TQuibBorderStyle::brRect);
-    style.SetBorderColor(StampColor);
-    style.SetBorderWidth(TenthToUnit(StampFrameTenths));
-    const TRect frame{aX1, aY1, aX2, aY2};
-    PaintBorder(frame, style);
-    const std::int32_t captionWidth = TextWidth(caption, TOutputChannel::chNone);
-    const std::int32_t captionHeight = TextHeight(caption);
-    TextOut(Centred(aX1, aX2, captionWidth), Centred(aY1, aY2, captionHeight), caption);
+    drawing(*this, {TRect{aX1, aY1, aX2, aY2}, caption, noteText, static_cast<std::int32_t>(fontSize),
+                    static_cast<std::int32_t>(margins)});
   }
   RecordCall<TQuibOpCode::RubberStamp>(aX1, aY1, aX2, aY2, aText, aStampType);
 }

@@ -254,6 +254,11 @@ void TQuibVisualObject::ReplayDriverChoice(std::uint8_t aIndex) {
   }
 }
 
+void TQuibVisualObject::UseDriverOfClass(const TQuibVisualObjectDriverClass& aClass) {
+  if (FDriver != nullptr && &FDriver->Class() == &aClass) return;
+  FDriver = aClass.Create(*this);
+}
+
 void TQuibVisualObject::CopyFrom(const TQuibVisualObject& aSource, std::u16string_view aStyleDef, bool KeepStyle) {
   if (!IsInstanceOfOwnClass(aSource)) RaiseQuibError(TQuibMessage::InternalError, "TQuibVisualObject.CopyFrom");
   CheckUnlocked(true);

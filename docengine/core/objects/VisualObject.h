@@ -152,6 +152,9 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   // The replay of a driver choice: the driver of the class registered
   // under aIndex (none for 0), the status stAssigned; recorded again.
   void ReplayDriverChoice(std::uint8_t aIndex);
+  // A driver of aClass: the one the object has when it is of that class,
+  // else a new one in place of it. Not recorded.
+  void UseDriverOfClass(const TQuibVisualObjectDriverClass& aClass);
 
   // ---- Data fields -----------------------------------------------------------
   // Binds the object to a field of its owner table; the base cannot ("079").
