@@ -112,6 +112,9 @@ class TQuibControl : public TQuibInteractiveObject {
   static void ReplayRecord(TContentReplay& aReplay);
 
  protected:
+  // A field fills the rectangle it is put into; its natural size serves a
+  // put without one.
+  bool NaturalSizeLimitsGivenRect() const override { return false; }
   // Loaded while recording, so that the record of the value precedes the
   // put that replays it.
   bool BeforePut() override;

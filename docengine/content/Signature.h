@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "docengine/content/Control.h"
 #include "docengine/core/objects/QuibGraphics.h"
@@ -150,6 +151,12 @@ class TQuibSignatureDriver final : public TQuibControlDriver {
   // The field, then its default appearance goes to the resource (the
   // interactive form's /DA).
   void WritePdf() override;
+  // Lines of PDF code for the signature's widget; the signature writes
+  // none of its own, so the list stays empty.
+  const std::vector<std::string>& PdfCode() const { return FPdfCode; }
+
+ private:
+  std::vector<std::string> FPdfCode;
 };
 
 }  // namespace quib

@@ -337,6 +337,10 @@ TEST(Player, OpCodesWithoutAReplayYet) {
   for (auto op = static_cast<int>(TQuibOpCode::BarcodeValue); op <= static_cast<int>(TQuibOpCode::ShowText); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));
   }
+  // And those of the signature.
+  for (auto op = static_cast<int>(TQuibOpCode::Certificate); op <= static_cast<int>(TQuibOpCode::SignatureImage); ++op) {
+    expected.erase(static_cast<TQuibOpCode>(op));
+  }
   // And those of form fields: their values, options, actions and layouts.
   for (auto op = static_cast<int>(TQuibOpCode::DefaultValue); op <= static_cast<int>(TQuibOpCode::RadioLayout); ++op) {
     expected.erase(static_cast<TQuibOpCode>(op));

@@ -265,6 +265,10 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   virtual bool AllowsBreakable() const { return false; }
   virtual std::int32_t GetDefaultWidth() const { return 0; }
   virtual std::int32_t GetDefaultHeight() const { return 0; }
+  // Whether the natural size also cuts down a rectangle the put gives (a
+  // barcode in a cell keeps its symbol's size); form fields fill the
+  // rectangle they are put into.
+  virtual bool NaturalSizeLimitsGivenRect() const { return true; }
   virtual bool BeforePut() { return true; }
   virtual void AfterPut() {}
   virtual bool MustRecordPut() const { return true; }

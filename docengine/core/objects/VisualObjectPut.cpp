@@ -269,9 +269,10 @@ void TQuibVisualObject::ComputeBoundingRect(TPoint aPoint, TRect aRect, bool& Ne
   FBoundingOffset.X = Clamp64(fromSide, 0, std::clamp<std::int64_t>(width, 0, INT32_MAX));
   FBoundingOffset.Y = Clamp64(std::int64_t{point.Y} - b.Top, 0, std::clamp<std::int64_t>(height, 0, INT32_MAX));
 
-  // A natural size fills an open rectangle only: a rectangle given keeps
-  // the size it gives.
-  if (const std::int32_t w = open ? GetDefaultWidth() : 0; w != 0) {
+  // A natural size fills an open rectangle; a rectangle given keeps the
+  // size it gives where the object says so.
+  const bool natural = open || NaturalSizeLimitsGivenRect();
+  if (const std::int32_t w = natural ? GetDefaultWidth() : 0; w != 0) {
     if (rightToLeft) {
       b.Left = Clamp64(std::max<std::int64_t>(b.Left, std::int64_t{b.Right} - FBoundingOffset.X - w), INT32_MIN,
                        INT32_MAX);
@@ -280,7 +281,7 @@ void TQuibVisualObject::ComputeBoundingRect(TPoint aPoint, TRect aRect, bool& Ne
                         INT32_MAX);
     }
   }
-  if (const std::int32_t h = open ? GetDefaultHeight() : 0; h != 0) {
+  if (const std::int32_t h = natural ? GetDefaultHeight() : 0; h != 0) {
     b.Bottom = Clamp64(std::min<std::int64_t>(b.Bottom, std::int64_t{b.Top} + FBoundingOffset.Y + h), INT32_MIN,
                        INT32_MAX);
   }
