@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   encrypt.Passwords = pdf::PasswordRecipe{"owner", "user", 0x7F};
   pdf::SecurityRequest sign;
   sign.Signature = pdf::SignatureRecipe{TheSigner().Certificate, TheSigner().Key, "Fuzz", "Reason", "Contact",
-                                        "D:20240105090703", 1704445623};
+                                        "D:20240105090703", 1704445623, std::nullopt};
   pdf::SecurityRequest both = encrypt;
   both.Signature = sign.Signature;
   for (const pdf::SecurityRequest* request : {&encrypt, &sign, &both}) {

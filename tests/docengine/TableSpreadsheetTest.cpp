@@ -386,10 +386,16 @@ TEST_F(TableSpreadsheetTest, EachCellTakesTheBordersFillAndAlignmentOfItsWorkshe
     const TLookCase& c = cases[i];
     TQuibCell& cell = put(i).FindBand(TBandRole::rlDetail)->GetCell(0);
     EXPECT_EQ(cell.BorderStyle(), c.Border) << c.Name;
-    if (c.Border != brNone) EXPECT_EQ(cell.BorderWidth(), c.BorderWidth) << c.Name;
+    if (c.Border != brNone) {
+      EXPECT_EQ(cell.BorderWidth(), c.BorderWidth) << c.Name;
+    }
     EXPECT_EQ(cell.BrushStyle(), c.Brush) << c.Name;
-    if (c.GreyLevel >= 0) EXPECT_EQ(cell.BrushColorEx(), EncodeColorEx(TColorSpace::csGrayScale, c.GreyLevel)) << c.Name;
-    if (c.Brush == TBrushStyle::bsSolid && c.GreyLevel < 0) EXPECT_EQ(cell.BrushColor(), 0x0000FFu) << c.Name;
+    if (c.GreyLevel >= 0) {
+      EXPECT_EQ(cell.BrushColorEx(), EncodeColorEx(TColorSpace::csGrayScale, c.GreyLevel)) << c.Name;
+    }
+    if (c.Brush == TBrushStyle::bsSolid && c.GreyLevel < 0) {
+      EXPECT_EQ(cell.BrushColor(), 0x0000FFu) << c.Name;
+    }
     EXPECT_EQ(cell.Alignment(), c.Alignment) << c.Name;
     ASSERT_NE(cell.FirstChild(), nullptr) << c.Name;
     EXPECT_EQ(cell.FirstChild()->Alignment(), c.Alignment) << c.Name;
