@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "docengine/content/Control.h"
 #include "docengine/content/ImageResources.h"
 #include "docengine/content/Layer.h"
 #include "docengine/content/MetafileGraphic.h"
 #include "docengine/core/document/Quib.h"
+#include "docengine/core/document/SavedCanvasStyle.h"
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/devices/LayerResourceAll.h"
@@ -158,9 +160,19 @@ platform::TPixelRect TTovrelCanvas::RectToPixels(const TRect& aRect) const {
 
 // ---- Painting hooks ----------------------------------------------------------------------------
 
-void TTovrelCanvas::DoPaintInteractiveObject(TQuibInteractiveOutput& /*aObject*/) {
-  // Annotations, attachments and media clips live in PDF files and in the
-  // viewer; a page drawn on a device shows none of them.
+void TTovrelCanvas::DoPaintInteractiveObject(TQuibInteractiveOutput& aObject) {
+  // A form field shows where it lies as a silver frame round its client
+  // rectangle. Annotations, attachments and media clips live in PDF files
+  // and in the viewer; a page drawn on a device shows none of them.
+  const auto* control = dynamic_cast<const TQuibControl*>(&aObject);
+  if (control == nullptr) return;
+  const TRecordingScope notRecorded(RecordingStates(), false);
+  const TSavedCanvasStyle saved(*this);
+  TRenderingManager& style = RenderingManager();
+  style.SetBrushStyle(TBrushStyle::bsClear);
+  style.SetPenStyle(TPenStyle::psSolid);
+  style.SetPenColor(FieldFrameColor);
+  Rectangle(control->ClientRect());
 }
 
 void TTovrelCanvas::DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) {

@@ -25,6 +25,8 @@ class TTovrelCanvas : public TQuibCanvas {
  public:
   // The most pixels a page is blended in, on every channel.
   static constexpr std::int64_t MaxBlendPixels = 4'000'000;
+  // The frame that shows a form field on a page (silver).
+  static constexpr TColor FieldFrameColor = 0xC0C0C0;
 
   explicit TTovrelCanvas(TTovrel& aTovrel);
   ~TTovrelCanvas() override;

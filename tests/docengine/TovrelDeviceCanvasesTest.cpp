@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "docengine/content/ContentClasses.h"
+#include "docengine/content/ControlEdits.h"
 #include "docengine/content/Layer.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/devices/ImageCanvas.h"
@@ -364,6 +365,25 @@ TEST_F(TovrelDeviceCanvasTest, AShadowFallsBesideItsLayerAndTheEmfLeavesLayersOu
       platform::RasterizeEmf(platform::TEmfMetafile::Read(ReadBytes(File("shadow.emf"))), Px(600), Px(800));
   EXPECT_EQ(emf.Pixel(Px(350), Px(350)) & 0xFFFFFF, Red);
   EXPECT_EQ(emf.Pixel(Px(150), Px(150)) & 0xFFFFFF, platform::clWhite);
+}
+
+TEST_F(TovrelDeviceCanvasTest, AFormFieldShowsAsASilverFrame) {
+  tovrel.SetChannel(TOutputChannel::chImage);
+  tovrel.SetFileName(File("field.bmp").string());
+  tovrel.BeginDoc();
+  TQuibEdit& edit = Canvas().CreateEditBox();
+  ASSERT_EQ(edit.Put(TRect{100, 100, 300, 140}), TQuibVisualObjectStatus::stOk);
+  const TRect frame = edit.ClientRect();
+  tovrel.EndDoc();
+
+  const platform::TBitmap page = Bmp(File("field.bmp"));
+  const int middleY = Px((frame.Top + frame.Bottom) / 2);
+  const int middleX = Px((frame.Left + frame.Right) / 2);
+  // The left and top sides are silver, the inside and the page around stay white.
+  EXPECT_EQ(page.Pixel(Px(frame.Left), middleY) & 0xFFFFFF, TTovrelCanvas::FieldFrameColor);
+  EXPECT_EQ(page.Pixel(middleX, Px(frame.Top)) & 0xFFFFFF, TTovrelCanvas::FieldFrameColor);
+  EXPECT_EQ(page.Pixel(middleX, middleY) & 0xFFFFFF, platform::clWhite);
+  EXPECT_EQ(page.Pixel(Px(frame.Left) - 4, middleY) & 0xFFFFFF, platform::clWhite);
 }
 
 TEST_F(TovrelDeviceCanvasTest, TheBlendBitmapIsCappedOnEveryCanvas) {
