@@ -23,6 +23,7 @@
 
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "tests/docengine/RenderingTestSupport.h"
+#include "tests/docengine/TiffPagesRead.h"
 #include "tests/platform/KillLoop.h"
 #include "tests/platform/ScratchDisk.h"
 
@@ -30,11 +31,6 @@ namespace quib::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // A BMP file made by the test: an info header, a palette for up to 8 bits,
 // rows bottom-up unless asked otherwise. `pixel` gives a palette index, a
@@ -152,45 +148,9 @@ const TestBitmap& BitmapNamed(std::string_view name) {
 
 int Luminance(const Rgb& c) { return (299 * c.r + 587 * c.g + 114 * c.b + 500) / 1000; }
 
-// One page of a TIFF file as libtiff reads it.
-struct Page {
-  std::uint16_t compression = 0;
-  std::uint16_t photometric = 0;
-  int width = 0, height = 0;
-  float xResolution = 0;
-  std::vector<Rgb> pixels;
-};
-
-std::vector<Page> ReadPages(const fs::path& file) {
-  std::vector<Page> pages;
-  TIFF* tif = TIFFOpen(file.c_str(), "r");
-  if (tif == nullptr) return pages;
-  do {
-    Page page;
-    std::uint32_t width = 0, height = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetField(tif, TIFFTAG_COMPRESSION, &page.compression);
-    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &page.photometric);
-    TIFFGetField(tif, TIFFTAG_XRESOLUTION, &page.xResolution);
-    page.width = static_cast<int>(width);
-    page.height = static_cast<int>(height);
-    std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-    if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) == 1) {
-      for (const std::uint32_t p : raster) {
-        page.pixels.push_back({static_cast<int>(TIFFGetR(p)), static_cast<int>(TIFFGetG(p)),
-                               static_cast<int>(TIFFGetB(p))});
-      }
-    }
-    pages.push_back(std::move(page));
-  } while (TIFFReadDirectory(tif) == 1);
-  TIFFClose(tif);
-  return pages;
-}
-
 // The largest difference of a channel between the page and the bitmap, or
 // between the page and the bitmap reduced to black and white.
-int LargestDifference(const Page& page, const TestBitmap& bitmap, bool blackAndWhite) {
+int LargestDifference(const TiffPage& page, const TestBitmap& bitmap, bool blackAndWhite) {
   if (page.width != TestBitmap::Width || page.height != TestBitmap::Height ||
       page.pixels.size() != static_cast<std::size_t>(page.width * page.height)) {
     return 1000;
@@ -272,7 +232,7 @@ TEST_F(TiffPageTest, TwoPagesOpenInTiffinfoAndInLibtiff) {
   EXPECT_NE(info.find("Compression Scheme: CCITT Group 4"), std::string::npos) << info;
   EXPECT_EQ(info.find("Error"), std::string::npos) << info;
 
-  const std::vector<Page> pages = ReadPages(file);
+  const std::vector<TiffPage> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[0].compression, COMPRESSION_LZW);
   EXPECT_EQ(LargestDifference(pages[0], BitmapNamed("24-bit top-down"), false), 0);
@@ -296,7 +256,7 @@ TEST_F(TiffPageTest, EveryKindOfBitmapUnderEveryScheme) {
   for (const auto& s : schemes) {
     const fs::path file = File(std::string("scheme-") + s.name + ".tif");
     for (const TestBitmap& bitmap : Bitmaps()) Write(bitmap, file, s.scheme);
-    const std::vector<Page> pages = ReadPages(file);
+    const std::vector<TiffPage> pages = ReadPages(file);
     ASSERT_EQ(pages.size(), Bitmaps().size()) << s.name;
     for (std::size_t i = 0; i < pages.size(); ++i) {
       const TestBitmap& bitmap = Bitmaps()[i];
@@ -325,7 +285,7 @@ TEST_F(TiffPageTest, EveryKindOfBitmapUnderEveryScheme) {
 TEST_F(TiffPageTest, AFileNameOutsideLatin1IsTakenAsUtf8) {
   const fs::path file = File("Seite \xC3\xBC \xE9\xA1\xB5.tif");
   Write(BitmapNamed("16 colours"), file, TCompressionScheme::csLZW);
-  const std::vector<Page> pages = ReadPages(file);
+  const std::vector<TiffPage> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].photometric, PHOTOMETRIC_PALETTE);
   EXPECT_EQ(LargestDifference(pages[0], BitmapNamed("16 colours"), false), 0);
@@ -397,7 +357,7 @@ TEST_F(TiffPageTest, AnAppendThatFailsHalfWayLeavesTheEarlierPages) {
   EXPECT_EQ(FileBytes(file), before);
   // The file takes the next page as if nothing had happened.
   Write(BitmapNamed("32-bit"), file, TCompressionScheme::csLZW);
-  const std::vector<Page> pages = ReadPages(file);
+  const std::vector<TiffPage> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(LargestDifference(pages[1], BitmapNamed("32-bit"), false), 0);
 }
@@ -426,7 +386,7 @@ TEST_F(TiffPageTest, AFullDiskKeepsTheEarlierPagesAndSaysWhy) {
     disk.Free();
   }
   Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone);
-  const std::vector<Page> pages = ReadPages(file);
+  const std::vector<TiffPage> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(LargestDifference(pages[1], BitmapNamed("32-bit"), false), 0);
 }
