@@ -2,7 +2,8 @@
 // companion library: the files open in tiffinfo and in libtiff with the
 // pixels of the bitmaps they were made from; a page that cannot be written
 // (a bad bitmap, a full disk, a folder that cannot be written, a writer
-// killed half-way) leaves the file as it was.
+// killed half-way) leaves the file as it was; pages appended in place to a
+// scratch file make the same file, and one that fails is cut off again.
 
 #include <signal.h>
 #include <stdlib.h>
@@ -178,6 +179,22 @@ std::string Refusal(const std::function<void()>& action) {
   return error ? std::to_string(error->ErrorNo()) + " " + error->Param1() : std::string();
 }
 
+// Runs the action with every file of the process limited to aBytes bytes,
+// a write beyond them failing rather than ending the process.
+void WithFilesLimitedTo(std::size_t aBytes, const std::function<void()>& aAction) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = aBytes;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  aAction();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+}
+
 std::string FileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -202,9 +219,10 @@ class TiffPageTest : public RenderingTest {
   std::vector<fs::path> FolderContents() const {
     return {fs::directory_iterator(folder_), fs::directory_iterator()};
   }
-  void Write(const TestBitmap& bitmap, const fs::path& file, TCompressionScheme scheme) {
+  void Write(const TestBitmap& bitmap, const fs::path& file, TCompressionScheme scheme,
+             TTiffPageWriting writing = TTiffPageWriting::tpWholeFile) {
     const std::vector<std::uint8_t> bytes = bitmap.File();
-    canvas.WriteTiffPage(bytes, file.string(), scheme);
+    canvas.WriteTiffPage(bytes, file.string(), scheme, writing);
   }
 
  private:
@@ -341,22 +359,83 @@ TEST_F(TiffPageTest, AnAppendThatFailsHalfWayLeavesTheEarlierPages) {
   const std::string before = FileBytes(file);
 
   // The file may not grow far enough for the second page.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-  rlimit limited = saved;
-  limited.rlim_cur = before.size() + 600;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::string error = Refusal([&] { Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone); });
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
+  std::string error;
+  WithFilesLimitedTo(before.size() + 600,
+                     [&] { error = Refusal([&] { Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone); }); });
 
   EXPECT_EQ(error, "12 " + file.string());
   EXPECT_EQ(FileBytes(file), before);
   // The file takes the next page as if nothing had happened.
   Write(BitmapNamed("32-bit"), file, TCompressionScheme::csLZW);
+  const std::vector<TiffPage> pages = ReadPages(file);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(LargestDifference(pages[1], BitmapNamed("32-bit"), false), 0);
+}
+
+// ---- Pages appended in place, to a scratch file ---------------------------------------
+
+TEST_F(TiffPageTest, PagesAppendedInPlaceMakeTheSameFileWithoutWritingTheEarlierPagesAgain) {
+  const fs::path whole = File("whole.tif");
+  const fs::path scratch = File("scratch.tif");
+  std::string before;
+  for (std::size_t i = 0; i < Bitmaps().size(); ++i) {
+    SCOPED_TRACE(Bitmaps()[i].name);
+    const TCompressionScheme scheme = i % 2 == 0 ? TCompressionScheme::csLZW : TCompressionScheme::csAuto;
+    Write(Bitmaps()[i], whole, scheme);
+    Write(Bitmaps()[i], scratch, scheme, TTiffPageWriting::tpInPlace);
+    const std::string after = FileBytes(scratch);
+    EXPECT_EQ(after, FileBytes(whole));
+    // Only the last page's link to the new one changed in what was there.
+    ASSERT_GT(after.size(), before.size());
+    std::size_t changed = 0;
+    for (std::size_t at = 0; at < before.size(); ++at) changed += before[at] != after[at] ? 1 : 0;
+    EXPECT_LE(changed, 4u);
+    before = after;
+  }
+  const std::vector<TiffPage> pages = ReadPages(scratch);
+  ASSERT_EQ(pages.size(), Bitmaps().size());
+  EXPECT_EQ(LargestDifference(pages.back(), Bitmaps().back(), false), 0);
+  EXPECT_EQ(FolderContents().size(), 2u);
+}
+
+TEST_F(TiffPageTest, APageAppendedInPlaceThatFailsIsCutOffAgain) {
+  const fs::path file = File("scratch.tif");
+  Write(BitmapNamed("black and white"), file, TCompressionScheme::csNone, TTiffPageWriting::tpInPlace);
+  const std::string before = FileBytes(file);
+
+  // The file may not grow far enough for the second page, nor a new one
+  // for its first, which then goes.
+  const fs::path first = File("first.tif");
+  std::string error;
+  std::string firstError;
+  WithFilesLimitedTo(before.size() + 600, [&] {
+    error = Refusal(
+        [&] { Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone, TTiffPageWriting::tpInPlace); });
+    firstError = Refusal(
+        [&] { Write(BitmapNamed("32-bit"), first, TCompressionScheme::csNone, TTiffPageWriting::tpInPlace); });
+  });
+  EXPECT_EQ(error, "12 " + file.string());
+  EXPECT_EQ(FileBytes(file), before);
+  EXPECT_EQ(firstError, "12 " + first.string());
+  EXPECT_FALSE(fs::exists(first));
+
+  // A file that is no TIFF file is not written to, nor made for a page the
+  // library cannot write.
+  const fs::path text = File("notes.tif");
+  std::ofstream(text, std::ios::binary) << "not a TIFF file";
+  EXPECT_EQ(Refusal([&] {
+              Write(BitmapNamed("32-bit"), text, TCompressionScheme::csNone, TTiffPageWriting::tpInPlace);
+            }),
+            "12 " + text.string());
+  EXPECT_EQ(FileBytes(text), "not a TIFF file");
+  const fs::path never = File("never.tif");
+  EXPECT_EQ(Refusal([&] {
+              Write(BitmapNamed("32-bit"), never, TCompressionScheme::csJpeg2000, TTiffPageWriting::tpInPlace);
+            }),
+            "12 " + never.string());
+  EXPECT_FALSE(fs::exists(never));
+
+  Write(BitmapNamed("32-bit"), file, TCompressionScheme::csLZW, TTiffPageWriting::tpInPlace);
   const std::vector<TiffPage> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(LargestDifference(pages[1], BitmapNamed("32-bit"), false), 0);
