@@ -115,8 +115,17 @@ enum {
 /* Appends the bitmap (the bytes of a BMP file) as the last page of the TIFF
  * file, which is made when it does not exist; the file name is UTF-8. CCITT
  * pages are black and white: other bitmaps are reduced to two levels. options:
- * -1, the library's defaults. 0 on failure, the file then left as it was and
- * errno set to the system's reason (0 when no system call failed). */
+ * -1, the library's defaults, or QUIB_TIFF_APPEND_IN_PLACE. 0 on failure, the
+ * file then left as it was and errno set to the system's reason (0 when no
+ * system call failed). */
+/* By default the file with its new page is written beside it and takes its
+ * name, so that however the writing ends the file has its earlier pages or
+ * those and the new one. With this option the page is written where the
+ * file ends and linked after its last page, the earlier pages not written
+ * again: for a scratch file that becomes the document only once it is
+ * complete. A page that fails leaves the file as it was; a writer stopped
+ * half-way may leave bytes after the last page, which the caller gives up. */
+enum { QUIB_TIFF_APPEND_IN_PLACE = 1 };
 QUIB_EXPORT QuibBool QuibLib_AddBitmapToTiff(QuibBytes bitmap, const char* fileName,
                                              int32_t compressionScheme, int32_t options);
 QUIB_EXPORT QuibBool QuibLib_Compress_CCITT_G4(QuibCompressContext* context, QuibBytes bitmap,

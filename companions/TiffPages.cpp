@@ -1,6 +1,6 @@
 // Adding a bitmap as the last page of a TIFF file: the page's form and
-// compression, its writing through libtiff, and the file replaced whole;
-// and one page of a TIFF file read as a bitmap.
+// compression, its writing through libtiff, and the file replaced whole or
+// the page appended in place; and one page of a TIFF file read as a bitmap.
 
 #include "companions/TiffPages.h"
 
@@ -307,6 +307,8 @@ class TChainReader {
     std::uint64_t page = big ? Number(std::span(header).subspan(8, 8)) : Number(std::span(header).subspan(4, 4));
     std::set<std::uint64_t> visited;
     std::array<std::uint8_t, 8> field{};
+    // A file without pages links its first one from the header.
+    FLastLink = {big ? 8u : 4u, linkSize};
     while (page != 0) {
       if (!visited.insert(page).second) return false;
       if (!Fits(page, countSize) || !ReadAt(FFd, page, std::span(field).first(countSize))) return false;
@@ -314,10 +316,19 @@ class TChainReader {
       if (count > FFileSize / entrySize) return false;
       const std::uint64_t linkAt = page + countSize + count * entrySize;
       if (!Fits(linkAt, linkSize) || !ReadAt(FFd, linkAt, std::span(field).first(linkSize))) return false;
+      FLastLink = {linkAt, linkSize};
       page = Number(std::span(field).first(linkSize));
     }
     return true;
   }
+
+  // Where the chain ends: the offset and size of the link that a page
+  // appended after the last one is written into (zero until then).
+  struct TLink {
+    std::uint64_t Offset = 0;
+    std::size_t Size = 0;
+  };
+  TLink LastLink() const { return FLastLink; }
 
  private:
   bool Fits(std::uint64_t offset, std::uint64_t size) const {
@@ -335,6 +346,7 @@ class TChainReader {
   int FFd;
   std::uint64_t FFileSize;
   bool FBigEndian = false;
+  TLink FLastLink;
 };
 
 // The pages of an existing file into the new one, which must be a TIFF file
@@ -385,16 +397,53 @@ bool AddPage(const char* fileName, const TBmpImage& image, const TPagePlan& plan
   }
 }
 
+// The page written where the file ends and linked after its last page, as
+// libtiff appends; when that fails, the link is cleared and the file cut
+// back to its earlier pages. A file made here and left without a page goes.
+bool AppendPageInPlace(const char* fileName, const TBmpImage& image, const TPagePlan& plan, TReason& reason) {
+  int fd = ::open(fileName, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const bool made = fd >= 0;
+  // Not held up by a file that is no plain file; such a file is refused below.
+  if (!made && errno == EEXIST) fd = ::open(fileName, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  const TFileDescriptor file(fd);
+  struct stat status {};
+  if (!file.Valid() || ::fstat(file.Get(), &status) != 0) {
+    reason = errno;
+    return false;
+  }
+  if (made) {
+    if (WritePageTo(file.Get(), fileName, "w", image, plan, reason)) return true;
+    ::unlink(fileName);
+    return false;
+  }
+  if (!S_ISREG(status.st_mode)) return false;
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  TChainReader chain(file.Get(), size);
+  if (!chain.ChainIsSound()) return false;
+  if (WritePageTo(file.Get(), fileName, "a", image, plan, reason)) return true;
+  const TChainReader::TLink link = chain.LastLink();
+  const std::array<std::uint8_t, 8> zero{};
+  if (::pwrite(file.Get(), zero.data(), link.Size, static_cast<off_t>(link.Offset)) != static_cast<ssize_t>(link.Size) ||
+      ::ftruncate(file.Get(), static_cast<off_t>(size)) != 0) {
+    // What the failed page left could not be taken back either.
+    if (reason == 0) reason = errno;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool AddBitmapToTiff(std::span<const std::uint8_t> bitmap, const char* fileName, std::int32_t compressionScheme,
                      std::int32_t options) {
   TReason reason = 0;
   bool added = false;
-  if (fileName != nullptr && *fileName != '\0' && options == -1) {
+  const bool inPlace = options == QUIB_TIFF_APPEND_IN_PLACE;
+  if (fileName != nullptr && *fileName != '\0' && (options == -1 || inPlace)) {
     const std::optional<TBmpImage> image = TBmpImage::Read(bitmap);
     const std::optional<TPagePlan> plan = image ? PlanPage(*image, compressionScheme) : std::nullopt;
-    if (plan && TIFFIsCODECConfigured(plan->Compression) == 1) added = AddPage(fileName, *image, *plan, reason);
+    if (plan && TIFFIsCODECConfigured(plan->Compression) == 1) {
+      added = inPlace ? AppendPageInPlace(fileName, *image, *plan, reason) : AddPage(fileName, *image, *plan, reason);
+    }
   }
   // Set last, after every clean-up that could change it.
   errno = added ? 0 : reason;

@@ -6,7 +6,9 @@
 // A page is written whole or not at all: the file with its new page is
 // written under a temporary name beside it and then takes the file's name,
 // so that the file has its earlier pages, or those and the new one, however
-// the writing ends.
+// the writing ends. A scratch file of the caller's takes its pages in place:
+// a failed page is cut off again, and the caller keeps the whole file
+// whole.
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +18,9 @@
 namespace quib::companions {
 
 // The bitmap is the bytes of a BMP file; the scheme one of the
-// QUIB_COMPRESSION_ values; options -1 (any other value is refused). False
+// QUIB_COMPRESSION_ values; options -1, or QUIB_TIFF_APPEND_IN_PLACE for a
+// scratch file whose earlier pages are not written again (any other value
+// is refused). False
 // for a bitmap that cannot be read, a scheme without a TIFF form, a file
 // that is no TIFF file or cannot be written; errno then holds the system's
 // reason, or 0 when the failure was no system call's.

@@ -1,8 +1,9 @@
 // Fuzz target over metafile bytes, enhanced or Windows: what reads them is
 // followed by what runs after the read. A metafile taken is written and read
-// back to the same records, played through the playing device context, and
-// drawn into a small bitmap; the sanitizers watch that nothing reads past a
-// record or allocates by an unchecked count.
+// back to the same records, played through the playing device context,
+// drawn into a small bitmap, and written as a Windows metafile that the
+// reader takes back; the sanitizers watch that nothing reads past a record
+// or allocates by an unchecked count.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "platform/EmfFromWmf.h"
 #include "platform/EmfPlayingContext.h"
 #include "platform/EmfRasterizer.h"
+#include "platform/WmfFromEmf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace platform;
@@ -36,5 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   TBitmap bitmap(48, 32, TPixelFormat::pf32bit);
   (void)RasterizeEmf(metafile, bitmap, {-4, -4, 52, 36});
+
+  std::vector<std::uint8_t> older;
+  try {
+    older = ConvertEmfToWmf(metafile);
+  } catch (const EmfError&) {
+    return 0;  // a drawing beyond the older form's sizes
+  }
+  bool readBack = true;
+  try {
+    (void)ReadMetafileBytes(older);
+  } catch (const EmfError&) {
+    readBack = false;
+  }
+  fuzz::Require(readBack, "a Windows metafile written reads back");
   return 0;
 }

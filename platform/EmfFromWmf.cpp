@@ -8,74 +8,23 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/CodePageText.h"
 #include "platform/EmfBytes.h"
 #include "platform/EmfRecordData.h"
+#include "platform/FontCharsets.h"
+#include "platform/WmfRecordTypes.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
-constexpr std::size_t PlaceableSize = 22;
-constexpr std::size_t MetaHeaderSize = 18;
 constexpr int AnsiCodePage = 1252;
-
-// The functions converted, by their WMF numbers.
-enum class TWmfFunction : std::uint16_t {
-  Eof = 0x0000,
-  SaveDC = 0x001E,
-  RealizePalette = 0x0035,
-  CreatePalette = 0x00F7,
-  SetBkMode = 0x0102,
-  SetMapMode = 0x0103,
-  SetRop2 = 0x0104,
-  SetPolyFillMode = 0x0106,
-  SetStretchBltMode = 0x0107,
-  RestoreDC = 0x0127,
-  SelectObject = 0x012D,
-  SetTextAlign = 0x012E,
-  DibCreatePatternBrush = 0x0142,
-  DeleteObject = 0x01F0,
-  CreatePatternBrush = 0x01F9,
-  SetBkColor = 0x0201,
-  SetTextColor = 0x0209,
-  SetWindowOrg = 0x020B,
-  SetWindowExt = 0x020C,
-  SetViewportOrg = 0x020D,
-  SetViewportExt = 0x020E,
-  OffsetWindowOrg = 0x020F,
-  OffsetViewportOrg = 0x0211,
-  LineTo = 0x0213,
-  MoveTo = 0x0214,
-  SelectPalette = 0x0234,
-  CreatePenIndirect = 0x02FA,
-  CreateFontIndirect = 0x02FB,
-  CreateBrushIndirect = 0x02FC,
-  Polygon = 0x0324,
-  Polyline = 0x0325,
-  ScaleWindowExt = 0x0410,
-  ScaleViewportExt = 0x0412,
-  ExcludeClipRect = 0x0415,
-  IntersectClipRect = 0x0416,
-  Ellipse = 0x0418,
-  Rectangle = 0x041B,
-  PatBlt = 0x061D,
-  TextOut = 0x0521,
-  PolyPolygon = 0x0538,
-  RoundRect = 0x061C,
-  CreateRegion = 0x06FF,
-  Arc = 0x0817,
-  Pie = 0x081A,
-  Chord = 0x0830,
-  DibBitBlt = 0x0940,
-  ExtTextOut = 0x0A32,
-  DibStretchBlt = 0x0B41,
-  StretchDib = 0x0F43,
-};
+// The most SaveDC levels whose character set is kept.
+constexpr std::size_t MaxSavedLevels = 4096;
 
 // One WMF record's parameters: 16-bit words after the size and function.
 class TWmfParams {
@@ -166,6 +115,11 @@ class TWmfConverter {
   // the slot + 1), or a region (no EMF counterpart).
   enum class TSlot : std::uint8_t { Free, Object, Region };
   std::vector<TSlot> FSlots;
+  // Texts are in the code page of the selected font's character set: the
+  // fonts' sets by slot, the selected one, and those SaveDC kept.
+  std::map<std::uint16_t, TFontCharset> FFontCharsets;
+  TFontCharset FCharset = DEFAULT_CHARSET;
+  std::vector<TFontCharset> FSavedCharsets;
   TEmfPointL FWindowOrg;
   TEmfPointL FViewportOrg;
 };
@@ -173,19 +127,19 @@ class TWmfConverter {
 void TWmfConverter::ReadHeaders() {
   const TEmfDataReader file(FBytes, "WMF file");
   std::size_t at = 0;
-  if (file.Has(0, 4) && file.U32(0) == PlaceableKey) {
-    file.Need(0, PlaceableSize);
+  if (file.Has(0, 4) && file.U32(0) == WmfPlaceableKey) {
+    file.Need(0, WmfPlaceableSize);
     const TEmfRectL box{file.I16(6), file.I16(8), file.I16(10), file.I16(12)};
     const std::uint16_t inch = file.U16(14);
     FPlaceable = TFrameChoice{box, inch == 0 ? 1440.0 : inch};
-    at = PlaceableSize;
+    at = WmfPlaceableSize;
   }
-  file.Need(at, MetaHeaderSize);
+  file.Need(at, WmfMetaHeaderSize);
   const std::uint16_t type = file.U16(at);
   const std::uint16_t headerWords = file.U16(at + 2);
-  if ((type != 1 && type != 2) || headerWords != 9) throw EmfError("WMF file has no metafile header");
+  if ((type != 1 && type != 2) || headerWords != WmfMetaHeaderWords) throw EmfError("WMF file has no metafile header");
   FSlots.assign(std::min<std::size_t>(file.U16(at + 12), 0xFFFE), TSlot::Free);
-  FRecordsStart = at + MetaHeaderSize;
+  FRecordsStart = at + WmfMetaHeaderSize;
 }
 
 std::optional<TFrameChoice> TWmfConverter::WindowOfRecords() const {
@@ -230,7 +184,7 @@ void TWmfConverter::Text(std::int16_t x, std::int16_t y, std::span<const std::ui
   text.Reference = {x, y};
   text.Options = options & (EmfEtoOpaque | EmfEtoClipped);
   text.Rect = rect;
-  text.Chars = CodePageToUtf16(std::string(chars.begin(), chars.end()), AnsiCodePage);
+  text.Chars = CodePageToUtf16(std::string(chars.begin(), chars.end()), CharsetCodePage(FCharset, AnsiCodePage));
   if (dx.size() == text.Chars.size()) text.Dx = std::move(dx);
   Emit(MakeEmfTextW(text));
 }
@@ -269,10 +223,22 @@ void TWmfConverter::ConvertRecord(std::uint16_t function, const TWmfParams& p) {
   switch (static_cast<F>(function)) {
     case F::SaveDC:
       Emit(MakeEmfEmpty(T::SaveDC));
+      if (FSavedCharsets.size() < MaxSavedLevels) FSavedCharsets.push_back(FCharset);
       break;
-    case F::RestoreDC:
-      Emit(MakeEmfValue(T::RestoreDC, static_cast<std::uint32_t>(static_cast<std::int32_t>(p.I16(0)))));
+    case F::RestoreDC: {
+      const std::int16_t level = p.I16(0);
+      Emit(MakeEmfValue(T::RestoreDC, static_cast<std::uint32_t>(static_cast<std::int32_t>(level))));
+      // Negative: that many levels back; positive: the level of that number.
+      const std::size_t saved = FSavedCharsets.size();
+      std::size_t keep = saved;
+      if (level < 0) keep = saved - std::min<std::size_t>(saved, static_cast<std::size_t>(-level));
+      if (level > 0) keep = std::min<std::size_t>(saved, static_cast<std::size_t>(level) - 1);
+      if (keep < FSavedCharsets.size()) {
+        FCharset = FSavedCharsets[keep];
+        FSavedCharsets.resize(keep);
+      }
       break;
+    }
     case F::RealizePalette:
       Emit(MakeEmfEmpty(T::RealizePalette));
       break;
@@ -382,6 +348,7 @@ void TWmfConverter::ConvertRecord(std::uint16_t function, const TWmfParams& p) {
     }
     case F::SelectObject:
       if (const auto index = EmfIndex(p.U16(0), true)) Emit(MakeEmfValue(T::SelectObject, *index));
+      if (const auto font = FFontCharsets.find(p.U16(0)); font != FFontCharsets.end()) FCharset = font->second;
       break;
     case F::SelectPalette:
       if (const auto index = EmfIndex(p.U16(0), true)) Emit(MakeEmfValue(T::SelectPalette, *index));
@@ -390,6 +357,7 @@ void TWmfConverter::ConvertRecord(std::uint16_t function, const TWmfParams& p) {
       const std::uint16_t slot = p.U16(0);
       if (const auto index = EmfIndex(slot, true)) Emit(MakeEmfValue(T::DeleteObject, *index));
       if (slot < FSlots.size()) FSlots[slot] = TSlot::Free;
+      FFontCharsets.erase(slot);
       break;
     }
     case F::CreatePenIndirect: {
@@ -434,7 +402,9 @@ void TWmfConverter::ConvertRecord(std::uint16_t function, const TWmfParams& p) {
       std::string name;
       for (std::size_t i = 0; i < face.size() && i < 31 && face[i] != 0; ++i) name.push_back(static_cast<char>(face[i]));
       font.FaceName = CodePageToUtf16(name, AnsiCodePage);
-      Emit(MakeEmfCreateFont({NewObject(false), font}));
+      const std::uint32_t index = NewObject(false);
+      FFontCharsets[static_cast<std::uint16_t>(index - 1)] = font.CharSet;
+      Emit(MakeEmfCreateFont({index, font}));
       break;
     }
     case F::CreatePalette: {
@@ -577,8 +547,8 @@ TEmfMetafile TWmfConverter::Convert() {
 
 bool LooksLikeWmf(std::span<const std::uint8_t> bytes) {
   const TEmfDataReader reader(bytes, "metafile");
-  if (reader.Has(0, 4) && reader.U32(0) == PlaceableKey) return true;
-  return reader.Has(0, MetaHeaderSize) && (reader.U16(0) == 1 || reader.U16(0) == 2) && reader.U16(2) == 9;
+  if (reader.Has(0, 4) && reader.U32(0) == WmfPlaceableKey) return true;
+  return reader.Has(0, WmfMetaHeaderSize) && (reader.U16(0) == 1 || reader.U16(0) == 2) && reader.U16(2) == WmfMetaHeaderWords;
 }
 
 TEmfMetafile ConvertWmfToEmf(std::span<const std::uint8_t> bytes, const std::optional<TWmfPictureSize>& picture) {

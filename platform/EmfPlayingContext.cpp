@@ -115,6 +115,28 @@ bool IsType(std::uint32_t type, std::initializer_list<TEmfRecordType> types) {
 
 }  // namespace
 
+TEmfDrawingKind EmfDrawingKindOf(const TEmfRecord& record) {
+  using enum TEmfRecordType;
+  switch (static_cast<TEmfRecordType>(record.Type())) {
+    case ExtTextOutA:
+    case ExtTextOutW:
+      return TEmfDrawingKind::Text;
+    case BitBlt:
+    case StretchBlt:
+    case StretchDIBits:
+    case SetDIBitsToDevice:
+    case AlphaBlend:
+    case TransparentBlt:
+      return TEmfDrawingKind::Bitmap;
+    case FillPath:
+      return TEmfDrawingKind::FillPath;
+    case StrokePath:
+      return TEmfDrawingKind::StrokePath;
+    default:
+      return TEmfDrawingKind::Outline;
+  }
+}
+
 std::optional<TPenMode> EmfPenModeOfRop2(std::uint32_t code) {
   for (std::size_t mode = 0; mode < Rop2CodeOfPenMode.size(); ++mode) {
     if (Rop2CodeOfPenMode[mode] == code) return static_cast<TPenMode>(mode);

@@ -93,6 +93,16 @@ enum class TEmfPlayResult : std::uint8_t {
   Failed,   // its data do not hold what its type needs (a warning says why); the state is unchanged
 };
 
+// What a drawing record asks of whoever draws it.
+enum class TEmfDrawingKind : std::uint8_t {
+  Text,        // ExtTextOut: the record's text
+  Bitmap,      // the bitmap records: the record's bitmap, or its pattern without one
+  FillPath,    // the outline filled with the brush alone
+  StrokePath,  // the outline stroked with the pen alone
+  Outline,     // a figure: filled (when OutlineFilled) and stroked, unless a path bracket takes it
+};
+TEmfDrawingKind EmfDrawingKindOf(const TEmfRecord& record);
+
 // The pen mode a SetROP2 code stands for; nullopt for a code outside 1..16.
 std::optional<TPenMode> EmfPenModeOfRop2(std::uint32_t code);
 

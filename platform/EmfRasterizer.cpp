@@ -326,27 +326,20 @@ void TEmfRasterizer::DrawOutline(bool fill, bool stroke) {
 }
 
 void TEmfRasterizer::Draw(const TEmfRecord& record) {
-  using enum TEmfRecordType;
-  switch (static_cast<TEmfRecordType>(record.Type())) {
-    case ExtTextOutA:
-    case ExtTextOutW:
+  switch (EmfDrawingKindOf(record)) {
+    case TEmfDrawingKind::Text:
       DrawText(record);
       return;
-    case BitBlt:
-    case StretchBlt:
-    case StretchDIBits:
-    case SetDIBitsToDevice:
-    case AlphaBlend:
-    case TransparentBlt:
+    case TEmfDrawingKind::Bitmap:
       DrawBitmap(record);
       return;
-    case FillPath:
+    case TEmfDrawingKind::FillPath:
       DrawOutline(true, false);
       return;
-    case StrokePath:
+    case TEmfDrawingKind::StrokePath:
       DrawOutline(false, true);
       return;
-    default:
+    case TEmfDrawingKind::Outline:
       if (!FDc.InPathBracket()) DrawOutline(FDc.OutlineFilled(), true);
       return;
   }

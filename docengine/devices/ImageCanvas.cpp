@@ -12,7 +12,8 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/Tovrel.h"
 #include "platform/WholeFile.h"
-#include "platform/WmfPicture.h"
+#include "platform/EmfMetafile.h"
+#include "platform/WmfFromEmf.h"
 
 namespace quib {
 namespace {
@@ -58,10 +59,12 @@ void TImageCanvas::EndPage() {
   } else if (extension == ".EMF") {
     bytes = page->SaveToGraphic(TQuibGraphicType::grMetafile)->SaveToBytes();
   } else if (extension == ".WMF") {
-    // The older form holds the page's own drawing as one picture.
-    platform::TBitmap pixels = page->SaveToGraphic(TQuibGraphicType::grMetafile)->Pixels();
-    bytes = platform::PlaceableWmfOfBitmap(pixels, ResX());
-    if (bytes.empty()) AbortWithError(TQuibMessage::ImageFormatNotSupported, fileName);
+    // The older form carries the page's own drawing in its own records.
+    try {
+      bytes = platform::ConvertEmfToWmf(page->BaseMetafile());
+    } catch (const platform::EmfError&) {
+      AbortWithError(TQuibMessage::ImageFormatNotSupported, fileName);
+    }
   } else if (extension == ".JPG" || extension == ".JPEG") {
     bytes = page->SaveToGraphic(TQuibGraphicType::grJpeg)->SaveToBytes();
   } else {

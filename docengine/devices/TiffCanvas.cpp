@@ -9,9 +9,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
@@ -58,7 +58,9 @@ void TTiffCanvas::EndPage() {
   // Group 4 pages are black and white.
   if (scheme == TCompressionScheme::csCCITT) pixels = pixels.Converted(platform::TPixelFormat::pf1bit);
   try {
-    WriteTiffPage(pixels.ToBmp(), FScratchFileName, scheme);
+    // The scratch file is the document's only once it is complete: each page
+    // is added where it ends, the earlier ones not written again.
+    WriteTiffPage(pixels.ToBmp(), FScratchFileName, scheme, TTiffPageWriting::tpInPlace);
   } catch (const EQuibError& error) {
     // The scratch file is ours; the message names the file the program asked for.
     AbortWithError(TQuibMessage::CannotOpenFile, tovrel.OutputFileName(), error.Param2());
@@ -77,10 +79,17 @@ void TTiffCanvas::DoCloseDocument(bool Completed) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(FScratchFileName, error)) return;
   std::ifstream scratch(FScratchFileName, std::ios::binary);
-  const std::string pages{std::istreambuf_iterator<char>(scratch), std::istreambuf_iterator<char>()};
-  if (scratch.bad() || pages.empty()) AbortWithError(TQuibMessage::CannotOpenFile, FScratchFileName);
-  // The output file reports its own write failures when it takes its name.
-  Quib().OutputStream().write(pages.data(), static_cast<std::streamsize>(pages.size()));
+  // The pages go over in blocks: a file of many pages is never held whole.
+  std::vector<char> block(std::size_t{1} << 20);
+  std::ostream& output = Quib().OutputStream();
+  std::streamsize copied = 0;
+  while (scratch) {
+    scratch.read(block.data(), static_cast<std::streamsize>(block.size()));
+    // The output file reports its own write failures when it takes its name.
+    output.write(block.data(), scratch.gcount());
+    copied += scratch.gcount();
+  }
+  if (scratch.bad() || copied == 0) AbortWithError(TQuibMessage::CannotOpenFile, FScratchFileName);
 }
 
 }  // namespace quib

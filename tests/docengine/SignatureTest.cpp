@@ -2,10 +2,13 @@
 // makes: its settings and refusals, the signed file as pdfsig, qpdf and
 // the renderers read it (one valid signature, the reason, the appearance
 // of picture and text in a form the size of the field), a time stamp from
-// a local time-stamping server, and the same signature from a replay.
+// a local time-stamping server, and the same signature from a replay; on
+// JPEG and TIFF pages, the appearance drawn into the signature's rectangle.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -22,10 +25,12 @@
 #include "docengine/core/objects/VisualObjectDriver.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/text/AnsiText.h"
+#include "platform/JpegCodec.h"
 #include "tests/docengine/PdfContentTestSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
 #include "tests/docengine/QuibSettingsFixture.h"
 #include "tests/docengine/TestCertificates.h"
+#include "tests/docengine/TiffPagesRead.h"
 #include "tests/docengine/TimeStampResponder.h"
 #include "tests/docengine/TovrelTestSupport.h"
 
@@ -174,6 +179,102 @@ TEST_F(SignatureTest, TheSignedFileHasOneValidSignatureWithItsReasonAndAppearanc
     }
     EXPECT_GT(blue, 200) << page.Messages;
     EXPECT_EQ(page.At(400, 160, 0), 255);
+  }
+}
+
+// The colours of a page's pixels, top row first, whatever file it came from.
+struct TPagePixels {
+  int Width = 0;
+  int Height = 0;
+  std::vector<Rgb> Pixels;
+  const Rgb& At(int aX, int aY) const { return Pixels[static_cast<std::size_t>(aY) * Width + aX]; }
+};
+
+TPagePixels JpegPixels(const fs::path& aFile) {
+  TPagePixels page;
+  const std::string bytes = TestFolder::ReadBytes(aFile);
+  const std::optional<platform::TBitmap> jpeg = platform::DecodeJpeg(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  if (!jpeg) return page;
+  page.Width = jpeg->Width();
+  page.Height = jpeg->Height();
+  for (int y = 0; y < page.Height; ++y) {
+    for (int x = 0; x < page.Width; ++x) {
+      const platform::TColor c = jpeg->Pixel(x, y);
+      page.Pixels.push_back({static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c >> 16 & 0xFF)});
+    }
+  }
+  return page;
+}
+
+TPagePixels TiffPixels(const fs::path& aFile) {
+  std::vector<TiffPage> pages = ReadPages(aFile);
+  if (pages.size() != 1) return {};
+  return {pages[0].width, pages[0].height, std::move(pages[0].pixels)};
+}
+
+// What a rectangle of the page holds: the seal's blue, the black of
+// letters, and pixels that are not white.
+struct TInk {
+  int Blue = 0;
+  int Dark = 0;
+  int Marked = 0;
+};
+
+TInk InkIn(const TPagePixels& aPage, int aLeft, int aTop, int aRight, int aBottom) {
+  TInk ink;
+  for (int y = aTop; y < aBottom; ++y) {
+    for (int x = aLeft; x < aRight; ++x) {
+      const Rgb& c = aPage.At(x, y);
+      if (c.b > 120 && c.r < 90) ++ink.Blue;
+      if (std::max({c.r, c.g, c.b}) < 90) ++ink.Dark;
+      if (c.r < 200 || c.g < 200 || c.b < 200) ++ink.Marked;
+    }
+  }
+  return ink;
+}
+
+// Points to the pixels of a page at 96 pixels an inch.
+int Px(int aPoints) { return static_cast<int>(std::nearbyint(aPoints * 96.0 / 72.0)); }
+
+TEST_F(SignatureTest, AVisibleSignatureShowsItsPictureAndTextOnJpegAndTiffPages) {
+  const int certificate = LoadSigner();
+  struct Case {
+    TOutputChannel Channel;
+    const char* Name;
+    TPagePixels (*Read)(const fs::path&);
+  };
+  for (const Case& c : {Case{TOutputChannel::chImage, "signed.jpg", &JpegPixels},
+                        Case{TOutputChannel::chTIFF, "signed.tif", &TiffPixels}}) {
+    SCOPED_TRACE(c.Name);
+    for (const bool withText : {true, false}) {
+      SCOPED_TRACE(withText ? "picture and text" : "picture alone");
+      tovrel.SetChannel(c.Channel);
+      tovrel.SetFileName(File(c.Name).string());
+      tovrel.BeginDoc();
+      TQuibSignature& signature = Canvas().CreateSignature(u"FontName=Arial;FontSize=14");
+      signature.SetCertificate(certificate);
+      signature.SetReason(u"Checked by the acoustics lab");
+      signature.SetFormat(withText ? u"[Alignment=Center;FontBold=1]{Reason}" : u"");
+      signature.Put(TRect{100, 100, 250, 210});
+      tovrel.EndDoc();
+
+      const TPagePixels page = c.Read(File(c.Name));
+      ASSERT_EQ(page.Width, Px(600));
+      ASSERT_EQ(page.Height, Px(800));
+      // The seal's blue and, with a format, the reason's black letters in
+      // the signature's rectangle; nothing outside it but the blur of the
+      // field's frame on its edges.
+      const TInk inside = InkIn(page, Px(100), Px(100), Px(250), Px(210));
+      const TInk framed = InkIn(page, Px(100) - 3, Px(100) - 3, Px(250) + 3, Px(210) + 3);
+      EXPECT_GT(inside.Blue, 1500);
+      if (withText) {
+        EXPECT_GT(inside.Dark, 600);
+      } else {
+        EXPECT_LT(inside.Dark, 40);
+      }
+      const TInk whole = InkIn(page, 0, 0, page.Width, page.Height);
+      EXPECT_EQ(whole.Marked, framed.Marked);
+    }
   }
 }
 

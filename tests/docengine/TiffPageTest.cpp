@@ -2,7 +2,8 @@
 // companion library: the files open in tiffinfo and in libtiff with the
 // pixels of the bitmaps they were made from; a page that cannot be written
 // (a bad bitmap, a full disk, a folder that cannot be written, a writer
-// killed half-way) leaves the file as it was.
+// killed half-way) leaves the file as it was; pages appended in place to a
+// scratch file make the same file, and one that fails is cut off again.
 
 #include <signal.h>
 #include <stdlib.h>
@@ -23,6 +24,7 @@
 
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "tests/docengine/RenderingTestSupport.h"
+#include "tests/docengine/TiffPagesRead.h"
 #include "tests/platform/KillLoop.h"
 #include "tests/platform/ScratchDisk.h"
 
@@ -30,11 +32,6 @@ namespace quib::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // A BMP file made by the test: an info header, a palette for up to 8 bits,
 // rows bottom-up unless asked otherwise. `pixel` gives a palette index, a
@@ -152,45 +149,9 @@ const TestBitmap& BitmapNamed(std::string_view name) {
 
 int Luminance(const Rgb& c) { return (299 * c.r + 587 * c.g + 114 * c.b + 500) / 1000; }
 
-// One page of a TIFF file as libtiff reads it.
-struct Page {
-  std::uint16_t compression = 0;
-  std::uint16_t photometric = 0;
-  int width = 0, height = 0;
-  float xResolution = 0;
-  std::vector<Rgb> pixels;
-};
-
-std::vector<Page> ReadPages(const fs::path& file) {
-  std::vector<Page> pages;
-  TIFF* tif = TIFFOpen(file.c_str(), "r");
-  if (tif == nullptr) return pages;
-  do {
-    Page page;
-    std::uint32_t width = 0, height = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetField(tif, TIFFTAG_COMPRESSION, &page.compression);
-    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &page.photometric);
-    TIFFGetField(tif, TIFFTAG_XRESOLUTION, &page.xResolution);
-    page.width = static_cast<int>(width);
-    page.height = static_cast<int>(height);
-    std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-    if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) == 1) {
-      for (const std::uint32_t p : raster) {
-        page.pixels.push_back({static_cast<int>(TIFFGetR(p)), static_cast<int>(TIFFGetG(p)),
-                               static_cast<int>(TIFFGetB(p))});
-      }
-    }
-    pages.push_back(std::move(page));
-  } while (TIFFReadDirectory(tif) == 1);
-  TIFFClose(tif);
-  return pages;
-}
-
 // The largest difference of a channel between the page and the bitmap, or
 // between the page and the bitmap reduced to black and white.
-int LargestDifference(const Page& page, const TestBitmap& bitmap, bool blackAndWhite) {
+int LargestDifference(const TiffPage& page, const TestBitmap& bitmap, bool blackAndWhite) {
   if (page.width != TestBitmap::Width || page.height != TestBitmap::Height ||
       page.pixels.size() != static_cast<std::size_t>(page.width * page.height)) {
     return 1000;
@@ -218,6 +179,22 @@ std::string Refusal(const std::function<void()>& action) {
   return error ? std::to_string(error->ErrorNo()) + " " + error->Param1() : std::string();
 }
 
+// Runs the action with every file of the process limited to aBytes bytes,
+// a write beyond them failing rather than ending the process.
+void WithFilesLimitedTo(std::size_t aBytes, const std::function<void()>& aAction) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = aBytes;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  aAction();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+}
+
 std::string FileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -242,9 +219,10 @@ class TiffPageTest : public RenderingTest {
   std::vector<fs::path> FolderContents() const {
     return {fs::directory_iterator(folder_), fs::directory_iterator()};
   }
-  void Write(const TestBitmap& bitmap, const fs::path& file, TCompressionScheme scheme) {
+  void Write(const TestBitmap& bitmap, const fs::path& file, TCompressionScheme scheme,
+             TTiffPageWriting writing = TTiffPageWriting::tpWholeFile) {
     const std::vector<std::uint8_t> bytes = bitmap.File();
-    canvas.WriteTiffPage(bytes, file.string(), scheme);
+    canvas.WriteTiffPage(bytes, file.string(), scheme, writing);
   }
 
  private:
@@ -272,7 +250,7 @@ TEST_F(TiffPageTest, TwoPagesOpenInTiffinfoAndInLibtiff) {
   EXPECT_NE(info.find("Compression Scheme: CCITT Group 4"), std::string::npos) << info;
   EXPECT_EQ(info.find("Error"), std::string::npos) << info;
 
-  const std::vector<Page> pages = ReadPages(file);
+  const std::vector<TiffPage> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[0].compression, COMPRESSION_LZW);
   EXPECT_EQ(LargestDifference(pages[0], BitmapNamed("24-bit top-down"), false), 0);
@@ -296,7 +274,7 @@ TEST_F(TiffPageTest, EveryKindOfBitmapUnderEveryScheme) {
   for (const auto& s : schemes) {
     const fs::path file = File(std::string("scheme-") + s.name + ".tif");
     for (const TestBitmap& bitmap : Bitmaps()) Write(bitmap, file, s.scheme);
-    const std::vector<Page> pages = ReadPages(file);
+    const std::vector<TiffPage> pages = ReadPages(file);
     ASSERT_EQ(pages.size(), Bitmaps().size()) << s.name;
     for (std::size_t i = 0; i < pages.size(); ++i) {
       const TestBitmap& bitmap = Bitmaps()[i];
@@ -325,7 +303,7 @@ TEST_F(TiffPageTest, EveryKindOfBitmapUnderEveryScheme) {
 TEST_F(TiffPageTest, AFileNameOutsideLatin1IsTakenAsUtf8) {
   const fs::path file = File("Seite \xC3\xBC \xE9\xA1\xB5.tif");
   Write(BitmapNamed("16 colours"), file, TCompressionScheme::csLZW);
-  const std::vector<Page> pages = ReadPages(file);
+  const std::vector<TiffPage> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].photometric, PHOTOMETRIC_PALETTE);
   EXPECT_EQ(LargestDifference(pages[0], BitmapNamed("16 colours"), false), 0);
@@ -381,23 +359,84 @@ TEST_F(TiffPageTest, AnAppendThatFailsHalfWayLeavesTheEarlierPages) {
   const std::string before = FileBytes(file);
 
   // The file may not grow far enough for the second page.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-  rlimit limited = saved;
-  limited.rlim_cur = before.size() + 600;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::string error = Refusal([&] { Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone); });
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
+  std::string error;
+  WithFilesLimitedTo(before.size() + 600,
+                     [&] { error = Refusal([&] { Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone); }); });
 
   EXPECT_EQ(error, "12 " + file.string());
   EXPECT_EQ(FileBytes(file), before);
   // The file takes the next page as if nothing had happened.
   Write(BitmapNamed("32-bit"), file, TCompressionScheme::csLZW);
-  const std::vector<Page> pages = ReadPages(file);
+  const std::vector<TiffPage> pages = ReadPages(file);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(LargestDifference(pages[1], BitmapNamed("32-bit"), false), 0);
+}
+
+// ---- Pages appended in place, to a scratch file ---------------------------------------
+
+TEST_F(TiffPageTest, PagesAppendedInPlaceMakeTheSameFileWithoutWritingTheEarlierPagesAgain) {
+  const fs::path whole = File("whole.tif");
+  const fs::path scratch = File("scratch.tif");
+  std::string before;
+  for (std::size_t i = 0; i < Bitmaps().size(); ++i) {
+    SCOPED_TRACE(Bitmaps()[i].name);
+    const TCompressionScheme scheme = i % 2 == 0 ? TCompressionScheme::csLZW : TCompressionScheme::csAuto;
+    Write(Bitmaps()[i], whole, scheme);
+    Write(Bitmaps()[i], scratch, scheme, TTiffPageWriting::tpInPlace);
+    const std::string after = FileBytes(scratch);
+    EXPECT_EQ(after, FileBytes(whole));
+    // Only the last page's link to the new one changed in what was there.
+    ASSERT_GT(after.size(), before.size());
+    std::size_t changed = 0;
+    for (std::size_t at = 0; at < before.size(); ++at) changed += before[at] != after[at] ? 1 : 0;
+    EXPECT_LE(changed, 4u);
+    before = after;
+  }
+  const std::vector<TiffPage> pages = ReadPages(scratch);
+  ASSERT_EQ(pages.size(), Bitmaps().size());
+  EXPECT_EQ(LargestDifference(pages.back(), Bitmaps().back(), false), 0);
+  EXPECT_EQ(FolderContents().size(), 2u);
+}
+
+TEST_F(TiffPageTest, APageAppendedInPlaceThatFailsIsCutOffAgain) {
+  const fs::path file = File("scratch.tif");
+  Write(BitmapNamed("black and white"), file, TCompressionScheme::csNone, TTiffPageWriting::tpInPlace);
+  const std::string before = FileBytes(file);
+
+  // The file may not grow far enough for the second page, nor a new one
+  // for its first, which then goes.
+  const fs::path first = File("first.tif");
+  std::string error;
+  std::string firstError;
+  WithFilesLimitedTo(before.size() + 600, [&] {
+    error = Refusal(
+        [&] { Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone, TTiffPageWriting::tpInPlace); });
+    firstError = Refusal(
+        [&] { Write(BitmapNamed("32-bit"), first, TCompressionScheme::csNone, TTiffPageWriting::tpInPlace); });
+  });
+  EXPECT_EQ(error, "12 " + file.string());
+  EXPECT_EQ(FileBytes(file), before);
+  EXPECT_EQ(firstError, "12 " + first.string());
+  EXPECT_FALSE(fs::exists(first));
+
+  // A file that is no TIFF file is not written to, nor made for a page the
+  // library cannot write.
+  const fs::path text = File("notes.tif");
+  std::ofstream(text, std::ios::binary) << "not a TIFF file";
+  EXPECT_EQ(Refusal([&] {
+              Write(BitmapNamed("32-bit"), text, TCompressionScheme::csNone, TTiffPageWriting::tpInPlace);
+            }),
+            "12 " + text.string());
+  EXPECT_EQ(FileBytes(text), "not a TIFF file");
+  const fs::path never = File("never.tif");
+  EXPECT_EQ(Refusal([&] {
+              Write(BitmapNamed("32-bit"), never, TCompressionScheme::csJpeg2000, TTiffPageWriting::tpInPlace);
+            }),
+            "12 " + never.string());
+  EXPECT_FALSE(fs::exists(never));
+
+  Write(BitmapNamed("32-bit"), file, TCompressionScheme::csLZW, TTiffPageWriting::tpInPlace);
+  const std::vector<TiffPage> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(LargestDifference(pages[1], BitmapNamed("32-bit"), false), 0);
 }
@@ -426,7 +465,7 @@ TEST_F(TiffPageTest, AFullDiskKeepsTheEarlierPagesAndSaysWhy) {
     disk.Free();
   }
   Write(BitmapNamed("32-bit"), file, TCompressionScheme::csNone);
-  const std::vector<Page> pages = ReadPages(file);
+  const std::vector<TiffPage> pages = ReadPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(LargestDifference(pages[1], BitmapNamed("32-bit"), false), 0);
 }

@@ -2,13 +2,15 @@
 // (JPEG, BMP, EMF, placeable WMF) with their numbered names, multi-page
 // TIFF files (CCITT Group 4 at one bit), pages with layers stretched or
 // blended, the blend cap, write failures named for what they are, and
-// printing through a print system the test describes.
+// printing through a print system the test describes; a ".wmf" page
+// carried as Windows metafile records and replayed into a PDF.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +21,9 @@
 #include "docengine/content/ContentClasses.h"
 #include "docengine/content/ControlEdits.h"
 #include "docengine/content/Layer.h"
+#include "docengine/content/VectorImage.h"
 #include "docengine/core/environment/QuibEnvironment.h"
+#include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/ImageCanvas.h"
 #include "docengine/devices/PrinterCanvas.h"
 #include "docengine/devices/TiffCanvas.h"
@@ -29,7 +33,9 @@
 #include "platform/EmfMetafile.h"
 #include "platform/EmfRasterizer.h"
 #include "platform/JpegCodec.h"
+#include "tests/docengine/PdfRenderSupport.h"
 #include "tests/docengine/TovrelTestSupport.h"
+#include "tests/platform/WmfFileWalk.h"
 
 namespace quib::testing {
 namespace {
@@ -246,6 +252,62 @@ TEST_F(TovrelDeviceCanvasTest, EachPageFileTakesTheFormOfItsExtension) {
 
   EXPECT_EQ(closed, (std::vector<std::string>{File("page.emf").string(), File("page.wmf").string(),
                                                File("page.bmp").string()}));
+}
+
+TEST_F(TovrelDeviceCanvasTest, AWmfPageCarriesItsDrawingAsRecordsThatReplayIntoAPdf) {
+  tovrel.SetChannel(TOutputChannel::chImage);
+  tovrel.SetFileName(File("drawing.wmf").string());
+  tovrel.BeginDoc();
+  Canvas().SetBrushStyle(TBrushStyle::bsSolid);
+  Canvas().SetBrushColor(Red);
+  Canvas().Rectangle(100, 100, 300, 200);
+  Canvas().SetBrushStyle(TBrushStyle::bsClear);
+  Canvas().TextOut(72, 300, u"Hello WMF");
+  tovrel.EndDoc();
+
+  const std::vector<std::uint8_t> wmf = ReadBytes(File("drawing.wmf"));
+  const platform::wmfwalk::TWmfFileRead records = platform::wmfwalk::Walk(wmf);
+  ASSERT_EQ(records.Placeable.size(), 11U);
+  EXPECT_EQ(records.Placeable[0] | records.Placeable[1] << 16, 0x9AC6CDD7);
+  EXPECT_EQ(records.Placeable[5], Px(600));
+  EXPECT_EQ(records.Placeable[6], Px(800));
+  // The page's pixels are the picture's units, 96 to the inch.
+  EXPECT_EQ(records.Placeable[7], 96);
+  // The rectangle as a rectangle (bottom, right, top, left), the text as
+  // text, and no picture of the page.
+  const auto rectangles = records.Of(platform::TWmfFunction::Rectangle);
+  ASSERT_EQ(rectangles.size(), 1U);
+  EXPECT_EQ(rectangles[0].Word(0), Px(200));
+  EXPECT_EQ(rectangles[0].Word(1), Px(300));
+  EXPECT_EQ(rectangles[0].Word(2), Px(100));
+  EXPECT_EQ(rectangles[0].Word(3), Px(100));
+  const auto texts = records.Of(platform::TWmfFunction::ExtTextOut);
+  ASSERT_EQ(texts.size(), 1U);
+  EXPECT_EQ(std::string(texts[0].Parameters.begin() + 8, texts[0].Parameters.begin() + 17), "Hello WMF");
+  EXPECT_TRUE(records.Of(platform::TWmfFunction::StretchDib).empty());
+
+  // The platform's reader replays it as vector graphics and text into a PDF.
+  tovrel.SetChannel(TOutputChannel::chPDF);
+  tovrel.SetFileName(File("drawing.pdf").string());
+  tovrel.BeginDoc();
+  TQuibVectorImage& image = Canvas().CreateVectorImage();
+  image.Assign(TQuibVariant::UString(Utf8ToUnicode(File("drawing.wmf").string())));
+  image.Put(TRect{0, 0, 600, 800});
+  tovrel.EndDoc();
+  const fs::path pdf = File("drawing.pdf");
+  CheckPdf(pdf);
+  EXPECT_NE(PdfText(pdf).find("Hello WMF"), std::string::npos) << PdfText(pdf);
+  if (const char* keep = std::getenv("DZ_KEEP_PDF")) fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    SCOPED_TRACE(RendererName(renderer));
+    // At 72 dpi a pixel is a point: red inside the rectangle, white beside it.
+    const TRenderedPage page = RenderPage(renderer, pdf, 72, true);
+    ASSERT_EQ(page.Width, 600) << page.Messages;
+    EXPECT_GT(page.At(200, 150, 0), 200);
+    EXPECT_LT(page.At(200, 150, 1), 60);
+    EXPECT_GT(page.At(400, 150, 1), 200);
+    EXPECT_GT(CellInk(page, 100, 295, 20), 0);
+  }
 }
 
 TEST_F(TovrelDeviceCanvasTest, APageFileThatCannotBeWrittenSaysWhyAndGivesUpTheDocument) {

@@ -197,7 +197,7 @@ std::u16string TQuibRenderingObject::NoFile(std::u16string_view aValue) {
 // ---- TIFF pages -------------------------------------------------------------
 
 void TQuibRenderingObject::WriteTiffPage(std::span<const std::uint8_t> aBitmap, std::string_view aFileName,
-                                         TCompressionScheme aCompressionScheme) const {
+                                         TCompressionScheme aCompressionScheme, TTiffPageWriting aWriting) const {
   const std::string fileName(aFileName);
   // The name crosses the interface as a zero-terminated text: one with a
   // zero inside would name another file.
@@ -205,10 +205,10 @@ void TQuibRenderingObject::WriteTiffPage(std::span<const std::uint8_t> aBitmap, 
   const TQuibLibEntries& entries = LoadQuibLib();
   // -1: the library's own choice of every further option.
   constexpr std::int32_t DefaultOptions = -1;
+  const std::int32_t options = aWriting == TTiffPageWriting::tpInPlace ? QUIB_TIFF_APPEND_IN_PLACE : DefaultOptions;
   errno = 0;
   const QuibBool written = entries.QuibLib_AddBitmapToTiff(QuibBytes{aBitmap.data(), aBitmap.size()}, fileName.c_str(),
-                                                           static_cast<std::int32_t>(aCompressionScheme),
-                                                           DefaultOptions);
+                                                           static_cast<std::int32_t>(aCompressionScheme), options);
   if (written == 0) {
     // The library leaves the system's reason behind when it has one.
     const int reason = errno;

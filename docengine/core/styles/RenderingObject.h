@@ -33,6 +33,10 @@ class TQuib;
 class TRecordingSink;
 class TStyleContext;
 
+// How a page is added to a TIFF file: the file written again whole with
+// it, or the page appended where the file ends.
+enum class TTiffPageWriting : std::uint8_t { tpWholeFile, tpInPlace };
+
 class TQuibRenderingObject {
  public:
   // An unnamed style with every value at its default, made in the
@@ -131,8 +135,12 @@ class TQuibRenderingObject {
   // through the imaging companion library. aBitmap is the page's graphic as
   // saved to a stream: the bytes of a BMP file. "012" with the file name when
   // the library cannot write the page; the file is then left as it was.
+  // aWriting: tpWholeFile writes the file with its new page beside it and
+  // gives it the name; tpInPlace, for a scratch file that becomes the
+  // document only once complete, adds the page where the file ends.
   void WriteTiffPage(std::span<const std::uint8_t> aBitmap, std::string_view aFileName,
-                     TCompressionScheme aCompressionScheme) const;
+                     TCompressionScheme aCompressionScheme,
+                     TTiffPageWriting aWriting = TTiffPageWriting::tpWholeFile) const;
 
  protected:
   // The recorder when calls on this object are recorded now, else nullptr.
