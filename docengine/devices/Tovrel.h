@@ -226,6 +226,9 @@ class TTovrel : public TQuib {
   // except while loading stored settings whose fit mode is another one.
   int Zoom() const { return FZoom; }
   void SetZoom(int value);
+  // The zoom the viewer worked out for its fit mode, within MinZoom and
+  // MaxZoom; the fit mode stays.
+  void SetFittedZoom(int value) { FZoom = value < MinZoom ? MinZoom : (value > MaxZoom ? MaxZoom : value); }
 
   // ---- Viewer tools (TovrelTools.cpp) -------------------------------------------
   // Defines the tool aToolID (2 to 23 built in, 30 to 255 the program's own;
