@@ -148,6 +148,11 @@ class TTovrel : public TQuib {
   // The print dialog for printer, copies, collation and page range; true
   // when confirmed, with the choices taken.
   bool EnterPrintOptions();
+  // The page-range dialog (PageRangeEntry.h) with aTitle as caption, the
+  // range, the page count and the shown page; true when confirmed, with
+  // StartPage and EndPage taken from it ("064" while a document is open).
+  // False, changing nothing, when no dialog is installed.
+  bool EnterPageRange(std::u16string_view aTitle);
 
   // ---- Printers and trays (TovrelPrinters.cpp) ----------------------------------
   std::vector<std::string> Printers() const { return FActivePrinter->Printers(); }
