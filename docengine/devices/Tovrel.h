@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,9 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/streams/CompressionScheme.h"
 #include "docengine/core/values/QuibRect.h"
+#include "docengine/devices/ToolImageList.h"
 #include "docengine/devices/TovrelEnums.h"
+#include "docengine/devices/TovrelViewer.h"
 #include "docengine/devices/ViewerTranslations.h"
 #include "platform/Printer.h"
 
@@ -36,6 +39,13 @@ namespace quib {
 // the window handle that stands for it.
 struct TDisplayHost;
 using TDisplayHostHandle = std::uintptr_t;
+
+// A tool of the viewer's tool bar as the component knows it: its hint and
+// how its button behaves. An entry never defined has an empty hint.
+struct TToolBarInfo {
+  std::u16string Hint;
+  TTovrelToolStyle Style = TTovrelToolStyle::tsStandard;
+};
 
 // Makes a component from stored settings: it is set up by Loaded.
 struct TLoadingStoredSettings {};
@@ -222,6 +232,37 @@ class TTovrel : public TQuib {
   int Zoom() const { return FZoom; }
   void SetZoom(int value);
 
+  // ---- Viewer tools (TovrelTools.cpp) -------------------------------------------
+  // Defines the tool aToolID (2 to 23 built in, 30 to 255 the program's own;
+  // "103" for 24 to 29): its style, its hint (for a built-in tool a
+  // non-empty hint takes the tool's translated text) and its images. Each
+  // image given must be square ("116"), and a hot or disabled image as wide
+  // as the normal one ("117"); an image of another size than the lists'
+  // makes it their size. A missing hot or disabled image is the normal one.
+  void DefineTool(std::uint8_t aToolID, TTovrelToolStyle aToolStyle, std::u16string_view aHint,
+                  const platform::TBitmap& aNormalImage, const platform::TBitmap& aHotImage = {},
+                  const platform::TBitmap& aDisabledImage = {});
+  // The tools the viewer shows, left to right (1 and 0 are separators);
+  // none given: the default tool bar. "118" for an id never defined.
+  // Ignored while the component plays its own recording.
+  void ConfigureToolBar(std::span<const std::uint8_t> aToolIDs = {});
+  // The viewer scrolls to aX, aY of the shown page (document units): to the
+  // window's top left corner, or centred. Nothing without a viewer.
+  void ScrollTo(std::int32_t aX, std::int32_t aY, bool OnTopLeft);
+  // Tells the viewer that the window of DisplayHostHandle changed its size.
+  void DisplayHostResized();
+  // The default tool bar.
+  static std::span<const std::uint8_t> DefaultToolIDs();
+  // Indexed by tool id.
+  const std::vector<TToolBarInfo>& ToolBarInfos() const { return FToolBarInfos; }
+  const std::vector<std::uint8_t>& ToolIDs() const { return FToolIDs; }
+  const TToolImageList& NormalToolImages() const { return FNormalToolImages; }
+  const TToolImageList& HotToolImages() const { return FHotToolImages; }
+  const TToolImageList& DisabledToolImages() const { return FDisabledToolImages; }
+  // The viewer on screen registers while it exists; nullptr to leave.
+  void SetViewer(TTovrelViewer* aViewer) { FViewer = aViewer; }
+  TTovrelViewer* Viewer() const { return FViewer; }
+
   // ---- Viewer texts (TovrelTranslations.cpp) ------------------------------------
   // The text of aName in the component's list (letter case aside); empty
   // when the list lacks it.
@@ -242,6 +283,10 @@ class TTovrel : public TQuib {
   TTovrelNotifyEvent OnToolBarChange;
 
  private:
+  // Defines tools 2 to 23 with the module's bitmaps and shows the default
+  // tool bar; only while no tool is defined.
+  void DefineBuiltInTools();
+
   // Printer, canvas, recorder and reference device, in this order; the
   // tray the stored settings named is chosen again once the printer is.
   void SetUp();
@@ -289,6 +334,13 @@ class TTovrel : public TQuib {
   int FZoom = 100;
 
   TParamLines FTranslations = DefaultTranslations();
+
+  std::vector<TToolBarInfo> FToolBarInfos;
+  std::vector<std::uint8_t> FToolIDs;
+  TToolImageList FNormalToolImages;
+  TToolImageList FHotToolImages;
+  TToolImageList FDisabledToolImages;
+  TTovrelViewer* FViewer = nullptr;
 };
 
 }  // namespace quib
