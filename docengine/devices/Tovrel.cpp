@@ -68,6 +68,7 @@ void TTovrel::SetUp() {
     SetPaperTrayID(*number);
   }
   MakeReferenceDevice();
+  DefineBuiltInTools();
 }
 
 // ---- Closing ------------------------------------------------------------------------
