@@ -49,6 +49,7 @@ class TDisplayTextArea;
 class TInteractiveObjectArea;
 class TNewPaintBox;
 class TNewScrollBar;
+class TMediaPlayer;
 class TNoteForm;
 class TQuibAttachmentResource;
 class TQuibMediaclipArea;
@@ -283,6 +284,8 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   QPlainTextEdit* meSignature = nullptr;
   QWidget* pnMediaPlayer = nullptr;
   QMediaPlayer* mpMediaPlayer = nullptr;
+  // The player's bar and its opening of files; mpMediaPlayer is its Qt player.
+  TMediaPlayer* FMediaPlayer = nullptr;
 
   // ---- Explorer state ------------------------------------------------------------------
   int FThumbnailColCount = 0;

@@ -53,6 +53,8 @@ class TMediaPlayer : public QWidget {
 
   // The bar's buttons in the order play, pause, stop, next, previous.
   const std::array<QToolButton*, 5>& Buttons() const { return FButtons; }
+  // Qt's player behind the bar.
+  QMediaPlayer* Player() const { return FPlayer; }
 
  private:
   // Each button is enabled for what the player's state allows.
