@@ -128,6 +128,9 @@ class TTovrel : public TQuib {
   const std::string& FirstPageFileName() const { return FFirstPageFileName; }
   // The image and TIFF canvases name the file of the first page they write.
   void SetFirstPageFileName(std::string aFileName) { FFirstPageFileName = std::move(aFileName); }
+  // Forgets the output file's name: the viewer's save commands leave none
+  // behind.
+  void ClearOutputFileName() { FOutputFileName.clear(); }
 
   // ---- Page range of replays --------------------------------------------------
   std::int32_t StartPage() const { return FStartPage; }

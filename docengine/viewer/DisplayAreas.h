@@ -31,7 +31,7 @@ class TDisplayer;
 class TDisplayTextArea;
 class TQuibSignature;
 class TQuibSignatureResource;
-class TQuibVisualObject;
+class TQuibInteractiveObject;
 class TTovrel;
 
 // ---- Active areas ---------------------------------------------------------------
@@ -78,7 +78,7 @@ class TDisplayActiveArea {
 // sizes and a hint shown while the mouse is over it.
 class TInteractiveObjectArea : public TDisplayActiveArea {
  public:
-  TInteractiveObjectArea(TDisplayPage& aPage, const TQuibVisualObject& aInteractiveObject);
+  TInteractiveObjectArea(TDisplayPage& aPage, const TQuibInteractiveObject& aInteractiveObject);
 
   // The base rectangle, or with an icon the icon's size at its top left.
   platform::TPixelRect PhysicalActiveRect() const override;
@@ -294,5 +294,10 @@ class TDisplayBookmark final : public TQuibBookmark {
  private:
   QTreeWidgetItem* FNode = nullptr;
 };
+
+// The bookmark a node of the viewer's bookmark tree shows; nullptr for a
+// node without one.
+TDisplayBookmark* BookmarkOfNode(const QTreeWidgetItem& aNode);
+void SetBookmarkOfNode(QTreeWidgetItem& aNode, TDisplayBookmark* aBookmark);
 
 }  // namespace quib

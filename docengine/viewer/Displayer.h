@@ -212,6 +212,8 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   void tmMediaclipTimer();
   // The active clip and the selected search match.
   TQuibMediaclipArea* ActiveMediaclipArea() const { return FActiveMediaclipArea; }
+  // The bookmark tree; the display canvas fills it as bookmarks are made.
+  QTreeWidget* BookmarkTree() const { return tvBookmarks; }
   TDisplayTextArea* SearchArea() const { return FSearchArea; }
 
  protected:

@@ -35,13 +35,21 @@ TQuibBookmark* BookmarkOfNode(TQuibBookmark& aBookmark, const QTreeWidgetItem* a
   return nullptr;
 }
 
-// What a search result node stands for: its page, or the text area of a
-// match (the pointer SearchAndDisplay gave the node as data).
+// The data roles the result tree's nodes carry what they stand for in, as
+// TDisplayPage::SearchAndDisplay sets them: the page of a page node, the
+// text area of a match.
+constexpr int PageRole = Qt::UserRole;
+constexpr int TextAreaRole = Qt::UserRole + 1;
+
+// The object of aCandidates a node names in aRole; nullptr when none is
+// (the node's object may have gone with its document).
 template <class T>
-T* NodeObject(const QTreeWidgetItem& aNode, const std::vector<std::unique_ptr<T>>& aCandidates) {
-  const auto* data = static_cast<const void*>(aNode.data(0, Qt::UserRole).value<void*>());
+T* NodeObject(const QTreeWidgetItem& aNode, int aRole, const std::vector<std::unique_ptr<T>>& aCandidates) {
+  const QVariant data = aNode.data(0, aRole);
+  if (!data.isValid()) return nullptr;
+  const auto address = data.value<quintptr>();
   for (const std::unique_ptr<T>& candidate : aCandidates) {
-    if (candidate.get() == data) return candidate.get();
+    if (reinterpret_cast<quintptr>(candidate.get()) == address) return candidate.get();
   }
   return nullptr;
 }
@@ -123,9 +131,10 @@ void TDisplayer::tvSearchChange(QTreeWidgetItem* aNode) {
   if (aNode == nullptr || FDisplayCanvas == nullptr) return;
   if (aNode->parent() == nullptr) {
     // A page node: its page.
-    for (int i = 0; i < FDisplayCanvas->CompletedPageCount(); ++i) {
+    const QVariant data = aNode->data(0, PageRole);
+    for (int i = 0; data.isValid() && i < FDisplayCanvas->CompletedPageCount(); ++i) {
       TDisplayPage* page = FDisplayCanvas->GetPage(i);
-      if (page != nullptr && static_cast<const void*>(page) == aNode->data(0, Qt::UserRole).value<void*>()) {
+      if (page != nullptr && reinterpret_cast<quintptr>(page) == data.value<quintptr>()) {
         FDisplayCanvas->SetDisplayPageNumber(page->PageNumber());
         return;
       }
@@ -136,7 +145,7 @@ void TDisplayer::tvSearchChange(QTreeWidgetItem* aNode) {
   for (int i = 0; i < FDisplayCanvas->CompletedPageCount(); ++i) {
     TDisplayPage* page = FDisplayCanvas->GetPage(i);
     if (page == nullptr) continue;
-    TDisplayTextArea* area = NodeObject(*aNode, page->TextAreas());
+    TDisplayTextArea* area = NodeObject(*aNode, TextAreaRole, page->TextAreas());
     if (area == nullptr) continue;
     FSearchArea = area;
     if (FDisplayCanvas->DisplayPageNumber() == page->PageNumber()) {
