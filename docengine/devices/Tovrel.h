@@ -128,6 +128,9 @@ class TTovrel : public TQuib {
   const std::string& FirstPageFileName() const { return FFirstPageFileName; }
   // The image and TIFF canvases name the file of the first page they write.
   void SetFirstPageFileName(std::string aFileName) { FFirstPageFileName = std::move(aFileName); }
+  // Forgets the output file's name: the viewer's save commands leave none
+  // behind.
+  void ClearOutputFileName() { FOutputFileName.clear(); }
 
   // ---- Page range of replays --------------------------------------------------
   std::int32_t StartPage() const { return FStartPage; }
@@ -158,6 +161,11 @@ class TTovrel : public TQuib {
   // The print dialog for printer, copies, collation and page range; true
   // when confirmed, with the choices taken.
   bool EnterPrintOptions();
+  // The page-range dialog (PageRangeEntry.h) with aTitle as caption, the
+  // range, the page count and the shown page; true when confirmed, with
+  // StartPage and EndPage taken from it ("064" while a document is open).
+  // False, changing nothing, when no dialog is installed.
+  bool EnterPageRange(std::u16string_view aTitle);
 
   // ---- Printers and trays (TovrelPrinters.cpp) ----------------------------------
   std::vector<std::string> Printers() const { return FActivePrinter->Printers(); }

@@ -31,7 +31,7 @@ class TDisplayer;
 class TDisplayTextArea;
 class TQuibSignature;
 class TQuibSignatureResource;
-class TQuibVisualObject;
+class TQuibInteractiveObject;
 class TTovrel;
 
 // ---- Active areas ---------------------------------------------------------------
@@ -78,7 +78,7 @@ class TDisplayActiveArea {
 // sizes and a hint shown while the mouse is over it.
 class TInteractiveObjectArea : public TDisplayActiveArea {
  public:
-  TInteractiveObjectArea(TDisplayPage& aPage, const TQuibVisualObject& aInteractiveObject);
+  TInteractiveObjectArea(TDisplayPage& aPage, const TQuibInteractiveObject& aInteractiveObject);
 
   // The base rectangle, or with an icon the icon's size at its top left.
   platform::TPixelRect PhysicalActiveRect() const override;
@@ -88,6 +88,8 @@ class TInteractiveObjectArea : public TDisplayActiveArea {
   // The 32-pixel icon above a scale of 0.5, else the 16-pixel one; a null
   // image when the area has none.
   const QImage& Image() const;
+  // The 16-pixel icon, which the note bubble shows.
+  const QImage& Image16() const { return FImage16; }
   // The viewer's open note bubble belongs to this area.
   bool Opened() const;
   // The hint at the mouse position, unless the area's bubble is open.
@@ -292,5 +294,10 @@ class TDisplayBookmark final : public TQuibBookmark {
  private:
   QTreeWidgetItem* FNode = nullptr;
 };
+
+// The bookmark a node of the viewer's bookmark tree shows; nullptr for a
+// node without one.
+TDisplayBookmark* BookmarkOfNode(const QTreeWidgetItem& aNode);
+void SetBookmarkOfNode(QTreeWidgetItem& aNode, TDisplayBookmark* aBookmark);
 
 }  // namespace quib

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "docengine/viewer/DisplayPage.h"
 
 class QTimer;
+class QWindow;
 
 namespace quib {
 
@@ -54,7 +56,6 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
   std::unique_ptr<TQuibBookmark> CreateBookmark(TQuibBookmark* aParent, std::int32_t aX, std::int32_t aY,
                                                 std::u16string aText, bool WantOpenAtStart) override;
   void OpenDocument() override;
-  void BeginPage(bool aPageSetupChanged) override;
   void EndPage() override;
   std::unique_ptr<TTovrelPage> CreatePage() override;
   // Round(aLength x Scale).
@@ -90,6 +91,13 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
   // Device pixels of the viewer per page pixel; 0 before the first zoom.
   double Scale() const { return FScale; }
   void SetScale(double aValue) { FScale = aValue; }
+  // The sheet's top left corner in paint-box pixels (the viewer's, else
+  // the display margins); Right and Bottom unused.
+  platform::TPixelRect SheetOrigin() const;
+  // The width and height of a text in page pixels, in aFont at the page's
+  // resolution, as the page draws it.
+  int PageTextWidth(const platform::TFont& aFont, std::u16string_view aText);
+  int PageTextHeight(const platform::TFont& aFont);
   // Empties the bookmark tree of an existing viewer (the root's node made
   // again), or builds the viewer in DisplayHost or DisplayHostHandle
   // ("109" with neither). Shown only with ShowEmptyViewer.
@@ -121,8 +129,9 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
   // document replayed to the printer; the component's print settings come
   // back afterwards in every case.
   void PrintWithOptions();
-  // The load timer's handler: the open dialog, and the chosen file loaded.
-  void OpenFileDialog();
+  // The open dialog of the load command; the chosen file, nullopt when the
+  // user cancelled.
+  std::optional<std::string> OpenFileDialog();
 
  protected:
   void DoCloseDocument(bool Completed) override;
@@ -136,12 +145,15 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
   void FreeViewer();
   // Makes the viewer in the host control or host window.
   void CreateViewer();
-  // Shows a page of the document (1 to CompletedPageCount) and scrolls to
-  // the point (document units), centring it; no point: from the top left.
-  void ShowLinkedPage(std::int32_t aPageNumber);
+  // Opens a file or an address of a link with the desktop; an executable
+  // file is never started.
+  void OpenWithShell(std::u16string_view aTarget) const;
 
   // Owned; a QPointer because Qt's parent may free it first, with the host.
   QPointer<TDisplayer> FDisplayer;
+  // The host window of DisplayHostHandle as Qt knows it, while a viewer
+  // stands in it.
+  std::unique_ptr<QWindow> FHostWindow;
   std::int32_t FDisplayPageNumber = DisplayClosed;
   std::vector<std::int32_t> FHistory;
   int FHistoryIndex = -1;
@@ -151,6 +163,8 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
   // canvas's active page until it ends.
   std::vector<std::unique_ptr<TDisplayPage>> FPages;
   double FScale = 0;
+  // Measures the page's texts for the search highlights.
+  std::unique_ptr<platform::FontDeviceContext> FMeasure;
 };
 
 // Installs the display canvas as the canvas of the display channel

@@ -13,6 +13,7 @@
 #include "docengine/viewer/DisplayAreas.h"
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace quib {
 
@@ -62,5 +63,10 @@ class TDisplayPage final : public TTovrelPage {
   int FIndex;
   std::int32_t FPageNumber;
 };
+
+// What a node of the search result tree stands for: a page node its page,
+// a match node the text area where the match starts; nullptr otherwise.
+TDisplayPage* SearchNodePage(const QTreeWidgetItem& aNode);
+TDisplayTextArea* SearchNodeTextArea(const QTreeWidgetItem& aNode);
 
 }  // namespace quib

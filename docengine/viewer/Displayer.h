@@ -50,6 +50,7 @@ class TDisplayTextArea;
 class TInteractiveObjectArea;
 class TNewPaintBox;
 class TNewScrollBar;
+class TMediaPlayer;
 class TNoteForm;
 class TQuibAttachmentResource;
 class TQuibMediaclipArea;
@@ -209,6 +210,8 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   void tmMediaclipTimer();
   // The active clip and the selected search match.
   TQuibMediaclipArea* ActiveMediaclipArea() const { return FActiveMediaclipArea; }
+  // The bookmark tree; the display canvas fills it as bookmarks are made.
+  QTreeWidget* BookmarkTree() const { return tvBookmarks; }
   TDisplayTextArea* SearchArea() const { return FSearchArea; }
 
  protected:
@@ -284,6 +287,8 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   QPlainTextEdit* meSignature = nullptr;
   QWidget* pnMediaPlayer = nullptr;
   QMediaPlayer* mpMediaPlayer = nullptr;
+  // The player's bar and its opening of files; mpMediaPlayer is its Qt player.
+  TMediaPlayer* FMediaPlayer = nullptr;
 
   // ---- Explorer state ------------------------------------------------------------------
   int FThumbnailColCount = 0;
