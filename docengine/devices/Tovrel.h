@@ -161,6 +161,11 @@ class TTovrel : public TQuib {
   // The print dialog for printer, copies, collation and page range; true
   // when confirmed, with the choices taken.
   bool EnterPrintOptions();
+  // The page-range dialog (PageRangeEntry.h) with aTitle as caption, the
+  // range, the page count and the shown page; true when confirmed, with
+  // StartPage and EndPage taken from it ("064" while a document is open).
+  // False, changing nothing, when no dialog is installed.
+  bool EnterPageRange(std::u16string_view aTitle);
 
   // ---- Printers and trays (TovrelPrinters.cpp) ----------------------------------
   std::vector<std::string> Printers() const { return FActivePrinter->Printers(); }
@@ -229,6 +234,9 @@ class TTovrel : public TQuib {
   // except while loading stored settings whose fit mode is another one.
   int Zoom() const { return FZoom; }
   void SetZoom(int value);
+  // The zoom the viewer worked out for its fit mode, within MinZoom and
+  // MaxZoom; the fit mode stays.
+  void SetFittedZoom(int value) { FZoom = value < MinZoom ? MinZoom : (value > MaxZoom ? MaxZoom : value); }
 
   // ---- Viewer tools (TovrelTools.cpp) -------------------------------------------
   // Defines the tool aToolID (2 to 23 built in, 30 to 255 the program's own;

@@ -1,7 +1,7 @@
 #pragma once
 // What the component asks of its viewer while one is on screen: take a
-// tool's new hint and style, build the tool bar again, scroll, and fit
-// itself to the host window again. The viewer (a Qt panel) implements it
+// tool's new hint and style, build the tool bar again, scroll, fit itself
+// to the host window again, take new texts, and zoom again. The viewer (a Qt panel) implements it
 // and registers with the component while it exists.
 
 #include <cstdint>
@@ -21,6 +21,11 @@ class TTovrelViewer {
   virtual void ScrollTo(std::int32_t aX, std::int32_t aY, bool OnTopLeft) = 0;
   // The host window was resized.
   virtual void FitToHostHandle() = 0;
+  // The component's texts changed.
+  virtual void ApplyTranslations() = 0;
+  // The zoom or the fit mode changed: the shown page drawn again at the
+  // new scale, from the top left or keeping the point at the top left.
+  virtual void Rezoom(bool aResetScroll, bool aFreeBitmaps) = 0;
 };
 
 }  // namespace quib

@@ -88,6 +88,8 @@ class TInteractiveObjectArea : public TDisplayActiveArea {
   // The 32-pixel icon above a scale of 0.5, else the 16-pixel one; a null
   // image when the area has none.
   const QImage& Image() const;
+  // The 16-pixel icon, which the note bubble shows.
+  const QImage& Image16() const { return FImage16; }
   // The viewer's open note bubble belongs to this area.
   bool Opened() const;
   // The hint at the mouse position, unless the area's bubble is open.

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include <QCursor>
 #include <QFrame>
 #include <QPointer>
 #include <QRect>
@@ -49,6 +50,7 @@ class TDisplayTextArea;
 class TInteractiveObjectArea;
 class TNewPaintBox;
 class TNewScrollBar;
+class TMediaPlayer;
 class TNoteForm;
 class TQuibAttachmentResource;
 class TQuibMediaclipArea;
@@ -111,7 +113,7 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   void RefreshPageFields();
   // Puts the component's texts into every control that exists, the
   // explorer's included.
-  void ApplyTranslations();
+  void ApplyTranslations() override;
   // The tool bar's item left to right; empty until BuildToolBar.
   QWidget* ToolBarWidget() const { return tbToolbar; }
 
@@ -121,7 +123,7 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   // Zoom for the fit mode; aResetScroll: back to the top left, else the
   // page point at the window's top left stays there.
   void ApplyZoom(bool aResetScroll);
-  void Rezoom(bool aResetScroll, bool aFreeBitmaps);
+  void Rezoom(bool aResetScroll, bool aFreeBitmaps) override;
   void UpdateScrollBars();
   // Page pixels.
   void ScrollToPixels(std::int32_t aX, std::int32_t aY, bool OnTopLeft);
@@ -136,9 +138,6 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   void FinishDisplay();
   // The sheet in paint-box pixels, as last painted.
   QRect SheetRect() const { return FSheetRect; }
-  // The painter of the page paint in progress (the active areas and the
-  // search highlights draw with it); nullptr outside of it.
-  QPainter* PagePainter() const { return FPagePainter; }
   TNewPaintBox* PaintBox() const { return pbDisplay; }
   QWidget* PageArea() const { return pnDisplay; }
 
@@ -216,7 +215,6 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   TDisplayTextArea* SearchArea() const { return FSearchArea; }
 
  protected:
-  void resizeEvent(QResizeEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
@@ -251,13 +249,17 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   TDisplayCanvas* FDisplayCanvas = nullptr;
   std::array<QWidget*, ToolIdCount> FToolControls{};
   QRect FSheetRect;
-  QPainter* FPagePainter = nullptr;
   int FHandMoveX0 = 0;
   int FHandMoveY0 = 0;
   bool FMouseDownDone = false;
   bool FProcessingMouseEvent = false;
-  // The host form whose wheel events the viewer watches.
-  QPointer<QWidget> FWheelForm;
+  // The hand cursors, registered when the viewer is made.
+  QCursor FHandFlatCursor;
+  QCursor FHandGrabCursor;
+  // The parent the viewer fills when there is no host window handle.
+  QPointer<QWidget> FFilledParent;
+  // UpdateScrollBars moves controls; the page area's resize waits.
+  bool FUpdatingScrollBars = false;
 
   // ---- Explorer controls (made by BuildExplorer) --------------------------------------
   QWidget* pnExplorerBar = nullptr;
@@ -285,6 +287,8 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   QPlainTextEdit* meSignature = nullptr;
   QWidget* pnMediaPlayer = nullptr;
   QMediaPlayer* mpMediaPlayer = nullptr;
+  // The player's bar and its opening of files; mpMediaPlayer is its Qt player.
+  TMediaPlayer* FMediaPlayer = nullptr;
 
   // ---- Explorer state ------------------------------------------------------------------
   int FThumbnailColCount = 0;

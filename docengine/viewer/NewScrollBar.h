@@ -76,6 +76,8 @@ class TNewScrollBar : public QScrollBar {
   std::int32_t FVisibleRange = 1;
   std::int32_t FScaleFactor = MaxScaleFactor;
   std::int64_t FRealMax = 0;
+  // Kept in pixels, so that a new scale factor does not change the step.
+  std::int32_t FSmallChange = 1;
   bool FHideWhenFullyVisible = true;
 };
 

@@ -33,6 +33,9 @@ class TTovrelToolButton : public QToolButton {
   // hears of the tool.
   void Click();
 
+ protected:
+  void nextCheckState() override;
+
  private:
   bool FChecked = false;
   TDisplayer& FDisplayer;
