@@ -206,11 +206,13 @@ class TTovrel : public TQuib {
   // ---- Viewer settings ----------------------------------------------------------
   // The viewer comes with the display canvas; until a channel has one,
   // these are kept for it.
-  bool Displaying() const { return false; }
+  // The channel's canvas is the display canvas and its viewer exists
+  // (TovrelDisplay.cpp).
+  bool Displaying() const;
   // The page shown; -1 while not displaying.
-  std::int32_t DisplayPageNumber() const { return -1; }
+  std::int32_t DisplayPageNumber() const;
   // Nothing while not displaying.
-  void SetDisplayPageNumber(std::int32_t) {}
+  void SetDisplayPageNumber(std::int32_t value);
   void CloseDisplay() { SetDisplayPageNumber(-3); }
   // Any value but ftDefault overrides Zoom.
   TDisplayFitMode DisplayFitMode() const { return FDisplayFitMode; }
