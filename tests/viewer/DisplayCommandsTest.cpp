@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include <QTest>
+
 #include "docengine/viewer/FileDialogs.h"
 #include "platform/JpegCodec.h"
 #include "tests/viewer/DisplayTestSupport.h"
@@ -92,6 +94,31 @@ TEST_F(DisplayTest, SaveToImageWritesTheShownPageAlone) {
   EXPECT_EQ(tovrel.StartPage(), 1);
   EXPECT_EQ(tovrel.EndPage(), 3);
   EXPECT_TRUE(tovrel.OutputFileName().empty());
+}
+
+TEST_F(DisplayTest, PrintingAsksForOptionsAfterTheClickAndKeepsTheSettings) {
+  printers.AddPrinter("Office");
+  printers.defaultPrinter = "Office";
+  tovrel.SetPrinterIndex(-1);
+  printers.dialog = [](platform::PrintDialogRequest& aRequest) {
+    aRequest.Copies = 4;
+    return false;
+  };
+  Produce(3);
+  Display().SetDisplayPageNumber(2);
+  tovrel.SetCopies(2);
+
+  Display().SchedulePrint();
+  EXPECT_TRUE(Display().PrintPending());
+  // Not during the click: a moment later.
+  EXPECT_TRUE(printers.shownDialogs.empty());
+  QTest::qWait(3 * TDisplayCanvas::CommandDelayMs);
+  ASSERT_EQ(printers.shownDialogs.size(), 1U);
+  // The shown page is offered as the selection.
+  EXPECT_TRUE(printers.shownDialogs[0].SelectionAllowed);
+  EXPECT_EQ(tovrel.Copies(), 2);
+  EXPECT_FALSE(Display().PrintPending());
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace
