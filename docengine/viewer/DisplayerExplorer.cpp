@@ -115,12 +115,14 @@ void TDisplayer::BuildExplorer() {
   const QColor backColor = ColorOf(QuibEnvironment().Display_BackColor);
 
   pnExplorerBar = new QWidget(pnClient);
+  pnExplorerBar->setObjectName(QStringLiteral("pnExplorerBar"));
   pnExplorerBar->setFixedWidth(BarWidth);
   Fill(*pnExplorerBar, backColor);
   pnExplorerBar->hide();
   FClientLayout->addWidget(pnExplorerBar);
   for (std::size_t i = 0; i < btExplorerButtons.size(); ++i) {
     auto* button = new QToolButton(pnExplorerBar);
+    button->setObjectName(QStringLiteral("btExplorerButtons%1").arg(i));
     button->setGeometry(TabButtonLeft, static_cast<int>(i) * TabButtonStep + TabButtonTop, TabButtonSize,
                         TabButtonSize);
     button->setAutoRaise(true);
@@ -136,6 +138,7 @@ void TDisplayer::BuildExplorer() {
   }
 
   spExplorer = new QSplitter(Qt::Horizontal, pnClient);
+  spExplorer->setObjectName(QStringLiteral("spExplorer"));
   spExplorer->setHandleWidth(SplitterWidth);
   spExplorer->setChildrenCollapsible(false);
   spExplorer->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; border: 1px outset %1; }")
@@ -146,6 +149,7 @@ void TDisplayer::BuildExplorer() {
   // The panel: a raised outer and a lowered inner bevel round the title and
   // the tab panels.
   pnExplorer = new QFrame(spExplorer);
+  pnExplorer->setObjectName(QStringLiteral("pnExplorer"));
   pnExplorer->setFrameStyle(QFrame::Panel | QFrame::Raised);
   pnExplorer->setLineWidth(PanelBevelWidth);
   Fill(*pnExplorer, QColor(255, 0, 0));
@@ -162,6 +166,7 @@ void TDisplayer::BuildExplorer() {
   pnExplorer->hide();
 
   pnExplorerTitle = new QLabel(inner);
+  pnExplorerTitle->setObjectName(QStringLiteral("pnExplorerTitle"));
   pnExplorerTitle->setFixedHeight(TitleHeight);
   pnExplorerTitle->setIndent(TitleBorder);
   pnExplorerTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -173,6 +178,7 @@ void TDisplayer::BuildExplorer() {
   titleLayout->setContentsMargins(0, 2, 2, 2);
   titleLayout->addStretch();
   btExplorerClose = new QToolButton(pnExplorerTitle);
+  btExplorerClose->setObjectName(QStringLiteral("btExplorerClose"));
   btExplorerClose->setText(QStringLiteral("x"));
   btExplorerClose->setFixedSize(CloseButtonSize, CloseButtonSize);
   titleLayout->addWidget(btExplorerClose);
@@ -187,6 +193,7 @@ void TDisplayer::BuildExplorer() {
   std::array<TExplorerTabPanel*, 8> tabs{};
   for (std::size_t i = 0; i < tabs.size(); ++i) {
     tabs[i] = new TExplorerTabPanel(panels);
+    tabs[i]->setObjectName(QStringLiteral("pnExplorerPanels%1").arg(i));
     Fill(*tabs[i], palette().color(QPalette::Button));
     panelsLayout->addWidget(tabs[i], 0, 0);
     tabs[i]->hide();
@@ -203,13 +210,16 @@ void TDisplayer::BuildExplorer() {
 
   // Thumbnails: the pictures, and a scroll bar at the right.
   pbThumbnails = new TNewPaintBox(tab(TTovrelExplorerTab::tbThumbnails));
+  pbThumbnails->setObjectName(QStringLiteral("pbThumbnails"));
   pbThumbnails->OnPaint = [this](QPainter& aPainter) { pbThumbnailsPaint(aPainter); };
   pbThumbnails->OnMouseDown = [this](QMouseEvent& aEvent) { pbThumbnailsMouseDown(aEvent); };
   scThumbnails = new TNewScrollBar(Qt::Vertical, tab(TTovrelExplorerTab::tbThumbnails));
+  scThumbnails->setObjectName(QStringLiteral("scThumbnails"));
   scThumbnails->OnChange = [this] { scThumbnailsChange(); };
   filling(tab(TTovrelExplorerTab::tbThumbnails), pbThumbnails)->addWidget(scThumbnails);
 
   tvBookmarks = MakeTree(tab(TTovrelExplorerTab::tbBookmarks));
+  tvBookmarks->setObjectName(QStringLiteral("tvBookmarks"));
   tvBookmarks->setRootIsDecorated(false);
   filling(tab(TTovrelExplorerTab::tbBookmarks), tvBookmarks);
   if (FDisplayCanvas != nullptr) {
@@ -223,52 +233,65 @@ void TDisplayer::BuildExplorer() {
 
   TExplorerTabPanel* search = tab(TTovrelExplorerTab::tbSearch);
   laSearchField = MakeLabel(search, 10);
+  laSearchField->setObjectName(QStringLiteral("laSearchField"));
   eSearch = new QLineEdit(search);
+  eSearch->setObjectName(QStringLiteral("eSearch"));
   eSearch->setGeometry(8, 24, 110, 21);
   connect(eSearch, &QLineEdit::textChanged, this, [this] { eSearchChange(); });
   connect(eSearch, &QLineEdit::returnPressed, this, [this] {
     if (btSearch->isEnabled()) btSearchClick();
   });
   btSearch = new QPushButton(search);
+  btSearch->setObjectName(QStringLiteral("btSearch"));
   btSearch->setGeometry(126, 22, 60, 25);
   btSearch->setDefault(true);
   btSearch->setEnabled(false);
   connect(btSearch, &QPushButton::clicked, this, [this] { btSearchClick(); });
   laSearchOptions = MakeLabel(search, 62);
+  laSearchOptions->setObjectName(QStringLiteral("laSearchOptions"));
   QFont underlined = laSearchOptions->font();
   underlined.setUnderline(true);
   laSearchOptions->setFont(underlined);
   chSearchCaseSensitive = new QCheckBox(search);
+  chSearchCaseSensitive->setObjectName(QStringLiteral("chSearchCaseSensitive"));
   chSearchCaseSensitive->setGeometry(8, 80, 190, 17);
   connect(chSearchCaseSensitive, &QCheckBox::clicked, this, [this] { chSearchCaseSensitiveClick(); });
   chSearchWholeWord = new QCheckBox(search);
+  chSearchWholeWord->setObjectName(QStringLiteral("chSearchWholeWord"));
   chSearchWholeWord->setGeometry(8, 100, 190, 17);
   connect(chSearchWholeWord, &QCheckBox::clicked, this, [this] { chSearchWholeWordClick(); });
   laSearchResult = MakeLabel(search, 128);
+  laSearchResult->setObjectName(QStringLiteral("laSearchResult"));
   laSearchResult->setFont(bold);
   laSearchResult->setFixedWidth(190);
   laSearchResult->hide();
   tvSearch = MakeTree(search);
+  tvSearch->setObjectName(QStringLiteral("tvSearch"));
   search->Anchor(tvSearch, 8, 145, 176, 10);
   tvSearch->hide();
   connect(tvSearch, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* aNode) { tvSearchChange(aNode); });
 
   tvLayerGroups = MakeTree(tab(TTovrelExplorerTab::tbLayerGroups));
+  tvLayerGroups->setObjectName(QStringLiteral("tvLayerGroups"));
   filling(tab(TTovrelExplorerTab::tbLayerGroups), tvLayerGroups);
   connect(tvLayerGroups, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* aNode) { tvLayerGroupsChange(aNode); });
 
   grNotes = MakeGrid(tab(TTovrelExplorerTab::tbNotes), NotesColumnWidths);
+  grNotes->setObjectName(QStringLiteral("grNotes"));
   filling(tab(TTovrelExplorerTab::tbNotes), grNotes);
   connect(grNotes, &QTableWidget::cellDoubleClicked, this,
           [this](int aRow, int aColumn) { grNotesMouseDown(aRow, aColumn); });
   grAttachments = MakeGrid(tab(TTovrelExplorerTab::tbAttachments), AttachmentsColumnWidths);
+  grAttachments->setObjectName(QStringLiteral("grAttachments"));
   filling(tab(TTovrelExplorerTab::tbAttachments), grAttachments);
   connect(grAttachments, &QTableWidget::cellDoubleClicked, this,
           [this](int aRow, int aColumn) { grAttachmentsMouseDown(aRow, aColumn); });
 
   meEncryption = MakeMemo(tab(TTovrelExplorerTab::tbEncryption));
+  meEncryption->setObjectName(QStringLiteral("meEncryption"));
   meSignature = MakeMemo(tab(TTovrelExplorerTab::tbSignature));
+  meSignature->setObjectName(QStringLiteral("meSignature"));
 
   UpdateExplorerTabs();
 }
