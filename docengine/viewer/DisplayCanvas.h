@@ -141,6 +141,8 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
                  std::u16string_view aLink) override;
 
  private:
+  // Loads the file the open dialog gave into the component.
+  void LoadDocument(const std::string& aFileName);
   // Frees the viewer (its destructor dismisses its pop-ups).
   void FreeViewer();
   // Makes the viewer in the host control or host window.

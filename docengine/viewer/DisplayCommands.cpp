@@ -9,6 +9,7 @@
 
 #include <QTimer>
 
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/OutputChannels.h"
 #include "docengine/devices/Tovrel.h"
@@ -70,7 +71,11 @@ std::unique_ptr<QTimer> OneShotTimer(int aDelayMs) {
 void TDisplayCanvas::LoadDoc() {
   if (FLoadTimer == nullptr) {
     FLoadTimer = OneShotTimer(CommandDelayMs);
-    QObject::connect(FLoadTimer.get(), &QTimer::timeout, [this] { RunCommand([this] { LoadChosenDocument(); }); });
+    QObject::connect(FLoadTimer.get(), &QTimer::timeout, [this] {
+      RunCommand([this] {
+        if (const std::optional<std::string> file = OpenFileDialog()) LoadDocument(*file);
+      });
+    });
   }
   FLoadTimer->start();
 }
@@ -86,6 +91,12 @@ std::optional<std::string> TDisplayCanvas::OpenFileDialog() {
                    u"|*.*";
   request.DefaultExt = QuibExtension;
   return RunFileDialog(request);
+}
+
+void TDisplayCanvas::LoadDocument(const std::string& /*aFileName*/) {
+  // Loading a recorded document into the component comes with the
+  // recorded-document files; until then the command says it cannot.
+  RaiseQuibError(TQuibMessage::InvalidMethodCall, "LoadDoc");
 }
 
 // ---- Save to PDF --------------------------------------------------------------------------

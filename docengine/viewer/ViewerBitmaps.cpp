@@ -1,38 +1,33 @@
-// Loading the viewer's bitmaps from the library's Qt resources, where each
-// is a PNG file named after the bitmap in capitals.
+// The module's bitmaps turned into Qt images for the viewer.
 
 #include "docengine/viewer/ViewerBitmaps.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
-#include <QString>
-
-#include "docengine/core/errors/QuibError.h"
-
-// The resources of a static library are registered by a call from outside
-// any namespace.
-static void RegisterViewerBitmaps() { Q_INIT_RESOURCE(ViewerBitmaps); }
+#include "docengine/devices/ModuleBitmaps.h"
 
 namespace quib {
-namespace {
-
-// The name the warning gives to the viewer's resource file.
-constexpr std::string_view ResourceFileName = "Tovrel.res";
-
-}  // namespace
 
 QImage LoadViewerBitmap(std::string_view aName) {
-  static const bool registered = [] {
-    RegisterViewerBitmaps();
-    return true;
-  }();
-  (void)registered;
-  const QString path = QStringLiteral(":/viewer/") + QString::fromUtf8(aName.data(), static_cast<qsizetype>(aName.size())).toUpper() +
-                       QStringLiteral(".png");
-  QImage image(path);
-  if (image.isNull()) {
-    ShowWarning(TQuibMessage::FileNotFound, ResourceFileName);
-    return {};
+  std::string name(aName);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return ImageOfBitmap(LoadModuleBitmap(name));
+}
+
+QImage ImageOfBitmap(const platform::TBitmap& aBitmap) {
+  if (aBitmap.Empty()) return {};
+  const bool alpha = aBitmap.PixelFormat() == platform::TPixelFormat::pf32bit;
+  QImage image(aBitmap.Width(), aBitmap.Height(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  for (int y = 0; y < aBitmap.Height(); ++y) {
+    for (int x = 0; x < aBitmap.Width(); ++x) {
+      // TColor holds red in its low byte.
+      const platform::TColor color = aBitmap.Pixel(x, y);
+      image.setPixel(x, y, qRgba(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                                 static_cast<int>((color >> 16) & 0xFF), alpha ? aBitmap.Alpha(x, y) : 255));
+    }
   }
   return image;
 }
