@@ -2,6 +2,7 @@
 // the note and its rounded body with the tip.
 #include "docengine/viewer/NoteForm.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
