@@ -21,12 +21,12 @@
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/devices/ModuleBitmaps.h"
 #include "docengine/devices/Tovrel.h"
-#include "docengine/viewer/BitmapImages.h"
 #include "docengine/viewer/DisplayCanvas.h"
 #include "docengine/viewer/Displayer.h"
 #include "docengine/viewer/ExplorerTabPanel.h"
 #include "docengine/viewer/NewPaintBox.h"
 #include "docengine/viewer/NewScrollBar.h"
+#include "docengine/viewer/ToolButtonImages.h"
 #include "docengine/viewer/TovrelToolButton.h"
 
 namespace quib {
@@ -128,7 +128,9 @@ void TDisplayer::BuildExplorer() {
     button->setAutoRaise(true);
     button->setCheckable(true);
     button->setProperty("tag", static_cast<int>(i));
-    const QImage glyph = GlyphOfBitmap(LoadModuleBitmap(GlyphName(static_cast<TTovrelExplorerTab>(i))));
+    // The glyph's bottom-left colour is its transparent one.
+    const platform::TBitmap bitmap = LoadModuleBitmap(GlyphName(static_cast<TTovrelExplorerTab>(i)));
+    const QImage glyph = bitmap.Empty() ? QImage() : ToolImage(bitmap, bitmap.Pixel(0, bitmap.Height() - 1));
     if (!glyph.isNull()) {
       button->setIcon(QIcon(QPixmap::fromImage(glyph)));
       button->setIconSize(glyph.size());
@@ -141,8 +143,7 @@ void TDisplayer::BuildExplorer() {
   spExplorer->setObjectName(QStringLiteral("spExplorer"));
   spExplorer->setHandleWidth(SplitterWidth);
   spExplorer->setChildrenCollapsible(false);
-  spExplorer->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; border: 1px outset %1; }")
-                                .arg(backColor.name()));
+  spExplorer->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }").arg(backColor.name()));
   connect(spExplorer, &QSplitter::splitterMoved, this, [this] { spExplorerMoved(); });
   FClientLayout->addWidget(spExplorer, 1);
 
@@ -153,14 +154,16 @@ void TDisplayer::BuildExplorer() {
   pnExplorer->setFrameStyle(QFrame::Panel | QFrame::Raised);
   pnExplorer->setLineWidth(PanelBevelWidth);
   Fill(*pnExplorer, QColor(255, 0, 0));
+  // The frames take their own room; the panel's colour shows nowhere
+  // between them, as the title and the tabs cover it.
   auto* outer = new QVBoxLayout(pnExplorer);
-  outer->setContentsMargins(PanelBevelWidth, PanelBevelWidth, PanelBevelWidth, PanelBevelWidth);
+  outer->setContentsMargins(0, 0, 0, 0);
   auto* inner = new QFrame(pnExplorer);
   inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   inner->setLineWidth(PanelBevelWidth);
   outer->addWidget(inner);
   auto* innerLayout = new QVBoxLayout(inner);
-  innerLayout->setContentsMargins(PanelBevelWidth, PanelBevelWidth, PanelBevelWidth, PanelBevelWidth);
+  innerLayout->setContentsMargins(0, 0, 0, 0);
   innerLayout->setSpacing(0);
   spExplorer->addWidget(pnExplorer);
   pnExplorer->hide();
@@ -334,6 +337,8 @@ void TDisplayer::ShowExplorerTab(bool aShowBar, bool aShowPanel, TTovrelExplorer
 
   if (TTovrelToolButton* explorerTool = ToolButton(ExplorerTool)) explorerTool->SetChecked(aShowBar);
   pnExplorerBar->setVisible(aShowBar);
+  // The splitter's width is settled before the panel takes its share of it.
+  FClientLayout->activate();
 
   if (aShowBar && aShowPanel) {
     const auto index = static_cast<std::size_t>(aTab);
