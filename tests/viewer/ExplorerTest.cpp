@@ -191,7 +191,7 @@ TEST_F(ExplorerTest, BookmarksAndSearchFindTheirPages) {
   EXPECT_EQ(Viewer().SearchArea()->Text(), u"Absorber results");
   Screenshot(QStringLiteral("explorer-search.png"));
 
-  // Whole words: "absorb" is only a part of a word.
+  // Whole words: "absorb" is only the start of a word.
   edit->setText(QStringLiteral("absorb"));
   EXPECT_TRUE(result->isHidden());
   EXPECT_TRUE(tree->isHidden());
