@@ -27,6 +27,7 @@
 #include "docengine/devices/Tovrel.h"
 #include "docengine/viewer/DisplayCanvas.h"
 #include "docengine/viewer/Displayer.h"
+#include "docengine/viewer/NoteForm.h"
 #include "docengine/viewer/ViewerBitmaps.h"
 #include "platform/Ui.h"
 
@@ -125,6 +126,15 @@ void TInteractiveObjectArea::Paint(QPainter& aPainter) {
   if (image.isNull()) return;
   const platform::TPixelRect rect = PhysicalActiveRect();
   aPainter.drawImage(rect.Left, rect.Top, image);
+}
+
+TInteractiveObjectArea* TDisplayer::OpenNoteArea() const {
+  return FActiveNoteForm != nullptr ? FActiveNoteForm->Area() : nullptr;
+}
+
+bool TInteractiveObjectArea::Opened() const {
+  const TDisplayer* displayer = Displayer();
+  return displayer != nullptr && displayer->OpenNoteArea() == this;
 }
 
 void TInteractiveObjectArea::ShowHint() const {

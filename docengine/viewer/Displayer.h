@@ -212,6 +212,9 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   TQuibMediaclipArea* ActiveMediaclipArea() const { return FActiveMediaclipArea; }
   // The bookmark tree; the display canvas fills it as bookmarks are made.
   QTreeWidget* BookmarkTree() const { return tvBookmarks; }
+  // The area whose note bubble is open; nullptr when none is (defined with
+  // the display areas, which ask it).
+  TInteractiveObjectArea* OpenNoteArea() const;
   TDisplayTextArea* SearchArea() const { return FSearchArea; }
 
  protected:

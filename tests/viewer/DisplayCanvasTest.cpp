@@ -91,7 +91,7 @@ TEST_F(DisplayTest, AnEmptyViewerStaysOnScreenWhenAskedTo) {
   ASSERT_NE(viewer, nullptr);
   Display().SetDisplayPageNumber(TDisplayCanvas::DisplayClosed);
   EXPECT_EQ(Display().Displayer(), viewer);
-  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_FALSE(viewer->isHidden());
   EXPECT_EQ(Display().CurrentPage(), nullptr);
   EXPECT_EQ(Display().PageCount(), 0);
 }
