@@ -2,6 +2,7 @@
 // page in hand mode, the cursor over areas, the wheel over the page, and
 // the hint, note bubble and media player that stand over the page.
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolTip>
 
@@ -15,25 +16,9 @@
 
 namespace quib {
 
-namespace {
-
-// Sets a flag for the length of a scope.
-class TReentryGuard {
- public:
-  explicit TReentryGuard(bool& aFlag) : FFlag(aFlag) { FFlag = true; }
-  ~TReentryGuard() { FFlag = false; }
-  TReentryGuard(const TReentryGuard&) = delete;
-  TReentryGuard& operator=(const TReentryGuard&) = delete;
-
- private:
-  bool& FFlag;
-};
-
-}  // namespace
-
 void TDisplayer::pbDisplayMouseDown(QMouseEvent& aEvent) {
   if (FProcessingMouseEvent || FDisplayCanvas == nullptr || FDisplayCanvas->DisplayPageNumber() <= 0) return;
-  const TReentryGuard guard(FProcessingMouseEvent);
+  const QScopedValueRollback<bool> guard(FProcessingMouseEvent, true);
   if (aEvent.button() != Qt::LeftButton) return;
   if (IsToolDown(HandTool)) {
     const QPoint global = aEvent.globalPosition().toPoint();
@@ -53,7 +38,7 @@ void TDisplayer::pbDisplayMouseDown(QMouseEvent& aEvent) {
 
 void TDisplayer::pbDisplayMouseMove(QMouseEvent& aEvent) {
   if (FProcessingMouseEvent || FDisplayCanvas == nullptr || FDisplayCanvas->DisplayPageNumber() <= 0) return;
-  const TReentryGuard guard(FProcessingMouseEvent);
+  const QScopedValueRollback<bool> guard(FProcessingMouseEvent, true);
   if ((aEvent.buttons() & Qt::LeftButton) != 0) {
     if (FMouseDownDone) RunHandMove(aEvent.globalPosition().toPoint());
     return;
@@ -76,7 +61,7 @@ void TDisplayer::RunHandMove(const QPoint& aGlobalPos) {
 
 void TDisplayer::pbDisplayMouseUp(QMouseEvent& aEvent) {
   if (FProcessingMouseEvent || FDisplayCanvas == nullptr || FDisplayCanvas->DisplayPageNumber() <= 0) return;
-  const TReentryGuard guard(FProcessingMouseEvent);
+  const QScopedValueRollback<bool> guard(FProcessingMouseEvent, true);
   FMouseDownDone = false;
   const QPoint point = aEvent.position().toPoint();
   UpdateCursor(FDisplayCanvas->FindArea(point.x(), point.y()));

@@ -25,6 +25,15 @@ constexpr const char* ButtonTips[] = {"Play", "Pause", "Stop", "Next", "Previous
 // single clip can do nothing better.
 constexpr int SkipParts = 10;
 
+// Qt's multimedia backend is chosen once, at its first player. FFmpeg's
+// reads the clips the engine embeds with the libraries the program has
+// anyway; GStreamer's needs a set of plugins a desktop may lack, and without
+// them fails in its constructor. A choice made in the environment stands.
+QWidget* ChooseMediaBackend(QWidget* aParent) {
+  if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+  return aParent;
+}
+
 bool Loaded(QMediaPlayer::MediaStatus aStatus) {
   return aStatus == QMediaPlayer::LoadedMedia || aStatus == QMediaPlayer::BufferedMedia ||
          aStatus == QMediaPlayer::BufferingMedia || aStatus == QMediaPlayer::EndOfMedia;
@@ -33,7 +42,7 @@ bool Loaded(QMediaPlayer::MediaStatus aStatus) {
 }  // namespace
 
 TMediaPlayer::TMediaPlayer(QWidget* aParent)
-    : QWidget(aParent), FPlayer(new QMediaPlayer(this)), FAudio(new QAudioOutput(this)) {
+    : QWidget(ChooseMediaBackend(aParent)), FPlayer(new QMediaPlayer(this)), FAudio(new QAudioOutput(this)) {
   FPlayer->setAudioOutput(FAudio);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -138,14 +138,15 @@ TEST_F(PageRangeDialogTest, TextsComeFromTheTranslationsOrTheirDefaults) {
   });
   EXPECT_FALSE(dialog.Execute());
 
-  TPageRangeDialog captioned(nullptr, QStringLiteral("Print pages"), 1, 0, 3, 1, TParamLines{});
+  const TParamLines none;
+  TPageRangeDialog captioned(nullptr, QStringLiteral("Print pages"), 1, 0, 3, 1, none);
   WhenModal([](QWidget& modal) {
     EXPECT_EQ(modal.windowTitle(), QStringLiteral("Print pages"));
     EXPECT_EQ(Dialog(modal).rgRangeItems[2]->text(), QStringLiteral("Selection"));
     Dialog(modal).reject();
   });
   captioned.Execute();
-  TPageRangeDialog untitled(nullptr, {}, 1, 0, 3, 1, TParamLines{});
+  TPageRangeDialog untitled(nullptr, {}, 1, 0, 3, 1, none);
   WhenModal([](QWidget& modal) {
     EXPECT_EQ(modal.windowTitle(), QStringLiteral("Select page range"));
     Dialog(modal).reject();
