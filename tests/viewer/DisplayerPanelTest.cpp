@@ -306,6 +306,9 @@ TEST_F(DisplayerPanelTest, TheSheetIsWhiteWithAShadowOverTheGreyBackground) {
   if (const char* folder = std::getenv("DZ_VIEWER_SCREENSHOT_DIR"); folder != nullptr) {
     QApplication::processEvents();
     host.grab().save(QString::fromLocal8Bit(folder) + "/viewer-panel.png");
+    tovrel.SetZoom(200);
+    QApplication::processEvents();
+    host.grab().save(QString::fromLocal8Bit(folder) + "/viewer-panel-zoomed.png");
   }
 }
 
