@@ -5,17 +5,23 @@
 //   MakeQuibSeeds fuzz/corpus/QuibFileLoad
 
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "docengine/content/Attachment.h"
 #include "docengine/content/ContentClasses.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/objects/QuibGraphics.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/resources/GraphicKinds.h"
+#include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/Tovrel.h"
 #include "platform/Bitmap.h"
 #include "platform/HeadlessUi.h"
@@ -56,7 +62,61 @@ void Picture(TTovrel& tovrel) {
   tovrel.EndDoc();
 }
 
-const std::vector<TSeed> Seeds = {{"two-chapters.quib", TwoChapters}, {"picture.quib", Picture}};
+// A file carried twice as an attachment.
+void Attachment(TTovrel& tovrel) {
+  const fs::path source = fs::temp_directory_path() / "dz-seed-measured.txt";
+  std::ofstream(source) << "250 Hz 0.45\n500 Hz 0.85\n";
+  tovrel.BeginDoc();
+  for (const std::int32_t x : {50, 150}) {
+    TQuibAttachment& attachment = tovrel.Canvas().CreateAttachment();
+    attachment.SetTitle(u"Measured");
+    attachment.Assign(TQuibVariant::UString(Utf8ToUnicode(source.string())));
+    attachment.Put(x, 50);
+  }
+  tovrel.EndDoc();
+  fs::remove(source);
+}
+
+const std::vector<TSeed> Seeds = {
+    {"two-chapters.quib", TwoChapters}, {"picture.quib", Picture}, {"attachment.quib", Attachment}};
+
+// A file of the older format: one page with a picture record that draws
+// its first picture.
+std::string OlderFile(TTovrel& tovrel) {
+  TQuibDocument code(&tovrel);
+  code.SetDocumentFormatVersion(OlderFormatVersion);
+  code.WriteOpCode(TQuibOpCode::DocumentStart);
+  for (const char16_t* text : {u"", u"", u"", u"", u"", u"Older"}) code.WriteString(text);
+  code.WriteByte(static_cast<std::uint8_t>(TLengthUnit::luPoint));
+  code.WriteBoolean(false);
+  code.WriteBoolean(false);
+  code.WriteOpCode(TQuibOpCode::NewPage);
+  code.WriteByte(static_cast<std::uint8_t>(TPrinterOrientation::poPortrait));
+  code.WriteIntegers(std::vector<std::int32_t>{600, 800, 0});
+  code.WriteBoolean(false);
+  code.WriteBoolean(false);
+  code.WriteString(u"");
+  code.WriteOpCode(TQuibOpCode::Picture);
+  code.WriteInteger(0);
+  code.WriteRect(TRect{100, 100, 200, 200});
+  code.WriteOpCode(TQuibOpCode::DocumentEnd);
+  platform::TBitmap bitmap(2, 2, platform::TPixelFormat::pf24bit);
+  const std::vector<std::uint8_t> picture = bitmap.ToBmp();
+  TQuibMemoryStream file;
+  file.Write(std::as_bytes(std::span("Pramolis Tovrel-3.1\0\0\0", 22)));
+  file.WriteByte(OlderFormatVersion);
+  file.WriteInteger(static_cast<std::int32_t>(code.CodeSize()));
+  file.WriteInteger(1);  // pictures
+  file.WriteInteger(1);  // pages
+  file.WriteInteger(1);  // chapters
+  file.WriteInteger(1);
+  file.Write(code.Code());
+  file.WriteByte(static_cast<std::uint8_t>(TQuibGraphicType::grBitmap));
+  file.WriteInteger(static_cast<std::int32_t>(picture.size()));
+  file.Write(std::as_bytes(std::span(picture)));
+  const std::span<const std::byte> bytes = file.Memory();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 }  // namespace
 
@@ -86,6 +146,8 @@ int main(int argc, char** argv) {
       tovrel.SaveDoc((folder / seed.FileName).string());
       std::cout << (folder / seed.FileName).string() << "\n";
     }
+    TTovrel tovrel;
+    std::ofstream(folder / "older.quib", std::ios::binary) << OlderFile(tovrel);
   } catch (const EQuibError& error) {
     std::cerr << error.what() << "\n";
     return 1;
