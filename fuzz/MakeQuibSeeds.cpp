@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <span>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -20,12 +19,12 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/recording/QuibDocument.h"
-#include "docengine/core/resources/GraphicKinds.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/Tovrel.h"
 #include "platform/Bitmap.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"
+#include "tests/docengine/OlderQuibFileSupport.h"
 
 namespace {
 
@@ -84,38 +83,13 @@ const std::vector<TSeed> Seeds = {
 // its first picture.
 std::string OlderFile(TTovrel& tovrel) {
   TQuibDocument code(&tovrel);
-  code.SetDocumentFormatVersion(OlderFormatVersion);
-  code.WriteOpCode(TQuibOpCode::DocumentStart);
-  for (const char16_t* text : {u"", u"", u"", u"", u"", u"Older"}) code.WriteString(text);
-  code.WriteByte(static_cast<std::uint8_t>(TLengthUnit::luPoint));
-  code.WriteBoolean(false);
-  code.WriteBoolean(false);
-  code.WriteOpCode(TQuibOpCode::NewPage);
-  code.WriteByte(static_cast<std::uint8_t>(TPrinterOrientation::poPortrait));
-  code.WriteIntegers(std::vector<std::int32_t>{600, 800, 0});
-  code.WriteBoolean(false);
-  code.WriteBoolean(false);
-  code.WriteString(u"");
+  testing::WriteOlderDocumentStart(code, u"Older");
   code.WriteOpCode(TQuibOpCode::Picture);
   code.WriteInteger(0);
   code.WriteRect(TRect{100, 100, 200, 200});
   code.WriteOpCode(TQuibOpCode::DocumentEnd);
-  platform::TBitmap bitmap(2, 2, platform::TPixelFormat::pf24bit);
-  const std::vector<std::uint8_t> picture = bitmap.ToBmp();
-  TQuibMemoryStream file;
-  file.Write(std::as_bytes(std::span("Pramolis Tovrel-3.1\0\0\0", 22)));
-  file.WriteByte(OlderFormatVersion);
-  file.WriteInteger(static_cast<std::int32_t>(code.CodeSize()));
-  file.WriteInteger(1);  // pictures
-  file.WriteInteger(1);  // pages
-  file.WriteInteger(1);  // chapters
-  file.WriteInteger(1);
-  file.Write(code.Code());
-  file.WriteByte(static_cast<std::uint8_t>(TQuibGraphicType::grBitmap));
-  file.WriteInteger(static_cast<std::int32_t>(picture.size()));
-  file.Write(std::as_bytes(std::span(picture)));
-  const std::span<const std::byte> bytes = file.Memory();
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+  const std::vector<std::uint8_t> pictures[] = {platform::TBitmap(2, 2, platform::TPixelFormat::pf24bit).ToBmp()};
+  return testing::OlderQuibFile(code, pictures);
 }
 
 }  // namespace

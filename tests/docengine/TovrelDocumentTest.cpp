@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "docengine/content/Attachment.h"
 #include "docengine/content/ContentClasses.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/resources/QuibResourceList.h"
+#include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/TovrelDocument.h"
 #include "platform/Bitmap.h"
+#include "tests/docengine/OlderQuibFileSupport.h"
 #include "tests/docengine/PdfImageListSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
 #include "tests/docengine/TovrelTestSupport.h"
@@ -241,22 +244,49 @@ TEST_F(TovrelDocumentTest, LoadDocTellsRecordedDocumentsByTheirExtensionAndRefus
   EXPECT_FALSE(fs::exists(File("empty.quib")));
 }
 
+// An embedded file travels in the recorded document: loaded into a fresh
+// component after its source is gone, it is embedded once however many
+// objects carry it, with its bytes and title.
+TEST_F(TovrelDocumentTest, ALoadedFileServesItsEmbeddedFiles) {
+  std::string bytes(3000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  const fs::path source = File("measured.bin");
+  TestFolder::WriteBytes(source, bytes);
+  tovrel.BeginDoc();
+  for (const std::int32_t x : {50, 150}) {
+    TQuibAttachment& attachment = tovrel.Canvas().CreateAttachment();
+    attachment.SetTitle(u"Impedance tube");
+    attachment.Assign(TQuibVariant::UString(Utf8ToUnicode(source.string())));
+    attachment.Put(x, 50);
+  }
+  tovrel.EndDoc();
+  const std::size_t resources = tovrel.Resources().Count();
+  const std::string first = Saved("attached.quib");
+  fs::remove(source);
+
+  TTovrel loaded;
+  loaded.SetChannel(TOutputChannel::chPDF);
+  loaded.LoadDoc(File("attached.quib").string());
+  const fs::path pdf = File("attached.pdf");
+  CheckPdf(pdf);
+  // As listed in the file the component made directly.
+  const ToolResult listed = RunTool("pdfdetach -list " + Quoted(pdf));
+  EXPECT_EQ(listed.Output, RunTool("pdfdetach -list " + Quoted(File("out.pdf"))).Output);
+  EXPECT_NE(listed.Output.find("1: measured.bin"), std::string::npos) << listed.Output;
+  const fs::path detached = File("detached.bin");
+  RunTool("pdfdetach -save 1 -o " + Quoted(detached) + " " + Quoted(pdf));
+  EXPECT_EQ(TestFolder::ReadBytes(detached), bytes);
+  EXPECT_EQ(loaded.Resources().Count(), resources);
+
+  loaded.SaveDoc(File("again.quib").string());
+  EXPECT_EQ(TestFolder::ReadBytes(File("again.quib")), first);
+}
+
 // A file of the older format: its pictures are named by their number in
 // file order, and its picture records draw them.
 TEST_F(TovrelDocumentTest, AnOlderFilesPictureRecordsDrawItsPictures) {
   TQuibDocument old(&tovrel);
-  old.SetDocumentFormatVersion(OlderFormatVersion);
-  old.WriteOpCode(TQuibOpCode::DocumentStart);
-  for (const char16_t* text : {u"Ann", u"(unused)", u"", u"", u"", u"Pictures"}) old.WriteString(text);
-  old.WriteByte(static_cast<std::uint8_t>(TLengthUnit::luPoint));
-  old.WriteBoolean(false);  // EmbedFonts
-  old.WriteBoolean(false);  // WantPageCount
-  old.WriteOpCode(TQuibOpCode::NewPage);
-  old.WriteByte(static_cast<std::uint8_t>(TPrinterOrientation::poPortrait));
-  old.WriteIntegers(std::vector<std::int32_t>{600, 800, 0});
-  old.WriteBoolean(false);
-  old.WriteBoolean(false);
-  old.WriteString(u"");
+  WriteOlderDocumentStart(old, u"Pictures");
   // The second picture of the file, then a third that the file lacks.
   old.WriteOpCode(TQuibOpCode::Picture);
   old.WriteInteger(1);
@@ -271,21 +301,7 @@ TEST_F(TovrelDocumentTest, AnOlderFilesPictureRecordsDrawItsPictures) {
     for (int x = 0; x < 4; ++x) white.SetPixel(x, y, 0xFFFFFF);
   }
   const std::vector<std::uint8_t> pictures[] = {white.ToBmp(), Quarters().ToBmp()};
-  TQuibMemoryStream file;
-  file.Write(std::as_bytes(std::span("Pramolis Tovrel-3.1\0\0\0", 22)));
-  file.WriteByte(OlderFormatVersion);
-  file.WriteInteger(static_cast<std::int32_t>(old.CodeSize()));
-  file.WriteInteger(2);  // pictures
-  file.WriteInteger(1);  // pages
-  file.WriteInteger(1);  // chapters
-  file.WriteInteger(1);
-  file.Write(old.Code());
-  for (const std::vector<std::uint8_t>& picture : pictures) {
-    file.WriteByte(static_cast<std::uint8_t>(TQuibGraphicType::grBitmap));
-    file.WriteInteger(static_cast<std::int32_t>(picture.size()));
-    file.Write(std::as_bytes(std::span(picture)));
-  }
-  TestFolder::WriteBytes(File("old.quib"), Bytes(file.Memory()));
+  TestFolder::WriteBytes(File("old.quib"), OlderQuibFile(old, pictures));
 
   tovrel.LoadDoc(File("old.quib").string());
   EXPECT_EQ(tovrel.Title(), "Pictures");
