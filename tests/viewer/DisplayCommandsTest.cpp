@@ -1,7 +1,7 @@
 // The viewer's commands the display canvas carries out: loading a
-// recorded document, saving the shown document as a PDF file and the shown page as an image through the save
-// dialog, and printing with options, each leaving the component's settings
-// as they were.
+// recorded document, saving the shown document as a PDF file and the shown
+// page as an image through the save dialog, and printing with options, each
+// leaving the component's settings as they were.
 
 #include <gtest/gtest.h>
 
