@@ -170,7 +170,9 @@ void TNoteArea::DoOnClick() {
 // ---- TAttachmentArea ----------------------------------------------------------------------
 
 TAttachmentArea::TAttachmentArea(TDisplayPage& aPage, const TQuibAttachment& aAttachment)
-    : TInteractiveObjectArea(aPage, aAttachment), FIcon(aAttachment.Icon()), FResource(aAttachment.AttachmentResource()) {
+    : TInteractiveObjectArea(aPage, aAttachment),
+      FIcon(aAttachment.Icon()),
+      FResource(aAttachment.AttachmentResource()) {
   FHint = aAttachment.Title();
   FTitle = aAttachment.Title();
   FAutoOpen = aAttachment.AutoOpen();

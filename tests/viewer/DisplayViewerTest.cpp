@@ -1,12 +1,15 @@
 // The display canvas in its viewer, as a person uses it: a click on a link
 // of the painted page shows the page it names, a click on a note's icon
-// opens its bubble and a second click closes it, and what the page shows
-// (its text, the note's icon) is on screen.
+// opens its bubble and a second click closes it, bookmarks stand in the
+// viewer's tree, and what the page shows (its text, the note's icon, the
+// chosen search match's marker) is on screen.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "docengine/content/Note.h"
 #include "docengine/viewer/DisplayPage.h"
@@ -93,7 +96,82 @@ TEST_F(DisplayViewerTest, ThePageShowsItsTextAndTheNoteIcon) {
     if (qGray(before.pixel(x, y)) < 100) ++dark;
   }
   EXPECT_GT(dark, 10);
-  if (const char* shot = std::getenv("DISPLAY_SCREENSHOT")) before.save(QString::fromUtf8(shot));
+  // For a person to look at: the whole viewer in its host.
+  if (const char* shot = std::getenv("DISPLAY_SCREENSHOT")) host.grab().save(QString::fromUtf8(shot));
+}
+
+TEST_F(DisplayViewerTest, BookmarksStandInTheViewersTree) {
+  Produce(3, [&](int page) {
+    if (page == 2) Canvas().SetBookmark(72, 100, u"Results", 1, true);
+    if (page == 3) Canvas().SetBookmark(72, 300, u"Absorption", 2, false);
+  });
+  QTreeWidget* tree = Display().Displayer()->BookmarkTree();
+  ASSERT_NE(tree, nullptr);
+  // The tree starts with the root's node, which has no text.
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  EXPECT_EQ(static_cast<TDisplayBookmark&>(Display().RootBookmark()).Node(), root);
+  ASSERT_EQ(root->childCount(), 1);
+  QTreeWidgetItem* results = root->child(0);
+  EXPECT_EQ(results->text(0), QStringLiteral("Results"));
+  ASSERT_EQ(results->childCount(), 1);
+  EXPECT_EQ(results->child(0)->text(0), QStringLiteral("Absorption"));
+  const TDisplayBookmark* absorption = BookmarkOfNode(*results->child(0));
+  ASSERT_NE(absorption, nullptr);
+  EXPECT_EQ(absorption->PageNumber(), 3);
+  EXPECT_EQ(absorption->Y(), 300);
+  // Open at start: the document's end expands it.
+  EXPECT_TRUE(results->isExpanded());
+}
+
+TEST_F(DisplayViewerTest, ANewDocumentInAKeptViewerStartsAFreshTree) {
+  tovrel.SetShowEmptyViewer(true);
+  Produce(1, [&](int) { Canvas().SetBookmark(72, 100, u"First", 1, true); });
+  TDisplayer* viewer = Display().Displayer();
+  Produce(1, [&](int) { Canvas().SetBookmark(72, 100, u"Second", 1, true); });
+  EXPECT_EQ(Display().Displayer(), viewer);
+  QTreeWidget* tree = viewer->BookmarkTree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Second"));
+}
+
+TEST_F(DisplayViewerTest, TheChosenSearchMatchIsMarkedOnThePage) {
+  ProduceReport();
+  // The explorer's search, as a person types it, and its match chosen.
+  TDisplayer& viewer = *Display().Displayer();
+  viewer.ShowExplorerTab(true, true, TTovrelExplorerTab::tbSearch);
+  QLineEdit* searchField = nullptr;
+  for (QLineEdit* edit : viewer.findChildren<QLineEdit*>()) {
+    if (!viewer.ToolBarWidget()->isAncestorOf(edit)) searchField = edit;
+  }
+  ASSERT_NE(searchField, nullptr);
+  searchField->setText(QStringLiteral("ABSORPTION"));
+  viewer.btSearchClick();
+  QTreeWidgetItem* match = nullptr;
+  for (QTreeWidget* tree : viewer.findChildren<QTreeWidget*>()) {
+    if (tree->topLevelItemCount() > 0 && SearchNodePage(*tree->topLevelItem(0)) != nullptr) {
+      match = tree->topLevelItem(0)->child(0);
+      tree->setCurrentItem(match);
+    }
+  }
+  ASSERT_NE(match, nullptr);
+  TDisplayTextArea& heading = *Display().GetPage(0)->TextAreas()[1];
+  ASSERT_EQ(heading.Text(), u"Sound absorption of the ceiling");
+  ASSERT_EQ(viewer.SearchArea(), &heading);
+
+  const QImage marked = Screen();
+  const TDisplayHighlightArea& highlight = *heading.HighlightAreas()[0];
+  const QPoint sheet = viewer.SheetRect().topLeft();
+  const int x = Display().ScaleToDevice(highlight.PX() + highlight.PWidth() / 2) + sheet.x();
+  const int y = Display().ScaleToDevice(highlight.PY() + highlight.PHeight() / 2) + sheet.y();
+  // Between the letters the white page turns yellow.
+  int yellow = 0;
+  for (int dx = -20; dx <= 20; ++dx) {
+    if (marked.pixel(x + dx, y) == qRgb(255, 255, 0)) ++yellow;
+  }
+  EXPECT_GT(yellow, 5);
+  if (const char* shot = std::getenv("DISPLAY_SEARCH_SCREENSHOT")) host.grab().save(QString::fromUtf8(shot));
 }
 
 }  // namespace
