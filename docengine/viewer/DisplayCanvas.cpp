@@ -52,6 +52,8 @@ TDisplayer* TDisplayCanvas::Displayer() const { return FDisplayer.data(); }
 void TDisplayCanvas::Clear() {
   FPages.clear();
   TTovrelCanvas::Clear();
+  // A viewer that stays forgets the search over the pages that went.
+  if (TDisplayer* displayer = Displayer(); displayer != nullptr) displayer->eSearchChange();
 }
 
 std::unique_ptr<TTovrelPage> TDisplayCanvas::CreatePage() { return std::make_unique<TDisplayPage>(*this); }

@@ -46,6 +46,27 @@ class DisplayViewerTest : public DisplayTest {
     QCoreApplication::processEvents();
     return PaintBox().grab().toImage();
   }
+  // The explorer's search, as a person types it, and its first match
+  // chosen.
+  void SearchAndChoose(std::u16string_view aText) {
+    TDisplayer& viewer = *Display().Displayer();
+    viewer.ShowExplorerTab(true, true, TTovrelExplorerTab::tbSearch);
+    QLineEdit* searchField = nullptr;
+    for (QLineEdit* edit : viewer.findChildren<QLineEdit*>()) {
+      if (!viewer.ToolBarWidget()->isAncestorOf(edit)) searchField = edit;
+    }
+    ASSERT_NE(searchField, nullptr);
+    searchField->setText(QString::fromStdU16String(std::u16string(aText)));
+    viewer.btSearchClick();
+    QTreeWidgetItem* match = nullptr;
+    for (QTreeWidget* tree : viewer.findChildren<QTreeWidget*>()) {
+      if (tree->topLevelItemCount() > 0 && SearchNodePage(*tree->topLevelItem(0)) != nullptr) {
+        match = tree->topLevelItem(0)->child(0);
+        tree->setCurrentItem(match);
+      }
+    }
+    ASSERT_NE(match, nullptr);
+  }
   template <class TArea>
   TArea& AreaOfPage1() {
     for (const auto& area : Display().GetPage(0)->ActiveAreas()) {
@@ -136,26 +157,22 @@ TEST_F(DisplayViewerTest, ANewDocumentInAKeptViewerStartsAFreshTree) {
   EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Second"));
 }
 
+TEST_F(DisplayViewerTest, AKeptViewerForgetsTheSearchOfAClosedDocument) {
+  tovrel.SetShowEmptyViewer(true);
+  ProduceReport();
+  SearchAndChoose(u"absorption");
+  ASSERT_NE(Display().Displayer()->SearchArea(), nullptr);
+  tovrel.CloseDisplay();
+  EXPECT_EQ(Display().Displayer()->SearchArea(), nullptr);
+  ProduceReport();
+  // Painting the new document's page touches nothing of the old one.
+  EXPECT_FALSE(Screen().isNull());
+}
+
 TEST_F(DisplayViewerTest, TheChosenSearchMatchIsMarkedOnThePage) {
   ProduceReport();
-  // The explorer's search, as a person types it, and its match chosen.
   TDisplayer& viewer = *Display().Displayer();
-  viewer.ShowExplorerTab(true, true, TTovrelExplorerTab::tbSearch);
-  QLineEdit* searchField = nullptr;
-  for (QLineEdit* edit : viewer.findChildren<QLineEdit*>()) {
-    if (!viewer.ToolBarWidget()->isAncestorOf(edit)) searchField = edit;
-  }
-  ASSERT_NE(searchField, nullptr);
-  searchField->setText(QStringLiteral("ABSORPTION"));
-  viewer.btSearchClick();
-  QTreeWidgetItem* match = nullptr;
-  for (QTreeWidget* tree : viewer.findChildren<QTreeWidget*>()) {
-    if (tree->topLevelItemCount() > 0 && SearchNodePage(*tree->topLevelItem(0)) != nullptr) {
-      match = tree->topLevelItem(0)->child(0);
-      tree->setCurrentItem(match);
-    }
-  }
-  ASSERT_NE(match, nullptr);
+  SearchAndChoose(u"ABSORPTION");
   TDisplayTextArea& heading = *Display().GetPage(0)->TextAreas()[1];
   ASSERT_EQ(heading.Text(), u"Sound absorption of the ceiling");
   ASSERT_EQ(viewer.SearchArea(), &heading);
