@@ -5,6 +5,7 @@
 
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/streams/OutputFileName.h"
+#include "docengine/devices/DisplayChannel.h"
 #include "docengine/devices/ImageCanvas.h"
 #include "docengine/devices/PrinterCanvas.h"
 #include "docengine/devices/TiffCanvas.h"
@@ -56,11 +57,13 @@ const TOutputChannelInfo& OutputChannelInfo(TOutputChannel aChannel) {
 
 std::unique_ptr<TQuibCanvas> MakeOutputCanvas(TOutputChannel aChannel, TTovrel& aTovrel) {
   const TOutputChannelInfo& info = OutputChannelInfo(aChannel);
-  if (info.MakeCanvas == nullptr) {
+  // The display canvas comes with the viewer library, which installs it.
+  const TCanvasFactory factory = aChannel == TOutputChannel::chDisplay ? DisplayCanvasFactory() : info.MakeCanvas;
+  if (factory == nullptr) {
     RaiseQuibError(TQuibMessage::InvalidPropertyValue, "Channel",
                    std::string(info.Name) + ": " + std::string(info.CanvasClass) + " is not part of this version");
   }
-  return info.MakeCanvas(aTovrel);
+  return factory(aTovrel);
 }
 
 TOutputChannel ChannelOfFileName(std::string_view aFileName) {

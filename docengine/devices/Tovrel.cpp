@@ -68,6 +68,7 @@ void TTovrel::SetUp() {
     SetPaperTrayID(*number);
   }
   MakeReferenceDevice();
+  DefineBuiltInTools();
 }
 
 // ---- Closing ------------------------------------------------------------------------
@@ -157,6 +158,7 @@ void TTovrel::SetZoom(int value) {
   if (value < MinZoom || value > MaxZoom) RaiseQuibError(TQuibMessage::InvalidPropertyValue, "Zoom");
   FDisplayFitMode = TDisplayFitMode::ftDefault;
   FZoom = value;
+  if (FViewer != nullptr) FViewer->Rezoom(false, true);
 }
 
 }  // namespace quib

@@ -17,8 +17,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,9 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/streams/CompressionScheme.h"
 #include "docengine/core/values/QuibRect.h"
+#include "docengine/devices/ToolImageList.h"
 #include "docengine/devices/TovrelEnums.h"
+#include "docengine/devices/TovrelViewer.h"
 #include "docengine/devices/ViewerTranslations.h"
 #include "platform/Printer.h"
 
@@ -37,8 +41,17 @@ namespace quib {
 struct TDisplayHost;
 using TDisplayHostHandle = std::uintptr_t;
 
+// A tool of the viewer's tool bar as the component knows it: its hint and
+// how its button behaves. An entry never defined has an empty hint.
+struct TToolBarInfo {
+  std::u16string Hint;
+  TTovrelToolStyle Style = TTovrelToolStyle::tsStandard;
+};
+
 // Makes a component from stored settings: it is set up by Loaded.
 struct TLoadingStoredSettings {};
+
+struct TRecordedDocumentFile;
 
 class TTovrel;
 using TTovrelAnnotationEvent = std::function<void(TTovrel& Sender, const TRect& ActiveRect,
@@ -118,6 +131,64 @@ class TTovrel : public TQuib {
   const std::string& FirstPageFileName() const { return FFirstPageFileName; }
   // The image and TIFF canvases name the file of the first page they write.
   void SetFirstPageFileName(std::string aFileName) { FFirstPageFileName = std::move(aFileName); }
+  // Forgets the output file's name: the viewer's save commands leave none
+  // behind.
+  void ClearOutputFileName() { FOutputFileName.clear(); }
+
+  // ---- Recorded-document files (TovrelDocumentFiles.cpp) -------------------------
+  // The recorder is a TTovrelDocument, which saves and loads files.
+  void CreateRecorder() override;
+  // A ".quib" file (letter case aside) is loaded by replaying it into the
+  // component on its channel; any other file becomes a document of that one
+  // file (MakeDocFromFile). "009" while a document is open or the component
+  // plays its own recording, "023" when there is no such file, "012" when it
+  // cannot be read; "113", "107" or "108" for a file that is no whole
+  // recorded document. A file refused so is refused before anything of the
+  // current document is freed. FileName becomes aFileName.
+  void LoadDoc(std::string_view aFileName);
+  // Loads a ".quib" stream as LoadDoc loads a file, naming FileName in its messages.
+  void LoadDocFromStream(std::istream& aStream);
+  // Writes the recording and the resources as a ".quib" file, whole or not
+  // at all: the name is completed by the output name rule with ".quib", and
+  // the file is written beside it and renamed. "009" while a document is
+  // open, while playing and without a recorder; "016" for an empty
+  // recording; "022", "012" or "068" with the name when the file cannot be
+  // written. OnFileClose fires with the name; OutputFileName is empty
+  // afterwards.
+  void SaveDoc(std::string_view aFileName);
+  // "009" as SaveDoc.
+  void SaveDocToStream(std::ostream& aStream);
+
+  // ---- Editing by replay (TovrelEditing.cpp) --------------------------------------
+  // Replays the document up to page aPageNumber and leaves it open there,
+  // without the erased areas' content on that page, for more drawing.
+  // "009" while a document is open or playing; "016" without a recording.
+  void BeginEdit(std::int32_t aPageNumber);
+  // Plays the rest of the document begun by BeginEdit and ends it. "110"
+  // without a BeginEdit before.
+  void EndEdit();
+  // Replays the document without pages aStartPage to aEndPage (0: to the
+  // end). "041" for a start page below 1 or past the last page and for an
+  // end page before the start page; "107" when no page would be left.
+  void DeletePages(std::int32_t aStartPage, std::int32_t aEndPage);
+  // Puts pages aStartPage to aEndPage of the document in aFileName before
+  // page aInsertPage (0 or less: after the last page; 0 or less for the
+  // start page means 1, for the end page the last page).
+  void MergeDoc(std::int32_t aInsertPage, std::string_view aFileName, std::int32_t aStartPage,
+                std::int32_t aEndPage);
+  // Areas whose content the next BeginEdit drops from its page: all content
+  // in the rectangle, or text in the band from aY1 to aY2 across the page.
+  // "009" as SaveDoc.
+  void EraseRect(const TRect& aRect);
+  void EraseRect(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2);
+  void EraseText(std::int32_t aY1, std::int32_t aY2);
+  // Closes every edit: frees the player, aborts a document still open, or
+  // else runs the second pass when the document wants its page count.
+  void FinishReplay();
+  // What a loaded file's header says of its pages, taken as the component's counters.
+  void TakeLoadedPageCounters(std::int32_t aPageCount, std::span<const std::uint32_t> aChapterPageCounters);
+  // The counters hold the final numbers.
+  void MarkPageCountersValid() { FPageCountersValid = true; }
 
   // ---- Page range of replays --------------------------------------------------
   std::int32_t StartPage() const { return FStartPage; }
@@ -148,6 +219,11 @@ class TTovrel : public TQuib {
   // The print dialog for printer, copies, collation and page range; true
   // when confirmed, with the choices taken.
   bool EnterPrintOptions();
+  // The page-range dialog (PageRangeEntry.h) with aTitle as caption, the
+  // range, the page count and the shown page; true when confirmed, with
+  // StartPage and EndPage taken from it ("064" while a document is open).
+  // False, changing nothing, when no dialog is installed.
+  bool EnterPageRange(std::u16string_view aTitle);
 
   // ---- Printers and trays (TovrelPrinters.cpp) ----------------------------------
   std::vector<std::string> Printers() const { return FActivePrinter->Printers(); }
@@ -188,11 +264,13 @@ class TTovrel : public TQuib {
   // ---- Viewer settings ----------------------------------------------------------
   // The viewer comes with the display canvas; until a channel has one,
   // these are kept for it.
-  bool Displaying() const { return false; }
+  // The channel's canvas is the display canvas and its viewer exists
+  // (TovrelDisplay.cpp).
+  bool Displaying() const;
   // The page shown; -1 while not displaying.
-  std::int32_t DisplayPageNumber() const { return -1; }
+  std::int32_t DisplayPageNumber() const;
   // Nothing while not displaying.
-  void SetDisplayPageNumber(std::int32_t) {}
+  void SetDisplayPageNumber(std::int32_t value);
   void CloseDisplay() { SetDisplayPageNumber(-3); }
   // Any value but ftDefault overrides Zoom.
   TDisplayFitMode DisplayFitMode() const { return FDisplayFitMode; }
@@ -216,6 +294,40 @@ class TTovrel : public TQuib {
   // except while loading stored settings whose fit mode is another one.
   int Zoom() const { return FZoom; }
   void SetZoom(int value);
+  // The zoom the viewer worked out for its fit mode, within MinZoom and
+  // MaxZoom; the fit mode stays.
+  void SetFittedZoom(int value) { FZoom = value < MinZoom ? MinZoom : (value > MaxZoom ? MaxZoom : value); }
+
+  // ---- Viewer tools (TovrelTools.cpp) -------------------------------------------
+  // Defines the tool aToolID (2 to 23 built in, 30 to 255 the program's own;
+  // "103" for 24 to 29): its style, its hint (for a built-in tool a
+  // non-empty hint takes the tool's translated text) and its images. Each
+  // image given must be square ("116"), and a hot or disabled image as wide
+  // as the normal one ("117"); an image of another size than the lists'
+  // makes it their size. A missing hot or disabled image is the normal one.
+  void DefineTool(std::uint8_t aToolID, TTovrelToolStyle aToolStyle, std::u16string_view aHint,
+                  const platform::TBitmap& aNormalImage, const platform::TBitmap& aHotImage = {},
+                  const platform::TBitmap& aDisabledImage = {});
+  // The tools the viewer shows, left to right (1 and 0 are separators);
+  // none given: the default tool bar. "118" for an id never defined.
+  // Ignored while the component plays its own recording.
+  void ConfigureToolBar(std::span<const std::uint8_t> aToolIDs = {});
+  // The viewer scrolls to aX, aY of the shown page (document units): to the
+  // window's top left corner, or centred. Nothing without a viewer.
+  void ScrollTo(std::int32_t aX, std::int32_t aY, bool OnTopLeft);
+  // Tells the viewer that the window of DisplayHostHandle changed its size.
+  void DisplayHostResized();
+  // The default tool bar.
+  static std::span<const std::uint8_t> DefaultToolIDs();
+  // Indexed by tool id.
+  const std::vector<TToolBarInfo>& ToolBarInfos() const { return FToolBarInfos; }
+  const std::vector<std::uint8_t>& ToolIDs() const { return FToolIDs; }
+  const TToolImageList& NormalToolImages() const { return FNormalToolImages; }
+  const TToolImageList& HotToolImages() const { return FHotToolImages; }
+  const TToolImageList& DisabledToolImages() const { return FDisabledToolImages; }
+  // The viewer on screen registers while it exists; nullptr to leave.
+  void SetViewer(TTovrelViewer* aViewer) { FViewer = aViewer; }
+  TTovrelViewer* Viewer() const { return FViewer; }
 
   // ---- Viewer texts (TovrelTranslations.cpp) ------------------------------------
   // The text of aName in the component's list (letter case aside); empty
@@ -237,6 +349,10 @@ class TTovrel : public TQuib {
   TTovrelNotifyEvent OnToolBarChange;
 
  private:
+  // Defines tools 2 to 23 with the module's bitmaps and shows the default
+  // tool bar; only while no tool is defined.
+  void DefineBuiltInTools();
+
   // Printer, canvas, recorder and reference device, in this order; the
   // tray the stored settings named is chosen again once the printer is.
   void SetUp();
@@ -255,6 +371,18 @@ class TTovrel : public TQuib {
   // The tray entry of that number, or of that name (letter case aside).
   const platform::PaperTray* FindTray(int aNumber);
   const platform::PaperTray* FindTray(std::string_view aName);
+  // "009" while a document is open or the component plays its own recording.
+  void RefuseEditNow() const;
+  // "009" as RefuseEditNow, and without a recorder.
+  void RefuseEditWithoutRecorder() const;
+  // "016" without a recording to replay.
+  TQuibDocument& RecordingToEdit() const;
+  // After an edit's replay failed: frees the player and abandons the
+  // document it left open. Never throws.
+  void AbandonEdit() noexcept;
+  // Frees the current document's resources, named styles and recorder and
+  // replays a file read and checked whole into the component.
+  void LoadRecordedFile(TRecordedDocumentFile aFile);
 
   TOutputChannel FChannel = TOutputChannel::chDisplay;
   std::string FFirstPageFileName;
@@ -284,6 +412,13 @@ class TTovrel : public TQuib {
   int FZoom = 100;
 
   TParamLines FTranslations = DefaultTranslations();
+
+  std::vector<TToolBarInfo> FToolBarInfos;
+  std::vector<std::uint8_t> FToolIDs;
+  TToolImageList FNormalToolImages;
+  TToolImageList FHotToolImages;
+  TToolImageList FDisabledToolImages;
+  TTovrelViewer* FViewer = nullptr;
 };
 
 }  // namespace quib

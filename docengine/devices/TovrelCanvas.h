@@ -57,6 +57,8 @@ class TTovrelCanvas : public TQuibCanvas {
   TTovrelPage* ActivePage() const { return FActivePage.get(); }
   // Frees the active page.
   void FreeActivePage() { FActivePage.reset(); }
+  // Hands the active page over to a canvas that keeps its pages.
+  std::unique_ptr<TTovrelPage> ReleaseActivePage() { return std::move(FActivePage); }
   // The page's size in pixels.
   int PagePixelWidth() const;
   int PagePixelHeight() const;

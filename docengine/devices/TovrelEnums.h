@@ -16,6 +16,11 @@ enum class TDuplexMode : std::uint8_t { dpDriverSetting, dpSimplex, dpDuplexVert
 
 enum class TPrintQuality : std::uint8_t { qlDriverSetting, qlHigh, qlMedium, qlLow, qlDraft };
 
+// How a tool button of the viewer behaves when clicked: a plain button, one
+// that stays down until clicked again, or one of a group of which at most
+// one is down.
+enum class TTovrelToolStyle : std::uint8_t { tsStandard, tsCheckButton, tsGroupButton };
+
 enum class TTovrelExplorerTab : std::uint8_t {
   tbThumbnails,
   tbBookmarks,

@@ -18,6 +18,7 @@ void TTovrel::LoadTranslations(const std::string& aFileName, std::string_view aL
     RaiseQuibError(TQuibMessage::CannotOpenFile, aFileName);
   }
   FTranslations = TranslationsFromIni(file, aLanguage);
+  if (FViewer != nullptr) FViewer->ApplyTranslations();
 }
 
 }  // namespace quib

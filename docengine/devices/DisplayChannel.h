@@ -1,0 +1,35 @@
+#pragma once
+// The display channel as the component sees it: what TTovrel asks of the
+// canvas that shows its pages in the viewer, and the factory that makes
+// that canvas. The viewer library, the one part of the engine built on a
+// widget toolkit, provides both and installs the factory; until it does,
+// the display channel has no canvas in this build.
+
+#include <cstdint>
+#include <memory>
+
+#include "docengine/devices/OutputChannels.h"
+
+namespace quib {
+
+class TDisplayChannel {
+ public:
+  // -3: nothing shown and the document closed; 0: no page shown yet;
+  // above 0: the page shown.
+  virtual std::int32_t DisplayPageNumber() const = 0;
+  // A page number, 0 for the last completed page, -1 and -2 for a step
+  // back or forward in the history of shown pages, -3 to close the display.
+  virtual void SetDisplayPageNumber(std::int32_t aValue) = 0;
+  // The viewer exists.
+  virtual bool HasViewer() const = 0;
+
+ protected:
+  ~TDisplayChannel() = default;
+};
+
+// The factory of the display canvas; nullptr removes it.
+void InstallDisplayCanvasFactory(TCanvasFactory aFactory);
+// The installed factory; nullptr when none is.
+TCanvasFactory DisplayCanvasFactory();
+
+}  // namespace quib

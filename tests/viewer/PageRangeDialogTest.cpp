@@ -1,0 +1,212 @@
+// The page-range dialog: what it shows for a range, how the edits and the
+// radio items keep each other right, its texts and geometry, and the
+// component's EnterPageRange through it.
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "docengine/devices/PageRangeEntry.h"
+#include "docengine/devices/Tovrel.h"
+#include "docengine/viewer/PageRangeDialog.h"
+#include "tests/viewer/ExplorerTestSupport.h"
+
+namespace quib::testing {
+namespace {
+
+using TRangeItem = TPageRangeDialog::TRangeItem;
+
+TPageRangeDialog& Dialog(QWidget& aModal) { return dynamic_cast<TPageRangeDialog&>(aModal); }
+
+TRangeItem CheckedItem(const TPageRangeDialog& aDialog) {
+  for (std::size_t i = 0; i < aDialog.rgRangeItems.size(); ++i) {
+    if (aDialog.rgRangeItems[i]->isChecked()) return static_cast<TRangeItem>(i);
+  }
+  ADD_FAILURE() << "no radio item checked";
+  return TRangeItem::riPages;
+}
+
+const TParamLines& English() { return DefaultTranslations(); }
+
+class PageRangeDialogTest : public ExplorerWidgetTest {};
+
+TEST_F(PageRangeDialogTest, OnShowTheRangeChoosesItsRadioItem) {
+  const struct {
+    std::int32_t start, end, count, current;
+    TRangeItem item;
+    const char* startText;
+    const char* endText;
+  } cases[] = {
+      {1, 0, 5, 3, TRangeItem::riAll, "1", "5"},        // 0 is the last page
+      {1, 5, 5, 3, TRangeItem::riAll, "1", "5"},
+      {3, 3, 5, 3, TRangeItem::riSelection, "3", "3"},
+      {1, 1, 5, 0, TRangeItem::riSelection, "1", "1"},  // no page shown counts as page 1
+      {2, 4, 5, 3, TRangeItem::riPages, "2", "4"},
+      {3, 3, 5, 2, TRangeItem::riPages, "3", "3"},
+  };
+  for (const auto& c : cases) {
+    TPageRangeDialog dialog(nullptr, QStringLiteral("Range"), c.start, c.end, c.count, c.current, English());
+    WhenModal([&](QWidget& modal) {
+      TPageRangeDialog& shown = Dialog(modal);
+      EXPECT_EQ(CheckedItem(shown), c.item) << c.start << "-" << c.end;
+      EXPECT_EQ(shown.eStartPage->text(), QLatin1String(c.startText));
+      EXPECT_EQ(shown.eEndPage->text(), QLatin1String(c.endText));
+      shown.reject();
+    });
+    EXPECT_FALSE(dialog.Execute());
+  }
+}
+
+TEST_F(PageRangeDialogTest, TypedPagesPushTheOtherEdgeAndClearedEditsFallBack) {
+  TPageRangeDialog dialog(nullptr, {}, 2, 3, 9, 4, English());
+  WhenModal([](QWidget& modal) {
+    TPageRangeDialog& d = Dialog(modal);
+    // A start beyond the end moves the end up to it.
+    d.eStartPage->selectAll();
+    QTest::keyClicks(d.eStartPage, QStringLiteral("7"));
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("7"));
+    EXPECT_EQ(CheckedItem(d), TRangeItem::riPages);
+    // Clearing the end edit makes it the page count.
+    d.eEndPage->clear();
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("9"));
+    EXPECT_EQ(d.StartPage(), 7);
+    // Text without digits is page 0, which the start edit shows as 1.
+    d.eStartPage->setText(QStringLiteral("abc"));
+    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("1"));
+    EXPECT_EQ(CheckedItem(d), TRangeItem::riAll);
+    // Digits among other characters are read together.
+    d.eEndPage->setText(QStringLiteral("a1b2"));
+    EXPECT_EQ(d.EndPage(), 12);
+    // An end below the start lowers the start.
+    d.eStartPage->setText(QStringLiteral("8"));
+    d.eEndPage->setText(QStringLiteral("5"));
+    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("5"));
+    d.btOk->click();
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.StartPage(), 5);
+  EXPECT_EQ(dialog.EndPage(), 5);
+}
+
+TEST_F(PageRangeDialogTest, RadioItemsSetTheRangeAndAnEndAtThePageCountComesBackAsZero) {
+  TPageRangeDialog dialog(nullptr, {}, 2, 3, 9, 4, English());
+  WhenModal([](QWidget& modal) {
+    TPageRangeDialog& d = Dialog(modal);
+    d.rgRangeItems[2]->click();  // the shown page alone
+    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("4"));
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("4"));
+    d.rgRangeItems[1]->click();  // pages: kept
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("4"));
+    d.rgRangeItems[0]->click();
+    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("9"));
+    d.btOk->click();
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.StartPage(), 1);
+  EXPECT_EQ(dialog.EndPage(), 0);
+}
+
+TEST_F(PageRangeDialogTest, TextsComeFromTheTranslationsOrTheirDefaults) {
+  TParamLines french;
+  french.Add(u"ButtonOk=&Valider");
+  french.Add(u"PageRangeAll=Toutes");
+  french.Add(u"PageRangeTo=à");
+  french.Add(u"PageRangeTitle=Exporter");
+  french.Add(u"PageRangePages=");  // empty: the default text
+  TPageRangeDialog dialog(nullptr, {}, 1, 0, 3, 1, french);
+  WhenModal([](QWidget& modal) {
+    TPageRangeDialog& d = Dialog(modal);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Exporter"));
+    EXPECT_EQ(d.btOk->text(), QStringLiteral("&Valider"));
+    EXPECT_EQ(d.btCancel->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(d.rgRangeItems[0]->text(), QStringLiteral("Toutes"));
+    EXPECT_EQ(d.rgRangeItems[1]->text(), QStringLiteral("Pages"));
+    EXPECT_EQ(d.rgRangeItems[2]->text(), QStringLiteral("Selection"));
+    EXPECT_TRUE(d.btOk->isDefault());
+    EXPECT_EQ(d.size(), QSize(290, 215));
+    EXPECT_EQ(d.btOk->geometry().topLeft(), QPoint(59, 140));
+    EXPECT_EQ(d.btCancel->geometry().topLeft(), QPoint(147, 140));
+    EXPECT_EQ(d.rgRange->geometry(), QRect(16, 8, 250, 120));
+    EXPECT_EQ(d.pnRange->geometry(), QRect(104, 55, 132, 21));
+    EXPECT_EQ(d.eEndPage->geometry().left(), 82);
+    EXPECT_EQ(d.eEndPage->width(), 50);
+    // Escape is the cancel button.
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(dialog.Execute());
+
+  const TParamLines none;
+  TPageRangeDialog captioned(nullptr, QStringLiteral("Print pages"), 1, 0, 3, 1, none);
+  WhenModal([](QWidget& modal) {
+    EXPECT_EQ(modal.windowTitle(), QStringLiteral("Print pages"));
+    EXPECT_EQ(Dialog(modal).rgRangeItems[2]->text(), QStringLiteral("Selection"));
+    Dialog(modal).reject();
+  });
+  captioned.Execute();
+  TPageRangeDialog untitled(nullptr, {}, 1, 0, 3, 1, none);
+  WhenModal([](QWidget& modal) {
+    EXPECT_EQ(modal.windowTitle(), QStringLiteral("Select page range"));
+    Dialog(modal).reject();
+  });
+  untitled.Execute();
+}
+
+TEST(PageNumberOfText, ReadsTheDigitsAlone) {
+  EXPECT_EQ(PageNumberOfText(QStringLiteral("12a")), 12);
+  EXPECT_EQ(PageNumberOfText(QStringLiteral(" 1 0 ")), 10);
+  EXPECT_EQ(PageNumberOfText(QStringLiteral("abc")), 0);
+  EXPECT_EQ(PageNumberOfText(QString()), 0);
+  // Far too many digits stay a page number rather than wrapping round.
+  EXPECT_EQ(PageNumberOfText(QStringLiteral("99999999999999999999")), 2147483647);
+}
+
+class EnterPageRangeTest : public ExplorerWidgetTest {
+ protected:
+  EnterPageRangeTest() {
+    tovrel.SetChannel(TOutputChannel::chNone);
+    tovrel.BeginDoc();
+    for (int i = 1; i < 6; ++i) tovrel.NewPage();
+    tovrel.EndDoc();
+  }
+  ~EnterPageRangeTest() override { InstallPageRangeDialog(nullptr); }
+
+  TTovrel tovrel;
+};
+
+TEST_F(EnterPageRangeTest, WithoutADialogNothingIsAskedAndNothingChanges) {
+  InstallPageRangeDialog(nullptr);
+  tovrel.SetStartPage(2);
+  EXPECT_FALSE(tovrel.EnterPageRange(u"Print"));
+  EXPECT_EQ(tovrel.StartPage(), 2);
+}
+
+TEST_F(EnterPageRangeTest, TheDialogShowsTheComponentsRangeAndItsChoiceIsTaken) {
+  InstallViewerPageRangeDialog();
+  ASSERT_EQ(tovrel.PageCount(), 6);
+  tovrel.SetStartPage(2);
+  tovrel.SetEndPage(4);
+  WhenModal([](QWidget& modal) {
+    TPageRangeDialog& d = Dialog(modal);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Print"));
+    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("4"));
+    d.eEndPage->setText(QStringLiteral("6"));
+    d.btOk->click();
+  });
+  EXPECT_TRUE(tovrel.EnterPageRange(u"Print"));
+  EXPECT_EQ(tovrel.StartPage(), 2);
+  EXPECT_EQ(tovrel.EndPage(), 0);  // the last page
+
+  WhenModal([](QWidget& modal) {
+    Dialog(modal).rgRangeItems[0]->click();
+    Dialog(modal).btCancel->click();
+  });
+  EXPECT_FALSE(tovrel.EnterPageRange(u"Print"));
+  EXPECT_EQ(tovrel.StartPage(), 2);
+}
+
+}  // namespace
+}  // namespace quib::testing
