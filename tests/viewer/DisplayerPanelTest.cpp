@@ -338,6 +338,18 @@ TEST_F(DisplayerPanelTest, TheHandDragsThePageAndTheWheelScrollsIt) {
   EXPECT_EQ(Bar(Qt::Vertical).Position(), 250) << "one small change down";
 }
 
+TEST_F(DisplayerPanelTest, AViewerInAHostWindowFollowsItsSizeWhenTold) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    GTEST_SKIP() << "the offscreen platform has no windows of other toolkits; runs under an X server";
+  }
+  tovrel.SetDisplayHostHandle(static_cast<TDisplayHostHandle>(host.winId()));
+  Produce(1);
+  EXPECT_EQ(Viewer().size(), host.size());
+  host.resize(640, 480);
+  tovrel.DisplayHostResized();
+  EXPECT_EQ(Viewer().size(), QSize(640, 480));
+}
+
 TEST_F(DisplayerPanelTest, TheCloseToolClosesTheDocumentAfterTheClick) {
   Produce(2);
   bool closed = false;
