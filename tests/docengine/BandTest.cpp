@@ -21,6 +21,7 @@
 #include "docengine/core/text/AnsiText.h"
 #include "platform/Bitmap.h"
 #include "tests/docengine/PdfRenderSupport.h"
+#include "tests/docengine/RaisedError.h"
 #include "tests/docengine/RecorderTestSupport.h"
 #include "tests/docengine/TovrelTestSupport.h"
 
@@ -32,15 +33,6 @@ using TStatus = TQuibVisualObjectStatus;
 constexpr std::u16string_view Arial12 = u"FontName=Arial;FontSize=12";
 
 // The number of the message a call raised, 0 for none.
-int ErrorOf(const std::function<void()>& aCall) {
-  try {
-    aCall();
-  } catch (const EQuibError& error) {
-    return error.ErrorNo();
-  }
-  return 0;
-}
-
 // The text of the message a call raised.
 std::string MessageOf(const std::function<void()>& aCall) {
   try {

@@ -31,6 +31,7 @@
 #include "platform/TextControls.h"
 #include "tests/docengine/PdfContentTestSupport.h"
 #include "tests/docengine/PdfRenderSupport.h"
+#include "tests/docengine/RaisedError.h"
 #include "tests/docengine/TestFolder.h"
 
 namespace quib::testing {
@@ -49,16 +50,6 @@ TQuibVisualObjectClass LockableBarcodeClass() {
   TQuibVisualObjectClass info = TQuibBarcode::ClassInfo;
   info.Create = MakeVisualObject<LockableBarcode>;
   return info;
-}
-
-// The error a call raises; nullopt when it raises none.
-std::optional<EQuibError> ErrorOf(const std::function<void()>& aCall) {
-  try {
-    aCall();
-  } catch (const EQuibError& error) {
-    return error;
-  }
-  return std::nullopt;
 }
 
 // The symbols a barcode reader finds in the image, "TYPE:data" each, sorted;
@@ -171,7 +162,7 @@ TEST_F(BarcodeTest, ValuesTheLibraryRefusesRaiseTheirMessagesAtDrawingTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + UnicodeToUtf8(c.value));
     TQuibBarcode& barcode = Barcode(Text(c.value), c.type);
-    const std::optional<EQuibError> error = ErrorOf([&] { barcode.Put(TRect{50, 50, 250, 150}); });
+    const std::optional<EQuibError> error = RaisedError([&] { barcode.Put(TRect{50, 50, 250, 150}); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->ErrorNo(), c.errorNo);
     EXPECT_EQ(error->StdMsg(), c.text);
@@ -180,7 +171,7 @@ TEST_F(BarcodeTest, ValuesTheLibraryRefusesRaiseTheirMessagesAtDrawingTime) {
   }
   // A value beyond 8-bit text.
   TQuibBarcode& wide = Barcode(Text(u"\u20AC12"), TBarcodeType::bcCode128);
-  const std::optional<EQuibError> error = ErrorOf([&] { wide.Put(TRect{50, 50, 250, 150}); });
+  const std::optional<EQuibError> error = RaisedError([&] { wide.Put(TRect{50, 50, 250, 150}); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->ErrorNo(), 83);
   wide.Free();
@@ -195,7 +186,7 @@ TEST_F(BarcodeTest, ARefusedValueLeavesNoEarlierSymbolToDraw) {
   EXPECT_FALSE(barcode.GetMetafile()->Empty());
   // The same object with letters: refused, and the drawn symbol is gone.
   barcode.Assign(Text(u"ABCDEFG"));
-  const std::optional<EQuibError> error = ErrorOf([&] { barcode.Put(TRect{50, 200, 250, 300}); });
+  const std::optional<EQuibError> error = RaisedError([&] { barcode.Put(TRect{50, 200, 250, 300}); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->ErrorNo(), 8);
   EXPECT_EQ(barcode.GetGraphic(), nullptr);
@@ -208,7 +199,7 @@ TEST_F(BarcodeTest, TheDefaultSizeIsTheSymbolsOrFortyByTwentyMillimetres) {
   // A value the library cannot size: 40 by 20 mm in points.
   TQuibBarcode& unsized = Barcode(Text(u"letters"), TBarcodeType::bcEAN13);
   // Laid out at that size, then refused at drawing time.
-  const std::optional<EQuibError> refused = ErrorOf([&] { unsized.Put(50, 50); });
+  const std::optional<EQuibError> refused = RaisedError([&] { unsized.Put(50, 50); });
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(refused->ErrorNo(), 8);
   const double mm = 72 / 25.4;
@@ -238,7 +229,7 @@ TEST_F(BarcodeTest, AClientRectangleOfNoHeightIsAnInternalErrorAtDrawingTime) {
   quib.SetLengthUnit(TLengthUnit::luTwip);
   Open();
   TQuibBarcode& barcode = Barcode(Text(u"12345"), TBarcodeType::bcCode39);
-  const std::optional<EQuibError> error = ErrorOf([&] { barcode.Put(TRect{100, 100, 3000, 101}); });
+  const std::optional<EQuibError> error = RaisedError([&] { barcode.Put(TRect{100, 100, 3000, 101}); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->ErrorNo(), 0);
   EXPECT_EQ(error->Param1(), "TQuibBarcodeDriver.MakeMetafile #1");
@@ -255,7 +246,7 @@ TEST_F(BarcodeTest, SettingsAreRecordedOnceAndNotAtAllWhenUnchangedEvenLocked) {
   barcode.SetBarcodeType(TBarcodeType::bcCode39);
   barcode.SetAutoCheck(true);
   barcode.SetShowText(true);
-  const std::optional<EQuibError> locked = ErrorOf([&] { barcode.SetBarcodeType(TBarcodeType::bcEAN13); });
+  const std::optional<EQuibError> locked = RaisedError([&] { barcode.SetBarcodeType(TBarcodeType::bcEAN13); });
   ASSERT_TRUE(locked.has_value());
   EXPECT_EQ(locked->ErrorNo(), 56);
   EXPECT_EQ(barcode.BarcodeType(), TBarcodeType::bcCode39);
@@ -343,7 +334,7 @@ TEST_F(BarcodeTest, EachRecordOfABoundBarcodeIsSizedFromItsOwnValue) {
 TEST_F(BarcodeTest, SourcesOtherThanTextsIntegersAndEditsAreRefused) {
   Open();
   TQuibBarcode& barcode = Pdf().CreateBarcode();
-  const std::optional<EQuibError> error = ErrorOf([&] {
+  const std::optional<EQuibError> error = RaisedError([&] {
     barcode.Assign(TQuibVariant::Double(1.5));
     barcode.CheckAndLoad();
   });
@@ -351,7 +342,7 @@ TEST_F(BarcodeTest, SourcesOtherThanTextsIntegersAndEditsAreRefused) {
   EXPECT_EQ(error->ErrorNo(), 70);
   const platform::HeadlessTextControl list(platform::TextControlKind::ListBox, std::vector<std::u16string>{u"1"});
   TQuibTextControlSource source(list);
-  const std::optional<EQuibError> listError = ErrorOf([&] {
+  const std::optional<EQuibError> listError = RaisedError([&] {
     barcode.Assign(source);
     barcode.CheckAndLoad();
   });

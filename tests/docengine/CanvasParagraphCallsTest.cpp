@@ -21,6 +21,7 @@
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/resources/QuibLocation.h"
 #include "docengine/core/text/AnsiText.h"
+#include "tests/docengine/RaisedError.h"
 #include "tests/docengine/TextTestSupport.h"
 
 namespace quib::testing {
@@ -93,14 +94,6 @@ class CanvasParagraphCallsTest : public TextTest {
         EXPECT_EQ(first.Pixels, second.Pixels) << RendererName(renderer) << " page " << page;
       }
     }
-  }
-  static int ErrorOf(const std::function<void()>& aCall) {
-    try {
-      aCall();
-    } catch (const EQuibError& error) {
-      return error.ErrorNo();
-    }
-    return 0;
   }
 };
 

@@ -187,8 +187,10 @@ TEST_F(ImageColoursTest, APictureWhoseHeaderClaimsTooManyPixelsIsRefusedSayingSo
     const fs::path path = Save(c.bytes, c.file);
     TQuibImage& image = Pdf().CreateImage();
     image.Assign(TQuibVariant::UString(Name(path)));
-    std::string message;
-    EXPECT_EQ(ErrorOf([&] { image.CheckAndLoad(); }, &message), 32);
+    const std::optional<EQuibError> error = RaisedError([&] { image.CheckAndLoad(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ErrorNo(), 32);
+    const std::string message = error->what();
     EXPECT_NE(message.find("100000 x 100000 pixels"), std::string::npos) << message;
     EXPECT_EQ(image.GetResource(), nullptr);
   }

@@ -19,6 +19,7 @@
 #include "docengine/core/recording/RecordDump.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "tests/docengine/PdfContentTestSupport.h"
+#include "tests/docengine/RaisedError.h"
 
 namespace quib::testing {
 namespace {
@@ -65,16 +66,6 @@ TQuibVisualObjectClass SquareClassInfo() {
   return info;
 }
 const TQuibVisualObjectClass SquareObject::ClassInfo = SquareClassInfo();
-
-int ErrorOf(const std::function<void()>& aCall, std::string* aParam = nullptr) {
-  try {
-    aCall();
-  } catch (const EQuibError& error) {
-    if (aParam != nullptr) *aParam = error.Param1();
-    return error.ErrorNo();
-  }
-  return 0;
-}
 
 class InteractiveObjectTest : public PdfContentTest {
  protected:

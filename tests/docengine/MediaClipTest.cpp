@@ -19,21 +19,12 @@
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/PdfContentTestSupport.h"
+#include "tests/docengine/RaisedError.h"
 
 namespace quib::testing {
 namespace {
 
 using TStatus = TQuibVisualObjectStatus;
-
-int ErrorOf(const std::function<void()>& aCall, std::string* aParam = nullptr) {
-  try {
-    aCall();
-  } catch (const EQuibError& error) {
-    if (aParam != nullptr) *aParam = error.Param1();
-    return error.ErrorNo();
-  }
-  return 0;
-}
 
 // The objects a clip wrote, as the file holds them.
 struct TClipObjects {

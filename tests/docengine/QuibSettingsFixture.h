@@ -13,6 +13,7 @@
 #include "docengine/core/errors/QuibError.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Locale.h"
+#include "tests/docengine/RaisedError.h"
 
 namespace quib::testing {
 
@@ -36,16 +37,6 @@ inline platform::LocaleInfo LocaleWithPaper(int paperSize, int countryCode = 0) 
   info.CountryCode = countryCode;
   info.TempDirectory = "/var/tmp/quib-tests/";
   return info;
-}
-
-// The engine error `action` raises; std::nullopt when it raises none.
-inline std::optional<EQuibError> RaisedError(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EQuibError& error) {
-    return error;
-  }
-  return std::nullopt;
 }
 
 class QuibSettings : public ::testing::Test {

@@ -22,21 +22,13 @@
 #include "docengine/core/values/VariantConversions.h"
 #include "tests/docengine/FormattedWorkbook.h"
 #include "tests/docengine/PdfRenderSupport.h"
+#include "tests/docengine/RaisedError.h"
 #include "tests/docengine/TovrelTestSupport.h"
 
 namespace quib::testing {
 namespace {
 
 using TStatus = TQuibVisualObjectStatus;
-
-int ErrorOf(const std::function<void()>& aCall) {
-  try {
-    aCall();
-  } catch (const EQuibError& error) {
-    return error.ErrorNo();
-  }
-  return 0;
-}
 
 std::u16string U(const std::string& aText) { return Utf8ToUnicode(aText); }
 

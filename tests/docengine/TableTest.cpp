@@ -23,6 +23,7 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/VariantConversions.h"
 #include "tests/docengine/PdfRenderSupport.h"
+#include "tests/docengine/RaisedError.h"
 #include "tests/docengine/RecorderTestSupport.h"
 #include "tests/docengine/TestFolder.h"
 #include "tests/docengine/TovrelTestSupport.h"
@@ -33,15 +34,6 @@ namespace {
 using TStatus = TQuibVisualObjectStatus;
 
 constexpr std::u16string_view Arial10 = u"FontName=Arial;FontSize=10";
-
-int ErrorOf(const std::function<void()>& aCall) {
-  try {
-    aCall();
-  } catch (const EQuibError& error) {
-    return error.ErrorNo();
-  }
-  return 0;
-}
 
 std::u16string U(const std::string& aText) { return Utf8ToUnicode(aText); }
 

@@ -27,6 +27,7 @@
 #include "platform/Ui.h"
 #include "tests/docengine/QuibSettingsFixture.h"
 #include "tests/docengine/LinesObject.h"
+#include "tests/docengine/RaisedError.h"
 #include "tests/docengine/RecorderTestSupport.h"
 #include "tests/docengine/SilentCanvas.h"
 
@@ -147,17 +148,6 @@ class VisualObjectTest : public ::testing::Test {
     }
     return names;
   }
-  // The code of the engine error the call raises (0 for "000"); -1 when
-  // it raises none.
-  static int ErrorOf(const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const EQuibError& error) {
-      return error.ErrorNo();
-    }
-    return -1;
-  }
-
   // The content library registers its classes; these tests register theirs.
   TVisualObjectClassRegistration linesClass{LinesObject::ClassInfo};
   TVisualObjectClassRegistration cellClass{CellObject::ClassInfo};
