@@ -16,17 +16,4 @@ QImage ImageOfBitmap(const platform::TBitmap& aBitmap) {
   return image;
 }
 
-QImage GlyphOfBitmap(const platform::TBitmap& aBitmap) {
-  QImage image = ImageOfBitmap(aBitmap);
-  if (image.isNull()) return image;
-  const QRgb key = image.pixel(0, image.height() - 1);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (line[x] == key) line[x] = qRgba(0, 0, 0, 0);
-    }
-  }
-  return image;
-}
-
 }  // namespace quib

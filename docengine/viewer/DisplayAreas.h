@@ -21,6 +21,7 @@
 #include "platform/GraphicObjects.h"
 
 class QPainter;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace quib {
@@ -286,7 +287,8 @@ class TDisplayBookmark final : public TQuibBookmark {
   // Adds the node under the parent's node (the root's node for a top
   // entry) of the viewer's tree.
   void CreateNode(QTreeWidgetItem& aParentNode);
-  // The root's node goes straight into the tree.
+  // The root's node: the first node of the tree, the top entries below it.
+  void CreateRootNode(QTreeWidget& aTree);
   void SetNode(QTreeWidgetItem* aNode) { FNode = aNode; }
   // nullptr until the node is made; the tree owns it.
   QTreeWidgetItem* Node() const { return FNode; }

@@ -52,6 +52,8 @@ TDisplayer* TDisplayCanvas::Displayer() const { return FDisplayer.data(); }
 void TDisplayCanvas::Clear() {
   FPages.clear();
   TTovrelCanvas::Clear();
+  // A viewer that stays forgets the search over the pages that went.
+  if (TDisplayer* displayer = Displayer(); displayer != nullptr) displayer->eSearchChange();
 }
 
 std::unique_ptr<TTovrelPage> TDisplayCanvas::CreatePage() { return std::make_unique<TDisplayPage>(*this); }
@@ -149,7 +151,9 @@ void TDisplayCanvas::SetDisplayPageNumber(std::int32_t aValue) {
   if (value == DisplayClosed) {
     CloseDisplay(false);
   } else if (value == HistoryForward) {
-    if (FHistoryIndex + 1 < static_cast<int>(FHistory.size())) value = FHistory[static_cast<std::size_t>(++FHistoryIndex)];
+    if (FHistoryIndex + 1 < static_cast<int>(FHistory.size())) {
+      value = FHistory[static_cast<std::size_t>(++FHistoryIndex)];
+    }
   } else if (value == HistoryBack) {
     if (FHistoryIndex > 0) value = FHistory[static_cast<std::size_t>(--FHistoryIndex)];
   } else if (value >= 1) {
@@ -191,7 +195,7 @@ void TDisplayCanvas::ShowViewer() {
   if (TDisplayer* displayer = Displayer(); displayer != nullptr) {
     if (QTreeWidget* tree = displayer->BookmarkTree(); tree != nullptr) {
       tree->clear();
-      static_cast<TDisplayBookmark&>(RootBookmark()).SetNode(tree->invisibleRootItem());
+      static_cast<TDisplayBookmark&>(RootBookmark()).CreateRootNode(*tree);
     }
   } else {
     CreateViewer();
@@ -299,16 +303,11 @@ std::unique_ptr<TQuibBookmark> TDisplayCanvas::CreateBookmark(TQuibBookmark* aPa
                                                               std::int32_t aY, std::u16string aText,
                                                               bool WantOpenAtStart) {
   auto bookmark = std::make_unique<TDisplayBookmark>(*this, aParent, aX, aY, std::move(aText), WantOpenAtStart);
-  TDisplayer* displayer = Displayer();
-  QTreeWidget* tree = displayer != nullptr ? displayer->BookmarkTree() : nullptr;
-  if (tree == nullptr) return bookmark;
-  if (aParent == nullptr) {
-    // The root is never shown: its node is the tree's own root.
-    bookmark->SetNode(tree->invisibleRootItem());
-  } else if (CanOutput()) {
-    if (QTreeWidgetItem* parentNode = static_cast<TDisplayBookmark*>(aParent)->Node(); parentNode != nullptr) {
-      bookmark->CreateNode(*parentNode);
-    }
+  // The root's node comes with the tree: the viewer makes it as it builds
+  // its explorer, ShowViewer as it empties the tree for a new document.
+  if (aParent == nullptr || !CanOutput() || Displayer() == nullptr) return bookmark;
+  if (QTreeWidgetItem* parentNode = static_cast<TDisplayBookmark*>(aParent)->Node(); parentNode != nullptr) {
+    bookmark->CreateNode(*parentNode);
   }
   return bookmark;
 }

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "docengine/core/resources/QuibLocation.h"
@@ -114,7 +116,9 @@ void TDisplayCanvas::OpenWithShell(std::u16string_view aTarget) const {
     path = std::filesystem::path(output).parent_path() / path;
   }
   if (IsExecutableFile(path)) return;
-  platform::CurrentShell().OpenDocument(std::filesystem::absolute(path).string());
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  platform::CurrentShell().OpenDocument((error ? path : absolute).string());
 }
 
 }  // namespace quib

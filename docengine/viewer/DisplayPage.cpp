@@ -108,8 +108,8 @@ int TDisplayPage::SearchAndDisplay(std::u16string_view aValue, QTreeWidget& aTre
         pageNode = new QTreeWidgetItem(&aTreeView, QStringList{QString::fromStdU16String(title)});
         SetNodeData(*pageNode, PageRole, this);
       }
-      auto* matchNode =
-          new QTreeWidgetItem(pageNode, QStringList{QString::fromStdU16String(Snippet(area->Text(), found, valueLength))});
+      const QString snippet = QString::fromStdU16String(Snippet(area->Text(), found, valueLength));
+      auto* matchNode = new QTreeWidgetItem(pageNode, QStringList{snippet});
       SetNodeData(*matchNode, TextAreaRole, area.get());
       from = found + valueLength;
     }

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "docengine/core/environment/QuibEnvironment.h"
@@ -105,6 +106,11 @@ int TDisplayTextArea::Search(std::u16string_view aValue, int aStartPos, bool Cas
 // ---- TDisplayBookmark ---------------------------------------------------------------------
 
 TDisplayBookmark::~TDisplayBookmark() = default;
+
+void TDisplayBookmark::CreateRootNode(QTreeWidget& aTree) {
+  FNode = new QTreeWidgetItem(&aTree, QStringList{QString::fromStdU16String(Text())});
+  SetBookmarkOfNode(*FNode, this);
+}
 
 void TDisplayBookmark::CreateNode(QTreeWidgetItem& aParentNode) {
   FNode = new QTreeWidgetItem(&aParentNode, QStringList{QString::fromStdU16String(Text())});

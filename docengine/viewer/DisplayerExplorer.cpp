@@ -21,12 +21,12 @@
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/devices/ModuleBitmaps.h"
 #include "docengine/devices/Tovrel.h"
-#include "docengine/viewer/BitmapImages.h"
 #include "docengine/viewer/DisplayCanvas.h"
 #include "docengine/viewer/Displayer.h"
 #include "docengine/viewer/ExplorerTabPanel.h"
 #include "docengine/viewer/NewPaintBox.h"
 #include "docengine/viewer/NewScrollBar.h"
+#include "docengine/viewer/ToolButtonImages.h"
 #include "docengine/viewer/TovrelToolButton.h"
 
 namespace quib {
@@ -115,18 +115,22 @@ void TDisplayer::BuildExplorer() {
   const QColor backColor = ColorOf(QuibEnvironment().Display_BackColor);
 
   pnExplorerBar = new QWidget(pnClient);
+  pnExplorerBar->setObjectName(QStringLiteral("pnExplorerBar"));
   pnExplorerBar->setFixedWidth(BarWidth);
   Fill(*pnExplorerBar, backColor);
   pnExplorerBar->hide();
   FClientLayout->addWidget(pnExplorerBar);
   for (std::size_t i = 0; i < btExplorerButtons.size(); ++i) {
     auto* button = new QToolButton(pnExplorerBar);
+    button->setObjectName(QStringLiteral("btExplorerButtons%1").arg(i));
     button->setGeometry(TabButtonLeft, static_cast<int>(i) * TabButtonStep + TabButtonTop, TabButtonSize,
                         TabButtonSize);
     button->setAutoRaise(true);
     button->setCheckable(true);
     button->setProperty("tag", static_cast<int>(i));
-    const QImage glyph = GlyphOfBitmap(LoadModuleBitmap(GlyphName(static_cast<TTovrelExplorerTab>(i))));
+    // The glyph's bottom-left colour is its transparent one.
+    const platform::TBitmap bitmap = LoadModuleBitmap(GlyphName(static_cast<TTovrelExplorerTab>(i)));
+    const QImage glyph = bitmap.Empty() ? QImage() : ToolImage(bitmap, bitmap.Pixel(0, bitmap.Height() - 1));
     if (!glyph.isNull()) {
       button->setIcon(QIcon(QPixmap::fromImage(glyph)));
       button->setIconSize(glyph.size());
@@ -136,32 +140,36 @@ void TDisplayer::BuildExplorer() {
   }
 
   spExplorer = new QSplitter(Qt::Horizontal, pnClient);
+  spExplorer->setObjectName(QStringLiteral("spExplorer"));
   spExplorer->setHandleWidth(SplitterWidth);
   spExplorer->setChildrenCollapsible(false);
-  spExplorer->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; border: 1px outset %1; }")
-                                .arg(backColor.name()));
+  spExplorer->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }").arg(backColor.name()));
   connect(spExplorer, &QSplitter::splitterMoved, this, [this] { spExplorerMoved(); });
   FClientLayout->addWidget(spExplorer, 1);
 
   // The panel: a raised outer and a lowered inner bevel round the title and
   // the tab panels.
   pnExplorer = new QFrame(spExplorer);
+  pnExplorer->setObjectName(QStringLiteral("pnExplorer"));
   pnExplorer->setFrameStyle(QFrame::Panel | QFrame::Raised);
   pnExplorer->setLineWidth(PanelBevelWidth);
   Fill(*pnExplorer, QColor(255, 0, 0));
+  // The frames take their own room; the panel's colour shows nowhere
+  // between them, as the title and the tabs cover it.
   auto* outer = new QVBoxLayout(pnExplorer);
-  outer->setContentsMargins(PanelBevelWidth, PanelBevelWidth, PanelBevelWidth, PanelBevelWidth);
+  outer->setContentsMargins(0, 0, 0, 0);
   auto* inner = new QFrame(pnExplorer);
   inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   inner->setLineWidth(PanelBevelWidth);
   outer->addWidget(inner);
   auto* innerLayout = new QVBoxLayout(inner);
-  innerLayout->setContentsMargins(PanelBevelWidth, PanelBevelWidth, PanelBevelWidth, PanelBevelWidth);
+  innerLayout->setContentsMargins(0, 0, 0, 0);
   innerLayout->setSpacing(0);
   spExplorer->addWidget(pnExplorer);
   pnExplorer->hide();
 
   pnExplorerTitle = new QLabel(inner);
+  pnExplorerTitle->setObjectName(QStringLiteral("pnExplorerTitle"));
   pnExplorerTitle->setFixedHeight(TitleHeight);
   pnExplorerTitle->setIndent(TitleBorder);
   pnExplorerTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -173,6 +181,7 @@ void TDisplayer::BuildExplorer() {
   titleLayout->setContentsMargins(0, 2, 2, 2);
   titleLayout->addStretch();
   btExplorerClose = new QToolButton(pnExplorerTitle);
+  btExplorerClose->setObjectName(QStringLiteral("btExplorerClose"));
   btExplorerClose->setText(QStringLiteral("x"));
   btExplorerClose->setFixedSize(CloseButtonSize, CloseButtonSize);
   titleLayout->addWidget(btExplorerClose);
@@ -187,6 +196,7 @@ void TDisplayer::BuildExplorer() {
   std::array<TExplorerTabPanel*, 8> tabs{};
   for (std::size_t i = 0; i < tabs.size(); ++i) {
     tabs[i] = new TExplorerTabPanel(panels);
+    tabs[i]->setObjectName(QStringLiteral("pnExplorerPanels%1").arg(i));
     Fill(*tabs[i], palette().color(QPalette::Button));
     panelsLayout->addWidget(tabs[i], 0, 0);
     tabs[i]->hide();
@@ -203,13 +213,16 @@ void TDisplayer::BuildExplorer() {
 
   // Thumbnails: the pictures, and a scroll bar at the right.
   pbThumbnails = new TNewPaintBox(tab(TTovrelExplorerTab::tbThumbnails));
+  pbThumbnails->setObjectName(QStringLiteral("pbThumbnails"));
   pbThumbnails->OnPaint = [this](QPainter& aPainter) { pbThumbnailsPaint(aPainter); };
   pbThumbnails->OnMouseDown = [this](QMouseEvent& aEvent) { pbThumbnailsMouseDown(aEvent); };
   scThumbnails = new TNewScrollBar(Qt::Vertical, tab(TTovrelExplorerTab::tbThumbnails));
+  scThumbnails->setObjectName(QStringLiteral("scThumbnails"));
   scThumbnails->OnChange = [this] { scThumbnailsChange(); };
   filling(tab(TTovrelExplorerTab::tbThumbnails), pbThumbnails)->addWidget(scThumbnails);
 
   tvBookmarks = MakeTree(tab(TTovrelExplorerTab::tbBookmarks));
+  tvBookmarks->setObjectName(QStringLiteral("tvBookmarks"));
   tvBookmarks->setRootIsDecorated(false);
   filling(tab(TTovrelExplorerTab::tbBookmarks), tvBookmarks);
   if (FDisplayCanvas != nullptr) {
@@ -223,52 +236,65 @@ void TDisplayer::BuildExplorer() {
 
   TExplorerTabPanel* search = tab(TTovrelExplorerTab::tbSearch);
   laSearchField = MakeLabel(search, 10);
+  laSearchField->setObjectName(QStringLiteral("laSearchField"));
   eSearch = new QLineEdit(search);
+  eSearch->setObjectName(QStringLiteral("eSearch"));
   eSearch->setGeometry(8, 24, 110, 21);
   connect(eSearch, &QLineEdit::textChanged, this, [this] { eSearchChange(); });
   connect(eSearch, &QLineEdit::returnPressed, this, [this] {
     if (btSearch->isEnabled()) btSearchClick();
   });
   btSearch = new QPushButton(search);
+  btSearch->setObjectName(QStringLiteral("btSearch"));
   btSearch->setGeometry(126, 22, 60, 25);
   btSearch->setDefault(true);
   btSearch->setEnabled(false);
   connect(btSearch, &QPushButton::clicked, this, [this] { btSearchClick(); });
   laSearchOptions = MakeLabel(search, 62);
+  laSearchOptions->setObjectName(QStringLiteral("laSearchOptions"));
   QFont underlined = laSearchOptions->font();
   underlined.setUnderline(true);
   laSearchOptions->setFont(underlined);
   chSearchCaseSensitive = new QCheckBox(search);
+  chSearchCaseSensitive->setObjectName(QStringLiteral("chSearchCaseSensitive"));
   chSearchCaseSensitive->setGeometry(8, 80, 190, 17);
   connect(chSearchCaseSensitive, &QCheckBox::clicked, this, [this] { chSearchCaseSensitiveClick(); });
   chSearchWholeWord = new QCheckBox(search);
+  chSearchWholeWord->setObjectName(QStringLiteral("chSearchWholeWord"));
   chSearchWholeWord->setGeometry(8, 100, 190, 17);
   connect(chSearchWholeWord, &QCheckBox::clicked, this, [this] { chSearchWholeWordClick(); });
   laSearchResult = MakeLabel(search, 128);
+  laSearchResult->setObjectName(QStringLiteral("laSearchResult"));
   laSearchResult->setFont(bold);
   laSearchResult->setFixedWidth(190);
   laSearchResult->hide();
   tvSearch = MakeTree(search);
+  tvSearch->setObjectName(QStringLiteral("tvSearch"));
   search->Anchor(tvSearch, 8, 145, 176, 10);
   tvSearch->hide();
   connect(tvSearch, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* aNode) { tvSearchChange(aNode); });
 
   tvLayerGroups = MakeTree(tab(TTovrelExplorerTab::tbLayerGroups));
+  tvLayerGroups->setObjectName(QStringLiteral("tvLayerGroups"));
   filling(tab(TTovrelExplorerTab::tbLayerGroups), tvLayerGroups);
   connect(tvLayerGroups, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* aNode) { tvLayerGroupsChange(aNode); });
 
   grNotes = MakeGrid(tab(TTovrelExplorerTab::tbNotes), NotesColumnWidths);
+  grNotes->setObjectName(QStringLiteral("grNotes"));
   filling(tab(TTovrelExplorerTab::tbNotes), grNotes);
   connect(grNotes, &QTableWidget::cellDoubleClicked, this,
           [this](int aRow, int aColumn) { grNotesMouseDown(aRow, aColumn); });
   grAttachments = MakeGrid(tab(TTovrelExplorerTab::tbAttachments), AttachmentsColumnWidths);
+  grAttachments->setObjectName(QStringLiteral("grAttachments"));
   filling(tab(TTovrelExplorerTab::tbAttachments), grAttachments);
   connect(grAttachments, &QTableWidget::cellDoubleClicked, this,
           [this](int aRow, int aColumn) { grAttachmentsMouseDown(aRow, aColumn); });
 
   meEncryption = MakeMemo(tab(TTovrelExplorerTab::tbEncryption));
+  meEncryption->setObjectName(QStringLiteral("meEncryption"));
   meSignature = MakeMemo(tab(TTovrelExplorerTab::tbSignature));
+  meSignature->setObjectName(QStringLiteral("meSignature"));
 
   UpdateExplorerTabs();
 }
@@ -311,6 +337,8 @@ void TDisplayer::ShowExplorerTab(bool aShowBar, bool aShowPanel, TTovrelExplorer
 
   if (TTovrelToolButton* explorerTool = ToolButton(ExplorerTool)) explorerTool->SetChecked(aShowBar);
   pnExplorerBar->setVisible(aShowBar);
+  // The splitter's width is settled before the panel takes its share of it.
+  FClientLayout->activate();
 
   if (aShowBar && aShowPanel) {
     const auto index = static_cast<std::size_t>(aTab);

@@ -52,7 +52,9 @@ bool IsWordChar(char16_t aChar) {
          (aChar >= u'a' && aChar <= u'z') || aChar == 128 || aChar == 163 || aChar == 165 || aChar == u'\u20AC';
 }
 
-char16_t UpperAscii(char16_t aChar) { return aChar >= u'a' && aChar <= u'z' ? static_cast<char16_t>(aChar - 32) : aChar; }
+char16_t UpperAscii(char16_t aChar) {
+  return aChar >= u'a' && aChar <= u'z' ? static_cast<char16_t>(aChar - 32) : aChar;
+}
 
 // Puts a space at either end where there is none, so that a match of the
 // value stands between word boundaries; the number put in front.

@@ -64,7 +64,7 @@ TEST(EncryptionLines, EachRecipientWithItsSubjectAndPermissions) {
       {u"Ann Example", TUserPermissions::All()},
       {u"Bob Example", TUserPermissions{TUserPermission::pmExtractForAccessibility, TUserPermission::pmAssemble}},
   };
-  // Password permissions play no part in a public-key encryption.
+  // Password permissions count for nothing in a public-key encryption.
   EXPECT_EQ(EncryptionLines(TEncryptionAlgorithm::enPublicKey, TUserPermissions::All(), recipients),
             (Lines{u"Encryption by Public key", u"", u"Recipient #1:", u"     Ann Example",
                    u"     All User permissions", u"", u"Recipient #2:", u"     Bob Example",
