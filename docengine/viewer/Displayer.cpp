@@ -79,9 +79,11 @@ void TDisplayer::Initialize(TDisplayCanvas& aCanvas) {
   FClientLayout->setSpacing(0);
   static_cast<QVBoxLayout*>(layout())->addWidget(pnClient, 1);
 
+  BuildExplorer();
   BuildToolBar();
   BuildDisplayArea();
   ApplyTranslations();
+  ShowExplorerTab(tovrel.ShowExplorer(), false, TTovrelExplorerTab::tbThumbnails);
   tovrel.SetViewer(this);
   platform::CurrentUi().ProcessPendingMessages();
 }

@@ -24,17 +24,17 @@ constexpr int ShadowWidth = 4;
 constexpr int ShadowIndent = 8;
 constexpr int ShadowOffset = 2;
 
-// The part aClip of the page stretched over aSheet, as an image of that
-// part's size: only what is painted is rasterised, whatever the zoom.
-QImage RenderSheetPart(TDisplayPage& aPage, const QRect& aSheet, const QRect& aClip) {
-  platform::TBitmap part = MakeFilledBitmap(aClip.width(), aClip.height(), platform::clWhite);
-  if (part.Empty()) return {};
+// The piece aClip of the page stretched over aSheet, as an image of that
+// piece's size: only what is painted is rasterised, whatever the zoom.
+QImage RenderSheetPiece(TDisplayPage& aPage, const QRect& aSheet, const QRect& aClip) {
+  platform::TBitmap piece = MakeFilledBitmap(aClip.width(), aClip.height(), platform::clWhite);
+  if (piece.Empty()) return {};
   const platform::TPixelRect target{aSheet.left() - aClip.left(), aSheet.top() - aClip.top(),
                                     aSheet.left() - aClip.left() + aSheet.width(),
                                     aSheet.top() - aClip.top() + aSheet.height()};
-  aPage.Draw(part, target);
+  aPage.Draw(piece, target);
   // pf32bit rows are B, G, R, A bytes, as Qt's 32-bit RGB pixels in memory.
-  const QImage view(part.ScanLine(0).data(), part.Width(), part.Height(), static_cast<qsizetype>(part.Stride()),
+  const QImage view(piece.ScanLine(0).data(), piece.Width(), piece.Height(), static_cast<qsizetype>(piece.Stride()),
                     QImage::Format_RGB32);
   return view.copy();
 }
@@ -68,12 +68,12 @@ void TDisplayer::pbDisplayPaint(QPainter& aPainter) {
                            {left + ShadowIndent, bottom + ShadowOffset}};
   aPainter.drawPolyline(shadow, 3);
 
-  // Only the part of the sheet that shows in the page area is drawn.
+  // Only the piece of the sheet that shows in the page area is drawn.
   const QRect visible = QRect(-pbDisplay->pos(), pnDisplay->size()).intersected(pbDisplay->rect());
   const QRect clip = FSheetRect.adjusted(1, 1, -1, -1).intersected(visible);
   if (!clip.isEmpty()) {
-    const QImage part = RenderSheetPart(*page, FSheetRect, clip);
-    if (!part.isNull()) aPainter.drawImage(clip.topLeft(), part);
+    const QImage piece = RenderSheetPiece(*page, FSheetRect, clip);
+    if (!piece.isNull()) aPainter.drawImage(clip.topLeft(), piece);
   }
 
   for (const auto& area : page->ActiveAreas()) area->Paint(aPainter);

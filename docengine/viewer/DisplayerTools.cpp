@@ -315,6 +315,7 @@ void TDisplayer::ExecuteTool(std::uint8_t aToolID, bool aDown) {
       break;
     case ExplorerTool:
       tovrel.SetShowExplorer(aDown);
+      ShowExplorerTab(aDown, false, TTovrelExplorerTab::tbThumbnails);
       break;
     case 12:
       ZoomStep(false);
@@ -385,6 +386,10 @@ void TDisplayer::UpdateToolStates() {
     cbZoom->setEditText(QString::number(tovrel.Zoom()) + QLatin1Char('%'));
   }
   if (tovrel.OnToolBarChange) tovrel.OnToolBarChange(tovrel);
+  // Without its tool the explorer cannot be closed again: it goes.
+  if (ToolControl(ExplorerTool) != nullptr && !IsToolEnabled(ExplorerTool) && pnExplorerBar != nullptr) {
+    ShowExplorerTab(false, false, TTovrelExplorerTab::tbThumbnails);
+  }
 }
 
 void TDisplayer::ApplyTranslations() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHBoxLayout>
+#include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -41,6 +43,11 @@ void TDisplayer::ShowPage() {
   if (page != nullptr && page->Completed()) {
     show();
     pnDisplay->show();
+    // The page area takes its place now, not when the layouts next run, so
+    // that the zoom works with its real size.
+    layout()->activate();
+    FClientLayout->activate();
+    if (spExplorer != nullptr) spExplorer->refresh();
     ApplyZoom(true);
     pbDisplay->update();
     RefreshPageFields();
@@ -136,6 +143,8 @@ void TDisplayer::FinishDisplay() {
   if (FDisplayCanvas->DisplayPageNumber() <= 0) FDisplayCanvas->SetDisplayPageNumber(1);
   RefreshPageFields();
   ExpandOpenAtStart(FDisplayCanvas->RootBookmark());
+  LayoutThumbnails();
+  UpdateExplorerTabs();
   UpdateToolStates();
 }
 

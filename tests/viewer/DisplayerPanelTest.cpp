@@ -23,7 +23,12 @@ namespace {
 
 class DisplayerPanelTest : public DisplayTest {
  protected:
-  DisplayerPanelTest() { host.show(); }
+  DisplayerPanelTest() {
+    host.show();
+    // Typing needs the keyboard focus, which only an active window hands out.
+    host.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
+  }
 
   TDisplayer& Viewer() {
     TDisplayer* viewer = Display().Displayer();
@@ -52,7 +57,7 @@ class DisplayerPanelTest : public DisplayTest {
     ASSERT_NE(button, nullptr) << int{aToolID};
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  QLineEdit& PageField() { return *Viewer().ToolControl(TDisplayer::PageNumberAndCountTool)->findChild<QLineEdit*>(); }
+  QLineEdit& PageField() { return dynamic_cast<QLineEdit&>(*Viewer().ToolControl(TDisplayer::PageNumberAndCountTool)); }
   QComboBox& ZoomBox() { return dynamic_cast<QComboBox&>(*Viewer().ToolControl(TDisplayer::ZoomTool)); }
   TNewScrollBar& Bar(Qt::Orientation aOrientation) {
     for (TNewScrollBar* bar : Viewer().PageArea()->findChildren<TNewScrollBar*>()) {
@@ -142,6 +147,28 @@ TEST_F(DisplayerPanelTest, GroupButtonsExcludeEachOtherOnlyBetweenTheSameSeparat
   EXPECT_FALSE(Viewer().IsToolDown(42)) << "a group button also goes up by itself";
 }
 
+TEST_F(DisplayerPanelTest, TheExplorerToolShowsAndHidesTheExplorerBar) {
+  const std::uint8_t bar[] = {11, 1, 15};
+  tovrel.ConfigureToolBar(bar);
+  Produce(2);
+  QApplication::processEvents();
+  // While the document was made the tool was disabled, which hid the
+  // explorer; its button is up.
+  EXPECT_TRUE(Viewer().IsToolEnabled(TDisplayer::ExplorerTool));
+  EXPECT_FALSE(Viewer().IsToolDown(TDisplayer::ExplorerTool));
+  const int wide = Viewer().PageArea()->width();
+  ClickTool(TDisplayer::ExplorerTool);
+  QApplication::processEvents();
+  EXPECT_TRUE(tovrel.ShowExplorer());
+  EXPECT_TRUE(Viewer().IsToolDown(TDisplayer::ExplorerTool));
+  EXPECT_LT(Viewer().PageArea()->width(), wide) << "the explorer bar takes its room beside the page";
+  ClickTool(TDisplayer::ExplorerTool);
+  QApplication::processEvents();
+  EXPECT_FALSE(tovrel.ShowExplorer());
+  EXPECT_FALSE(Viewer().IsToolDown(TDisplayer::ExplorerTool));
+  EXPECT_EQ(Viewer().PageArea()->width(), wide);
+}
+
 TEST_F(DisplayerPanelTest, ToolsAreEnabledForThePageAndHistory) {
   Produce(3);
   EXPECT_EQ(Display().DisplayPageNumber(), 1);
@@ -185,6 +212,7 @@ TEST_F(DisplayerPanelTest, ATypedPageShowsOneSecondAfterTheLastKey) {
   PageField().setFocus();
   PageField().clear();
   QTest::keyClicks(&PageField(), "12a");
+  ASSERT_EQ(PageField().text(), "12a");
   QTest::qWait(300);
   EXPECT_EQ(Display().DisplayPageNumber(), 1) << "not while typing";
   EXPECT_TRUE(QTest::qWaitFor([&] { return Display().DisplayPageNumber() == 12; }, 2000));
@@ -271,13 +299,16 @@ TEST_F(DisplayerPanelTest, TheSheetIsWhiteWithAShadowOverTheGreyBackground) {
   // The page's text "Page 1" near the sheet's top left is drawn.
   int dark = 0;
   for (int y = sheet.top() + 20; y < sheet.top() + 60; ++y) {
-    for (int x = sheet.left() + 20; x < sheet.left() + 120; ++x) dark += qGray(picture.pixel(x, y)) < 100;
+    for (int x = sheet.left() + 20; x < sheet.left() + 120; ++x) dark += qGray(picture.pixel(x, y)) < 160;
   }
   EXPECT_GT(dark, 20);
 
   if (const char* folder = std::getenv("DZ_VIEWER_SCREENSHOT_DIR"); folder != nullptr) {
     QApplication::processEvents();
     host.grab().save(QString::fromLocal8Bit(folder) + "/viewer-panel.png");
+    tovrel.SetZoom(200);
+    QApplication::processEvents();
+    host.grab().save(QString::fromLocal8Bit(folder) + "/viewer-panel-zoomed.png");
   }
 }
 

@@ -12,8 +12,8 @@ TEST(DisplayerZoomRulesTest, ZoomStepsRoundToTensWithHalvesToEven) {
   const struct {
     int zoom, down, up;
   } cases[] = {
-      {95, 80, 120},   // 85 and 105 are halves: to the even ten
-      {105, 100, 120}, // 95 -> 100 (9.5 rounds to 10), 115 -> 120
+      {95, 80, 100},   // 85 and 105 are halves: to the even ten
+      {105, 100, 120}, // 95 and 115: 9.5 and 11.5 round to 10 and 12
       {100, 90, 110},
       {14, 10, 20},
       {15, 10, 20},  // 5 rounds to 0, and the floor is 10
