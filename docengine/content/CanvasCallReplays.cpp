@@ -4,10 +4,14 @@
 #include "docengine/content/CanvasCallReplays.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/objects/QuibGraphics.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/resources/GraphicKinds.h"
 #include "docengine/core/values/EnumValues.h"
 
 namespace quib {
@@ -35,12 +39,26 @@ void ReplayPageCounter(TContentReplay& aReplay) {
                                           leftCounter, r.String(8), rightCounter, r.String(9));
 }
 
+// The picture number and the rectangle: the document's picture of that
+// number (counted from 0) stretched into the rectangle. A document without
+// that picture draws nothing.
+void ReplayPicture(TContentReplay& aReplay) {
+  const TDecodedRecord& r = aReplay.Record();
+  const std::shared_ptr<TGraphic> graphic =
+      aReplay.Document().GetImageGraphic(OlderPictureResID(std::int64_t{r.Integer(0)} + 1));
+  if (graphic == nullptr) return;
+  aReplay.Quib().Canvas().StretchDraw(r.Rect(1), *graphic);
+}
+
 }  // namespace
 
 void TCanvasCallReplays::ReplayRecord(TContentReplay& aReplay) {
   switch (aReplay.Record().OpCode()) {
     case TQuibOpCode::PageCounter:
       ReplayPageCounter(aReplay);
+      return;
+    case TQuibOpCode::Picture:
+      ReplayPicture(aReplay);
       return;
     default:
       aReplay.RaiseDamaged(std::string(aReplay.Record().Info->Name) + " is no canvas call of content objects");

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <fstream>
@@ -15,8 +16,10 @@
 #include "docengine/content/InteractiveObject.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
+#include "docengine/core/values/EnumValues.h"
 #include "docengine/core/values/VariantConversions.h"
 #include "docengine/pdf/PdfCanvas.h"
 
@@ -144,6 +147,35 @@ TQuibInteractiveObjectResource& ShareResourceIn(const TQuibInteractiveObject& aO
   std::unique_ptr<TQuibInteractiveObjectResource> made = resourceClass->Make(quib, aObject, aSource.FileName());
   made->CopyContentOf(aSource);
   return static_cast<TQuibInteractiveObjectResource&>(quib.Resources().Add(std::move(made)));
+}
+
+TQuibInteractiveObjectResource& AdoptStoredFile(const TQuibInteractiveObject& aObject,
+                                                const TStoredEmbeddedFile& aFile) {
+  const TInteractiveResourceClass* resourceClass = aObject.ResourceClass();
+  if (resourceClass == nullptr) RaiseQuibError(TQuibMessage::InternalError, "AdoptStoredFile");
+  if (aFile.CompressionScheme > static_cast<std::uint8_t>(LastValue<TCompressionScheme>())) {
+    RaiseQuibError(TQuibMessage::FileCorrupted, UnicodeToUtf8(aFile.Name),
+                   "compression scheme " + std::to_string(aFile.CompressionScheme));
+  }
+  TQuib& quib = aObject.Quib();
+  TQuibResources& resources = quib.Resources();
+  // Objects that embedded one file name one record; a record loaded once
+  // is listed once.
+  for (std::size_t i = 0; i < resources.Count(); ++i) {
+    if (!resourceClass->IsInstance(resources[i])) continue;
+    auto& candidate = static_cast<TQuibInteractiveObjectResource&>(resources[i]);
+    const std::span<const std::byte> data = candidate.DataStream().Memory();
+    if (candidate.FileName() == aFile.Name && std::ranges::equal(data, aFile.Data)) return candidate;
+  }
+  std::unique_ptr<TQuibInteractiveObjectResource> made = resourceClass->Make(quib, aObject, aFile.Name);
+  made->SetTitle(aFile.Title);
+  made->SetFileDate(aFile.FileDate);
+  made->SetCompressionScheme(static_cast<TCompressionScheme>(aFile.CompressionScheme));
+  TQuibMemoryStream& data = made->DataStream();
+  data.SetAllocUnit(0);
+  data.Write(aFile.Data);
+  data.SetPosition(0);
+  return static_cast<TQuibInteractiveObjectResource&>(resources.Add(std::move(made)));
 }
 
 void LoadEmbeddedFile(TQuibInteractiveObjectDriver& aDriver) {

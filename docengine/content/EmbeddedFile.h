@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "docengine/core/resources/QuibResource.h"
 #include "docengine/core/streams/CompressionScheme.h"
@@ -18,6 +19,7 @@ namespace quib {
 class TQuib;
 class TQuibInteractiveObject;
 class TQuibInteractiveObjectDriver;
+struct TStoredEmbeddedFile;
 
 class TQuibInteractiveObjectResource : public TQuibNamedResource {
  public:
@@ -34,6 +36,7 @@ class TQuibInteractiveObjectResource : public TQuibNamedResource {
   void SetFileDate(TDateTime aValue) { FFileDate = aValue; }
   const std::u16string& FileName() const { return FFileName; }
   const std::u16string& Title() const { return FTitle; }
+  void SetTitle(std::u16string aValue) { FTitle = std::move(aValue); }
   // The size of the data in bytes.
   std::uint64_t FileSize() const { return DataStream().Size(); }
 
@@ -93,5 +96,12 @@ void LoadEmbeddedFile(TQuibInteractiveObjectDriver& aDriver);
 // a copy of aSource made and listed.
 TQuibInteractiveObjectResource& ShareResourceIn(const TQuibInteractiveObject& aObject,
                                                 const TQuibInteractiveObjectResource& aSource);
+
+// The resource of aObject's component and resource class for an embedded
+// file a loaded document stores: the one listed under the same name with
+// the same bytes, else one made from the stored fields and listed. "108"
+// for a compression byte beyond the schemes.
+TQuibInteractiveObjectResource& AdoptStoredFile(const TQuibInteractiveObject& aObject,
+                                                const TStoredEmbeddedFile& aFile);
 
 }  // namespace quib

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "docengine/content/EmbeddedFile.h"
@@ -122,6 +123,11 @@ void TQuibInteractiveObject::ReplayResource(TContentReplay& aReplay) {
   TQuibInteractiveObjectResource* resource = nullptr;
   if (!resID.empty()) {
     TQuibDocument& document = aReplay.Document();
+    // A document loaded from a file stores the file itself.
+    if (const std::optional<TStoredEmbeddedFile> stored = document.GetStoredEmbeddedFile(resID)) {
+      AssignFromResource(&AdoptStoredFile(*this, *stored));
+      return;
+    }
     TQuibResource* found = document.GetInteractiveResource(resID, resourceClass->IsInstance);
     // A recording kept in memory has no resources of its own: the
     // component that recorded it holds them.

@@ -20,6 +20,8 @@ class TDisplayChannel {
   // A page number, 0 for the last completed page, -1 and -2 for a step
   // back or forward in the history of shown pages, -3 to close the display.
   virtual void SetDisplayPageNumber(std::int32_t aValue) = 0;
+  // The viewer exists.
+  virtual bool HasViewer() const = 0;
 
  protected:
   ~TDisplayChannel() = default;

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <span>
@@ -49,6 +50,8 @@ struct TToolBarInfo {
 
 // Makes a component from stored settings: it is set up by Loaded.
 struct TLoadingStoredSettings {};
+
+struct TRecordedDocumentFile;
 
 class TTovrel;
 using TTovrelAnnotationEvent = std::function<void(TTovrel& Sender, const TRect& ActiveRect,
@@ -132,6 +135,61 @@ class TTovrel : public TQuib {
   // behind.
   void ClearOutputFileName() { FOutputFileName.clear(); }
 
+  // ---- Recorded-document files (TovrelDocumentFiles.cpp) -------------------------
+  // The recorder is a TTovrelDocument, which saves and loads files.
+  void CreateRecorder() override;
+  // A ".quib" file (letter case aside) is loaded by replaying it into the
+  // component on its channel; any other file becomes a document of that one
+  // file (MakeDocFromFile). "009" while a document is open or the component
+  // plays its own recording, "023" when there is no such file, "012" when it
+  // cannot be read; "113", "107" or "108" for a file that is no whole
+  // recorded document. A file refused so is refused before anything of the
+  // current document is freed. FileName becomes aFileName.
+  void LoadDoc(std::string_view aFileName);
+  // Loads a ".quib" stream as LoadDoc loads a file, naming FileName in its messages.
+  void LoadDocFromStream(std::istream& aStream);
+  // Writes the recording and the resources as a ".quib" file, whole or not
+  // at all: the name is completed by the output name rule with ".quib", and
+  // the file is written beside it and renamed. "009" while a document is
+  // open, while playing and without a recorder; "016" for an empty
+  // recording; "022", "012" or "068" with the name when the file cannot be
+  // written. OnFileClose fires with the name; OutputFileName is empty
+  // afterwards.
+  void SaveDoc(std::string_view aFileName);
+  // "009" as SaveDoc.
+  void SaveDocToStream(std::ostream& aStream);
+
+  // ---- Editing by replay (TovrelEditing.cpp) --------------------------------------
+  // Replays the document up to page aPageNumber and leaves it open there,
+  // without the erased areas' content on that page, for more drawing.
+  // "009" while a document is open or playing; "016" without a recording.
+  void BeginEdit(std::int32_t aPageNumber);
+  // Plays the rest of the document begun by BeginEdit and ends it. "110"
+  // without a BeginEdit before.
+  void EndEdit();
+  // Replays the document without pages aStartPage to aEndPage (0: to the
+  // end). "041" for a start page below 1 or past the last page and for an
+  // end page before the start page; "107" when no page would be left.
+  void DeletePages(std::int32_t aStartPage, std::int32_t aEndPage);
+  // Puts pages aStartPage to aEndPage of the document in aFileName before
+  // page aInsertPage (0 or less: after the last page; 0 or less for the
+  // start page means 1, for the end page the last page).
+  void MergeDoc(std::int32_t aInsertPage, std::string_view aFileName, std::int32_t aStartPage,
+                std::int32_t aEndPage);
+  // Areas whose content the next BeginEdit drops from its page: all content
+  // in the rectangle, or text in the band from aY1 to aY2 across the page.
+  // "009" as SaveDoc.
+  void EraseRect(const TRect& aRect);
+  void EraseRect(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2);
+  void EraseText(std::int32_t aY1, std::int32_t aY2);
+  // Closes every edit: frees the player, aborts a document still open, or
+  // else runs the second pass when the document wants its page count.
+  void FinishReplay();
+  // What a loaded file's header says of its pages, taken as the component's counters.
+  void TakeLoadedPageCounters(std::int32_t aPageCount, std::span<const std::uint32_t> aChapterPageCounters);
+  // The counters hold the final numbers.
+  void MarkPageCountersValid() { FPageCountersValid = true; }
+
   // ---- Page range of replays --------------------------------------------------
   std::int32_t StartPage() const { return FStartPage; }
   // "064" while open; 0 or less is stored as 1.
@@ -206,11 +264,13 @@ class TTovrel : public TQuib {
   // ---- Viewer settings ----------------------------------------------------------
   // The viewer comes with the display canvas; until a channel has one,
   // these are kept for it.
-  bool Displaying() const { return false; }
+  // The channel's canvas is the display canvas and its viewer exists
+  // (TovrelDisplay.cpp).
+  bool Displaying() const;
   // The page shown; -1 while not displaying.
-  std::int32_t DisplayPageNumber() const { return -1; }
+  std::int32_t DisplayPageNumber() const;
   // Nothing while not displaying.
-  void SetDisplayPageNumber(std::int32_t) {}
+  void SetDisplayPageNumber(std::int32_t value);
   void CloseDisplay() { SetDisplayPageNumber(-3); }
   // Any value but ftDefault overrides Zoom.
   TDisplayFitMode DisplayFitMode() const { return FDisplayFitMode; }
@@ -311,6 +371,18 @@ class TTovrel : public TQuib {
   // The tray entry of that number, or of that name (letter case aside).
   const platform::PaperTray* FindTray(int aNumber);
   const platform::PaperTray* FindTray(std::string_view aName);
+  // "009" while a document is open or the component plays its own recording.
+  void RefuseEditNow() const;
+  // "009" as RefuseEditNow, and without a recorder.
+  void RefuseEditWithoutRecorder() const;
+  // "016" without a recording to replay.
+  TQuibDocument& RecordingToEdit() const;
+  // After an edit's replay failed: frees the player and abandons the
+  // document it left open. Never throws.
+  void AbandonEdit() noexcept;
+  // Frees the current document's resources, named styles and recorder and
+  // replays a file read and checked whole into the component.
+  void LoadRecordedFile(TRecordedDocumentFile aFile);
 
   TOutputChannel FChannel = TOutputChannel::chDisplay;
   std::string FFirstPageFileName;

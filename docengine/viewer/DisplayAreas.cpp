@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <span>
-
-#include <unistd.h>
 
 #include <QCursor>
 #include <QPainter>
@@ -30,6 +28,7 @@
 #include "docengine/viewer/NoteForm.h"
 #include "docengine/viewer/ViewerBitmaps.h"
 #include "platform/Ui.h"
+#include "platform/WholeFile.h"
 
 namespace quib {
 namespace {
@@ -47,17 +46,6 @@ constexpr double LargeIconScale = 0.5;
 std::u16string DriverHint(const TQuibInteractiveObject& aObject) {
   const TQuibInteractiveObjectDriver* driver = aObject.GetDriver();
   return driver != nullptr ? driver->Hint() : std::u16string();
-}
-
-// Writes every byte to the open file; false when the system refuses some.
-bool WriteAll(int aFd, std::span<const std::byte> aData) {
-  while (!aData.empty()) {
-    const ssize_t written = ::write(aFd, aData.data(), aData.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    aData = aData.subspan(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 int RoundScaled(std::int32_t aPixels, double aScale) {
@@ -257,7 +245,11 @@ const std::string& TQuibMediaclipArea::LoadMediafile() {
   const std::string name = file->Name();
   // The file is the component's from now on, whatever happens below.
   tovrel.AddTempFile(name);
-  if (!WriteAll(file->Fd(), FResource->DataStream().Memory()) || !file->Close()) {
+  if (!file->Close()) RaiseQuibError(TQuibMessage::FileWriteError, name);
+  const std::span<const std::byte> data = FResource->DataStream().Memory();
+  try {
+    platform::WriteWholeFile(name, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  } catch (const std::exception&) {
     RaiseQuibError(TQuibMessage::FileWriteError, name);
   }
   FTempFileName = name;

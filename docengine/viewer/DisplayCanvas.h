@@ -50,6 +50,7 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
   // other page goes into the history after its current entry (dropping
   // those after it). A page number of 1 or more is shown.
   void SetDisplayPageNumber(std::int32_t aValue) override;
+  bool HasViewer() const override { return Displayer() != nullptr; }
 
   // ---- Canvas ---------------------------------------------------------------
   void Clear() override;

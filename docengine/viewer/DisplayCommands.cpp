@@ -9,7 +9,6 @@
 
 #include <QTimer>
 
-#include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/OutputChannels.h"
 #include "docengine/devices/Tovrel.h"
@@ -93,11 +92,7 @@ std::optional<std::string> TDisplayCanvas::OpenFileDialog() {
   return RunFileDialog(request);
 }
 
-void TDisplayCanvas::LoadDocument(const std::string& /*aFileName*/) {
-  // Loading a recorded document into the component comes with the
-  // recorded-document files; until then the command says it cannot.
-  RaiseQuibError(TQuibMessage::InvalidMethodCall, "LoadDoc");
-}
+void TDisplayCanvas::LoadDocument(const std::string& aFileName) { GetTovrel().LoadDoc(aFileName); }
 
 // ---- Save to PDF --------------------------------------------------------------------------
 

@@ -1,9 +1,15 @@
 // The clickable areas of a shown page: a link found under the pointer and
-// followed (through OnHyperlink), a note's area with its icon and hint,
-// and a bitmap the module lacks.
+// followed (through OnHyperlink), a note's area with its icon and hint, a
+// media clip's data written out for the player, and a bitmap the module
+// lacks.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "docengine/content/MediaClip.h"
 #include "docengine/content/Note.h"
 #include "docengine/viewer/DisplayPage.h"
 #include "docengine/viewer/ViewerBitmaps.h"
@@ -82,6 +88,33 @@ TEST_F(DisplayTest, ANoteShowsItsIconAndItsHint) {
   EXPECT_EQ(note->Image().width(), 16);
   rect = note->PhysicalActiveRect();
   EXPECT_EQ(rect.Right - rect.Left, 16);
+}
+
+TEST_F(DisplayTest, AMediaClipIsWrittenOnceToATemporaryFileOfTheComponent) {
+  const fs::path source = File("clip.png");
+  const std::string bytes = "\x89PNG not really a picture, but the clip's bytes";
+  std::ofstream(source, std::ios::binary) << bytes;
+  std::ofstream(File("Video1.png")) << "taken";
+  Produce(1, [&](int) {
+    TQuibMediaClip& clip = Canvas().CreateMediaClip();
+    clip.Assign(TQuibVariant::UString(source.u16string()));
+    clip.SetShowControls(true);
+    clip.Put(TRect{100, 300, 400, 525});
+  });
+  const auto& areas = Display().CurrentPage()->ActiveAreas();
+  ASSERT_EQ(areas.size(), 1U);
+  auto* clip = dynamic_cast<TQuibMediaclipArea*>(areas.front().get());
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(clip->ShowControls());
+
+  const std::string written = clip->LoadMediafile();
+  EXPECT_EQ(written, File("Video2.png").string());
+  EXPECT_EQ(TestFolder::ReadBytes(written), bytes);
+  EXPECT_EQ(clip->LoadMediafile(), written);
+  EXPECT_EQ(TestFolder::ReadBytes(File("Video1.png")), "taken");
+  // The component removes it when it goes.
+  const std::vector<std::string>& temporary = tovrel.TempFiles().Names();
+  EXPECT_NE(std::find(temporary.begin(), temporary.end(), written), temporary.end());
 }
 
 TEST_F(DisplayTest, AMissingBitmapWarnsAndStaysEmpty) {

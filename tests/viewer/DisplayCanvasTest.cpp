@@ -84,6 +84,19 @@ TEST_F(DisplayTest, EventsTellTheProgramWhatTheViewerShows) {
   EXPECT_TRUE(Display().History().empty());
 }
 
+TEST_F(DisplayTest, TheComponentShowsPagesThroughItsViewer) {
+  EXPECT_FALSE(tovrel.Displaying());
+  EXPECT_EQ(tovrel.DisplayPageNumber(), -1);
+  Produce(4);
+  EXPECT_TRUE(tovrel.Displaying());
+  EXPECT_EQ(tovrel.DisplayPageNumber(), 1);
+  tovrel.SetDisplayPageNumber(3);
+  EXPECT_EQ(Display().DisplayPageNumber(), 3);
+  tovrel.CloseDisplay();
+  EXPECT_FALSE(tovrel.Displaying());
+  EXPECT_EQ(tovrel.DisplayPageNumber(), -1);
+}
+
 TEST_F(DisplayTest, AnEmptyViewerStaysOnScreenWhenAskedTo) {
   tovrel.SetShowEmptyViewer(true);
   Produce(2);

@@ -1,12 +1,14 @@
-// The viewer's commands the display canvas carries out: saving the shown
-// document as a PDF file and the shown page as an image through the save
-// dialog, and printing with options, each leaving the component's settings
-// as they were.
+// The viewer's commands the display canvas carries out: loading a
+// recorded document, saving the shown document as a PDF file and the shown
+// page as an image through the save dialog, and printing with options, each
+// leaving the component's settings as they were.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+#include <QTest>
 
 #include "docengine/viewer/FileDialogs.h"
 #include "platform/JpegCodec.h"
@@ -92,6 +94,59 @@ TEST_F(DisplayTest, SaveToImageWritesTheShownPageAlone) {
   EXPECT_EQ(tovrel.StartPage(), 1);
   EXPECT_EQ(tovrel.EndPage(), 3);
   EXPECT_TRUE(tovrel.OutputFileName().empty());
+}
+
+TEST_F(DisplayTest, LoadingAfterTheClickShowsTheChosenDocument) {
+  Produce(2, [&](int page) {
+    if (page == 2) Canvas().TextOut(72, 200, u"Kept in the file");
+  });
+  const fs::path saved = File("report.quib");
+  tovrel.SaveDoc(saved.string());
+  Produce(1);
+  ASSERT_EQ(Display().CompletedPageCount(), 1);
+
+  DialogAnswers dialog(saved.string());
+  Display().LoadDoc();
+  EXPECT_TRUE(dialog.requests.empty());
+  QTest::qWait(3 * TDisplayCanvas::CommandDelayMs);
+  ASSERT_EQ(dialog.requests.size(), 1U);
+  const TFileDialogRequest& request = dialog.requests[0];
+  EXPECT_FALSE(request.Save);
+  EXPECT_EQ(request.Title, u"Load document");
+  EXPECT_EQ(request.Filter, u"All Omnitrel documents|*.quib|Text files|*.txt;*.rtf|Image files|"
+                            u"*.bmp;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.pcx;*.emf;*.wmf|All files|*.*");
+  EXPECT_EQ(request.DefaultExt, "quib");
+  EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].Text);
+
+  TDisplayCanvas& display = Display();
+  ASSERT_EQ(display.CompletedPageCount(), 2);
+  EXPECT_EQ(display.GetPage(1)->TextAreas().back()->Text(), u"Kept in the file");
+  EXPECT_GE(display.DisplayPageNumber(), 1);
+}
+
+TEST_F(DisplayTest, PrintingAsksForOptionsAfterTheClickAndKeepsTheSettings) {
+  printers.AddPrinter("Office");
+  printers.defaultPrinter = "Office";
+  tovrel.SetPrinterIndex(-1);
+  printers.dialog = [](platform::PrintDialogRequest& aRequest) {
+    aRequest.Copies = 4;
+    return false;
+  };
+  Produce(3);
+  Display().SetDisplayPageNumber(2);
+  tovrel.SetCopies(2);
+
+  Display().SchedulePrint();
+  EXPECT_TRUE(Display().PrintPending());
+  // Not during the click: a moment later.
+  EXPECT_TRUE(printers.shownDialogs.empty());
+  QTest::qWait(3 * TDisplayCanvas::CommandDelayMs);
+  ASSERT_EQ(printers.shownDialogs.size(), 1U);
+  // The shown page is offered as the selection.
+  EXPECT_TRUE(printers.shownDialogs[0].SelectionAllowed);
+  EXPECT_EQ(tovrel.Copies(), 2);
+  EXPECT_FALSE(Display().PrintPending());
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
 #pragma once
 // Shared set-up of the display canvas's tests: a QApplication for the
-// suite, a host widget the viewer is built in, a user interface and a shell
-// that record what they are asked, a folder of the test's own, and a
-// component on the display channel, measuring in points, with documents of
-// a few pages made the way a program makes them.
+// suite, a host widget the viewer is built in, a user interface, a shell
+// and printers that record what they are asked, a folder of the test's
+// own, and a component on the display channel, measuring in points, with
+// documents of a few pages made the way a program makes them.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "docengine/devices/Tovrel.h"
@@ -18,20 +16,16 @@
 #include "docengine/viewer/DisplayHost.h"
 #include "docengine/viewer/Displayer.h"
 #include "tests/docengine/TovrelTestSupport.h"
+#include "tests/platform/QtApplicationTest.h"
 
 namespace quib::testing {
 
-class DisplayTest : public ::testing::Test {
+class DisplayTest : public platform::QtApplicationTest {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "viewer_display_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc, argv);
+    QtApplicationTest::SetUpTestSuite();
     InstallDisplayCanvas();
   }
-  // Before static destruction, which is too late for Qt.
-  static void TearDownTestSuite() { app_.reset(); }
 
   DisplayTest() {
     host.resize(900, 700);
@@ -65,13 +59,12 @@ class DisplayTest : public ::testing::Test {
   platform::ScopedUi uiInstalled{ui};
   RecordingShell shell;
   platform::ScopedShell shellInstalled{shell};
+  FakePrintSystem printers;
+  platform::ScopedPrintSystem printersInstalled{printers};
   TestFolder folder_{"dz-display"};
   QWidget host;
   TDisplayHost displayHost{host};
   TTovrel tovrel;
-
- private:
-  static inline std::unique_ptr<QApplication> app_;
 };
 
 }  // namespace quib::testing

@@ -98,8 +98,11 @@ class TPlaySession final : public TContentReplay {
         FQuib(aQuib),
         FCanvas(aQuib.Canvas()),
         FStartPage(aStartPage),
-        // An end page before the first page means no end page: to the end.
-        FEndPage(aEndPage >= 1 ? aEndPage : std::numeric_limits<std::int32_t>::max()),
+        // An end page before the first page means no end page: to the end;
+        // BeforeFirstPage stops before the first page.
+        FEndPage(aEndPage == TQuibDocument::BeforeFirstPage ? 0
+                 : aEndPage >= 1                            ? aEndPage
+                                                            : std::numeric_limits<std::int32_t>::max()),
         FDoEndDoc(aDoEndDoc) {}
 
   void Start(bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters);

@@ -24,6 +24,10 @@ TQuibResource* TQuibDocument::GetInteractiveResource(std::u16string_view /*aResI
   return nullptr;
 }
 
+std::optional<TStoredEmbeddedFile> TQuibDocument::GetStoredEmbeddedFile(std::u16string_view /*aResID*/) {
+  return std::nullopt;
+}
+
 void TQuibDocument::LoadFromStream(std::istream& /*aStream*/) {
   // The code is already here; the replay goes onto the component that recorded it.
   FPlayingQuib = RecordingQuib();

@@ -13,7 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +47,16 @@ struct TReplayedObject {
 // Whether a resource is of the class asked for (the class or a subclass).
 using TResourceClassTest = bool (*)(const TQuibResource& resource);
 
+// An embedded file as a recorded-document file stores it: the fields of its
+// resource record's header and the file's bytes.
+struct TStoredEmbeddedFile {
+  std::u16string Name;
+  std::u16string Title;
+  double FileDate = 0;
+  std::uint8_t CompressionScheme = 0;
+  std::vector<std::byte> Data;
+};
+
 class TQuibDocument : public TRecordWriter {
  public:
   // A recorder for `aRecordingQuib`, whose text encoding decides how strings
@@ -65,6 +77,10 @@ class TQuibDocument : public TRecordWriter {
     return static_cast<TResource*>(GetInteractiveResource(
         aResID, [](const TQuibResource& resource) { return dynamic_cast<const TResource*>(&resource) != nullptr; }));
   }
+  // The embedded file a document being loaded from a file stores under that
+  // identifier (letter case ignored); nothing when it stores none, or when
+  // the document is no file being loaded (its component holds its files).
+  virtual std::optional<TStoredEmbeddedFile> GetStoredEmbeddedFile(std::u16string_view aResID);
   // Prepares a replay onto the recording component; a document kept in a
   // file reads its stream here.
   virtual void LoadFromStream(std::istream& aStream);
@@ -89,6 +105,12 @@ class TQuibDocument : public TRecordWriter {
             bool ResetRecorder, bool ResetPageCounters, bool DoEndDoc);
   // True while Play runs.
   bool Playing() const { return FPlaying; }
+  // An end page for Play that stops on the first new-page record, once the
+  // document is begun: an edit that puts pages before page 1.
+  static constexpr std::int32_t BeforeFirstPage = std::numeric_limits<std::int32_t>::min();
+  // Forgets the component it played into, keeping its read position: an
+  // edit holds it so until it plays the rest of the document.
+  void DetachPlayingQuib() { FPlayingQuib = nullptr; }
 
   // ---- State -------------------------------------------------------------
   TQuib* PlayingQuib() const { return FPlayingQuib; }

@@ -1,0 +1,31 @@
+// TTovrel's view of its display: the page its viewer shows, asked of the
+// display canvas while the channel has one with a viewer.
+
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/devices/DisplayChannel.h"
+#include "docengine/devices/Tovrel.h"
+
+namespace quib {
+namespace {
+
+// The display canvas of the component; nullptr on any other channel.
+TDisplayChannel* DisplayOf(const TTovrel& aTovrel) {
+  return aTovrel.HasCanvas() ? dynamic_cast<TDisplayChannel*>(&aTovrel.Canvas()) : nullptr;
+}
+
+}  // namespace
+
+bool TTovrel::Displaying() const {
+  const TDisplayChannel* display = DisplayOf(*this);
+  return display != nullptr && display->HasViewer();
+}
+
+std::int32_t TTovrel::DisplayPageNumber() const {
+  return Displaying() ? DisplayOf(*this)->DisplayPageNumber() : -1;
+}
+
+void TTovrel::SetDisplayPageNumber(std::int32_t value) {
+  if (Displaying()) DisplayOf(*this)->SetDisplayPageNumber(value);
+}
+
+}  // namespace quib

@@ -1,0 +1,130 @@
+// Writes the seed files of the recorded-document fuzz target: a few small
+// documents made through the concrete component's own calls and saved as
+// ".quib" files into the folder named on the command line. Run it again
+// when the file's layout or the recorder's records change:
+//   MakeQuibSeeds fuzz/corpus/QuibFileLoad
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docengine/content/Attachment.h"
+#include "docengine/content/ContentClasses.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/environment/QuibEnvironment.h"
+#include "docengine/core/errors/QuibError.h"
+#include "docengine/core/objects/QuibGraphics.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/devices/Tovrel.h"
+#include "platform/Bitmap.h"
+#include "platform/HeadlessUi.h"
+#include "platform/Locale.h"
+#include "tests/docengine/OlderQuibFileSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quib;
+
+struct TSeed {
+  const char* FileName;
+  std::function<void(TTovrel&)> Write;
+};
+
+// Two pages of text in two chapters.
+void TwoChapters(TTovrel& tovrel) {
+  tovrel.SetTitle("Absorber");
+  tovrel.BeginDoc();
+  tovrel.Canvas().TextOut(72, 100, u"Porous layer 50 mm");
+  tovrel.NewPage(true);
+  tovrel.Canvas().Rectangle(100, 100, 300, 200);
+  tovrel.Canvas().TextOut(72, 300, u"NRC 0.85");
+  tovrel.EndDoc();
+}
+
+// A page with a picture, drawn twice from one resource.
+void Picture(TTovrel& tovrel) {
+  platform::TBitmap bitmap(4, 4, platform::TPixelFormat::pf24bit);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) bitmap.SetPixel(x, y, x < 2 ? 0x0000FF : 0xFF0000);
+  }
+  TBitmap picture(bitmap);
+  tovrel.BeginDoc();
+  tovrel.Canvas().StretchDraw(TRect{100, 100, 200, 200}, picture);
+  tovrel.NewPage();
+  tovrel.Canvas().StretchDraw(TRect{50, 50, 90, 90}, picture);
+  tovrel.EndDoc();
+}
+
+// A file carried twice as an attachment.
+void Attachment(TTovrel& tovrel) {
+  const fs::path source = fs::temp_directory_path() / "dz-seed-measured.txt";
+  std::ofstream(source) << "250 Hz 0.45\n500 Hz 0.85\n";
+  tovrel.BeginDoc();
+  for (const std::int32_t x : {50, 150}) {
+    TQuibAttachment& attachment = tovrel.Canvas().CreateAttachment();
+    attachment.SetTitle(u"Measured");
+    attachment.Assign(TQuibVariant::UString(Utf8ToUnicode(source.string())));
+    attachment.Put(x, 50);
+  }
+  tovrel.EndDoc();
+  fs::remove(source);
+}
+
+const std::vector<TSeed> Seeds = {
+    {"two-chapters.quib", TwoChapters}, {"picture.quib", Picture}, {"attachment.quib", Attachment}};
+
+// A file of the older format: one page with a picture record that draws
+// its first picture.
+std::string OlderFile(TTovrel& tovrel) {
+  TQuibDocument code(&tovrel);
+  testing::WriteOlderDocumentStart(code, u"Older");
+  code.WriteOpCode(TQuibOpCode::Picture);
+  code.WriteInteger(0);
+  code.WriteRect(TRect{100, 100, 200, 200});
+  code.WriteOpCode(TQuibOpCode::DocumentEnd);
+  const std::vector<std::uint8_t> pictures[] = {platform::TBitmap(2, 2, platform::TPixelFormat::pf24bit).ToBmp()};
+  return testing::OlderQuibFile(code, pictures);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: " << argv[0] << " FOLDER\n";
+    return 2;
+  }
+  const fs::path folder = fs::absolute(argv[1]);
+  platform::LocaleInfo info;
+  info.PaperSize = 9;
+  info.TempDirectory = "/tmp/";
+  const platform::ScopedLocale locale(info);
+  platform::HeadlessUi ui("Dezozoro");
+  const platform::ScopedUi installed(ui);
+  QuibEnvironment().LibraryPath = DZ_FUZZ_COMPANION_DIR;
+  RegisterContentClasses();
+  try {
+    fs::create_directories(folder);
+    for (const TSeed& seed : Seeds) {
+      std::ostringstream pdf;
+      TTovrel tovrel;
+      tovrel.SetChannel(TOutputChannel::chPDF);
+      tovrel.SetLengthUnit(TLengthUnit::luPoint);
+      tovrel.SetOutStream(&pdf);
+      seed.Write(tovrel);
+      tovrel.SaveDoc((folder / seed.FileName).string());
+      std::cout << (folder / seed.FileName).string() << "\n";
+    }
+    TTovrel tovrel;
+    std::ofstream(folder / "older.quib", std::ios::binary) << OlderFile(tovrel);
+  } catch (const EQuibError& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
