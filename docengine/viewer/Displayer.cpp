@@ -43,6 +43,9 @@ TDisplayer::TDisplayer(QWidget* aParent) : QFrame(aParent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  // The viewer takes its host's size, even one narrower than its tool bar
+  // (which is then cut off), also when it is a window of its own.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
   tmClose = new QTimer(this);
   tmClose->setSingleShot(true);
   tmClose->setInterval(CloseDelay);
@@ -122,13 +125,14 @@ void TDisplayer::BuildDisplayArea() {
 void TDisplayer::FitToHostHandle() {
   const auto handle = static_cast<WId>(Tovrel().DisplayHostHandle());
   if (handle == 0) return;
+  QSize size;
   if (const QWidget* host = QWidget::find(handle); host != nullptr) {
-    setGeometry(0, 0, host->width(), host->height());
-    return;
+    size = host->size();
+  } else if (const QWindow* window = windowHandle(); window != nullptr && window->parent() != nullptr) {
+    // A window of another toolkit, which the viewer's own window is a child of.
+    size = window->parent()->size();
   }
-  // A window of another toolkit: only its size is known.
-  const std::unique_ptr<QWindow> foreign(QWindow::fromWinId(handle));
-  if (foreign) setGeometry(0, 0, foreign->width(), foreign->height());
+  if (size.isValid()) setGeometry(0, 0, size.width(), size.height());
 }
 
 bool TDisplayer::eventFilter(QObject* aWatched, QEvent* aEvent) {

@@ -97,7 +97,9 @@ QPlainTextEdit* MakeMemo(TExplorerTabPanel* aPanel) {
   auto* memo = new QPlainTextEdit(aPanel);
   memo->setReadOnly(true);
   memo->setFrameShape(QFrame::NoFrame);
-  memo->setBackgroundRole(QPalette::Window);
+  QPalette colors = memo->palette();
+  colors.setColor(QPalette::Base, aPanel->palette().color(QPalette::Window));
+  memo->setPalette(colors);
   // 170 wide at the design width, down to 10 above the bottom.
   aPanel->Anchor(memo, 8, 10, 170, 10);
   return memo;
@@ -112,6 +114,8 @@ QLabel* MakeLabel(QWidget* aParent, int aTop) {
 }  // namespace
 
 void TDisplayer::BuildExplorer() {
+  // Built once per viewer; a second call finds it standing.
+  if (pnExplorerBar != nullptr) return;
   const QColor backColor = ColorOf(QuibEnvironment().Display_BackColor);
 
   pnExplorerBar = new QWidget(pnClient);

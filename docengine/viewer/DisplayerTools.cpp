@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/devices/Tovrel.h"
@@ -21,6 +22,7 @@
 #include "docengine/viewer/Displayer.h"
 #include "docengine/viewer/DisplayerErrors.h"
 #include "docengine/viewer/DisplayerZoomRules.h"
+#include "docengine/viewer/FileDialogs.h"
 #include "docengine/viewer/ToolButtonImages.h"
 #include "docengine/viewer/TovrelToolButton.h"
 #include "platform/Ui.h"
@@ -71,6 +73,24 @@ QWidget* MakeContainer(QWidget* aParent, int aWidth) {
 
 QString ToQString(std::u16string_view aText) {
   return QString::fromUtf16(aText.data(), static_cast<qsizetype>(aText.size()));
+}
+
+constexpr std::string_view QuibExtension = ".quib";
+
+// The save dialog for a recorded document, proposing the name the output
+// name rule gives; the chosen file is saved.
+void SaveDocumentAs(TTovrel& aTovrel) {
+  const std::string proposed = aTovrel.BuildOutputFileName({}, {}, QuibExtension, QuibExtension);
+  // Only proposed: the name must not stay for the next output.
+  aTovrel.ClearOutputFileName();
+  TFileDialogRequest request;
+  request.Save = true;
+  request.Title = aTovrel.Translate(u"Save");
+  request.Filter = aTovrel.Translate(u"QuibFiles") + u"|*.quib";
+  request.DefaultExt = "quib";
+  request.FileName = proposed;
+  request.InitialDir = std::filesystem::path(proposed).parent_path().string();
+  if (const std::optional<std::string> chosen = RunFileDialog(request)) aTovrel.SaveDoc(*chosen);
 }
 
 }  // namespace
@@ -351,6 +371,12 @@ void TDisplayer::ExecuteTool(std::uint8_t aToolID, bool aDown) {
       break;
     case 21:
       canvas.LoadDoc();
+      break;
+    case 22:
+      tovrel.SaveDoc({});
+      break;
+    case 23:
+      SaveDocumentAs(tovrel);
       break;
     default:
       break;

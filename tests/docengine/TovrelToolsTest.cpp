@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <string>
 
-#include "docengine/core/errors/QuibError.h"
 #include "docengine/core/values/ColorEx.h"
 #include "docengine/devices/ModuleBitmaps.h"
 #include "docengine/devices/ToolImageList.h"
 #include "docengine/devices/ViewerTools.h"
+#include "tests/docengine/RaisedError.h"
 #include "tests/docengine/TovrelTestSupport.h"
 
 namespace quib::testing {
@@ -37,15 +37,6 @@ constexpr TColor Blue = RGBToColor(0, 0, 200);
 
 class TovrelToolsTest : public TovrelTest {
  protected:
-  int ErrorOf(const std::function<void()>& aAction) {
-    try {
-      aAction();
-    } catch (const EQuibError& error) {
-      lastParam = error.Param1();
-      return error.ErrorNo();
-    }
-    return 0;
-  }
   std::string lastParam;
 };
 
@@ -103,7 +94,7 @@ TEST_F(TovrelToolsTest, ConfigureToolBarTakesDefinedToolsAndRefusesOthers) {
   EXPECT_EQ(tovrel.ToolIDs().size(), 20u);
 
   const std::uint8_t undefined[] = {2, 40};
-  EXPECT_EQ(ErrorOf([&] { tovrel.ConfigureToolBar(undefined); }), 118);
+  EXPECT_EQ(ErrorOf([&] { tovrel.ConfigureToolBar(undefined); }, &lastParam), 118);
   EXPECT_EQ(lastParam, "40");
   EXPECT_EQ(tovrel.ToolIDs().size(), 20u);
 }

@@ -16,6 +16,8 @@
 #include "docengine/viewer/NewPaintBox.h"
 #include "docengine/viewer/NewScrollBar.h"
 #include "docengine/viewer/TovrelToolButton.h"
+#include "docengine/viewer/FileDialogs.h"
+#include "tests/docengine/RaisedError.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
 namespace quib::testing {
@@ -106,13 +108,9 @@ TEST_F(DisplayerPanelTest, TheDefaultToolBarShowsItsTwentyEntriesWithTheirHints)
 TEST_F(DisplayerPanelTest, ADuplicateToolIsRefusedAndTheBarOnScreenStays) {
   Produce(1);
   const std::uint8_t twice[] = {4, 1, 1, 4};
-  try {
-    tovrel.ConfigureToolBar(twice);
-    FAIL() << "no error";
-  } catch (const EQuibError& error) {
-    EXPECT_EQ(error.ErrorNo(), 115);
-    EXPECT_EQ(error.Param1(), "FirstPage");
-  }
+  std::string name;
+  EXPECT_EQ(ErrorOf([&] { tovrel.ConfigureToolBar(twice); }, &name), 115);
+  EXPECT_EQ(name, "FirstPage");
   EXPECT_EQ(ToolBarEntries().size(), 20u);
 }
 
@@ -336,6 +334,43 @@ TEST_F(DisplayerPanelTest, TheHandDragsThePageAndTheWheelScrollsIt) {
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(box, &wheel);
   EXPECT_EQ(Bar(Qt::Vertical).Position(), 250) << "one small change down";
+}
+
+TEST_F(DisplayerPanelTest, AViewerInAHostWindowFollowsItsSizeWhenTold) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    GTEST_SKIP() << "the offscreen platform has no windows of other toolkits; runs under an X server";
+  }
+  tovrel.SetDisplayHostHandle(static_cast<TDisplayHostHandle>(host.winId()));
+  Produce(1);
+  EXPECT_EQ(Viewer().size(), host.size());
+  host.resize(640, 480);
+  tovrel.DisplayHostResized();
+  EXPECT_EQ(Viewer().size(), QSize(640, 480));
+}
+
+TEST_F(DisplayerPanelTest, TheSaveToolsWriteTheRecordedDocument) {
+  const std::uint8_t bar[] = {22, 1, 23};
+  tovrel.ConfigureToolBar(bar);
+  Produce(2);
+  std::vector<TFileDialogRequest> asked;
+  const std::string chosen = File("chosen.quib").string();
+  const TFileDialogRunner before = InstallFileDialogRunner([&](const TFileDialogRequest& aRequest) {
+    asked.push_back(aRequest);
+    return std::optional<std::string>(chosen);
+  });
+  ClickTool(23);
+  InstallFileDialogRunner(before);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].Save);
+  EXPECT_EQ(asked[0].Title, u"Save document");
+  EXPECT_EQ(asked[0].Filter, u"All Omnitrel documents|*.quib");
+  EXPECT_EQ(asked[0].FileName, File("shown.quib").string()) << "the output name rule's proposal";
+  EXPECT_TRUE(fs::is_regular_file(chosen));
+  EXPECT_TRUE(tovrel.OutputFileName().empty());
+
+  ClickTool(22);
+  EXPECT_TRUE(fs::is_regular_file(File("shown.quib"))) << "no name: the output name rule's";
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(DisplayerPanelTest, TheCloseToolClosesTheDocumentAfterTheClick) {

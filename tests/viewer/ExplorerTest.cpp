@@ -243,6 +243,31 @@ TEST_F(ExplorerTest, TheEncryptionTabNamesAlgorithmAndPermissions) {
             QStringLiteral("RC4 encryption with 128-bit key\n\nUser permissions:\n     - Print\n     - Modify"));
 }
 
+TEST_F(ExplorerTest, LayerGroupsStandUnderTheirTopicsSortedByName) {
+  tovrel.SetPDFVersion(TPDFVersion::vsPDF15);
+  Produce(1, [&](int) {
+    Canvas().DefineLayerTopic(u"Zones", false);
+    Canvas().DefineLayerTopic(u"absorbers", true);
+    Canvas().DefineLayerGroup(u"Walls", u"Zones", true);
+    Canvas().DefineLayerGroup(u"Porous", u"absorbers", true);
+    Canvas().DefineLayerGroup(u"Ceiling", u"Zones", false);
+    Canvas().DefineLayerGroup(u"Loose", u"", true);
+  });
+  ASSERT_TRUE(Offered(TTovrelExplorerTab::tbLayerGroups));
+  Open(TTovrelExplorerTab::tbLayerGroups);
+  auto* tree = Control<QTreeWidget>("tvLayerGroups");
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("absorbers"));
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Zones"));
+  ASSERT_EQ(tree->topLevelItem(1)->childCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), QStringLiteral("Walls"));
+  EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Ceiling"));
+  EXPECT_TRUE(tree->topLevelItem(1)->isExpanded());
+  // Opening the tab again lists them once.
+  Open(TTovrelExplorerTab::tbLayerGroups);
+  EXPECT_EQ(tree->topLevelItemCount(), 2);
+}
+
 TEST_F(ExplorerTest, ANoteOpensItsBubbleBesideIt) {
   ProduceSample();
   Display().SetDisplayPageNumber(2);
