@@ -380,8 +380,8 @@ class TTovrel : public TQuib {
   // After an edit's replay failed: frees the player and abandons the
   // document it left open. Never throws.
   void AbandonEdit() noexcept;
-  // Frees the current document's resources, named styles and recorder and
-  // replays a file read and checked whole into the component.
+  // Replays a file read and checked whole into the component in place of
+  // the current document, which comes back when the replay fails.
   void LoadRecordedFile(TRecordedDocumentFile aFile);
 
   TOutputChannel FChannel = TOutputChannel::chDisplay;

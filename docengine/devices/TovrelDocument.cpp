@@ -115,30 +115,25 @@ void TTovrelDocument::Load(TRecordedDocumentFile aFile) {
   FPlayingQuib = &FTovrel;
   if (FTovrel.HasCanvas()) FTovrel.Canvas().Clear();
   TakeHeader(aFile.Header);
-  struct TServing {
-    TTovrelDocument& document;
-    ~TServing() {
-      document.FLoadingFile = false;
-      document.FResourcesData.clear();
-    }
-  } serving{*this};
+  AssignCode(aFile.Code);
+  FResourcesData = std::move(aFile.Resources);
+  FLoadingFile = true;
+  // The counters read stand as final, so page-count fields resolve in this
+  // one pass.
+  FTovrel.MarkPageCountersValid();
+  std::string failure;
   try {
-    AssignCode(aFile.Code);
-    FResourcesData = std::move(aFile.Resources);
-    FLoadingFile = true;
-    // The counters read stand as final, so page-count fields resolve in
-    // this one pass.
-    FTovrel.MarkPageCountersValid();
     Play(FTovrel, 1, std::numeric_limits<std::int32_t>::max(), /*ResetPlayer=*/true, /*ResetRecorder=*/true,
          /*ResetPageCounters=*/false, /*DoEndDoc=*/true);
-    if (FTovrel.Active()) RaiseQuibError(TQuibMessage::FileCorrupted, "TTovrelDocument.Load", "the document did not end");
   } catch (const std::exception& error) {
-    try {
-      if (FTovrel.Active()) FTovrel.Abort();
-    } catch (const std::exception&) {
-    }
-    RaiseQuibError(TQuibMessage::FileCorrupted, FTovrel.FileName(), error.what());
+    failure = error.what();
   }
+  // Nothing frees this document while its replay runs; once it is over,
+  // abandoning what the replay left open may, so that is the caller's.
+  FLoadingFile = false;
+  FResourcesData.clear();
+  if (failure.empty() && FTovrel.Active()) failure = "the document did not end";
+  if (!failure.empty()) RaiseQuibError(TQuibMessage::FileCorrupted, FTovrel.FileName(), failure);
 }
 
 }  // namespace quib

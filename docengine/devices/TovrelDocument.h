@@ -47,8 +47,9 @@ class TTovrelDocument final : public TQuibDocument {
   // and its canvas produces the document as a new one. The resource records
   // serve the replay and are dropped afterwards. Any failure of the replay
   // is "108:File corrupted" with the component's FileName and the replay's
-  // own message after it. The component's player stays set: the caller
-  // frees it (and with it this recorder) once this returns.
+  // own message after it; the caller abandons a document the replay left
+  // open. The component's player stays set: the caller frees it (and with
+  // it this recorder) once this returns.
   void Load(TRecordedDocumentFile aFile);
   // True while a file's resource records serve a replay.
   bool LoadingFile() const { return FLoadingFile; }

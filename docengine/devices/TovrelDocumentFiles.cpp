@@ -83,8 +83,14 @@ void TTovrel::LoadDoc(std::string_view aFileName) {
   if (!stream) RaiseQuibError(TQuibMessage::CannotOpenFile, fileName);
   TRecordedDocumentFile file = ReadCheckedFile(stream, fileName);
   CloseDisplay();
+  const std::string previousFileName = FileName();
   SetFileName(fileName);
-  LoadRecordedFile(std::move(file));
+  try {
+    LoadRecordedFile(std::move(file));
+  } catch (...) {
+    SetFileName(previousFileName);
+    throw;
+  }
 }
 
 void TTovrel::LoadDocFromStream(std::istream& aStream) {
@@ -97,25 +103,42 @@ void TTovrel::LoadRecordedFile(TRecordedDocumentFile aFile) {
   if (!HasCanvas()) CreateOutputCanvas();
   // The objects go before the resources they use.
   Canvas().Clear();
+  // The current document waits aside while the file replays: its
+  // recording, resources, named styles and page counters come back when the
+  // replay fails, and go once it has succeeded.
+  TQuibResources resourcesAside;
+  resourcesAside.Swap(Resources());
+  TNamedStyles stylesAside(StyleContext());
+  stylesAside.Swap(StyleContext().NamedStyles());
+  std::unique_ptr<TQuibDocument> recorderAside = std::move(FRecorder);
+  const TDWordList countersAside = FChapterPageCounters;
+  const std::int32_t pageCountAside = FPageCount;
+  const bool validAside = FPageCountersValid;
   FChapterPageCounters.Clear();
-  while (!Resources().Empty()) Resources().Delete(Resources().Count() - 1);
-  StyleContext().NamedStyles().Clear();
   CreateRecorder();
-  auto& loaded = static_cast<TTovrelDocument&>(*Recorder());
-  // The loaded recorder goes once it has played; the component keeps the
-  // one its replay recorded into. A load that failed leaves an empty one.
-  struct TRelease {
-    TTovrel& tovrel;
-    const TQuibDocument& loaded;
-    bool done = false;
-    ~TRelease() {
-      const bool stillRecorder = tovrel.Recorder() == &loaded;
-      tovrel.FreePlayer();
-      if (!done || stillRecorder) tovrel.CreateRecorder();
+  try {
+    static_cast<TTovrelDocument&>(*Recorder()).Load(std::move(aFile));
+  } catch (...) {
+    // What the replay left open is abandoned; the loaded recorder, the
+    // replay's recorder, objects and resources go.
+    try {
+      if (Active()) Abort();
+    } catch (...) {
+      // The load's own error is the one reported.
     }
-  } release{*this, loaded};
-  loaded.Load(std::move(aFile));
-  release.done = true;
+    FreePlayer();
+    Canvas().Clear();
+    Resources().Swap(resourcesAside);
+    StyleContext().NamedStyles().Swap(stylesAside);
+    FRecorder = std::move(recorderAside);
+    FChapterPageCounters = countersAside;
+    FPageCount = pageCountAside;
+    FPageCountersValid = validAside;
+    throw;
+  }
+  // The loaded recorder goes; the component keeps the one its replay
+  // recorded into.
+  FreePlayer();
 }
 
 void TTovrel::TakeLoadedPageCounters(std::int32_t aPageCount, std::span<const std::uint32_t> aChapterPageCounters) {

@@ -303,9 +303,8 @@ TEST(Player, OpCodesWithoutAReplayYet) {
       expected.insert(static_cast<TQuibOpCode>(op));
     }
   };
-  // Pictures of the canvas (the page counter of older streams is the
-  // content library's).
-  range(TQuibOpCode::Picture, TQuibOpCode::Picture);
+  // (The page counter and the pictures of older streams are the content
+  // library's.)
   // The records of each kind of content object.
   range(TQuibOpCode::ImageSource, TQuibOpCode::RadioLayout);
   // An image's load is replayed.

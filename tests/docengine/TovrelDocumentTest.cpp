@@ -164,6 +164,13 @@ TEST_F(TovrelDocumentTest, ADamagedOrForeignFileIsRefusedAndTheCurrentDocumentSt
   std::string noEnd = withInteger(23, codeSize - 1);
   noEnd.erase(codeEnd - 1, 1);
   const std::string codeBeyond = withInteger(23, codeSize + 100000);
+  // The picture's record names a graphic kind there is none of: found only
+  // when the replay draws it.
+  std::string noKind = good;
+  const std::string pictureID("\x02\x04\0\0\0P\0i\0c\0\x31\0", 13);
+  const std::size_t pictureRecord = noKind.rfind(pictureID);
+  ASSERT_NE(pictureRecord, std::string::npos);
+  noKind[pictureRecord + pictureID.size()] = '\x09';
 
   const struct {
     const char* what;
@@ -185,6 +192,7 @@ TEST_F(TovrelDocumentTest, ADamagedOrForeignFileIsRefusedAndTheCurrentDocumentSt
       {"cut in a resource", good.substr(0, good.size() - 10), 108},
       {"cut record", cutRecord, 108},
       {"no end of the document", noEnd, 108},
+      {"picture of no kind", noKind, 108},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -153,7 +153,7 @@ TEST_F(TovrelEditingTest, AReopenedPageTakesMoreDrawingAndTheRestFollows) {
   EXPECT_FALSE(tovrel.Active());
   EXPECT_FALSE(tovrel.IsPlaying());
 
-  // The drawing is part of the document now.
+  // The drawing belongs to the document now.
   WriteTo("again.pdf");
   tovrel.Replay(TOutputChannel::chPDF);
   EXPECT_EQ(PageTexts("again.pdf"), (Pages{"Page 1", "Page 2 Checked", "Page 3"}));

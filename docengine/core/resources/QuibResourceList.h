@@ -54,6 +54,13 @@ class TQuibResources {
   void ResetInUse();
   // From the last to the first, deletes every resource not in use.
   void DeleteUnused();
+  // Exchanges the resources of two lists of one component: a document that
+  // waits aside while another is loaded keeps its resources in a list of
+  // its own.
+  void Swap(TQuibResources& aOther) noexcept {
+    FItems.swap(aOther.FItems);
+    FIDs.swap(aOther.FIDs);
+  }
   // At the start of a document, from the last to the first: a new document
   // deletes every resource; a replay keeps the named resources that hold
   // data and the unnamed ones for reuse, to be written again, and deletes

@@ -46,6 +46,9 @@ class TNamedStyles {
 
   // Frees every named style, the last made first.
   void Clear();
+  // Exchanges the styles of two lists of one style context: a document that
+  // waits aside while another is loaded keeps its styles in a list of its own.
+  void Swap(TNamedStyles& aOther) noexcept { FStyles.swap(aOther.FStyles); }
 
   // Loads every style whose base style is loaded, in passes over the list,
   // until all are; "014:Circular reference in style sheet" (with the name
