@@ -143,11 +143,13 @@ void TTovrel::SetTiffCompressionScheme(TCompressionScheme value) {
 }
 
 void TTovrel::SetDisplayHost(TDisplayHost* value) {
+  if (Displaying()) AbortWithError(TQuibMessage::CannotModifyWhenDisplaying, "DisplayHost");
   FDisplayHost = value;
   FDisplayHostHandle = 0;
 }
 
 void TTovrel::SetDisplayHostHandle(TDisplayHostHandle value) {
+  if (Displaying()) AbortWithError(TQuibMessage::CannotModifyWhenDisplaying, "DisplayHostHandle");
   FDisplayHostHandle = value;
   FDisplayHost = nullptr;
 }

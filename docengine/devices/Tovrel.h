@@ -274,7 +274,8 @@ class TTovrel : public TQuib {
   void CloseDisplay() { SetDisplayPageNumber(-3); }
   // Any value but ftDefault overrides Zoom.
   TDisplayFitMode DisplayFitMode() const { return FDisplayFitMode; }
-  void SetDisplayFitMode(TDisplayFitMode value) { FDisplayFitMode = value; }
+  // Stored; a viewer on screen fits the page again from the top left.
+  void SetDisplayFitMode(TDisplayFitMode value);
   // Each clears the other.
   TDisplayHost* DisplayHost() const { return FDisplayHost; }
   void SetDisplayHost(TDisplayHost* value);
@@ -285,11 +286,13 @@ class TTovrel : public TQuib {
   bool ShowEmptyViewer() const { return FShowEmptyViewer; }
   void SetShowEmptyViewer(bool value) { FShowEmptyViewer = value; }
   bool ShowExplorer() const { return FShowExplorer; }
-  void SetShowExplorer(bool value) { FShowExplorer = value; }
+  // Each stored; a viewer on screen shows or hides its explorer, or builds
+  // its tool bar again with or without hints, shown or hidden.
+  void SetShowExplorer(bool value);
   bool ShowHint() const { return FShowHint; }
-  void SetShowHint(bool value) { FShowHint = value; }
+  void SetShowHint(bool value);
   bool ShowToolBar() const { return FShowToolBar; }
-  void SetShowToolBar(bool value) { FShowToolBar = value; }
+  void SetShowToolBar(bool value);
   // Percent, MinZoom to MaxZoom ("042"). Setting it selects ftDefault,
   // except while loading stored settings whose fit mode is another one.
   int Zoom() const { return FZoom; }

@@ -1,9 +1,11 @@
 // TTovrel's view of its display: the page its viewer shows, asked of the
-// display canvas while the channel has one with a viewer.
+// display canvas while the channel has one with a viewer, and the viewer
+// options a viewer on screen follows at once.
 
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/devices/DisplayChannel.h"
 #include "docengine/devices/Tovrel.h"
+#include "docengine/devices/TovrelViewer.h"
 
 namespace quib {
 namespace {
@@ -26,6 +28,26 @@ std::int32_t TTovrel::DisplayPageNumber() const {
 
 void TTovrel::SetDisplayPageNumber(std::int32_t value) {
   if (Displaying()) DisplayOf(*this)->SetDisplayPageNumber(value);
+}
+
+void TTovrel::SetDisplayFitMode(TDisplayFitMode value) {
+  FDisplayFitMode = value;
+  if (FViewer != nullptr) FViewer->Rezoom(/*aResetScroll=*/true, /*aFreeBitmaps=*/true);
+}
+
+void TTovrel::SetShowExplorer(bool value) {
+  FShowExplorer = value;
+  if (FViewer != nullptr) FViewer->ShowExplorerChanged();
+}
+
+void TTovrel::SetShowHint(bool value) {
+  FShowHint = value;
+  if (FViewer != nullptr) FViewer->BuildToolBar();
+}
+
+void TTovrel::SetShowToolBar(bool value) {
+  FShowToolBar = value;
+  if (FViewer != nullptr) FViewer->BuildToolBar();
 }
 
 }  // namespace quib

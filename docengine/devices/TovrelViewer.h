@@ -1,7 +1,7 @@
 #pragma once
 // What the component asks of its viewer while one is on screen: take a
 // tool's new hint and style, build the tool bar again, scroll, fit itself
-// to the host window again, take new texts, and zoom again. The viewer (a Qt panel) implements it
+// to the host window again, take new texts, zoom again, and show or hide the explorer. The viewer (a Qt panel) implements it
 // and registers with the component while it exists.
 
 #include <cstdint>
@@ -26,6 +26,9 @@ class TTovrelViewer {
   // The zoom or the fit mode changed: the shown page drawn again at the
   // new scale, from the top left or keeping the point at the top left.
   virtual void Rezoom(bool aResetScroll, bool aFreeBitmaps) = 0;
+  // ShowExplorer changed: the explorer bar shown, with its panel closed,
+  // or hidden.
+  virtual void ShowExplorerChanged() = 0;
 };
 
 }  // namespace quib

@@ -124,6 +124,8 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   // page point at the window's top left stays there.
   void ApplyZoom(bool aResetScroll);
   void Rezoom(bool aResetScroll, bool aFreeBitmaps) override;
+  // The explorer bar as ShowExplorer says, its panel closed.
+  void ShowExplorerChanged() override;
   void UpdateScrollBars();
   // Page pixels.
   void ScrollToPixels(std::int32_t aX, std::int32_t aY, bool OnTopLeft);

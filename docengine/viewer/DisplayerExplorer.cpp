@@ -393,6 +393,10 @@ void TDisplayer::btExplorerButtonsClick(int aTab) {
   ShowExplorerTab(true, button->isChecked(), static_cast<TTovrelExplorerTab>(aTab));
 }
 
+void TDisplayer::ShowExplorerChanged() {
+  ShowExplorerTab(Tovrel().ShowExplorer(), /*aShowPanel=*/false, TTovrelExplorerTab::tbThumbnails);
+}
+
 void TDisplayer::btExplorerCloseClick() {
   ShowExplorerTab(true, false, TTovrelExplorerTab::tbThumbnails);
 }

@@ -384,5 +384,46 @@ TEST_F(DisplayerPanelTest, TheCloseToolClosesTheDocumentAfterTheClick) {
   EXPECT_EQ(tovrel.Viewer(), nullptr) << "the viewer went and left the component";
 }
 
+TEST_F(DisplayerPanelTest, TheComponentsViewerOptionsTakeEffectOnScreenAtOnce) {
+  Produce(2);
+  QWidget* bar = Viewer().ToolBarWidget();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  tovrel.SetShowToolBar(false);
+  EXPECT_FALSE(Viewer().ToolBarWidget()->isVisible());
+  tovrel.SetShowToolBar(true);
+  EXPECT_TRUE(Viewer().ToolBarWidget()->isVisible());
+
+  tovrel.SetShowHint(false);
+  EXPECT_EQ(Viewer().ToolControl(15)->toolTip(), "");
+  tovrel.SetShowHint(true);
+  EXPECT_EQ(Viewer().ToolControl(15)->toolTip(), "Grasp document");
+
+  auto* explorerBar = host.findChild<QWidget*>(QStringLiteral("pnExplorerBar"));
+  ASSERT_NE(explorerBar, nullptr);
+  tovrel.SetShowExplorer(false);
+  EXPECT_TRUE(explorerBar->isHidden());
+  tovrel.SetShowExplorer(true);
+  EXPECT_FALSE(explorerBar->isHidden());
+
+  // Fitting the whole page into the page area makes it smaller than at 100 %.
+  ASSERT_EQ(tovrel.Zoom(), 100);
+  tovrel.SetDisplayFitMode(TDisplayFitMode::ftPage);
+  EXPECT_LT(tovrel.Zoom(), 100);
+  EXPECT_GT(tovrel.Zoom(), 10);
+}
+
+TEST_F(DisplayerPanelTest, TheHostCannotChangeWhileDisplaying) {
+  Produce(1);
+  std::string property;
+  QWidget otherHost;
+  TDisplayHost other{otherHost};
+  EXPECT_EQ(ErrorOf([&] { tovrel.SetDisplayHost(&other); }, &property), 114);
+  EXPECT_EQ(property, "DisplayHost");
+  EXPECT_EQ(ErrorOf([&] { tovrel.SetDisplayHostHandle(1); }, &property), 114);
+  EXPECT_EQ(property, "DisplayHostHandle");
+  EXPECT_EQ(tovrel.DisplayHost(), &displayHost);
+}
+
 }  // namespace
 }  // namespace quib::testing
