@@ -22,6 +22,9 @@ class TDisplayChannel {
   virtual void SetDisplayPageNumber(std::int32_t aValue) = 0;
   // The viewer exists.
   virtual bool HasViewer() const = 0;
+  // A new document goes into the open viewer: the pages and history of the
+  // one before go, the page number is -3 at once, and the viewer stays.
+  virtual void BeginRestart() = 0;
 
  protected:
   ~TDisplayChannel() = default;

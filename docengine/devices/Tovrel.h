@@ -330,6 +330,10 @@ class TTovrel : public TQuib {
   const TToolImageList& DisabledToolImages() const { return FDisabledToolImages; }
   // The viewer on screen registers while it exists; nullptr to leave.
   void SetViewer(TTovrelViewer* aViewer) { FViewer = aViewer; }
+  // A new document is being produced into a viewer that is already open;
+  // the display canvas shows the viewer for it and clears the mark.
+  bool Restarting() const { return FRestarting; }
+  void ClearRestarting() { FRestarting = false; }
   TTovrelViewer* Viewer() const { return FViewer; }
 
   // ---- Viewer texts (TovrelTranslations.cpp) ------------------------------------
@@ -355,6 +359,10 @@ class TTovrel : public TQuib {
   // Defines tools 2 to 23 with the module's bitmaps and shows the default
   // tool bar; only while no tool is defined.
   void DefineBuiltInTools();
+  // Before a new document of the component's own on chDisplay while its
+  // viewer is open: marks the restart and empties the display, keeping the
+  // viewer on screen.
+  void BeginRestartIntoViewer();
 
   // Printer, canvas, recorder and reference device, in this order; the
   // tray the stored settings named is chosen again once the printer is.
@@ -422,6 +430,7 @@ class TTovrel : public TQuib {
   TToolImageList FHotToolImages;
   TToolImageList FDisabledToolImages;
   TTovrelViewer* FViewer = nullptr;
+  bool FRestarting = false;
 };
 
 }  // namespace quib

@@ -30,6 +30,13 @@ void TTovrel::SetDisplayPageNumber(std::int32_t value) {
   if (Displaying()) DisplayOf(*this)->SetDisplayPageNumber(value);
 }
 
+void TTovrel::BeginRestartIntoViewer() {
+  // A document already open refuses the new one; its pages stay.
+  if (Active() || FChannel != TOutputChannel::chDisplay || IsPlaying() || !Displaying()) return;
+  FRestarting = true;
+  DisplayOf(*this)->BeginRestart();
+}
+
 void TTovrel::SetDisplayFitMode(TDisplayFitMode value) {
   FDisplayFitMode = value;
   if (FViewer != nullptr) FViewer->Rezoom(/*aResetScroll=*/true, /*aFreeBitmaps=*/true);

@@ -69,6 +69,7 @@ void TTovrel::CreateOutputCanvas() {
 
 void TTovrel::BeginDoc() {
   if (!HasCanvas() && !Active()) CreateOutputCanvas();
+  BeginRestartIntoViewer();
   TQuib::BeginDoc();
   FFirstPageFileName = Canvas().DefaultFileExt().empty() ? std::string() : OutputFileName();
 }

@@ -200,7 +200,8 @@ void TDisplayCanvas::ShowViewer() {
   } else {
     CreateViewer();
   }
-  if (tovrel.ShowEmptyViewer()) Displayer()->setVisible(true);
+  if (tovrel.ShowEmptyViewer() || tovrel.Restarting()) Displayer()->setVisible(true);
+  tovrel.ClearRestarting();
 }
 
 void TDisplayCanvas::CreateViewer() {
@@ -240,6 +241,21 @@ void TDisplayCanvas::FreeViewer() {
     FDisplayer.clear();
   }
   FHostWindow.reset();
+}
+
+void TDisplayCanvas::BeginRestart() {
+  TDisplayer* displayer = Displayer();
+  if (displayer == nullptr) return;
+  displayer->DismissPopups();
+  FDisplayPageNumber = DisplayClosed;
+  // The pages of the document before go with it, also when the new one is
+  // a restart: the viewer shows the new document's pages only.
+  Clear();
+  FHistory.clear();
+  FHistoryIndex = -1;
+  if (QWidget* pageArea = displayer->PageArea(); pageArea != nullptr) pageArea->hide();
+  displayer->RefreshPageFields();
+  displayer->UpdateToolStates();
 }
 
 void TDisplayCanvas::CloseDisplay(bool aFreeViewer) {

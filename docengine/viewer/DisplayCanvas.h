@@ -51,6 +51,7 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
   // those after it). A page number of 1 or more is shown.
   void SetDisplayPageNumber(std::int32_t aValue) override;
   bool HasViewer() const override { return Displayer() != nullptr; }
+  void BeginRestart() override;
 
   // ---- Canvas ---------------------------------------------------------------
   void Clear() override;

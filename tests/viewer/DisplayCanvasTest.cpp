@@ -109,6 +109,26 @@ TEST_F(DisplayTest, AnEmptyViewerStaysOnScreenWhenAskedTo) {
   EXPECT_EQ(Display().PageCount(), 0);
 }
 
+TEST_F(DisplayTest, ANewDocumentGoesIntoTheOpenViewerWithItsOwnPagesOnly) {
+  int closes = 0;
+  tovrel.OnCloseDisplay = [&](TTovrel&) { ++closes; };
+  Produce(3);
+  TDisplayer* viewer = Display().Displayer();
+  ASSERT_NE(viewer, nullptr);
+  Display().SetDisplayPageNumber(3);
+  Produce(2);
+  // The same viewer, on screen, with the new document's two pages and a
+  // history that starts again.
+  EXPECT_EQ(Display().Displayer(), viewer);
+  EXPECT_FALSE(viewer->isHidden());
+  EXPECT_EQ(closes, 0);
+  EXPECT_FALSE(tovrel.Restarting());
+  EXPECT_EQ(Display().PageCount(), 2);
+  EXPECT_EQ(Display().DisplayPageNumber(), 1);
+  EXPECT_EQ(Display().History(), (std::vector<std::int32_t>{1}));
+  EXPECT_FALSE(viewer->PageArea()->isHidden());
+}
+
 TEST_F(DisplayTest, AViewerNeedsAHost) {
   tovrel.SetDisplayHost(nullptr);
   try {
