@@ -15,11 +15,6 @@
 namespace quib {
 namespace {
 
-// The item data roles that carry what a tree node stands for.
-constexpr int PageRole = Qt::UserRole;
-constexpr int TextAreaRole = Qt::UserRole + 1;
-constexpr int BookmarkRole = Qt::UserRole + 2;
-
 // The characters a snippet shows before a match and after its end.
 constexpr int SnippetBefore = 15;
 constexpr int SnippetAfter = 14;

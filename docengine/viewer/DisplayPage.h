@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <QtCore/qnamespace.h>
+
 #include "docengine/devices/TovrelPage.h"
 #include "docengine/viewer/DisplayAreas.h"
 
@@ -18,6 +20,13 @@ class QTreeWidgetItem;
 namespace quib {
 
 class TDisplayCanvas;
+
+// The item data roles in which a node of the viewer's trees carries what it
+// stands for: the page of a search result's page node, the text area of a
+// match, the bookmark of a bookmark node.
+inline constexpr int PageRole = Qt::UserRole;
+inline constexpr int TextAreaRole = Qt::UserRole + 1;
+inline constexpr int BookmarkRole = Qt::UserRole + 2;
 
 class TDisplayPage final : public TTovrelPage {
  public:

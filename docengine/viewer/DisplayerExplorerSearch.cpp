@@ -35,12 +35,6 @@ TQuibBookmark* BookmarkOfNode(TQuibBookmark& aBookmark, const QTreeWidgetItem* a
   return nullptr;
 }
 
-// The data roles the result tree's nodes carry what they stand for in, as
-// TDisplayPage::SearchAndDisplay sets them: the page of a page node, the
-// text area of a match.
-constexpr int PageRole = Qt::UserRole;
-constexpr int TextAreaRole = Qt::UserRole + 1;
-
 // The object of aCandidates a node names in aRole; nullptr when none is
 // (the node's object may have gone with its document).
 template <class T>
