@@ -1,6 +1,6 @@
 #include "app/AnsiText.h"
 
-#include "platform/CodePageText.h"
+#include "platform/text/CodePageText.h"
 
 namespace dz {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 
-#include "platform/Clipboard.h"
-#include "platform/PrintSystem.h"
-#include "platform/Ui.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/print/PrintSystem.h"
+#include "platform/ui/Ui.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPrintSystem.h"
 #include "platform/qt/QtUi.h"

@@ -21,7 +21,7 @@
 #include "app/NotesMemo.h"
 #include "app/NumberFormat.h"
 #include "models/CalcState.h"
-#include "platform/WholeFile.h"
+#include "platform/system/WholeFile.h"
 
 namespace dz {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace dz {
 

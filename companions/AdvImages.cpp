@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "companions/QuibCompanionApi.h"
-#include "platform/IconImage.h"
-#include "platform/JpegCodec.h"
+#include "platform/images/IconImage.h"
+#include "platform/images/JpegCodec.h"
 
 namespace quib::companions {
 namespace {

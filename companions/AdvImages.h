@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib::companions {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/EmfRecorder.h"
-#include "platform/Utf8.h"
+#include "platform/metafile/EmfRecorder.h"
+#include "platform/text/Utf8.h"
 
 namespace quib::companions {
 namespace {

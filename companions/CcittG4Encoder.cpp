@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "companions/ImageEncoders.h"
-#include "platform/BmpImage.h"
+#include "platform/images/BmpImage.h"
 
 namespace quib::companions {
 namespace {

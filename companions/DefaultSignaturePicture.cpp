@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Bitmap.h"
-#include "platform/JpegCodec.h"
+#include "platform/images/Bitmap.h"
+#include "platform/images/JpegCodec.h"
 
 namespace quib::companions {
 namespace {

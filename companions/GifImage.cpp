@@ -14,7 +14,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib::companions {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "companions/ImageEncoders.h"
 #include "companions/OpenJpegHandles.h"
-#include "platform/BmpImage.h"
+#include "platform/images/BmpImage.h"
 
 namespace quib::companions {
 namespace {

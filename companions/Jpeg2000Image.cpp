@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "companions/OpenJpegHandles.h"
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib::companions {
 namespace {

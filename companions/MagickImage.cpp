@@ -19,7 +19,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib::companions {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <png.h>
 
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib::companions {
 

@@ -33,9 +33,9 @@
 #include "companions/PdfSecurityProcess.h"
 #include "companions/SecurityParameters.h"
 #include "companions/TimeStampClient.h"
-#include "platform/PdfDocEncoding.h"
-#include "platform/Utf16.h"
-#include "platform/Utf8.h"
+#include "platform/text/PdfDocEncoding.h"
+#include "platform/text/Utf16.h"
+#include "platform/text/Utf8.h"
 
 namespace {
 

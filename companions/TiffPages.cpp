@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/BmpImage.h"
+#include "platform/images/Bitmap.h"
+#include "platform/images/BmpImage.h"
 #include "companions/QuibCompanionApi.h"
-#include "platform/WholeFile.h"
+#include "platform/system/WholeFile.h"
 
 namespace quib::companions {
 

@@ -21,7 +21,7 @@ extern "C" {
 #include <mutex>
 #include <string>
 
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib::companions {
 namespace {

@@ -13,7 +13,7 @@
 #include "companions/BarcodeSymbols.h"
 #include "companions/QuibCompanionApi.h"
 #include "fuzz/FuzzRequire.h"
-#include "platform/EmfMetafile.h"
+#include "platform/metafile/EmfMetafile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quib::companions;

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/BmpImage.h"
+#include "platform/images/BmpImage.h"
 #include "fuzz/FuzzRequire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -14,8 +14,8 @@
 
 #include "docengine/core/text/AnsiText.h"
 #include "fuzz/FuzzRequire.h"
-#include "platform/CodePageText.h"
-#include "platform/Utf16.h"
+#include "platform/text/CodePageText.h"
+#include "platform/text/Utf16.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "docengine/core/text/TextUtils.h"
 #include "fuzz/FuzzRequire.h"
 #include "fuzz/MemoryPdfQuib.h"
-#include "platform/HeadlessUi.h"
-#include "platform/Locale.h"
+#include "platform/ui/HeadlessUi.h"
+#include "platform/system/Locale.h"
 
 namespace quib::fuzzing {
 

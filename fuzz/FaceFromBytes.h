@@ -9,7 +9,7 @@
 #include <span>
 
 #include "fuzz/ScratchFile.h"
-#include "platform/FontFace.h"
+#include "platform/fonts/FontFace.h"
 
 namespace fuzz {
 

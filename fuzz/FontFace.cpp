@@ -15,9 +15,9 @@
 
 #include "fuzz/FaceFromBytes.h"
 #include "fuzz/FuzzRequire.h"
-#include "platform/FontCharsets.h"
-#include "platform/FontFace.h"
-#include "platform/FontMetrics.h"
+#include "platform/text/FontCharsets.h"
+#include "platform/fonts/FontFace.h"
+#include "platform/fonts/FontMetrics.h"
 
 namespace {
 

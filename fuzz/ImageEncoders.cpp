@@ -11,7 +11,7 @@
 
 #include "companions/ImageEncoders.h"
 #include "fuzz/FuzzRequire.h"
-#include "platform/BmpImage.h"
+#include "platform/images/BmpImage.h"
 
 namespace {
 

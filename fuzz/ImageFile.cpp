@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "companions/ImageFiles.h"
-#include "docengine/content/ContentClasses.h"
+#include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/core/objects/QuibGraphics.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"

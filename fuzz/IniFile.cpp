@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "fuzz/FuzzRequire.h"
-#include "platform/Ini.h"
-#include "platform/Registry.h"
+#include "platform/system/Ini.h"
+#include "platform/system/Registry.h"
 
 namespace {
 

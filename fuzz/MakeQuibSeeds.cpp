@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "docengine/content/Attachment.h"
-#include "docengine/content/ContentClasses.h"
+#include "docengine/content/annotations/Attachment.h"
+#include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
@@ -21,10 +21,10 @@
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/Tovrel.h"
-#include "platform/Bitmap.h"
-#include "platform/HeadlessUi.h"
-#include "platform/Locale.h"
-#include "tests/docengine/OlderQuibFileSupport.h"
+#include "platform/images/Bitmap.h"
+#include "platform/ui/HeadlessUi.h"
+#include "platform/system/Locale.h"
+#include "tests/docengine/core/playback/OlderQuibFileSupport.h"
 
 namespace {
 

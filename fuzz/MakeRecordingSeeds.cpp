@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "docengine/content/Band.h"
-#include "docengine/content/Cell.h"
-#include "docengine/content/ContentClasses.h"
-#include "docengine/content/ControlButtons.h"
-#include "docengine/content/ControlEdits.h"
-#include "docengine/content/Layer.h"
-#include "docengine/content/MetafileGraphic.h"
-#include "docengine/content/Note.h"
-#include "docengine/content/Text.h"
-#include "docengine/content/VectorImage.h"
+#include "docengine/content/tables/Band.h"
+#include "docengine/content/tables/Cell.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/forms/ControlButtons.h"
+#include "docengine/content/forms/ControlEdits.h"
+#include "docengine/content/layers/Layer.h"
+#include "docengine/content/images/MetafileGraphic.h"
+#include "docengine/content/annotations/Note.h"
+#include "docengine/content/text/Text.h"
+#include "docengine/content/vectors/VectorImage.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/recording/QuibDocument.h"
@@ -31,10 +31,10 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/objects/QuibGraphics.h"
 #include "fuzz/MemoryPdfQuib.h"
-#include "platform/Bitmap.h"
-#include "platform/EmfRecorder.h"
-#include "platform/HeadlessUi.h"
-#include "platform/Locale.h"
+#include "platform/images/Bitmap.h"
+#include "platform/metafile/EmfRecorder.h"
+#include "platform/ui/HeadlessUi.h"
+#include "platform/system/Locale.h"
 
 namespace {
 

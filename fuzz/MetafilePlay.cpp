@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fuzz/FuzzRequire.h"
-#include "platform/EmfFromWmf.h"
-#include "platform/EmfPlayingContext.h"
-#include "platform/EmfRasterizer.h"
-#include "platform/WmfFromEmf.h"
+#include "platform/metafile/EmfFromWmf.h"
+#include "platform/metafile/EmfPlayingContext.h"
+#include "platform/metafile/EmfRasterizer.h"
+#include "platform/metafile/WmfFromEmf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace platform;

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "docengine/content/ContentClasses.h"
+#include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/devices/Tovrel.h"
 #include "fuzz/DocumentFuzzing.h"
-#include "platform/HeadlessUi.h"
+#include "platform/ui/HeadlessUi.h"
 
 namespace {
 

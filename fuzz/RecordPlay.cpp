@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "docengine/content/ContentClasses.h"
+#include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/RecordDecoder.h"
 #include "fuzz/DocumentFuzzing.h"

@@ -12,15 +12,15 @@
 #include <cstdint>
 #include <string>
 
-#include "docengine/content/ContentClasses.h"
-#include "docengine/content/RichTextDriver.h"
-#include "docengine/content/Text.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/text/RichTextDriver.h"
+#include "docengine/content/text/Text.h"
 #include "docengine/core/errors/QuibError.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"
 #include "fuzz/RichTextChecks.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "fuzz/FuzzRequire.h"
-#include "platform/RichText.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "platform/richtext/RichText.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
 
 namespace quib::fuzzing {
 

@@ -9,8 +9,8 @@
 
 #include "fuzz/FuzzRequire.h"
 #include "fuzz/RichTextChecks.h"
-#include "platform/RichText.h"
-#include "platform/RtfReader.h"
+#include "platform/richtext/RichText.h"
+#include "platform/richtext/RtfReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::RichText text;

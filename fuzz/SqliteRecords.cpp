@@ -13,13 +13,13 @@
 #include <sstream>
 #include <string>
 
-#include "docengine/content/ContentClasses.h"
-#include "docengine/content/Table.h"
-#include "docengine/content/TableRecordSetDriver.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/tables/Table.h"
+#include "docengine/content/tables/TableRecordSetDriver.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"
 #include "fuzz/ScratchFile.h"
-#include "platform/Sqlite.h"
+#include "platform/office/Sqlite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quib;

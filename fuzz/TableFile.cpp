@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "docengine/content/ContentClasses.h"
-#include "docengine/content/Table.h"
-#include "docengine/content/TableFileDrivers.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/tables/Table.h"
+#include "docengine/content/tables/TableFileDrivers.h"
 #include "docengine/core/text/AnsiText.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"

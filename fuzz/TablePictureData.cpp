@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "docengine/content/ContentClasses.h"
-#include "docengine/content/TablePictureData.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/tables/TablePictureData.h"
 #include "docengine/core/objects/QuibGraphics.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"

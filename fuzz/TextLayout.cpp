@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "docengine/content/ContentClasses.h"
-#include "docengine/content/Text.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/text/Text.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/AnsiText.h"
 #include "fuzz/DocumentFuzzing.h"

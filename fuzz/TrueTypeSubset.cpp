@@ -18,10 +18,10 @@
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "fuzz/FaceFromBytes.h"
 #include "fuzz/FuzzRequire.h"
-#include "platform/ByteOrder.h"
-#include "platform/FontDeviceContext.h"
-#include "platform/FontFace.h"
-#include "tests/docengine/SubsetTestFonts.h"
+#include "platform/text/ByteOrder.h"
+#include "platform/fonts/FontDeviceContext.h"
+#include "platform/fonts/FontFace.h"
+#include "tests/docengine/pdf/SubsetTestFonts.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "docengine/content/ContentClasses.h"
-#include "docengine/content/MetafileGraphic.h"
-#include "docengine/content/VectorImage.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/images/MetafileGraphic.h"
+#include "docengine/content/vectors/VectorImage.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/pdf/PdfCanvas.h"

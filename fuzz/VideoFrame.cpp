@@ -16,7 +16,7 @@
 #include "companions/VideoFrames.h"
 #include "fuzz/FuzzRequire.h"
 #include "fuzz/ScratchFile.h"
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "fuzz/FuzzRequire.h"
-#include "platform/XlsWorkbook.h"
+#include "platform/office/XlsWorkbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace platform;

@@ -9,7 +9,7 @@
 #include "app/MainWindow.h"
 #include "docengine/devices/Tovrel.h"
 #include "models/CalcState.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "reports/CanvasReportPainter.h"
 #include "reports/ChartPicture.h"
 #include "reports/ReportInputs.h"

@@ -14,7 +14,7 @@
 #include "app/ErrorReporting.h"
 #include "app/MainWindow.h"
 #include "models/CalcState.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "reports/ChartPicture.h"
 #include "reports/ReportInputs.h"
 #include "reports/ReportLayout.h"

@@ -6,7 +6,7 @@
 
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/objects/QuibGraphics.h"
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace dz {
 namespace {

@@ -14,13 +14,13 @@
 #include <unistd.h>
 
 #include "bench/docengine/BenchOutput.h"
-#include "docengine/content/ContentClasses.h"
+#include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/streams/CompressionScheme.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/Tovrel.h"
-#include "platform/HeadlessUi.h"
+#include "platform/ui/HeadlessUi.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "bench/docengine/BenchOutput.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
-#include "platform/HeadlessUi.h"
+#include "platform/ui/HeadlessUi.h"
 
 namespace {
 

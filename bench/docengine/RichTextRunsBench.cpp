@@ -10,13 +10,13 @@
 #include <sstream>
 #include <string>
 
-#include "docengine/content/ContentClasses.h"
-#include "docengine/content/RichTextDriver.h"
-#include "docengine/content/Text.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/text/RichTextDriver.h"
+#include "docengine/content/text/Text.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/pdf/PdfCanvas.h"
-#include "platform/HeadlessUi.h"
+#include "platform/ui/HeadlessUi.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "docengine/core/streams/QuibMemoryStream.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
-#include "platform/FontDeviceContext.h"
-#include "tests/docengine/SubsetTestFonts.h"
+#include "platform/fonts/FontDeviceContext.h"
+#include "tests/docengine/pdf/SubsetTestFonts.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include <string>
 
 #include "bench/docengine/BenchOutput.h"
-#include "docengine/content/ContentClasses.h"
-#include "docengine/content/Table.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/tables/Table.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/pdf/PdfCanvas.h"
-#include "platform/HeadlessUi.h"
+#include "platform/ui/HeadlessUi.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
-#include "platform/HeadlessUi.h"
-#include "platform/Shell.h"
-#include "platform/Ui.h"
+#include "platform/ui/HeadlessUi.h"
+#include "platform/system/Shell.h"
+#include "platform/ui/Ui.h"
 #include "reports/PdfReport.h"
 
 namespace {

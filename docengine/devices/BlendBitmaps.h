@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib {
 

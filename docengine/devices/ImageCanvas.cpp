@@ -11,9 +11,9 @@
 #include "docengine/core/streams/OutputFile.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/Tovrel.h"
-#include "platform/WholeFile.h"
-#include "platform/EmfMetafile.h"
-#include "platform/WmfFromEmf.h"
+#include "platform/system/WholeFile.h"
+#include "platform/metafile/EmfMetafile.h"
+#include "platform/metafile/WmfFromEmf.h"
 
 namespace quib {
 namespace {

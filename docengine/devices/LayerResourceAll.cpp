@@ -7,12 +7,12 @@
 #include <cmath>
 #include <utility>
 
-#include "docengine/content/ImageResources.h"
-#include "docengine/content/MetafileGraphic.h"
+#include "docengine/content/images/ImageResources.h"
+#include "docengine/content/images/MetafileGraphic.h"
 #include "docengine/devices/BlendBitmaps.h"
 #include "docengine/devices/TovrelCanvas.h"
 #include "docengine/devices/TovrelPage.h"
-#include "platform/EmfRasterizer.h"
+#include "platform/metafile/EmfRasterizer.h"
 
 namespace quib {
 namespace {

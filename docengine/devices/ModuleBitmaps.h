@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/EmfMetafile.h"
-#include "platform/EmfRecorder.h"
+#include "platform/metafile/EmfMetafile.h"
+#include "platform/metafile/EmfRecorder.h"
 
 namespace quib {
 

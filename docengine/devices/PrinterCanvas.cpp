@@ -14,7 +14,7 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/devices/BlendBitmaps.h"
 #include "docengine/devices/Tovrel.h"
-#include "platform/Printer.h"
+#include "platform/print/Printer.h"
 
 namespace quib {
 namespace {

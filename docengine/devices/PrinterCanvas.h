@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "docengine/devices/TovrelCanvas.h"
-#include "platform/PrintSystem.h"
+#include "platform/print/PrintSystem.h"
 
 namespace quib {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Printer.h"
+#include "platform/print/Printer.h"
 
 namespace quib {
 namespace {

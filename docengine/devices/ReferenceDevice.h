@@ -5,7 +5,7 @@
 // ends. Without a printer there is none, and pages are recorded against the
 // screen.
 
-#include "platform/PrintSystem.h"
+#include "platform/print/PrintSystem.h"
 
 namespace quib {
 

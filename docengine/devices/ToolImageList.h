@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/GraphicObjects.h"
+#include "platform/images/Bitmap.h"
+#include "platform/graphics/GraphicObjects.h"
 
 namespace quib {
 

@@ -5,13 +5,13 @@
 
 #include <thread>
 
-#include "docengine/content/ContentClasses.h"
+#include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/devices/OutputChannels.h"
 #include "docengine/devices/ReferenceDevice.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace quib {
 namespace {

@@ -32,7 +32,7 @@
 #include "docengine/devices/TovrelEnums.h"
 #include "docengine/devices/TovrelViewer.h"
 #include "docengine/devices/ViewerTranslations.h"
-#include "platform/Printer.h"
+#include "platform/print/Printer.h"
 
 namespace quib {
 

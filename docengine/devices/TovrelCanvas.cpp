@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "docengine/content/Control.h"
-#include "docengine/content/ImageResources.h"
-#include "docengine/content/Layer.h"
-#include "docengine/content/MetafileGraphic.h"
+#include "docengine/content/forms/Control.h"
+#include "docengine/content/images/ImageResources.h"
+#include "docengine/content/layers/Layer.h"
+#include "docengine/content/images/MetafileGraphic.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/SavedCanvasStyle.h"
 #include "docengine/core/resources/QuibResourceList.h"
@@ -20,8 +20,8 @@
 #include "docengine/devices/LayerResourceAll.h"
 #include "docengine/devices/PageRecorder.h"
 #include "docengine/devices/Tovrel.h"
-#include "platform/EmfRecordData.h"
-#include "platform/EmfRecordTypes.h"
+#include "platform/metafile/EmfRecordData.h"
+#include "platform/metafile/EmfRecordTypes.h"
 
 namespace quib {
 namespace {

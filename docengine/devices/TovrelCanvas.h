@@ -14,7 +14,7 @@
 
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/devices/TovrelPage.h"
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib {
 

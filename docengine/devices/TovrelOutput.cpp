@@ -12,7 +12,7 @@
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/devices/OutputChannels.h"
 #include "docengine/devices/Tovrel.h"
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 
 namespace quib {
 namespace {

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <utility>
 
-#include "docengine/content/MetafileGraphic.h"
+#include "docengine/content/images/MetafileGraphic.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/devices/BlendBitmaps.h"
 #include "docengine/devices/LayerResourceAll.h"
 #include "docengine/devices/TovrelCanvas.h"
-#include "platform/EmfRasterizer.h"
+#include "platform/metafile/EmfRasterizer.h"
 
 namespace quib {
 namespace {

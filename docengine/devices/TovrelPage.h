@@ -13,8 +13,8 @@
 #include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/values/QuibRect.h"
 #include "docengine/devices/PageRecorder.h"
-#include "platform/Bitmap.h"
-#include "platform/EmfMetafile.h"
+#include "platform/images/Bitmap.h"
+#include "platform/metafile/EmfMetafile.h"
 
 namespace quib {
 

@@ -4,7 +4,7 @@
 
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/devices/Tovrel.h"
-#include "platform/Ini.h"
+#include "platform/system/Ini.h"
 
 namespace quib {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "docengine/devices/ViewerTools.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace quib {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "docengine/core/text/ParamLines.h"
-#include "platform/Ini.h"
+#include "platform/system/Ini.h"
 
 namespace quib {
 

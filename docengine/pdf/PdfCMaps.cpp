@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "docengine/core/fonts/FontManager.h"
-#include "platform/Utf16.h"
+#include "platform/text/Utf16.h"
 
 namespace quib {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/FontCharsets.h"
+#include "platform/text/FontCharsets.h"
 
 namespace quib {
 

@@ -19,7 +19,7 @@
 #include "docengine/pdf/PdfNames.h"
 #include "docengine/pdf/PdfNumbers.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
-#include "platform/ByteOrder.h"
+#include "platform/text/ByteOrder.h"
 
 namespace quib {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/AnsiText.h"
-#include "platform/PdfDocEncoding.h"
+#include "platform/text/PdfDocEncoding.h"
 
 namespace quib {
 

@@ -10,7 +10,7 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
-#include "platform/Utf16.h"
+#include "platform/text/Utf16.h"
 
 namespace quib {
 namespace {

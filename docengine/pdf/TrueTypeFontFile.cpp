@@ -4,8 +4,8 @@
 #include <array>
 
 #include "docengine/core/errors/QuibError.h"
-#include "platform/ByteOrder.h"
-#include "platform/FontFace.h"
+#include "platform/text/ByteOrder.h"
+#include "platform/fonts/FontFace.h"
 
 namespace quib {
 

@@ -5,7 +5,7 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "docengine/pdf/TrueTypeTables.h"
-#include "platform/ByteOrder.h"
+#include "platform/text/ByteOrder.h"
 
 namespace quib {
 

@@ -7,7 +7,7 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/pdf/PdfFontEncodings.h"
 #include "docengine/pdf/TrueTypeFontFile.h"
-#include "platform/ByteOrder.h"
+#include "platform/text/ByteOrder.h"
 
 namespace quib {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace quib {
 namespace {

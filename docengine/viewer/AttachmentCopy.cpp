@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "docengine/core/errors/QuibError.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace quib {
 namespace {

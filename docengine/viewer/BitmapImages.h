@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "platform/Bitmap.h"
+#include "platform/images/Bitmap.h"
 
 namespace quib {
 

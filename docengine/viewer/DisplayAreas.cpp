@@ -16,7 +16,7 @@
 #include <QString>
 #include <QToolTip>
 
-#include "docengine/content/Signature.h"
+#include "docengine/content/forms/Signature.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/resources/SignatureResource.h"
@@ -27,8 +27,8 @@
 #include "docengine/viewer/Displayer.h"
 #include "docengine/viewer/NoteForm.h"
 #include "docengine/viewer/ViewerBitmaps.h"
-#include "platform/Ui.h"
-#include "platform/WholeFile.h"
+#include "platform/ui/Ui.h"
+#include "platform/system/WholeFile.h"
 
 namespace quib {
 namespace {

@@ -12,13 +12,13 @@
 
 #include <QImage>
 
-#include "docengine/content/Attachment.h"
-#include "docengine/content/MediaClip.h"
-#include "docengine/content/Note.h"
+#include "docengine/content/annotations/Attachment.h"
+#include "docengine/content/annotations/MediaClip.h"
+#include "docengine/content/annotations/Note.h"
 #include "docengine/core/document/QuibBookmark.h"
 #include "docengine/core/values/QuibRect.h"
-#include "platform/Bitmap.h"
-#include "platform/GraphicObjects.h"
+#include "platform/images/Bitmap.h"
+#include "platform/graphics/GraphicObjects.h"
 
 class QPainter;
 class QTreeWidget;

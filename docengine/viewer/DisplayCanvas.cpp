@@ -12,17 +12,17 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include "docengine/content/Attachment.h"
-#include "docengine/content/MediaClip.h"
-#include "docengine/content/Note.h"
-#include "docengine/content/Signature.h"
+#include "docengine/content/annotations/Attachment.h"
+#include "docengine/content/annotations/MediaClip.h"
+#include "docengine/content/annotations/Note.h"
+#include "docengine/content/forms/Signature.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/devices/Tovrel.h"
 #include "docengine/viewer/DisplayHost.h"
 #include "docengine/viewer/Displayer.h"
-#include "platform/FontDeviceContext.h"
+#include "platform/fonts/FontDeviceContext.h"
 
 namespace quib {
 namespace {

@@ -16,7 +16,7 @@
 #include "docengine/devices/Tovrel.h"
 #include "docengine/viewer/DisplayCanvas.h"
 #include "docengine/viewer/Displayer.h"
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 
 namespace quib {
 namespace {

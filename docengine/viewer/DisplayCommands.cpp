@@ -15,7 +15,7 @@
 #include "docengine/viewer/DisplayCanvas.h"
 #include "docengine/viewer/Displayer.h"
 #include "docengine/viewer/FileDialogs.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace quib {
 namespace {

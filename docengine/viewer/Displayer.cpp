@@ -22,7 +22,7 @@
 #include "docengine/viewer/NewPaintBox.h"
 #include "docengine/viewer/NewScrollBar.h"
 #include "docengine/viewer/ToolButtonImages.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace quib {
 

@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace quib {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "docengine/content/Signature.h"
+#include "docengine/content/forms/Signature.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/values/DateTimeText.h"
 #include "docengine/devices/Tovrel.h"
@@ -15,9 +15,9 @@
 #include "docengine/viewer/DisplayPage.h"
 #include "docengine/viewer/Displayer.h"
 #include "docengine/viewer/ExplorerTexts.h"
-#include "platform/Shell.h"
-#include "platform/Ui.h"
-#include "platform/Utf8.h"
+#include "platform/system/Shell.h"
+#include "platform/ui/Ui.h"
+#include "platform/text/Utf8.h"
 #include "platform/qt/QtTexts.h"
 
 namespace quib {

@@ -10,7 +10,7 @@
 #include "docengine/viewer/MediaPlayer.h"
 #include "docengine/viewer/NewPaintBox.h"
 #include "docengine/viewer/NoteForm.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "platform/qt/QtTexts.h"
 
 namespace quib {

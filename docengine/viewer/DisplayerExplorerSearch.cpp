@@ -18,7 +18,7 @@
 #include "docengine/viewer/Displayer.h"
 #include "docengine/viewer/ExplorerTexts.h"
 #include "docengine/viewer/NewPaintBox.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "platform/qt/QtTexts.h"
 
 namespace quib {

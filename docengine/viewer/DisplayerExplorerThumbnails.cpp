@@ -17,7 +17,7 @@
 #include "docengine/viewer/FitRect.h"
 #include "docengine/viewer/NewPaintBox.h"
 #include "docengine/viewer/NewScrollBar.h"
-#include "platform/EmfRasterizer.h"
+#include "platform/metafile/EmfRasterizer.h"
 
 namespace quib {
 namespace {

@@ -25,8 +25,8 @@
 #include "docengine/viewer/FileDialogs.h"
 #include "docengine/viewer/ToolButtonImages.h"
 #include "docengine/viewer/TovrelToolButton.h"
-#include "platform/Ui.h"
-#include "platform/Utf8.h"
+#include "platform/ui/Ui.h"
+#include "platform/text/Utf8.h"
 
 namespace quib {
 

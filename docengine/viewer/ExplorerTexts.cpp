@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "docengine/devices/ViewerTranslations.h"
-#include "platform/Locale.h"
-#include "platform/Utf8.h"
+#include "platform/system/Locale.h"
+#include "platform/text/Utf8.h"
 
 namespace quib {
 namespace {

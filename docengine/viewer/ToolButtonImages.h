@@ -9,8 +9,8 @@
 #include <QIcon>
 #include <QImage>
 
-#include "platform/Bitmap.h"
-#include "platform/GraphicObjects.h"
+#include "platform/images/Bitmap.h"
+#include "platform/graphics/GraphicObjects.h"
 
 namespace quib {
 

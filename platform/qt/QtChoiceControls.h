@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/ChoiceControls.h"
+#include "platform/ui/ChoiceControls.h"
 
 class QCheckBox;
 

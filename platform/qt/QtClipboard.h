@@ -4,7 +4,7 @@
 // under their image types, so that other programs of the desktop exchange
 // them too.
 
-#include "platform/Clipboard.h"
+#include "platform/ui/Clipboard.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/DataSources.h"
+#include "platform/office/DataSources.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 // CUPS as job options. The dialog needs a QApplication; jobs need at least
 // a QGuiApplication.
 
-#include "platform/CupsPrintSystem.h"
+#include "platform/print/CupsPrintSystem.h"
 
 namespace platform {
 

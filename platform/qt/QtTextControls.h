@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TextControls.h"
+#include "platform/ui/TextControls.h"
 #include "platform/qt/QtClipboard.h"
 
 namespace platform {

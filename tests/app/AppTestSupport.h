@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/HeadlessUi.h"
+#include "platform/ui/HeadlessUi.h"
 
 namespace dz::test {
 

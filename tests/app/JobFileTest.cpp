@@ -24,9 +24,9 @@
 #include "app/NotesMemo.h"
 #include "app/RadioGroup.h"
 #include "models/CalcState.h"
-#include "platform/WholeFile.h"
-#include "tests/platform/KillLoop.h"
-#include "tests/platform/ScratchDisk.h"
+#include "platform/system/WholeFile.h"
+#include "tests/platform/support/KillLoop.h"
+#include "tests/platform/support/ScratchDisk.h"
 
 namespace dz {
 namespace {

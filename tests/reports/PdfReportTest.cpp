@@ -26,7 +26,7 @@
 #include "app/MainWindow.h"
 #include "docengine/devices/Tovrel.h"
 #include "models/CalcState.h"
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 #include "reports/PdfReport.h"
 
 namespace dz {

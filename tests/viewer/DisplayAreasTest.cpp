@@ -9,9 +9,9 @@
 #include <fstream>
 #include <vector>
 
-#include "docengine/content/Attachment.h"
-#include "docengine/content/MediaClip.h"
-#include "docengine/content/Note.h"
+#include "docengine/content/annotations/Attachment.h"
+#include "docengine/content/annotations/MediaClip.h"
+#include "docengine/content/annotations/Note.h"
 #include "docengine/viewer/DisplayPage.h"
 #include "docengine/viewer/ViewerBitmaps.h"
 #include "tests/viewer/DisplayTestSupport.h"

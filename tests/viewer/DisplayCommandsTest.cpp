@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "docengine/viewer/FileDialogs.h"
-#include "platform/JpegCodec.h"
+#include "platform/images/JpegCodec.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
 namespace quib::testing {

@@ -15,8 +15,8 @@
 #include "docengine/viewer/DisplayCanvas.h"
 #include "docengine/viewer/DisplayHost.h"
 #include "docengine/viewer/Displayer.h"
-#include "tests/docengine/TovrelTestSupport.h"
-#include "tests/platform/QtApplicationTest.h"
+#include "tests/docengine/support/TovrelTestSupport.h"
+#include "tests/platform/support/QtApplicationTest.h"
 
 namespace quib::testing {
 

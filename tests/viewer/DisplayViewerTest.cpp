@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "docengine/content/Note.h"
+#include "docengine/content/annotations/Note.h"
 #include "docengine/viewer/DisplayPage.h"
 #include "docengine/viewer/NewPaintBox.h"
 #include "tests/viewer/DisplayTestSupport.h"

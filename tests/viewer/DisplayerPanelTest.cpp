@@ -17,7 +17,7 @@
 #include "docengine/viewer/NewScrollBar.h"
 #include "docengine/viewer/TovrelToolButton.h"
 #include "docengine/viewer/FileDialogs.h"
-#include "tests/docengine/RaisedError.h"
+#include "tests/docengine/support/RaisedError.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
 namespace quib::testing {

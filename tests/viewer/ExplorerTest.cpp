@@ -17,8 +17,8 @@
 #include <QTreeWidget>
 #include <fstream>
 
-#include "docengine/content/MediaClip.h"
-#include "docengine/content/Note.h"
+#include "docengine/content/annotations/MediaClip.h"
+#include "docengine/content/annotations/Note.h"
 #include "docengine/viewer/NoteForm.h"
 #include "tests/viewer/DisplayTestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include "docengine/devices/ViewerTranslations.h"
 #include "docengine/viewer/ExplorerTexts.h"
-#include "platform/Locale.h"
+#include "platform/system/Locale.h"
 
 namespace quib::testing {
 namespace {

@@ -2,7 +2,7 @@
 // while everything is visible, and scrolling a value into view.
 
 #include "docengine/viewer/NewScrollBar.h"
-#include "tests/platform/QtApplicationTest.h"
+#include "tests/platform/support/QtApplicationTest.h"
 
 namespace quib::testing {
 namespace {

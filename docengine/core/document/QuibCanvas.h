@@ -44,7 +44,7 @@
 #include "docengine/core/styles/RenderingObject.h"
 #include "docengine/core/text/SortedTexts.h"
 #include "docengine/core/styles/StyleContext.h"
-#include "platform/FontDeviceContext.h"
+#include "platform/fonts/FontDeviceContext.h"
 
 namespace platform {
 class TBitmap;
@@ -429,7 +429,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
                    TRubberStampType aStampType);
   // A note at (aX, aY) shown as the icon of aAnnotationType, its text
   // aText less a style prefix; the text position stays where it was
-  // (content/CanvasAnnotationCalls.cpp). The note records itself.
+  // (content/canvas/CanvasAnnotationCalls.cpp). The note records itself.
   void Annotation(std::int32_t aX, std::int32_t aY, std::u16string_view aText, TAnnotationType aAnnotationType);
 
   // ---- Colours -------------------------------------------------------------------------
@@ -498,27 +498,27 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   T& CreateTypedObject(std::u16string_view aStyle) {
     return static_cast<T&>(CreateVisualObject(T::ClassInfo, nullptr, true, aStyle));
   }
-  // A persistent text object (content/Text.cpp).
+  // A persistent text object (content/text/Text.cpp).
   TQuibText& CreateText(std::u16string_view aStyle = {});
   TQuibImage& CreateImage(std::u16string_view aStyle = {});
-  // A persistent vector image (content/VectorImage.cpp).
+  // A persistent vector image (content/vectors/VectorImage.cpp).
   TQuibVectorImage& CreateVectorImage(std::u16string_view aStyle = {});
-  // A persistent barcode (content/Barcode.cpp).
+  // A persistent barcode (content/barcodes/Barcode.cpp).
   TQuibBarcode& CreateBarcode(std::u16string_view aStyle = {});
-  // A standalone band of cells (content/Band.cpp).
+  // A standalone band of cells (content/tables/Band.cpp).
   TQuibBand& CreateBand(std::u16string_view aStyle = {});
   // A layer that takes the drawing from now on until it is completed
-  // (content/Layer.cpp); "027" inside a graphic path.
+  // (content/layers/Layer.cpp); "027" inside a graphic path.
   TQuibLayer& CreateLayer();
-  // A table of a data source's records (content/Table.cpp).
+  // A table of a data source's records (content/tables/Table.cpp).
   TQuibTable& CreateTable(std::u16string_view aStyle = {});
-  // A note, a file attachment and a media clip (content/Note.cpp,
+  // A note, a file attachment and a media clip (content/annotations/Note.cpp,
   // Attachment.cpp, MediaClip.cpp).
   TQuibNote& CreateNote(std::u16string_view aStyle = {});
   TQuibAttachment& CreateAttachment(std::u16string_view aStyle = {});
   TQuibMediaClip& CreateMediaClip(std::u16string_view aStyle = {});
 
-  // ---- Texts in a rectangle (content/CanvasTextCalls.cpp) ---------------------------
+  // ---- Texts in a rectangle (content/canvas/CanvasTextCalls.cpp) ---------------------------
   // aText through a temporary text with no border or background, the two
   // alignments, lines not trimmed, always shown and named by the pending
   // paragraph name, put into the rectangle with automatic page feed off
@@ -547,12 +547,12 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // paragraph's line, no paragraph started.
   void NewPara(std::int32_t aSpaceBefore);
 
-  // ---- Grids by name (content/CanvasGridCalls.cpp) ----------------------------------
+  // ---- Grids by name (content/canvas/CanvasGridCalls.cpp) ----------------------------------
   // A new persistent grid named aGridName (one of that name before goes),
   // placed by aAlignment when drawn, InnerMargin inside its cells' edges.
   // "040" for a name that cannot be one.
   void DefineGrid(std::u16string_view aGridName, TAlignment aAlignment, std::int32_t aInnerMargin);
-  // The grid's operations of the same names (content/Grid.h); "057" with
+  // The grid's operations of the same names (content/tables/Grid.h); "057" with
   // the name when no grid has it.
   void DefineCol(std::u16string_view aGridName, std::int32_t aWidth, TAlignment aAlignment,
                  TVertAlignment aVertAlignment, bool aMultiLine);
@@ -565,15 +565,15 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The persistent grid named aName (letter case ignored); nullptr when
   // none is, or "057" with the name when it must exist.
   TQuibGrid* FindGrid(std::u16string_view aName, bool MustExist) const;
-  // ---- Form fields (content/Control*.cpp, content/CanvasFieldCalls.cpp) ----------
-  // Persistent fields of each kind (content/ControlEdits.cpp).
+  // ---- Form fields (content/forms/Control*.cpp, content/canvas/CanvasFieldCalls.cpp) ----------
+  // Persistent fields of each kind (content/forms/ControlEdits.cpp).
   TQuibEdit& CreateEditBox(std::u16string_view aStyle = {});
   // The document's one signature ("036" for a second).
   TQuibSignature& CreateSignature(std::u16string_view aStyle = {});
   TQuibMemo& CreateMemoBox(std::u16string_view aStyle = {});
   TQuibCombo& CreateComboBox(std::u16string_view aStyle = {});
   TQuibList& CreateListBox(std::u16string_view aStyle = {});
-  // (content/ControlButtons.cpp)
+  // (content/forms/ControlButtons.cpp)
   TQuibCheck& CreateCheckBox(std::u16string_view aStyle = {});
   TQuibRadioGroup& CreateRadioGroup(std::u16string_view aStyle = {});
   TQuibButton& CreateButton(std::u16string_view aStyle = {});
@@ -605,7 +605,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The persistent objects of the class (or derived from it), in the order
   // they were made.
   std::vector<TQuibVisualObject*> PersistentObjects(const TQuibVisualObjectClass& aClass) const;
-  // ---- Flowing paragraphs (content/CanvasParagraphCalls.cpp) ---------------------
+  // ---- Flowing paragraphs (content/canvas/CanvasParagraphCalls.cpp) ---------------------
   // Each part is a temporary text of the canvas style, lines not trimmed,
   // put at the text position and freed (also on failure); a text that does
   // not fit the page runs on over the next pages. A non-empty aStyle is
@@ -633,7 +633,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The height aText takes as a paragraph in the width inside the canvas
   // style's margins; measured without recording.
   std::int32_t ParaHeight(std::u16string_view aText);
-  // ---- Rich text (content/CanvasRichTextCalls.cpp) ----------------------------------
+  // ---- Rich text (content/canvas/CanvasRichTextCalls.cpp) ----------------------------------
   // aRichText (RTF, or plain text) as a paragraph at the start of the next
   // line, lines not trimmed, named by the pending paragraph name; a
   // non-empty aStyle becomes the canvas style first. The text position then
@@ -648,7 +648,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   bool DrawRichTextFromFile(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
                             std::u16string_view aFileName);
 
-  // ---- Images (content/CanvasImageCalls.cpp) ---------------------------------------
+  // ---- Images (content/canvas/CanvasImageCalls.cpp) ---------------------------------------
   // A graphic or an image file through a temporary image, compressed as the
   // component's ImageCompressMode says, without border or background: at
   // its natural size with its top left corner at (aX, aY), or in the
@@ -778,7 +778,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // clear brush and a silver pen, through a temporary text; off the PDF
   // file (ForPdf False) in silver, a radio button with its circle. Nothing
   // of it is recorded. The content library registers the painting
-  // (ControlTitlePainting.h, content/CanvasFieldCalls.cpp).
+  // (ControlTitlePainting.h, content/canvas/CanvasFieldCalls.cpp).
   virtual void DoPaintControlTitle(TQuibControl& aControl, const TRect& aRect, bool ForPdf);
 
   // ---- Drawing hooks -------------------------------------------------------------
@@ -870,7 +870,7 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   int DisplayTextWidth(std::u16string_view aText);
   void SelectWorkingFont(const platform::TFont& aFont);
   void DrawRandomSlideTransition();
-  // The image calls' one road (content/CanvasImageCalls.cpp): a graphic, or
+  // The image calls' one road (content/canvas/CanvasImageCalls.cpp): a graphic, or
   // else the file, put at (aX1, aY1) at natural size when aX2 = aX1, else
   // into the rectangle.
   void DoDraw(std::int32_t aX1, std::int32_t aY1, std::u16string_view aFileName, TGraphic* aGraphic,

@@ -15,7 +15,7 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/resources/QuibLocation.h"
 #include "docengine/core/text/TextUtils.h"
-#include "platform/Utf16.h"
+#include "platform/text/Utf16.h"
 
 namespace quib {
 namespace {

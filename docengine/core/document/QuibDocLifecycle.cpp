@@ -12,7 +12,7 @@
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/RecordingState.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace quib {
 namespace {

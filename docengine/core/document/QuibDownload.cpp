@@ -10,8 +10,8 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/TextUtils.h"
 #include "docengine/core/services/DownloadFiles.h"
-#include "platform/Ui.h"
-#include "platform/UrlDownload.h"
+#include "platform/ui/Ui.h"
+#include "platform/system/UrlDownload.h"
 
 namespace quib {
 namespace {

@@ -10,9 +10,9 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/TextUtils.h"
 #include "docengine/core/services/PrintCommand.h"
-#include "platform/Mail.h"
-#include "platform/Registry.h"
-#include "platform/Shell.h"
+#include "platform/system/Mail.h"
+#include "platform/system/Registry.h"
+#include "platform/system/Shell.h"
 
 namespace quib {
 

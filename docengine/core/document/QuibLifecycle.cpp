@@ -8,7 +8,7 @@
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/errors/QuibError.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace quib {
 

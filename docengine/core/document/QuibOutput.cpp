@@ -9,8 +9,8 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
-#include "platform/Registry.h"
-#include "platform/Shell.h"
+#include "platform/system/Registry.h"
+#include "platform/system/Shell.h"
 
 namespace quib {
 namespace {

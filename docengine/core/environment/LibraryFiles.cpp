@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "docengine/core/errors/QuibError.h"
-#include "platform/Registry.h"
+#include "platform/system/Registry.h"
 
 namespace quib {
 

@@ -9,7 +9,7 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/environment/QuibModule.h"
 #include "docengine/core/values/VariantConversions.h"
-#include "platform/Ini.h"
+#include "platform/system/Ini.h"
 
 namespace quib {
 namespace {

@@ -1,6 +1,6 @@
 #include "docengine/core/environment/SystemLocale.h"
 
-#include "platform/Locale.h"
+#include "platform/system/Locale.h"
 
 namespace quib {
 namespace {

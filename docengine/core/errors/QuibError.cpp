@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/Ui.h"
-#include "platform/Utf8.h"
+#include "platform/ui/Ui.h"
+#include "platform/text/Utf8.h"
 
 namespace quib {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "docengine/core/fonts/FontManager.h"
 #include "docengine/core/errors/QuibError.h"
-#include "platform/CodePageText.h"
+#include "platform/text/CodePageText.h"
 
 namespace quib {
 

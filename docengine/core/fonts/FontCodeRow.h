@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "docengine/core/fonts/SubsetFontManager.h"
-#include "platform/FontDeviceContext.h"
+#include "platform/fonts/FontDeviceContext.h"
 
 namespace quib {
 

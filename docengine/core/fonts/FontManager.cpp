@@ -13,8 +13,8 @@
 #include "docengine/core/settings/LengthUnits.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/TextCase.h"
-#include "platform/BidiPlacement.h"
-#include "platform/FontFace.h"
+#include "platform/fonts/BidiPlacement.h"
+#include "platform/fonts/FontFace.h"
 
 namespace quib {
 namespace {

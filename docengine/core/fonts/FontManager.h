@@ -26,9 +26,9 @@
 #include "docengine/core/fonts/FontCodeRow.h"
 #include "docengine/core/settings/QuibEnums.h"
 #include "docengine/core/fonts/SubsetFontManager.h"
-#include "platform/FontDeviceContext.h"
-#include "platform/GraphicObjects.h"
-#include "platform/Utf16.h"
+#include "platform/fonts/FontDeviceContext.h"
+#include "platform/graphics/GraphicObjects.h"
+#include "platform/text/Utf16.h"
 
 namespace quib {
 

@@ -6,7 +6,7 @@
 
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/TextCase.h"
-#include "platform/FontResolver.h"
+#include "platform/fonts/FontResolver.h"
 
 namespace quib {
 namespace {

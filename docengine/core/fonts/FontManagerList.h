@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "docengine/core/fonts/FontManager.h"
-#include "platform/GraphicObjects.h"
+#include "platform/graphics/GraphicObjects.h"
 
 namespace quib {
 

@@ -13,8 +13,8 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/TextEncoding.h"
 #include "docengine/core/values/VariantConversions.h"
-#include "platform/Utf16.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf16.h"
+#include "platform/text/Utf8.h"
 
 namespace quib {
 namespace {

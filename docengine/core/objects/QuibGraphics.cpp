@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/IconImage.h"
+#include "platform/images/IconImage.h"
 
 namespace quib {
 

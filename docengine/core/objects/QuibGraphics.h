@@ -13,8 +13,8 @@
 
 #include "docengine/core/objects/SourceObject.h"
 #include "docengine/core/resources/GraphicKinds.h"
-#include "platform/Bitmap.h"
-#include "platform/JpegCodec.h"
+#include "platform/images/Bitmap.h"
+#include "platform/images/JpegCodec.h"
 
 namespace quib {
 

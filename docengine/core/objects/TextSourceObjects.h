@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "docengine/core/objects/SourceObject.h"
-#include "platform/TextControls.h"
+#include "platform/ui/TextControls.h"
 
 namespace quib {
 

@@ -12,8 +12,8 @@
 #include <system_error>
 
 #include "docengine/core/errors/QuibError.h"
-#include "platform/Ini.h"
-#include "platform/PercentEncoding.h"
+#include "platform/system/Ini.h"
+#include "platform/text/PercentEncoding.h"
 
 namespace quib {
 namespace {

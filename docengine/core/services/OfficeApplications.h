@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 
 namespace quib {
 

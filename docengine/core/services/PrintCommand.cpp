@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "docengine/core/errors/QuibError.h"
-#include "platform/Registry.h"
-#include "platform/Shell.h"
+#include "platform/system/Registry.h"
+#include "platform/system/Shell.h"
 
 namespace quib {
 namespace {

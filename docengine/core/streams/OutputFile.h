@@ -11,7 +11,7 @@
 #include <streambuf>
 #include <string>
 
-#include "platform/WholeFile.h"
+#include "platform/system/WholeFile.h"
 
 namespace quib {
 

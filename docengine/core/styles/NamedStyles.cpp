@@ -10,7 +10,7 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/ParamLines.h"
 #include "docengine/core/text/TextUtils.h"
-#include "platform/Ini.h"
+#include "platform/system/Ini.h"
 
 namespace quib {
 namespace {

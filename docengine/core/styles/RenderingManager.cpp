@@ -12,7 +12,7 @@
 #include "docengine/core/styles/StyleContext.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/ColorNames.h"
-#include "platform/FontDeviceContext.h"
+#include "platform/fonts/FontDeviceContext.h"
 
 namespace quib {
 

@@ -30,7 +30,7 @@
 #include "docengine/core/styles/StyleParams.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/text/TextDirection.h"
-#include "platform/GraphicObjects.h"
+#include "platform/graphics/GraphicObjects.h"
 
 namespace quib {
 

@@ -23,7 +23,7 @@
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/styles/RenderingProperties.h"
 #include "docengine/core/values/QuibRect.h"
-#include "platform/GraphicObjects.h"
+#include "platform/graphics/GraphicObjects.h"
 
 namespace quib {
 

@@ -19,7 +19,7 @@
 #include "docengine/core/styles/StyleKinds.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/text/TextDirection.h"
-#include "platform/GraphicObjects.h"
+#include "platform/graphics/GraphicObjects.h"
 
 // clang-format off
 #define QUIB_RENDERING_PROPERTIES(X) \

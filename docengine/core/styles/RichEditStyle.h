@@ -10,7 +10,7 @@
 #include "docengine/core/text/Charsets.h"
 #include "docengine/core/values/ColorEx.h"
 #include "docengine/core/styles/StyleKinds.h"
-#include "platform/GraphicObjects.h"
+#include "platform/graphics/GraphicObjects.h"
 
 namespace quib {
 

@@ -15,7 +15,7 @@
 #include "docengine/core/styles/StyleContext.h"
 #include "docengine/core/text/TextUtils.h"
 #include "docengine/core/values/VariantConversions.h"
-#include "platform/FontCharsets.h"
+#include "platform/text/FontCharsets.h"
 
 namespace quib {
 namespace {

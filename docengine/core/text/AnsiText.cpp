@@ -1,10 +1,10 @@
 #include "docengine/core/text/AnsiText.h"
 
 #include "docengine/core/errors/QuibError.h"
-#include "platform/CodePageText.h"
-#include "platform/Locale.h"
-#include "platform/Utf16.h"
-#include "platform/Utf8.h"
+#include "platform/text/CodePageText.h"
+#include "platform/system/Locale.h"
+#include "platform/text/Utf16.h"
+#include "platform/text/Utf8.h"
 
 namespace quib {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "docengine/core/errors/QuibError.h"
-#include "platform/Locale.h"
+#include "platform/system/Locale.h"
 
 namespace quib {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "docengine/core/text/AnsiText.h"
-#include "platform/Locale.h"
+#include "platform/system/Locale.h"
 
 namespace quib {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/Utf16.h"
+#include "platform/text/Utf16.h"
 
 namespace quib {
 namespace {

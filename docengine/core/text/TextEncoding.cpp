@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "docengine/core/text/AnsiText.h"
-#include "platform/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace quib {
 namespace {

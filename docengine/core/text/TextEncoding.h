@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ByteOrder.h"
+#include "platform/text/ByteOrder.h"
 
 namespace quib {
 

@@ -7,7 +7,7 @@
 #include "docengine/core/text/NumberFormat.h"
 #include "docengine/core/text/NumberText.h"
 #include "docengine/core/errors/QuibError.h"
-#include "platform/Locale.h"
+#include "platform/system/Locale.h"
 
 namespace quib {
 namespace {

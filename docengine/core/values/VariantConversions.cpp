@@ -10,7 +10,7 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/text/TextUtils.h"
-#include "platform/Locale.h"
+#include "platform/system/Locale.h"
 
 namespace quib {
 namespace {

@@ -1,0 +1,337 @@
+// Recorded-document files of the concrete component: the bytes a saved file
+// starts with, save, load and save again giving the same bytes, the PDF a
+// loaded file makes, damaged and foreign files refused with the current
+// document kept, the names LoadDoc takes, and an older file's pictures.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docengine/content/annotations/Attachment.h"
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/core/environment/QuibEnvironment.h"
+#include "docengine/core/objects/QuibGraphics.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/resources/QuibResourceList.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/devices/TovrelDocument.h"
+#include "platform/images/Bitmap.h"
+#include "tests/docengine/core/playback/OlderQuibFileSupport.h"
+#include "tests/docengine/pdf/PdfImageListSupport.h"
+#include "tests/docengine/support/PdfRenderSupport.h"
+#include "tests/docengine/support/TovrelTestSupport.h"
+
+namespace quib::testing {
+namespace {
+
+std::string Bytes(std::span<const std::byte> aBytes) {
+  return {reinterpret_cast<const char*>(aBytes.data()), aBytes.size()};
+}
+
+// A picture easy to find on a rendered page: red at the top left, green at
+// the bottom left, blue on the right (colours are 0x00BBGGRR).
+platform::TBitmap Quarters() {
+  platform::TBitmap bitmap(8, 8, platform::TPixelFormat::pf24bit);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) bitmap.SetPixel(x, y, x < 4 ? (y < 4 ? 0x0000FF : 0x00FF00) : 0xFF0000);
+  }
+  return bitmap;
+}
+
+class TovrelDocumentTest : public TovrelTest {
+ protected:
+  TovrelDocumentTest() {
+    RegisterContentClasses();
+    QuibEnvironment().LibraryPath = QUIB_TEST_INSTALLED_DIR;
+  }
+
+  // Pages reading "Page n", the second with a picture.
+  void ProduceWithPicture(int pages) {
+    tovrel.BeginDoc();
+    for (int page = 1; page <= pages; ++page) {
+      if (page > 1) tovrel.NewPage();
+      tovrel.Canvas().TextOut(72, 100, u"Page " + std::u16string(1, static_cast<char16_t>(u'0' + page)));
+      if (page == 2) {
+        TBitmap picture(Quarters());
+        tovrel.Canvas().StretchDraw(TRect{100, 200, 300, 400}, picture);
+      }
+    }
+    tovrel.EndDoc();
+  }
+
+  std::string Saved(const std::string& name) {
+    tovrel.SaveDoc(File(name).string());
+    return TestFolder::ReadBytes(File(name));
+  }
+
+  // The component's document as it stands: its recording and resources.
+  struct Snapshot {
+    std::string code;
+    std::size_t resources = 0;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot Current() const { return {Bytes(tovrel.Recorder()->Code()), tovrel.Resources().Count()}; }
+};
+
+TEST_F(TovrelDocumentTest, ASavedFileStartsWithTheSignatureAndTheFormatVersion) {
+  Produce(2);
+  std::vector<std::string> closed;
+  tovrel.OnFileClose = [&](TQuib&, const std::string& name) { closed.push_back(name); };
+  const std::string file = Saved("doc.quib");
+  const std::string expected = std::string("Pramolis Tovrel-4.02") + '\0' + '\0' + '\2';
+  ASSERT_GE(file.size(), expected.size());
+  EXPECT_EQ(file.substr(0, expected.size()), expected);
+  EXPECT_EQ(closed, std::vector<std::string>{File("doc.quib").string()});
+  EXPECT_TRUE(tovrel.OutputFileName().empty());
+  // A name without the extension takes it.
+  tovrel.SaveDoc(File("other").string());
+  EXPECT_EQ(TestFolder::ReadBytes(File("other.quib")), file);
+  // No temporary file is left beside it.
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(Dir())) files += entry.path().extension() == ".quib" ? 1 : 0;
+  EXPECT_EQ(files, 2u);
+}
+
+TEST_F(TovrelDocumentTest, SavingALoadedFileGivesItsBytesAndItsPdfShowsTheDocument) {
+  ProduceWithPicture(3);
+  const std::string first = Saved("first.quib");
+
+  TTovrel loaded;
+  loaded.SetChannel(TOutputChannel::chPDF);
+  loaded.SetTempDir(Dir().string());
+  loaded.LoadDoc(File("first.quib").string());
+  // The PDF takes the file's name.
+  const fs::path pdf = File("first.pdf");
+  const std::string info = CheckPdf(pdf);
+  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+  const std::string text = PdfText(pdf);
+  for (const char* page : {"Page 1", "Page 2", "Page 3"}) EXPECT_NE(text.find(page), std::string::npos) << text;
+  const ToolResult images = RunTool("pdfimages -list " + Quoted(pdf));
+  EXPECT_NE(images.Output.find("     8     8  rgb"), std::string::npos) << images.Output;
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    SCOPED_TRACE(RendererName(renderer));
+    const TRenderedPage page = RenderPage(renderer, pdf, 72, true, 2);
+    ASSERT_FALSE(page.Pixels.empty()) << page.Messages;
+    // Red at the top left of the picture, blue on its right.
+    EXPECT_GT(page.At(125, 225, 0), 200);
+    EXPECT_LT(page.At(125, 225, 2), 60);
+    EXPECT_GT(page.At(275, 300, 2), 200);
+    EXPECT_LT(page.At(275, 300, 0), 60);
+  }
+  EXPECT_EQ(loaded.PageCount(), 3);
+  EXPECT_FALSE(loaded.IsPlaying());
+  EXPECT_FALSE(loaded.Active());
+
+  loaded.SaveDoc(File("second.quib").string());
+  EXPECT_EQ(TestFolder::ReadBytes(File("second.quib")), first);
+}
+
+TEST_F(TovrelDocumentTest, ADamagedOrForeignFileIsRefusedAndTheCurrentDocumentStays) {
+  ProduceWithPicture(2);
+  const std::string good = Saved("good.quib");
+  tovrel.SetFileName(File("mine.pdf").string());
+  Produce(3);
+  const Snapshot before = Current();
+
+  const auto withInteger = [&](std::size_t offset, std::int32_t value) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+  };
+  // Offsets: signature 0-21, format 22, code size 23, resource count 27,
+  // page count 31, chapter count 35, the chapter counters from 39.
+  const std::int32_t codeSize = [&] {
+    std::int32_t value = 0;
+    std::memcpy(&value, good.data() + 23, sizeof value);
+    return value;
+  }();
+  std::string foreign = good;
+  foreign[3] = 'X';
+  std::string formatZero = good;
+  formatZero[22] = '\0';
+  std::string formatThree = good;
+  formatThree[22] = '\3';
+  const std::size_t codeEnd = 43 + static_cast<std::size_t>(codeSize);
+  // A text record cut after two bytes of its operands at the end of the code.
+  std::string cutRecord = withInteger(23, codeSize + 3);
+  cutRecord.insert(codeEnd, std::string("\x19\x01\x02", 3));
+  // The code without its last record, the end of the document.
+  std::string noEnd = withInteger(23, codeSize - 1);
+  noEnd.erase(codeEnd - 1, 1);
+  const std::string codeBeyond = withInteger(23, codeSize + 100000);
+  // The picture's record names a graphic kind there is none of: found only
+  // when the replay draws it.
+  std::string noKind = good;
+  const std::string pictureID("\x02\x04\0\0\0P\0i\0c\0\x31\0", 13);
+  const std::size_t pictureRecord = noKind.rfind(pictureID);
+  ASSERT_NE(pictureRecord, std::string::npos);
+  noKind[pictureRecord + pictureID.size()] = '\x09';
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    int error;
+  } cases[] = {
+      {"empty file", "", 113},
+      {"other magic", foreign, 113},
+      {"signature cut", good.substr(0, 20), 108},
+      {"format byte 0", formatZero, 108},
+      {"format byte 3", formatThree, 108},
+      {"code size 0", withInteger(23, 0), 108},
+      {"code size negative", withInteger(23, -5), 108},
+      {"code past the end", codeBeyond, 108},
+      {"resource count past the end", withInteger(27, 1000000), 108},
+      {"page count 0", withInteger(31, 0), 107},
+      {"chapter count past the end", withInteger(35, 0x7FFFFFFF), 108},
+      {"cut in the code", good.substr(0, 43 + static_cast<std::size_t>(codeSize) / 2), 108},
+      {"cut in a resource", good.substr(0, good.size() - 10), 108},
+      {"cut record", cutRecord, 108},
+      {"no end of the document", noEnd, 108},
+      {"picture of no kind", noKind, 108},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder::WriteBytes(File("bad.quib"), c.bytes);
+    const std::optional<EQuibError> error = RaisedError([&] { tovrel.LoadDoc(File("bad.quib").string()); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->ErrorNo(), c.error) << error->what();
+    EXPECT_EQ(error->Param1(), File("bad.quib").string());
+    EXPECT_TRUE(Current() == before);
+    EXPECT_EQ(tovrel.FileName(), File("mine.pdf").string());
+    EXPECT_FALSE(tovrel.Active());
+  }
+  // The document is still the one made before, and still replays.
+  tovrel.SetFileName(File("again.pdf").string());
+  tovrel.Replay(TOutputChannel::chPDF);
+  EXPECT_NE(CheckPdf(File("again.pdf")).find("Pages:           3"), std::string::npos);
+}
+
+TEST_F(TovrelDocumentTest, LoadDocTellsRecordedDocumentsByTheirExtensionAndRefusesWhatItCannotLoad) {
+  Produce(2);
+  Saved("upper.QUIB");
+  TTovrel loaded;
+  loaded.SetChannel(TOutputChannel::chPDF);
+  loaded.LoadDoc(File("upper.QUIB").string());
+  EXPECT_EQ(loaded.FileName(), File("upper.QUIB").string());
+  EXPECT_NE(PdfText(File("upper.pdf")).find("Page 2"), std::string::npos);
+
+  // Any other file is a document of that one file.
+  TestFolder::WriteBytes(File("note.txt"), "Flow resistivity 12000 Pa s/m2\n");
+  loaded.LoadDoc(File("note.txt").string());
+  EXPECT_EQ(loaded.FileName(), File("note.txt").string());
+  EXPECT_NE(PdfText(loaded.OutputFileName()).find("Flow resistivity 12000"), std::string::npos)
+      << loaded.OutputFileName();
+
+  const std::optional<EQuibError> missing = RaisedError([&] { loaded.LoadDoc(File("none.quib").string()); });
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->ErrorNo(), 23);
+  EXPECT_EQ(missing->Param1(), File("none.quib").string());
+
+  loaded.BeginDoc();
+  for (const std::function<void()>& call : std::vector<std::function<void()>>{
+           [&] { loaded.LoadDoc(File("upper.QUIB").string()); },
+           [&] { loaded.SaveDoc(File("x.quib").string()); },
+           [&] { loaded.EraseText(0, 10); },
+       }) {
+    const std::optional<EQuibError> open = RaisedError(call);
+    ASSERT_TRUE(open.has_value());
+    EXPECT_EQ(open->ErrorNo(), 9);
+  }
+  loaded.Abort();
+  // Nothing recorded: nothing to save.
+  TTovrel fresh;
+  fresh.SetChannel(TOutputChannel::chPDF);
+  const std::optional<EQuibError> empty = RaisedError([&] { fresh.SaveDoc(File("empty.quib").string()); });
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_EQ(empty->ErrorNo(), 16);
+  EXPECT_FALSE(fs::exists(File("empty.quib")));
+}
+
+// An embedded file travels in the recorded document: loaded into a fresh
+// component after its source is gone, it is embedded once however many
+// objects carry it, with its bytes and title.
+TEST_F(TovrelDocumentTest, ALoadedFileServesItsEmbeddedFiles) {
+  std::string bytes(3000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  const fs::path source = File("measured.bin");
+  TestFolder::WriteBytes(source, bytes);
+  tovrel.BeginDoc();
+  for (const std::int32_t x : {50, 150}) {
+    TQuibAttachment& attachment = tovrel.Canvas().CreateAttachment();
+    attachment.SetTitle(u"Impedance tube");
+    attachment.Assign(TQuibVariant::UString(Utf8ToUnicode(source.string())));
+    attachment.Put(x, 50);
+  }
+  tovrel.EndDoc();
+  const std::size_t resources = tovrel.Resources().Count();
+  const std::string first = Saved("attached.quib");
+  fs::remove(source);
+
+  TTovrel loaded;
+  loaded.SetChannel(TOutputChannel::chPDF);
+  loaded.LoadDoc(File("attached.quib").string());
+  const fs::path pdf = File("attached.pdf");
+  CheckPdf(pdf);
+  // As listed in the file the component made directly.
+  const ToolResult listed = RunTool("pdfdetach -list " + Quoted(pdf));
+  EXPECT_EQ(listed.Output, RunTool("pdfdetach -list " + Quoted(File("out.pdf"))).Output);
+  EXPECT_NE(listed.Output.find("1: measured.bin"), std::string::npos) << listed.Output;
+  const fs::path detached = File("detached.bin");
+  RunTool("pdfdetach -save 1 -o " + Quoted(detached) + " " + Quoted(pdf));
+  EXPECT_EQ(TestFolder::ReadBytes(detached), bytes);
+  EXPECT_EQ(loaded.Resources().Count(), resources);
+
+  loaded.SaveDoc(File("again.quib").string());
+  EXPECT_EQ(TestFolder::ReadBytes(File("again.quib")), first);
+}
+
+// A file of the older format: its pictures are named by their number in
+// file order, and its picture records draw them.
+TEST_F(TovrelDocumentTest, AnOlderFilesPictureRecordsDrawItsPictures) {
+  TQuibDocument old(&tovrel);
+  WriteOlderDocumentStart(old, u"Pictures");
+  // The second picture of the file, then a third that the file lacks.
+  old.WriteOpCode(TQuibOpCode::Picture);
+  old.WriteInteger(1);
+  old.WriteRect(TRect{100, 100, 300, 300});
+  old.WriteOpCode(TQuibOpCode::Picture);
+  old.WriteInteger(2);
+  old.WriteRect(TRect{300, 300, 500, 500});
+  old.WriteOpCode(TQuibOpCode::DocumentEnd);
+
+  platform::TBitmap white(4, 4, platform::TPixelFormat::pf24bit);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) white.SetPixel(x, y, 0xFFFFFF);
+  }
+  const std::vector<std::uint8_t> pictures[] = {white.ToBmp(), Quarters().ToBmp()};
+  TestFolder::WriteBytes(File("old.quib"), OlderQuibFile(old, pictures));
+
+  tovrel.LoadDoc(File("old.quib").string());
+  EXPECT_EQ(tovrel.Title(), "Pictures");
+  const fs::path pdf = File("old.pdf");
+  CheckPdf(pdf);
+  std::string report;
+  const std::vector<std::string> listed = SingleImageListed(pdf, &report);
+  ASSERT_GE(listed.size(), 5u) << report;
+  EXPECT_EQ(listed[3], "8") << report;
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    SCOPED_TRACE(RendererName(renderer));
+    const TRenderedPage page = RenderPage(renderer, pdf, 72, true);
+    ASSERT_FALSE(page.Pixels.empty()) << page.Messages;
+    EXPECT_GT(page.At(150, 150, 0), 200);
+    EXPECT_LT(page.At(150, 150, 2), 60);
+    // Nothing where the missing picture would be.
+    EXPECT_GT(page.At(400, 400, 1), 240);
+  }
+  // Loaded, it is saved in the current format.
+  const std::string saved = Saved("new.quib");
+  EXPECT_EQ(saved[22], '\2');
+}
+
+}  // namespace
+}  // namespace quib::testing

@@ -1,0 +1,198 @@
+// Editing a finished document by replay on the concrete component: deleting
+// pages, merging pages of a saved document, reopening a page to draw more
+// on it, and erasing text from the page an edit reopens; each judged by
+// the PDF the edit writes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/core/recording/QuibDocument.h"
+#include "tests/docengine/support/PdfRenderSupport.h"
+#include "tests/docengine/support/TovrelTestSupport.h"
+
+namespace quib::testing {
+namespace {
+
+class TovrelEditingTest : public TovrelTest {
+ protected:
+  TovrelEditingTest() { RegisterContentClasses(); }
+
+  // The texts of the file's pages in order, as pdftotext reads them, the
+  // lines of a page joined by blanks; the file must pass qpdf --check.
+  std::vector<std::string> PageTexts(const std::string& name) {
+    const fs::path file = File(name);
+    CheckPdf(file);
+    std::vector<std::string> pages;
+    std::string page;
+    std::string line;
+    for (const char c : RunTool("pdftotext " + Quoted(file) + " -").Output) {
+      if (c == '\n' || c == '\f') {
+        if (!line.empty()) page += (page.empty() ? "" : " ") + line;
+        line.clear();
+        if (c == '\f') {
+          pages.push_back(page);
+          page.clear();
+        }
+      } else {
+        line.push_back(c);
+      }
+    }
+    return pages;
+  }
+  // The next edit writes this file.
+  void WriteTo(const std::string& name) { tovrel.SetFileName(File(name).string()); }
+};
+
+using Pages = std::vector<std::string>;
+
+TEST_F(TovrelEditingTest, DeletedPagesAreLeftOutAndTheOthersFollowOn) {
+  Produce(5);
+  WriteTo("deleted.pdf");
+  tovrel.DeletePages(2, 3);
+  EXPECT_EQ(PageTexts("deleted.pdf"), (Pages{"Page 1", "Page 4", "Page 5"}));
+  EXPECT_EQ(tovrel.PageCount(), 3);
+  EXPECT_FALSE(tovrel.Active());
+  EXPECT_FALSE(tovrel.IsPlaying());
+
+  // The edited recording is the document now: from page 2 to the end.
+  WriteTo("first.pdf");
+  tovrel.DeletePages(2, 0);
+  EXPECT_EQ(PageTexts("first.pdf"), (Pages{"Page 1"}));
+
+  Produce(3);
+  WriteTo("front.pdf");
+  tovrel.DeletePages(1, 2);
+  EXPECT_EQ(PageTexts("front.pdf"), (Pages{"Page 3"}));
+}
+
+TEST_F(TovrelEditingTest, ARangeThatDeletesNothingOrEverythingIsRefusedAndTheDocumentStays) {
+  Produce(5);
+  const std::vector<std::byte> recorded(tovrel.Recorder()->Code().begin(), tovrel.Recorder()->Code().end());
+  const struct {
+    std::int32_t start, end;
+    int error;
+    const char* param;
+  } cases[] = {
+      {3, 2, 41, "aEndPage"},  {0, 2, 41, "aStartPage"}, {-1, 0, 41, "aStartPage"},
+      {6, 0, 41, "aStartPage"}, {2, -3, 41, "aEndPage"}, {1, 0, 107, "DeletePages"},
+      {1, 5, 107, "DeletePages"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.end));
+    const std::optional<EQuibError> error = RaisedError([&] { tovrel.DeletePages(c.start, c.end); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->ErrorNo(), c.error);
+    EXPECT_EQ(error->Param1(), c.param);
+    const std::vector<std::byte> now(tovrel.Recorder()->Code().begin(), tovrel.Recorder()->Code().end());
+    EXPECT_EQ(now, recorded);
+  }
+  // Nothing recorded at all.
+  const std::unique_ptr<TTovrel> empty = TTovrel::CreateInstance();
+  const std::optional<EQuibError> none = RaisedError([&] { empty->DeletePages(1, 1); });
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(none->ErrorNo(), 16);
+}
+
+TEST_F(TovrelEditingTest, MergedPagesGoWhereTheyAreAsked) {
+  Produce(3);
+  // The other document's pages read "Page 1" to "Page 3" as well: its
+  // texts are told apart by a mark.
+  tovrel.BeginDoc();
+  for (const char16_t* text : {u"Other 1", u"Other 2", u"Other 3"}) {
+    if (text[6] != u'1') tovrel.NewPage();
+    tovrel.Canvas().TextOut(72, 100, text);
+  }
+  tovrel.EndDoc();
+  tovrel.SaveDoc(File("other.quib").string());
+  Produce(3);
+
+  WriteTo("appended.pdf");
+  tovrel.MergeDoc(0, File("other.quib").string(), 0, 0);
+  EXPECT_EQ(PageTexts("appended.pdf"), (Pages{"Page 1", "Page 2", "Page 3", "Other 1", "Other 2", "Other 3"}));
+
+  Produce(3);
+  WriteTo("inserted.pdf");
+  tovrel.MergeDoc(2, File("other.quib").string(), 3, 3);
+  EXPECT_EQ(PageTexts("inserted.pdf"), (Pages{"Page 1", "Other 3", "Page 2", "Page 3"}));
+
+  Produce(2);
+  WriteTo("front.pdf");
+  tovrel.MergeDoc(1, File("other.quib").string(), 1, 2);
+  EXPECT_EQ(PageTexts("front.pdf"), (Pages{"Other 1", "Other 2", "Page 1", "Page 2"}));
+
+  // A file that cannot be loaded changes nothing.
+  const std::vector<std::byte> recorded(tovrel.Recorder()->Code().begin(), tovrel.Recorder()->Code().end());
+  const std::optional<EQuibError> missing =
+      RaisedError([&] { tovrel.MergeDoc(1, File("none.quib").string(), 0, 0); });
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->ErrorNo(), 23);
+  EXPECT_EQ(std::vector<std::byte>(tovrel.Recorder()->Code().begin(), tovrel.Recorder()->Code().end()), recorded);
+}
+
+TEST_F(TovrelEditingTest, AReopenedPageTakesMoreDrawingAndTheRestFollows) {
+  Produce(3);
+  const std::optional<EQuibError> notBegun = RaisedError([&] { tovrel.EndEdit(); });
+  ASSERT_TRUE(notBegun.has_value());
+  EXPECT_EQ(notBegun->ErrorNo(), 110);
+
+  WriteTo("edited.pdf");
+  tovrel.BeginEdit(2);
+  EXPECT_TRUE(tovrel.Active());
+  EXPECT_FALSE(tovrel.IsPlaying());
+  EXPECT_EQ(tovrel.PageNumber(), 2);
+  tovrel.Canvas().TextOut(72, 400, u"Checked");
+  tovrel.EndEdit();
+  EXPECT_EQ(PageTexts("edited.pdf"), (Pages{"Page 1", "Page 2 Checked", "Page 3"}));
+  EXPECT_FALSE(tovrel.Active());
+  EXPECT_FALSE(tovrel.IsPlaying());
+
+  // The drawing belongs to the document now.
+  WriteTo("again.pdf");
+  tovrel.Replay(TOutputChannel::chPDF);
+  EXPECT_EQ(PageTexts("again.pdf"), (Pages{"Page 1", "Page 2 Checked", "Page 3"}));
+
+  // Once ended, there is nothing to end.
+  const std::optional<EQuibError> ended = RaisedError([&] { tovrel.EndEdit(); });
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->ErrorNo(), 110);
+}
+
+TEST_F(TovrelEditingTest, ErasedTextIsLeftOutOfTheReopenedPageOnly) {
+  tovrel.BeginDoc();
+  tovrel.Canvas().TextOut(72, 50, u"Title");
+  tovrel.Canvas().TextOut(72, 150, u"Draft");
+  tovrel.Canvas().Rectangle(300, 120, 400, 180);
+  tovrel.NewPage();
+  tovrel.Canvas().TextOut(72, 150, u"Second");
+  tovrel.EndDoc();
+
+  tovrel.EraseText(100, 200);
+  WriteTo("erased.pdf");
+  tovrel.BeginEdit(1);
+  tovrel.EndEdit();
+  EXPECT_EQ(PageTexts("erased.pdf"), (Pages{"Title", "Second"}));
+  // Only text was erased: the rectangle in the band stays.
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    SCOPED_TRACE(RendererName(renderer));
+    const TRenderedPage page = RenderPage(renderer, File("erased.pdf"), 72);
+    ASSERT_FALSE(page.Pixels.empty()) << page.Messages;
+    int darkest = 255;
+    for (int x = 298; x <= 302; ++x) darkest = std::min(darkest, page.At(x, 150));
+    EXPECT_LT(darkest, 128);
+  }
+
+  // The areas are gone once an edit has used them.
+  WriteTo("unerased.pdf");
+  tovrel.Replay(TOutputChannel::chPDF);
+  EXPECT_EQ(PageTexts("unerased.pdf"), (Pages{"Title", "Second"}));
+}
+
+}  // namespace
+}  // namespace quib::testing

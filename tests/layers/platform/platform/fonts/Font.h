@@ -1,0 +1,2 @@
+// Fonts, over the text encodings.
+#pragma once

@@ -1,0 +1,3 @@
+// The platform's Qt room may use Qt.
+
+#include <QWidget>
