@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,19 @@ TEST_F(PdfReport, ACancelledDialogMakesNothingAndLeavesTheComponentAsItWas) {
   EXPECT_EQ(tovrel.Zoom(), 100);
   EXPECT_TRUE(FShell.opened.empty());
   EXPECT_TRUE(QDir(FOut.path()).isEmpty());
+}
+
+TEST_F(PdfReport, LabelsOfTwoLayersOnALightWallStandApart) {
+  FForm.CBdoublelayers->click();
+  FForm.CBWallType->click();
+  FForm.EdLWThickness->setText(QStringLiteral("100"));
+  const QString file = Out(QStringLiteral("two-layers-light-wall.pdf"));
+  MakePdf(file);
+  ASSERT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
+  test::KeepReport(file, QStringLiteral("pdf-two-layers-light-wall"), true);
+  EXPECT_EQ(test::OverlappingWords(file), QStringList());
+  const QString text = test::RunTool(QStringLiteral("pdftotext"), {"-layout", file, "-"});
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("100 mm\\s+50 mm\\s+30 mm")))) << text.toStdString();
 }
 
 TEST_F(PdfReport, AMissingDrawingStopsTheReportWithItsErrorAndTouchesNoFile) {
