@@ -1,12 +1,17 @@
 #include "reports/PdfReport.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QToolButton>
+
+#include <stdexcept>
 
 #include "app/AppGlobals.h"
 #include "app/ErrorReporting.h"
 #include "app/MainWindow.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/devices/Tovrel.h"
 #include "models/CalcState.h"
 #include "platform/ui/Ui.h"
@@ -91,7 +96,18 @@ void TPdfReport::ShowPDFDialog() {
   tovrel.SetZoom(50);
   tovrel.SetFileName(fileName.toStdString());
   const platform::ScopedWaitCursor waiting;  // pictures read, the page drawn and written
-  PrintPDF(FForm, tovrel);
+  try {
+    PrintPDF(FForm, tovrel);
+  } catch (const quib::EQuibError& error) {
+    // The file is written before it is shown: the user needs to hear where
+    // it is more than that no program showed it.
+    if (error.ErrorNo() != quib::EQuibError(quib::TQuibMessage::CannotLaunch).ErrorNo()) throw;
+    const QString saved = QFile::decodeName(QByteArray::fromStdString(error.Param1()));
+    throw std::runtime_error(QStringLiteral("The report was saved as \"%1\", but no program could be started to show "
+                                            "it. Open it with a PDF viewer.")
+                                 .arg(QDir::toNativeSeparators(saved))
+                                 .toStdString());
+  }
 }
 
 TPdfReport& InstallPdfReport(TForm1& form) { return *new TPdfReport(form); }

@@ -153,6 +153,24 @@ TEST_F(PdfReport, LabelsOfTwoLayersOnALightWallStandApart) {
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("100 mm\\s+50 mm\\s+30 mm")))) << text.toStdString();
 }
 
+TEST_F(PdfReport, WithoutAProgramToShowItTheMessageSaysWhereTheReportWasSaved) {
+  // The desktop's opener where the system has none.
+  QTemporaryDir noPrograms;
+  ASSERT_TRUE(noPrograms.isValid());
+  platform::DesktopShell desktop(QDir(noPrograms.path()).filePath(QStringLiteral("xdg-open")).toStdString());
+  const platform::ScopedShell installed(desktop);
+  const QString file = Out(QStringLiteral("shown nowhere.pdf"));
+  MakePdf(file);
+  ASSERT_EQ(FErrors.Messages().size(), 1);
+  EXPECT_EQ(FErrors.Messages().front(),
+            QStringLiteral("The report was saved as \"%1\", but no program could be started to show it. "
+                           "Open it with a PDF viewer.")
+                .arg(file));
+  EXPECT_EQ(FErrors.Boxes().front().Kind, platform::MessageKind::Error);
+  test::RunTool(QStringLiteral("qpdf"), {"--check", file});
+  EXPECT_FALSE(FReport.Tovrel1().Active());
+}
+
 TEST_F(PdfReport, AMissingDrawingStopsTheReportWithItsErrorAndTouchesNoFile) {
   const QString file = Out(QStringLiteral("kept.pdf"));
   {
