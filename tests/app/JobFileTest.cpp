@@ -522,7 +522,7 @@ TEST_F(JobFiles, FailedSaveIsNoSave) {
   FForm.ThirdOctTable->item(5, 3)->setText(QStringLiteral("abc"));
   FChosen = Path("bad-reference.abs");
   FForm.SBSave->click();
-  EXPECT_EQ(FErrors.Messages(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+  EXPECT_EQ(FErrors.Messages(), QStringList{QStringLiteral("Ref 125 Hz: 'abc' is not a valid floating point value")});
   EXPECT_FALSE(QFile::exists(FChosen));
   EXPECT_FALSE(JobSaved);
 
