@@ -432,6 +432,9 @@ bool TQuibTableDriver_XLS::Eof() {
 }
 
 void TQuibTableDriver_XLS::SplitRecord() {
+  // A program reading on after the put has let the workbook go.
+  if (FReleased) OpenWorkbook();
+  // A driver a replay chose has opened nothing.
   if (FBook == nullptr) return;
   const std::uint32_t row = FSelectedRange.FirstRow + static_cast<std::uint32_t>(Table().RecordIndex());
   std::vector<std::u16string> values;
