@@ -104,6 +104,10 @@ TWorkbook& TSpreadsheetApplication::OpenWorkbook(const std::string& aFileName) {
   return *FWorkbooks.back();
 }
 
+void TSpreadsheetApplication::CloseWorkbook(const TWorkbook& aWorkbook) noexcept {
+  std::erase_if(FWorkbooks, [&aWorkbook](const std::unique_ptr<TWorkbook>& book) { return book.get() == &aWorkbook; });
+}
+
 // ---- The word processor -------------------------------------------------------------
 
 TWordProcessor::TWordProcessor(const std::filesystem::path& aTempDir) {
