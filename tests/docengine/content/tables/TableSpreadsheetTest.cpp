@@ -295,6 +295,34 @@ TEST_F(TableSpreadsheetTest, TheSelectionNamesTheWorksheetAndTheRangeRead) {
   tovrel.EndDoc();
 }
 
+// A workbook whose first worksheet is named by a lone surrogate: the look's
+// reader takes the name as it stands, the spreadsheet library cannot
+// convert it and answers that the open went well without a workbook.
+TEST_F(TableSpreadsheetTest, AWorkbookTheLibraryOpensWithoutAWorkbookIsAFileThatCannotBeOpened) {
+  TFormattedWorkbook book = BandsWorkbook();
+  book.Sheets[0].Name = "QZ";
+  std::string stream = book.Stream();
+  // "QZ" as written (two characters of one byte) becomes one character of
+  // two bytes, U+D800, in as many bytes.
+  const std::size_t name = stream.find(std::string("\x02\x00QZ", 4));
+  ASSERT_NE(name, std::string::npos);
+  stream.replace(name, 4, std::string("\x01\x01\x00\xD8", 4));
+  TestFolder::WriteBytes(File("surrogate.xls"), TFormattedWorkbook::CompoundFile(stream));
+
+  tovrel.BeginDoc();
+  TQuibTable& table = tovrel.Canvas().CreateTable();
+  std::string param;
+  EXPECT_EQ(ErrorOf([&] { table.Assign(TQuibVariant::UString(U(File("surrogate.xls").string())), TQuibVariant::Integer(2)); },
+                    &param),
+            12);
+  EXPECT_EQ(param, File("surrogate.xls").string());
+  EXPECT_EQ(tovrel.StartExcel().WorkbookCount(), 0u);
+  // The same workbook with its name intact opens.
+  table.Assign(TQuibVariant::UString(U(File("bands.xls").string())), TQuibVariant::Integer(2));
+  EXPECT_EQ(tovrel.StartExcel().WorkbookCount(), 1u);
+  tovrel.EndDoc();
+}
+
 // One worksheet cell's look and what the detail cell takes from it.
 struct TLookCase {
   const char* Name;
