@@ -294,7 +294,8 @@ class TTovrel : public TQuib {
   void SetExplorerTabs(TTovrelExplorerTabs value);
   bool ShowEmptyViewer() const { return FShowEmptyViewer; }
   // Stored. On the display channel with a host and no page, True builds
-  // the viewer and shows it empty ("109" without a host), False frees it.
+  // the viewer and shows it empty, False frees it; without a host the
+  // value waits for the first document.
   void SetShowEmptyViewer(bool value);
   bool ShowExplorer() const { return FShowExplorer; }
   // Each stored; a viewer on screen shows or hides its explorer, or builds
@@ -316,10 +317,10 @@ class TTovrel : public TQuib {
   // Defines the tool aToolID (2 to 23 built in, 30 to 255 the program's own;
   // "103" for 24 to 29): its style, its hint (for a built-in tool a
   // non-empty hint also becomes the text of the tool's name among the
-  // translations) and its images. Each
-  // image given must be square ("116"), and a hot or disabled image as wide
-  // as the normal one ("117"); an image of another size than the lists'
-  // makes it their size. A missing hot or disabled image is the normal one.
+  // translations) and its images. Each image given must be square ("116"),
+  // and a hot or disabled image as wide as the normal one ("117"); an image
+  // of another size than the lists' makes it their size. A missing hot or
+  // disabled image is the normal one.
   void DefineTool(std::uint8_t aToolID, TTovrelToolStyle aToolStyle, std::u16string_view aHint,
                   const platform::TBitmap& aNormalImage, const platform::TBitmap& aHotImage = {},
                   const platform::TBitmap& aDisabledImage = {});

@@ -94,7 +94,8 @@ bool TDisplayer::FormMouseWheelUp(const QPoint& aGlobalPos) {
 }
 
 bool TDisplayer::OverPageArea(const QPoint& aGlobalPos) const {
-  return pnDisplay != nullptr && pnDisplay->isVisible() && pnDisplay->rect().contains(pnDisplay->mapFromGlobal(aGlobalPos));
+  return pnDisplay != nullptr && pnDisplay->isVisible() &&
+         pnDisplay->rect().contains(pnDisplay->mapFromGlobal(aGlobalPos));
 }
 
 void TDisplayer::DismissPopups() {

@@ -219,7 +219,9 @@ class BubbleWatchingMail final : public platform::Mail {
     attachment = aMessage.Attachment;
     bubblesWhenSent = 0;
     if (FViewer == nullptr) return platform::MailResult::Failed;
-    for (QWidget* child : FViewer->findChildren<QWidget*>()) bubblesWhenSent += dynamic_cast<TNoteForm*>(child) != nullptr;
+    for (QWidget* child : FViewer->findChildren<QWidget*>()) {
+      if (dynamic_cast<TNoteForm*>(child) != nullptr) ++bubblesWhenSent;
+    }
     return platform::MailResult::Sent;
   }
   fs::path attachment;

@@ -161,8 +161,8 @@ TEST_F(TovrelToolsTest, AProgramsHintForABuiltInToolBecomesTheTextOfItsName) {
   tovrel.DefineTool(40, TTovrelToolStyle::tsStandard, u"Mine", {});
   EXPECT_EQ(tovrel.Translations().Count(), defaults.size());
   // A refused tool changes no text.
-  EXPECT_EQ(ErrorOf([&] { tovrel.DefineTool(17, TTovrelToolStyle::tsStandard, u"Refused", Square(20, Red, Magenta, 16)); }),
-            116);
+  const platform::TBitmap notSquare = Square(20, Red, Magenta, 16);
+  EXPECT_EQ(ErrorOf([&] { tovrel.DefineTool(17, TTovrelToolStyle::tsStandard, u"Refused", notSquare); }), 116);
   EXPECT_EQ(tovrel.Translate(u"SaveToPdf"), u"Save document to PDF file");
 }
 
