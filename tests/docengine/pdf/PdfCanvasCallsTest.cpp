@@ -98,7 +98,7 @@ TEST_F(PdfCanvasCallsTest, ALinkOutsideADocumentIsRefused) {
   quib.SetOutStream(nullptr);
 }
 
-TEST_F(PdfCanvasCallsTest, PdfAKeepsLinksWithinReachAndFormResetsOnly) {
+TEST_F(PdfCanvasCallsTest, PdfAKeepsLinksWithinReachOnly) {
   std::ofstream(Dir() / "report.pdf") << "%PDF-1.4\n";
   quib.SetPDF_A(true);
   Open();
@@ -106,7 +106,6 @@ TEST_F(PdfCanvasCallsTest, PdfAKeepsLinksWithinReachAndFormResetsOnly) {
     EXPECT_FALSE(RaisedError([&] { Pdf().CheckPdfAAction(TQuibAction::acLink, target); }).has_value())
         << UnicodeToUtf8(target);
   }
-  EXPECT_FALSE(RaisedError([&] { Pdf().CheckPdfAAction(TQuibAction::acResetForm, u""); }).has_value());
   struct Refused {
     TQuibAction action;
     std::u16string target;
@@ -118,6 +117,8 @@ TEST_F(PdfCanvasCallsTest, PdfAKeepsLinksWithinReachAndFormResetsOnly) {
       {TQuibAction::acHideControl, u"Name", "HideControl"},
       {TQuibAction::acShowControl, u"Name", "ShowControl"},
       {TQuibAction::acSubmitForm, u"http://example.org", "SubmitForm"},
+      // PDF/A-1 allows no form reset either.
+      {TQuibAction::acResetForm, u"", "ResetForm"},
       {TQuibAction::acImportData, u"data.fdf", "ImportData"},
       {TQuibAction::acJavaScript, u"app.alert(1);", "JavaScript"},
       {TQuibAction::acHideLayerGroup, u"Print only", "HideLayerGroup"},
