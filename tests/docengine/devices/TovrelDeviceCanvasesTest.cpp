@@ -815,6 +815,22 @@ TEST_F(TovrelPrinterCanvasTest, ThePaperGoesToThePrinterByItsNumberOrAsAUserDefi
   EXPECT_EQ(job.Settings, job.Sheets[0].Settings);
 }
 
+// A printer that reports no printable area has no sheet to draw on: the
+// page is not sent as printed, the document stops with the driver's error
+// and the job is given up at the printer.
+TEST_F(TovrelPrinterCanvasTest, APrinterWithoutAPrintableAreaIsAnErrorNotABlankSheet) {
+  printers.devices["Office"] = platform::PrinterDevice{150, 150, 1240, 1754, 0, 0, 0, 0};
+  tovrel.SetShrinkToMargins(true);
+  const std::optional<EQuibError> error = RaisedError([&] { Print(1); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->ErrorNo(), 104);
+  EXPECT_TRUE(tovrel.Aborted());
+  ASSERT_EQ(jobs.jobs.size(), 1u);
+  EXPECT_FALSE(jobs.jobs[0]->Finished);
+  EXPECT_TRUE(jobs.jobs[0]->Aborted);
+  EXPECT_EQ(jobs.jobs[0]->Sheets.at(0).PixelsDrawn, 0);
+}
+
 // A0 at 1200 dpi is wider than a bitmap can be: a long strip at 2400 dpi,
 // 37,800 printer pixels wide, still reaches the printer to its last
 // column, every pixel of the sheet drawn once.
