@@ -53,22 +53,31 @@ void TImageCanvas::EndPage() {
   if (pageNumber == 1) tovrel.SetFirstPageFileName(fileName);
 
   const std::string extension = UpperCase(std::string_view(fileName).substr(ExtensionStart(fileName)));
-  std::vector<std::uint8_t> bytes;
+  TQuibGraphicType kind = TQuibGraphicType::grUnknown;
   if (extension == ".BMP") {
-    bytes = page->SaveToGraphic(TQuibGraphicType::grBitmap)->SaveToBytes();
-  } else if (extension == ".EMF") {
-    bytes = page->SaveToGraphic(TQuibGraphicType::grMetafile)->SaveToBytes();
-  } else if (extension == ".WMF") {
-    // The older form carries the page's own drawing in its own records.
-    try {
-      bytes = platform::ConvertEmfToWmf(page->BaseMetafile());
-    } catch (const platform::EmfError&) {
-      AbortWithError(TQuibMessage::ImageFormatNotSupported, fileName);
-    }
+    kind = TQuibGraphicType::grBitmap;
+  } else if (extension == ".EMF" || extension == ".WMF") {
+    kind = TQuibGraphicType::grMetafile;
   } else if (extension == ".JPG" || extension == ".JPEG") {
-    bytes = page->SaveToGraphic(TQuibGraphicType::grJpeg)->SaveToBytes();
+    kind = TQuibGraphicType::grJpeg;
   } else {
     AbortWithError(TQuibMessage::ImageFormatNotSupported, fileName);
+  }
+  // A page whose graphic cannot be made (too large for a bitmap, a picture
+  // that does not compress, records the older form cannot hold) is a file
+  // that cannot be written: the document ends with the file's name.
+  std::vector<std::uint8_t> bytes;
+  try {
+    if (extension == ".WMF") {
+      // The older form carries the page's own drawing in its own records.
+      bytes = platform::ConvertEmfToWmf(page->BaseMetafile());
+    } else {
+      bytes = page->SaveToGraphic(kind)->SaveToBytes();
+    }
+  } catch (const platform::EmfError&) {
+    AbortWithError(TQuibMessage::FileWriteError, fileName);
+  } catch (const EQuibError&) {
+    AbortWithError(TQuibMessage::FileWriteError, fileName);
   }
   try {
     platform::WriteWholeFile(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

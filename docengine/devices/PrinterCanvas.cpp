@@ -12,6 +12,7 @@
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/settings/PaperSizes.h"
 #include "docengine/devices/BlendBitmaps.h"
 #include "docengine/devices/Tovrel.h"
 #include "platform/print/Printer.h"
@@ -77,8 +78,10 @@ platform::PrintSettings TPrinterCanvas::JobSettings() {
   settings.Copies = tovrel.Collate() ? 1 : tovrel.Copies();
   settings.Collate = false;
   settings.Landscape = tovrel.Orientation() == TPrinterOrientation::poLandscape;
-  // The paper as for a portrait sheet; the page's sides are swapped in
-  // landscape.
+  // The paper by its number, or as a user-defined size; its size goes with
+  // it, as for a portrait sheet (the page's sides are swapped in
+  // landscape), for a print system that does not know the number.
+  settings.PaperSize = tovrel.PaperSize() != CustomPaperSize ? tovrel.PaperSize() : platform::UserDefinedPaperSize;
   const int width = settings.Landscape ? tovrel.PageHeight() : tovrel.PageWidth();
   const int height = settings.Landscape ? tovrel.PageWidth() : tovrel.PageHeight();
   settings.PaperWidthTenths = tovrel.UnitToTenth(width);
@@ -158,29 +161,43 @@ void TPrinterCanvas::EndPage() {
 }
 
 void TPrinterCanvas::PrintActivePage() {
-  platform::PrintJob& job = *GetTovrel().ActivePrinter().Job();
+  TTovrel& tovrel = GetTovrel();
+  platform::PrintJob& job = *tovrel.ActivePrinter().Job();
   TTovrelPage& page = *ActivePage();
   const platform::TPixelRect sheet = SheetRect();
-  const int width = sheet.Right - sheet.Left;
-  const int height = sheet.Bottom - sheet.Top;
-  if (width <= 0 || height <= 0 || width > platform::TBitmap::MaxSide) return;
-  // A sheet at 600 dpi holds tens of millions of pixels: it is drawn in
-  // bands, none above the blend cap.
-  const int bandHeight = static_cast<int>(std::clamp<std::int64_t>(MaxBlendPixels / width, 1, height));
+  const std::int64_t width = std::int64_t{sheet.Right} - sheet.Left;
+  const std::int64_t height = std::int64_t{sheet.Bottom} - sheet.Top;
+  // A device without a sheet to draw on cannot print the page; it is not
+  // sent as printed.
+  if (width <= 0 || height <= 0) AbortWithError(TQuibMessage::CannotAccessPrinterDriver, tovrel.PrinterName());
+  // A sheet at 600 dpi holds tens of millions of pixels, one of A0 at
+  // 1200 dpi is wider than a bitmap can be: it is drawn in tiles, none
+  // wider than a bitmap's side nor above the blend cap.
+  const std::int64_t tileWidth = std::min<std::int64_t>(width, platform::TBitmap::MaxSide);
+  const std::int64_t tileHeight =
+      std::clamp<std::int64_t>(MaxBlendPixels / tileWidth, 1, std::min<std::int64_t>(height, platform::TBitmap::MaxSide));
+  const platform::TPixelRect whole{0, 0, static_cast<int>(width), static_cast<int>(height)};
   std::vector<std::uint32_t> pixels;
-  for (int top = 0; top < height; top += bandHeight) {
-    const int rows = std::min(bandHeight, height - top);
-    platform::TBitmap band = MakeFilledBitmap(width, rows, platform::clWhite);
-    if (band.Empty()) return;
-    page.Draw(band, {0, -top, width, height - top});
-    // Rows of a 32-bit bitmap hold no padding: each pixel is 0xAARRGGBB
-    // read as a little-endian word, the alpha byte ignored by the device.
-    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
-    for (int y = 0; y < rows; ++y) {
-      std::memcpy(pixels.data() + static_cast<std::size_t>(y) * width, band.ScanLine(y).data(),
-                  static_cast<std::size_t>(width) * 4);
+  for (std::int64_t top = 0; top < height; top += tileHeight) {
+    const int rows = static_cast<int>(std::min(tileHeight, height - top));
+    for (std::int64_t left = 0; left < width; left += tileWidth) {
+      const int columns = static_cast<int>(std::min(tileWidth, width - left));
+      platform::TBitmap tile = MakeFilledBitmap(columns, rows, platform::clWhite);
+      // A tile that cannot be made leaves the sheet unprinted: the page
+      // graphic failed.
+      if (tile.Empty()) AbortWithError(TQuibMessage::FileWriteError, tovrel.PrinterName());
+      page.Draw(tile, {whole.Left - static_cast<int>(left), whole.Top - static_cast<int>(top),
+                       whole.Right - static_cast<int>(left), whole.Bottom - static_cast<int>(top)});
+      // Rows of a 32-bit bitmap hold no padding: each pixel is 0xAARRGGBB
+      // read as a little-endian word, the alpha byte ignored by the device.
+      pixels.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+      for (int y = 0; y < rows; ++y) {
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns),
+                    tile.ScanLine(y).data(), static_cast<std::size_t>(columns) * 4);
+      }
+      job.DrawImage({columns, rows, pixels},
+                    {sheet.Left + static_cast<int>(left), sheet.Top + static_cast<int>(top), columns, rows});
     }
-    job.DrawImage({width, rows, pixels}, {sheet.Left, sheet.Top + top, width, rows});
   }
 }
 

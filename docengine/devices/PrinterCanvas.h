@@ -39,7 +39,7 @@ class TPrinterCanvas final : public TTovrelCanvas {
   // printable area's corner.
   platform::TPixelRect SheetRect() const;
   // The settings the job asks the printer for: the page's orientation and
-  // paper, the tray, one copy per job when collated (the other sets are
+  // paper (its number, or the user-defined size for a custom one), the tray, one copy per job when collated (the other sets are
   // replays) or the driver's copies otherwise, quality, colour and duplex.
   platform::PrintSettings JobSettings();
   std::int32_t PrinterResX() const { return FPrinterResX; }
@@ -56,7 +56,9 @@ class TPrinterCanvas final : public TTovrelCanvas {
   void ReadPrinterMetrics(const platform::PrinterDevice& aDevice);
   // Ends the sheet and starts one in the page's new set-up.
   void NewPageSetup();
-  // The page drawn onto the sheet in bands of at most MaxBlendPixels.
+  // The page drawn onto the sheet in tiles of at most MaxBlendPixels, none
+  // wider or higher than a bitmap can be; "104" for a device without a
+  // sheet, "068" when a tile cannot be made.
   void PrintActivePage();
   // Prints the copies after the first collated set.
   void PrintCollatedCopies();

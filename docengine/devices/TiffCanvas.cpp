@@ -58,8 +58,13 @@ void TTiffCanvas::EndPage() {
   if (!CanOutput() || page == nullptr) return;
   TTovrel& tovrel = GetTovrel();
   const TCompressionScheme scheme = tovrel.TiffCompressionScheme();
-  const std::unique_ptr<TGraphic> graphic = page->SaveToGraphic(TQuibGraphicType::grBitmap);
-  platform::TBitmap pixels = graphic->Pixels();
+  platform::TBitmap pixels;
+  try {
+    pixels = page->SaveToGraphic(TQuibGraphicType::grBitmap)->Pixels();
+  } catch (const EQuibError&) {
+    // A page too large for a bitmap: the file cannot be written.
+    AbortWithError(TQuibMessage::FileWriteError, tovrel.OutputFileName());
+  }
   // Group 4 pages are black and white.
   if (scheme == TCompressionScheme::csCCITT) pixels = pixels.Converted(platform::TPixelFormat::pf1bit);
   try {

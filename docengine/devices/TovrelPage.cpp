@@ -96,32 +96,20 @@ platform::TBitmap TTovrelPage::Rendered() {
 }
 
 std::unique_ptr<TGraphic> TTovrelPage::SaveToGraphic(TQuibGraphicType aGraphicType) {
-  // A graphic that cannot be made is no file error: the message says which
-  // step failed.
-  switch (aGraphicType) {
-    case TQuibGraphicType::grMetafile: {
-      auto metafile = std::make_unique<TMetafile>();
-      if (!metafile->LoadFromBytes(BaseMetafile().Write())) {
-        RaiseQuibError(TQuibMessage::InternalError, "TTovrelPage.SaveToGraphic");
-      }
-      return metafile;
-    }
-    case TQuibGraphicType::grBitmap: {
-      platform::TBitmap page = Rendered().Converted(platform::TPixelFormat::pf24bit);
-      if (page.Empty()) RaiseQuibError(TQuibMessage::InternalError, "TTovrelPage.SaveToGraphic");
-      return std::make_unique<TBitmap>(std::move(page));
-    }
-    case TQuibGraphicType::grJpeg: {
-      const platform::TBitmap page = Rendered().Converted(platform::TPixelFormat::pf24bit);
-      auto jpeg = std::make_unique<TJPEGImage>();
-      if (page.Empty() || !jpeg->AssignBitmap(page, FCanvas.Quib().JpegQuality(), false)) {
-        RaiseQuibError(TQuibMessage::CompressionError, "JPEG");
-      }
-      return jpeg;
-    }
-    default:
-      RaiseQuibError(TQuibMessage::ImageFormatNotSupported, "TTovrelPage.SaveToGraphic");
+  // Whatever step fails (a metafile that does not read back, a page too
+  // large for a bitmap, a picture that cannot be compressed), the page's
+  // graphic is not there to be written.
+  if (aGraphicType == TQuibGraphicType::grMetafile) {
+    auto metafile = std::make_unique<TMetafile>();
+    if (!metafile->LoadFromBytes(BaseMetafile().Write())) RaiseQuibError(TQuibMessage::FileWriteError);
+    return metafile;
   }
+  platform::TBitmap page = Rendered().Converted(platform::TPixelFormat::pf24bit);
+  if (page.Empty()) RaiseQuibError(TQuibMessage::FileWriteError);
+  if (aGraphicType == TQuibGraphicType::grBitmap) return std::make_unique<TBitmap>(std::move(page));
+  auto jpeg = std::make_unique<TJPEGImage>();
+  if (!jpeg->AssignBitmap(page, FCanvas.Quib().JpegQuality(), false)) RaiseQuibError(TQuibMessage::FileWriteError);
+  return jpeg;
 }
 
 }  // namespace quib

@@ -51,9 +51,9 @@ class TTovrelPage {
   // Drops the cached bitmaps of the page and its layers.
   void FreeBitmaps();
   // grMetafile: the page's own drawing as a metafile (without its layers);
-  // grBitmap: the whole page in a 24-bit bitmap of the page's size; grJpeg:
-  // that bitmap as a JPEG picture at the component's JPEG quality. "068"
-  // when the graphic cannot be made, "032" for another kind.
+  // grBitmap: the whole page in a 24-bit bitmap of the page's size; any
+  // other kind: that bitmap as a JPEG picture at the component's JPEG
+  // quality. "068" when the graphic cannot be made.
   std::unique_ptr<TGraphic> SaveToGraphic(TQuibGraphicType aGraphicType);
   // The whole page, layers included, in a pf32bit bitmap of the page's size.
   platform::TBitmap Rendered();

@@ -47,6 +47,7 @@ std::unique_ptr<TQuibBookmark> TPdfCanvas::CreateBookmark(TQuibBookmark* aParent
 TFontManagerSettings TPdfCanvas::FontManagerSettings() const {
   TFontManagerSettings settings = TQuibCanvas::FontManagerSettings();
   settings.LoadGlyphWidths = true;
+  settings.WritesPdf = true;
   return settings;
 }
 

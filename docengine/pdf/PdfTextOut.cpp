@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/environment/QuibEnvironment.h"
@@ -50,36 +51,44 @@ void TPdfCanvas::DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_view
 
   // The codes of the run: one byte per character in the font's code page
   // for Ansi text, two bytes per character (big-endian) for Unicode text.
-  // The run and its codes are built in buffers the canvas keeps, since a
-  // document writes runs by the thousand.
+  // Characters an Ansi font's code page lacks are written in its wide font
+  // in between, each part after its font's Tf: the text position moves on
+  // with every part. The run and its codes are built in buffers the canvas
+  // keeps, since a document writes runs by the thousand.
+  const std::vector<TFontRun> parts = manager->FontRuns(aText);
   std::string& codes = FTextCodes;
-  codes.clear();
-  manager->RegisterAndEncode(aText, codes);
-
-  // The lines of the run, written as one.
   std::string& run = FTextRun;
   run = "BT\n";
-  run += manager->PdfFontName();
-  run += ' ';
-  AppendPdfInteger(run, size);
-  run += " Tf\n";
-  run += PdfColor(style.FontColorEx(), TPdfColorUse::cuFilling);
-  run += '\n';
-  run += PdfLength(style.CharacterSpacing());
-  run += " Tc\n";
-  if (angle != 0) {
-    AppendPdfPair(run, cosine, sine);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const TFontRun& part = parts[i];
+    if (part.Manager != manager) NoteFontManagerUsed(part.Manager);
+    run += part.Manager->PdfFontName();
     run += ' ';
-    AppendPdfPair(run, -sine, cosine);
-    run += ' ';
-    AppendPdfPair(run, x, y);
-    run += " Tm\n";
-  } else {
-    AppendPdfPair(run, x, y);
-    run += " Td\n";
+    AppendPdfInteger(run, size);
+    run += " Tf\n";
+    if (i == 0) {
+      run += PdfColor(style.FontColorEx(), TPdfColorUse::cuFilling);
+      run += '\n';
+      run += PdfLength(style.CharacterSpacing());
+      run += " Tc\n";
+      if (angle != 0) {
+        AppendPdfPair(run, cosine, sine);
+        run += ' ';
+        AppendPdfPair(run, -sine, cosine);
+        run += ' ';
+        AppendPdfPair(run, x, y);
+        run += " Tm\n";
+      } else {
+        AppendPdfPair(run, x, y);
+        run += " Td\n";
+      }
+    }
+    codes.clear();
+    part.Manager->RegisterAndEncode(part.Text, codes);
+    AppendPdfLiteralString(run, codes, 0);
+    run += " Tj\n";
   }
-  AppendPdfLiteralString(run, codes, 0);
-  run += " Tj\nET";
+  run += "ET";
   CurrentPdfCode().WriteLine(run);
 
   if (!style.FontUnderline() && !style.FontStrikeOut()) return;

@@ -186,10 +186,14 @@ std::vector<std::string> CupsPrintSystem::PrinterNames() {
 
 std::string CupsPrintSystem::DefaultPrinterName() {
   const CupsDestinations dests;
-  for (const cups_dest_t& dest : dests.All()) {
+  const std::span<cups_dest_t> all = dests.All();
+  for (const cups_dest_t& dest : all) {
     if (dest.is_default != 0) return DestinationName(dest);
   }
-  return {};
+  // A scheduler may hold queues without marking one the default (queues
+  // added by hand, a scheduler of one's own): the desktop's print dialog
+  // then offers the first, and so do we, rather than no printer at all.
+  return all.empty() ? std::string() : DestinationName(all.front());
 }
 
 int CupsPrintSystem::Resolution(std::string_view printer) {

@@ -23,6 +23,8 @@ int WellKnownTrayNumber(std::string_view keyword);
 class CupsPrintSystem : public PrintSystem {
  public:
   std::vector<std::string> PrinterNames() override;
+  // The destination marked the default (by the scheduler, or by the user's
+  // lpoptions, LPDEST or PRINTER); with none marked, the first one.
   std::string DefaultPrinterName() override;
   std::optional<PrinterDevice> Device(std::string_view printer, const PrintSettings& settings) override;
   // In the printer's order. A tray of a known kind takes its Windows

@@ -59,12 +59,20 @@ struct PrinterDevice {
   friend bool operator==(const PrinterDevice&, const PrinterDevice&) = default;
 };
 
-// The settings a print job starts with. The paper is given as for a
-// portrait sheet in tenths of a millimetre; 0 keeps the printer's paper.
+// The paper number of a sheet of user-defined size.
+inline constexpr int UserDefinedPaperSize = 256;
+
+// The settings a print job starts with. The paper is named by the system's
+// paper number (1 Letter, 5 Legal, 8 A3, 9 A4 and so on), or is
+// UserDefinedPaperSize; its portrait size in tenths of a millimetre goes
+// with it: the sheet of a user-defined paper, and the one a print system
+// takes for a number it does not know. Without number or size the printer
+// keeps its paper.
 struct PrintSettings {
   int Copies = 1;
   bool Collate = false;
   bool Landscape = false;
+  int PaperSize = 0;
   int PaperWidthTenths = 0;
   int PaperHeightTenths = 0;
   int TrayNumber = 0;
@@ -140,7 +148,9 @@ class PrintSystem {
 
   // The installed printers by name, in the system's order.
   virtual std::vector<std::string> PrinterNames() = 0;
-  // The user's default printer; empty when none is set.
+  // The printer a job goes to when none is named: the user's default, or,
+  // where the system marks none while printers are installed, the one the
+  // desktop's print dialog offers first; empty when there is no printer.
   virtual std::string DefaultPrinterName() = 0;
   // The printer's device for a job with those settings; std::nullopt when
   // the printer cannot be reached.

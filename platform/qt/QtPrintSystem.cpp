@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include <optional>
+
 namespace platform {
 namespace {
 
@@ -18,6 +20,20 @@ namespace {
 constexpr auto CupsOptionsProperty = static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The sheet the settings name: the paper of the system's number where Qt
+// knows it, else a sheet of the size given; none keeps the printer's.
+std::optional<QPageSize> SheetOf(const PrintSettings& settings) {
+  if (settings.PaperSize > 0 && settings.PaperSize != UserDefinedPaperSize) {
+    const QPageSize::PageSizeId id = QPageSize::id(settings.PaperSize);
+    if (id != QPageSize::Custom) return QPageSize(id);
+  }
+  if (settings.PaperWidthTenths > 0 && settings.PaperHeightTenths > 0) {
+    return QPageSize(QSizeF(settings.PaperWidthTenths / 10.0, settings.PaperHeightTenths / 10.0),
+                     QPageSize::Millimeter);
+  }
+  return std::nullopt;
+}
 
 // Sets up `printer` for a job with the settings; false when the printer is
 // not one Qt can print on.
@@ -29,10 +45,7 @@ bool Configure(QPrinter& printer, CupsPrintSystem& cups, std::string_view name, 
   printer.setFullPage(false);
   printer.setCopyCount(settings.Copies);
   printer.setCollateCopies(settings.Collate);
-  if (settings.PaperWidthTenths > 0 && settings.PaperHeightTenths > 0) {
-    printer.setPageSize(QPageSize(QSizeF(settings.PaperWidthTenths / 10.0, settings.PaperHeightTenths / 10.0),
-                                  QPageSize::Millimeter));
-  }
+  if (const std::optional<QPageSize> sheet = SheetOf(settings)) printer.setPageSize(*sheet);
   printer.setPageOrientation(settings.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   switch (settings.Color) {
     case PrintColorMode::DriverSetting:
@@ -93,10 +106,7 @@ class QtPrintJob final : public PrintJob {
   void NewPageWithSettings(const PrintSettings& settings) override {
     if (!painter_.isActive()) return;
     // The layout of the next sheet is taken when it starts.
-    if (settings.PaperWidthTenths > 0 && settings.PaperHeightTenths > 0) {
-      printer_.setPageSize(QPageSize(QSizeF(settings.PaperWidthTenths / 10.0, settings.PaperHeightTenths / 10.0),
-                                     QPageSize::Millimeter));
-    }
+    if (const std::optional<QPageSize> sheet = SheetOf(settings)) printer_.setPageSize(*sheet);
     printer_.setPageOrientation(settings.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer_.newPage();
     device_ = DeviceOf(printer_);

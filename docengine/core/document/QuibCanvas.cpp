@@ -121,11 +121,15 @@ std::shared_ptr<TFontManager> TQuibCanvas::FindFontManager(const platform::TFont
     }
     throw;
   }
-  if (FSignatureFonts != nullptr &&
-      std::find(FSignatureFonts->begin(), FSignatureFonts->end(), manager) == FSignatureFonts->end()) {
-    FSignatureFonts->push_back(manager);
-  }
+  NoteFontManagerUsed(manager);
   return manager;
+}
+
+void TQuibCanvas::NoteFontManagerUsed(const std::shared_ptr<TFontManager>& aManager) {
+  if (FSignatureFonts != nullptr &&
+      std::find(FSignatureFonts->begin(), FSignatureFonts->end(), aManager) == FSignatureFonts->end()) {
+    FSignatureFonts->push_back(aManager);
+  }
 }
 
 // ---- Units ----------------------------------------------------------------------------

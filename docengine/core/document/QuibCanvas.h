@@ -754,6 +754,10 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // What the font managers of this canvas take from it. Output canvases
   // that write PDF widths at once (the PDF canvas) set LoadGlyphWidths.
   virtual TFontManagerSettings FontManagerSettings() const;
+  // A manager the canvas draws with that FindFontManager did not give (the
+  // wide manager of an Ansi font): a signature's appearance being painted
+  // names it too.
+  void NoteFontManagerUsed(const std::shared_ptr<TFontManager>& aManager);
   // The device resolution in pixels per inch; "000" for one not above 0.
   void SetResolution(std::int32_t aResX, std::int32_t aResY);
   // The point the last MoveTo or LineTo reached; the canvas keeps it, an

@@ -47,6 +47,11 @@ std::size_t CharacterCount(std::u16string_view aText) {
   return count;
 }
 
+std::vector<TFontRun> TFontManager::FontRuns(std::u16string_view aText) {
+  if (aText.empty()) return {};
+  return {TFontRun{shared_from_this(), aText}};
+}
+
 // ---- Names -------------------------------------------------------------------
 
 std::string TFontManager::MakeStyledFontName(const platform::TFont& aFont, std::span<const std::string> aScreenFonts) {

@@ -44,6 +44,10 @@ struct TFontManagerSettings {
   // The canvas is the PDF canvas or the component synchronizes its
   // channels: PDF widths are loaded as soon as a row appears.
   bool LoadGlyphWidths = false;
+  // The canvas writes PDF. The characters an Ansi font's code page lacks
+  // are written there in a composite font of the same face, which is
+  // embedded whatever EmbedFonts says (see TFontManager_Ansi::WideManager).
+  bool WritesPdf = false;
   // Resolution of the canvas's working bitmap, which the measuring bitmap
   // shares, so that pixel widths compare with the line breaker's.
   int PixelsPerInch = platform::FontDeviceContext::DefaultPixelsPerInch;
@@ -92,7 +96,13 @@ inline TTextCharacter CharacterAt(std::u16string_view aText, std::size_t aAt) {
 // The number of characters of the text, counted as CharacterAt does.
 std::size_t CharacterCount(std::u16string_view aText);
 
-class TFontManager : public TSubsetFontManager {
+// A part of a text that one font draws.
+struct TFontRun {
+  std::shared_ptr<TFontManager> Manager;
+  std::u16string_view Text;
+};
+
+class TFontManager : public TSubsetFontManager, public std::enable_shared_from_this<TFontManager> {
  public:
   // A manager of the kind aSettings.TextEncoding asks for, measured
   // (LoadMetrics). "053" for a font that is not TrueType, "004" for one
@@ -138,6 +148,11 @@ class TFontManager : public TSubsetFontManager {
   // aCodes as a text run writes them: one byte per character in the code
   // page of the font's charset, or two bytes per character, high byte first.
   virtual void RegisterAndEncode(std::u16string_view aText, std::string& aCodes) = 0;
+  // The text in the parts each font draws, in order, none empty: the whole
+  // text in this manager, but in an Ansi manager the characters its code
+  // page lacks go to its wide manager. A text run writes each part's codes
+  // (RegisterAndEncode of its manager) in its manager's font.
+  virtual std::vector<TFontRun> FontRuns(std::u16string_view aText);
   // The manager as its own kind, for the writers that treat the kinds
   // apart (the font objects of a PDF file).
   using TKind = std::variant<TFontManager_Ansi*, TFontManager_Unicode*>;

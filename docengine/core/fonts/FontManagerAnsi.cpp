@@ -48,14 +48,31 @@ TFontCodeRow& TFontManager_Ansi::CodeRow() const {
   return *FCodeRow;
 }
 
+std::optional<std::uint8_t> TFontManager_Ansi::ByteOf(char16_t aUnit) const {
+  std::string code;
+  if (!TryUnicodeToAnsi(std::u16string_view(&aUnit, 1), FCodePage, code) || code.size() != 1) return std::nullopt;
+  return static_cast<std::uint8_t>(code[0]);
+}
+
 std::string TFontManager_Ansi::EncodeText(std::u16string_view aText) const {
   std::string bytes;
   bytes.reserve(aText.size());
-  for (std::size_t i = 0; i < aText.size(); ++i) {
-    const std::string code = UnicodeToAnsi(aText.substr(i, 1), FCodePage);
-    bytes += code.size() == 1 ? code[0] : '?';
-  }
+  for (const char16_t unit : aText) bytes += static_cast<char>(ByteOf(unit).value_or('?'));
   return bytes;
+}
+
+void TFontManager_Ansi::SetWideSource(TWideSource aSource) {
+  FWideSource = std::move(aSource);
+  FWide.reset();
+}
+
+std::shared_ptr<TFontManager> TFontManager_Ansi::WideManager() {
+  if (FWide == nullptr && FWideSource) FWide = FWideSource();
+  return FWide;
+}
+
+bool TFontManager_Ansi::GoesWide(std::u16string_view aText, std::size_t aAt) const {
+  return FWideSource && !ByteOf(aText[aAt]).has_value();
 }
 
 TCharLocation TFontManager_Ansi::LocateChar(char32_t aChar) {
@@ -80,31 +97,88 @@ void TFontManager_Ansi::RegisterAndEncode(std::u16string_view aText, std::string
   RegisterCharacters_Ansi(std::string_view(aCodes).substr(start));
 }
 
+std::vector<TFontRun> TFontManager_Ansi::FontRuns(std::u16string_view aText) {
+  std::vector<TFontRun> runs;
+  std::size_t start = 0;
+  bool wide = false;
+  for (std::size_t at = 0; at < aText.size();) {
+    const bool goesWide = GoesWide(aText, at);
+    if (at > start && goesWide != wide) {
+      runs.push_back({wide ? WideManager() : shared_from_this(), aText.substr(start, at - start)});
+      start = at;
+    }
+    wide = goesWide;
+    at += goesWide ? CharacterAt(aText, at).Units : 1;
+  }
+  if (start < aText.size()) runs.push_back({wide ? WideManager() : shared_from_this(), aText.substr(start)});
+  return runs;
+}
+
 int TFontManager_Ansi::PdfTextWidth(std::u16string_view aText, const TFontTextState& aState) {
   const TFontCodeRow& row = CodeRow();
   std::int64_t sum = 0;
-  for (const char byte : EncodeText(aText)) sum += row.CharGlWidth(static_cast<std::uint8_t>(byte));
-  return GlyphSumToUnits(sum, aText.size(), aState);
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < aText.size(); ++count) {
+    const std::optional<std::uint8_t> byte = ByteOf(aText[at]);
+    if (!byte && FWideSource) {
+      const TTextCharacter character = CharacterAt(aText, at);
+      const TCharLocation location = WideManager()->LocateChar(character.Code);
+      sum += location.Row.CharGlWidth(location.Index);
+      at += character.Units;
+    } else {
+      sum += row.CharGlWidth(byte.value_or('?'));
+      ++at;
+    }
+  }
+  return GlyphSumToUnits(sum, count, aState);
 }
 
 TScannedText TFontManager_Ansi::ScanText(std::u16string_view aText, bool aWantDirections,
                                          const TFontTextState& aState) {
   TFontCodeRow& row = CodeRow();
-  row.LoadPxWidths(PxWidthFontSize(aState));
-  const std::string bytes = EncodeText(aText);
+  const std::uint16_t size = PxWidthFontSize(aState);
+  row.LoadPxWidths(size);
   TScannedText scanned;
   scanned.CharTypes = ClassifyCharacters(aText);
-  scanned.GlWidths.reserve(bytes.size());
-  scanned.PxWidths.reserve(bytes.size());
-  for (const char byte : bytes) {
-    scanned.GlWidths.push_back(row.CharGlWidth(static_cast<std::uint8_t>(byte)));
-    scanned.PxWidths.push_back(row.CharPxWidth(static_cast<std::uint8_t>(byte)));
+  scanned.GlWidths.reserve(aText.size());
+  scanned.PxWidths.reserve(aText.size());
+  std::string bytes;
+  bytes.reserve(aText.size());
+  bool anyWide = false;
+  for (std::size_t at = 0; at < aText.size();) {
+    const std::optional<std::uint8_t> byte = ByteOf(aText[at]);
+    if (!byte && FWideSource) {
+      anyWide = true;
+      const TTextCharacter character = CharacterAt(aText, at);
+      const TCharLocation location = WideManager()->LocateChar(character.Code);
+      location.Row.LoadPxWidths(size);
+      scanned.GlWidths.push_back(location.Row.CharGlWidth(location.Index));
+      scanned.PxWidths.push_back(location.Row.CharPxWidth(location.Index));
+      bytes += '?';
+      // The second half of a pair adds nothing of its own.
+      for (std::size_t unit = 1; unit < character.Units; ++unit) {
+        scanned.GlWidths.push_back(0);
+        scanned.PxWidths.push_back(0);
+        bytes += '?';
+      }
+      at += character.Units;
+    } else {
+      const std::uint8_t code = byte.value_or('?');
+      scanned.GlWidths.push_back(row.CharGlWidth(code));
+      scanned.PxWidths.push_back(row.CharPxWidth(code));
+      bytes += static_cast<char>(code);
+      ++at;
+    }
   }
   if (aWantDirections) {
+    // Characters beyond the code page are placed as the text holds them.
     try {
-      scanned.Directions = RightToLeft(Bitmap().PlaceCharacters(bytes, platform::ReadingOrder::LeftToRight));
+      scanned.Directions =
+          RightToLeft(anyWide ? Bitmap().PlaceCharacters(aText, platform::ReadingOrder::LeftToRight)
+                              : Bitmap().PlaceCharacters(bytes, platform::ReadingOrder::LeftToRight));
     } catch (const std::runtime_error&) {
-      RaiseQuibError(TQuibMessage::InvalidWindowsCall, "GetCharacterPlacementA");
+      RaiseQuibError(TQuibMessage::InvalidWindowsCall,
+                     anyWide ? "GetCharacterPlacementW" : "GetCharacterPlacementA");
     }
   }
   return scanned;

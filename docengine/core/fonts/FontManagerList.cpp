@@ -4,6 +4,7 @@
 #include <random>
 #include <utility>
 
+#include "docengine/core/fonts/FontManagerAnsi.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/TextCase.h"
 #include "platform/fonts/FontResolver.h"
@@ -26,7 +27,15 @@ TFontManagerList::TFontManagerList() : TFontManagerList(SystemRandom()) {}
 
 TFontManagerList::TFontManagerList(TRandomSource aRandom) : FRandom(std::move(aRandom)) {}
 
-TFontManagerList::~TFontManagerList() = default;
+TFontManagerList::~TFontManagerList() { LetGo(); }
+
+void TFontManagerList::LetGo() {
+  // A manager a caller still holds no longer makes managers in this list.
+  for (const std::shared_ptr<TFontManager>& item : FItems) {
+    if (auto* ansi = dynamic_cast<TFontManager_Ansi*>(item.get())) ansi->SetWideSource(nullptr);
+  }
+  FItems.clear();
+}
 
 const std::vector<std::string>& TFontManagerList::ScreenFonts() {
   if (!FScreenFonts) FScreenFonts = platform::InstalledFontFamilies();
@@ -52,11 +61,21 @@ std::shared_ptr<TFontManager> TFontManagerList::FindFontManager(const platform::
   identity.Index = Count();
   std::shared_ptr<TFontManager> manager = TFontManager::Create(aFont, aSettings, std::move(identity));
   FItems.push_back(manager);
+  // The characters an Ansi font's code page lacks go to the same face as a
+  // composite font, made when the first such character comes, so that text
+  // of the code page alone writes what it always wrote. Where the canvas
+  // writes PDF that font is embedded, the only way its characters show.
+  if (auto* ansi = dynamic_cast<TFontManager_Ansi*>(manager.get()); ansi != nullptr && !ansi->Symbolic()) {
+    TFontManagerSettings wide = aSettings;
+    wide.TextEncoding = TTextEncoding::tcUnicode;
+    wide.EmbedFonts = aSettings.EmbedFonts || aSettings.WritesPdf;
+    ansi->SetWideSource([this, aFont, wide] { return FindFontManager(aFont, wide); });
+  }
   return manager;
 }
 
 void TFontManagerList::Clear() {
-  FItems.clear();
+  LetGo();
   FScreenFonts.reset();
 }
 

@@ -31,7 +31,9 @@ class TFontManagerList {
 
   // The manager of the font's key; made, measured and entered when there is
   // none yet. A font that fails its measuring (053, 004, 013) is not
-  // entered, so that every later use fails alike.
+  // entered, so that every later use fails alike. An Ansi manager (of a
+  // font that is not symbolic) gets its wide manager from here: the
+  // Unicode manager of the same font, entered when first asked for.
   std::shared_ptr<TFontManager> FindFontManager(const platform::TFont& aFont, const TFontManagerSettings& aSettings);
   // The manager listed under the key (letter case ignored); nullptr when none.
   std::shared_ptr<TFontManager> Find(std::string_view aKey) const;
@@ -50,6 +52,8 @@ class TFontManagerList {
   static std::string MakeSubsetTag(const TRandomSource& aRandom);
 
  private:
+  // Empties the list, the wide sources of its Ansi managers withdrawn.
+  void LetGo();
   const std::vector<std::string>& ScreenFonts();
   bool HasPostScriptFontName(std::string_view aName) const;
 

@@ -169,8 +169,16 @@ void TRecordWriter::WriteString(std::u16string_view value) {
   } else if (TextEncoding() == TTextEncoding::tcUnicode) {
     Append([&](TQuibMemoryStream& s) { s.WriteUnicodeString(value); });
   } else {
-    const std::string ansi = UnicodeToAnsi(value);
-    Append([&](TQuibMemoryStream& s) { s.WriteAnsiString(ansi); });
+    // Ansi text keeps its 8-bit form where the code page holds every
+    // character. One it lacks would come back as "?" in every replay and
+    // saved file while the screen showed it: such a text is kept as UTF-16,
+    // which every reader of the stream takes too.
+    std::string ansi;
+    if (TryUnicodeToAnsi(value, SystemAnsiCodePage(), ansi)) {
+      Append([&](TQuibMemoryStream& s) { s.WriteAnsiString(ansi); });
+    } else {
+      Append([&](TQuibMemoryStream& s) { s.WriteUnicodeString(value); });
+    }
   }
 }
 

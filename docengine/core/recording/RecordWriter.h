@@ -10,9 +10,11 @@
 // whatever the read position.
 //
 // Strings: under a recording component with tcAnsi text, kind 0 in the Ansi
-// code page (a character the code page lacks becomes "?"); under tcUnicode,
-// kind 2, UTF-16LE. Streams of the older format 1 hold 8-bit strings ended
-// by a zero byte and variants with the platform's type code.
+// code page, or kind 2 (UTF-16LE) for a text with a character the code
+// page lacks, so that no character is lost; under tcUnicode, kind 2.
+// Streams of the older format 1 hold 8-bit strings ended by a zero byte
+// (a character the code page lacks becomes "?") and variants with the
+// platform's type code.
 
 #include <cstddef>
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "tests/docengine/core/document/LifecycleTestSupport.h"
 #include "tests/docengine/support/PdfTestSupport.h"
 #include "tests/platform/print/CupsTestServer.h"
+#include "tests/platform/print/DefaultPrinterSupport.h"
 
 namespace quib::testing {
 namespace {
@@ -48,6 +49,27 @@ TEST_F(TovrelCupsTest, ThePrintersTraysOfACupsQueue) {
   tovrel.SetPrinterName(plain);
   EXPECT_EQ(tovrel.PaperTrayCount(), 0);
   EXPECT_EQ(tovrel.PaperTrayID(), 0);
+}
+
+// Queues of which none is marked the default: the component's printer is
+// the first, and its print options, trays and checks reach it instead of
+// failing with "104" or "112".
+TEST_F(TovrelCupsTest, WithNoQueueMarkedTheDefaultTheComponentTakesTheFirst) {
+  DZ_REQUIRE_CUPS(cups_);
+  const std::string queue = cups_.AddPdfPrinter("first", Dir() / "first");
+  ASSERT_FALSE(queue.empty());
+  const platform::testing::NoDefaultPrinterVariables noVariables;
+  const std::string marked = platform::testing::MarkedDefaultDestination();
+
+  TTovrel tovrel;
+  ASSERT_EQ(tovrel.PrinterName(), "");
+  const std::vector<std::string> printers = tovrel.Printers();
+  ASSERT_GE(tovrel.PrinterIndex(), 0);
+  EXPECT_EQ(printers.at(static_cast<std::size_t>(tovrel.PrinterIndex())), marked.empty() ? printers.front() : marked);
+  tovrel.CheckPrinter();
+  EXPECT_EQ(tovrel.PaperTrayCount(), 0);
+  // Without a desktop there is no dialog to show: answered as cancelled.
+  EXPECT_FALSE(tovrel.EnterPrintOptions());
 }
 
 TEST_F(TovrelCupsTest, AFinishedDocumentPrintedOnThePdfPrinterKeepsItsText) {

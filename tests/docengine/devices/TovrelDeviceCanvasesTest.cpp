@@ -59,15 +59,25 @@ std::uint32_t U32At(const std::vector<std::uint8_t>& aBytes, std::size_t aAt) {
   return aBytes[aAt] | aBytes[aAt + 1] << 8 | aBytes[aAt + 2] << 16 | static_cast<std::uint32_t>(aBytes[aAt + 3]) << 24;
 }
 
+// A point of a sheet in device pixels from its top left corner.
+struct TSheetPoint {
+  int X = 0;
+  int Y = 0;
+};
+
 // A print job that keeps what the canvas sends.
 struct TSheet {
   platform::PrinterDevice Device;
+  platform::PrintSettings Settings;
   std::int64_t PixelsDrawn = 0;
   int Bands = 0;
   int LargestBand = 0;
+  int WidestBand = 0;
   bool Landscape = false;
   // The colour drawn at the sheet's centre (0xRRGGBB), when a band covered it.
   std::uint32_t Centre = 0xFFFFFFFF;
+  // The colours drawn at the job's probe points, likewise.
+  std::vector<std::uint32_t> Probes;
 };
 
 struct TRecordedJob {
@@ -76,31 +86,44 @@ struct TRecordedJob {
   std::vector<TSheet> Sheets;
   bool Finished = false;
   bool Aborted = false;
+  // Points of the sheet (device pixels from its top left corner) whose
+  // colour each sheet keeps.
+  std::vector<TSheetPoint> ProbePoints;
 };
 
 class TRecordingPrintJob final : public platform::PrintJob {
  public:
   TRecordingPrintJob(TRecordedJob& aJob, platform::PrinterDevice aDevice) : FJob(aJob), FDevice(aDevice) {
-    FJob.Sheets.push_back({FDevice});
-    FJob.Sheets.back().Landscape = FJob.Settings.Landscape;
+    StartSheet(FJob.Settings);
   }
   const platform::PrinterDevice& Device() const override { return FDevice; }
-  void NewPage() override { FJob.Sheets.push_back({FDevice}); }
+  void NewPage() override {
+    const platform::PrintSettings settings = FJob.Sheets.back().Settings;
+    StartSheet(settings);
+  }
   void NewPageWithSettings(const platform::PrintSettings& settings) override {
-    std::swap(FDevice.SheetWidth, FDevice.SheetHeight);
-    std::swap(FDevice.PrintableWidth, FDevice.PrintableHeight);
-    FJob.Sheets.push_back({FDevice});
-    FJob.Sheets.back().Landscape = settings.Landscape;
+    if (settings.Landscape != FJob.Sheets.back().Settings.Landscape) {
+      std::swap(FDevice.SheetWidth, FDevice.SheetHeight);
+      std::swap(FDevice.PrintableWidth, FDevice.PrintableHeight);
+    }
+    StartSheet(settings);
   }
   void DrawImage(const platform::PixelImage& image, const platform::DeviceRect& target) override {
     TSheet& sheet = FJob.Sheets.back();
     sheet.PixelsDrawn += std::int64_t{image.Width} * image.Height;
     ++sheet.Bands;
     sheet.LargestBand = std::max(sheet.LargestBand, image.Width * image.Height);
-    const int centreX = FDevice.SheetWidth / 2 - FDevice.PrintableLeft - target.Left;
-    const int centreY = FDevice.SheetHeight / 2 - FDevice.PrintableTop - target.Top;
-    if (centreX >= 0 && centreX < image.Width && centreY >= 0 && centreY < image.Height) {
-      sheet.Centre = image.Pixels[static_cast<std::size_t>(centreY) * image.Width + centreX] & 0xFFFFFF;
+    sheet.WidestBand = std::max(sheet.WidestBand, image.Width);
+    const auto colourAt = [&](int aSheetX, int aSheetY, std::uint32_t& aColour) {
+      const int x = aSheetX - FDevice.PrintableLeft - target.Left;
+      const int y = aSheetY - FDevice.PrintableTop - target.Top;
+      if (x >= 0 && x < image.Width && y >= 0 && y < image.Height) {
+        aColour = image.Pixels[static_cast<std::size_t>(y) * image.Width + x] & 0xFFFFFF;
+      }
+    };
+    colourAt(FDevice.SheetWidth / 2, FDevice.SheetHeight / 2, sheet.Centre);
+    for (std::size_t i = 0; i < FJob.ProbePoints.size(); ++i) {
+      colourAt(FJob.ProbePoints[i].X, FJob.ProbePoints[i].Y, sheet.Probes[i]);
     }
   }
   bool Finish() override {
@@ -115,6 +138,15 @@ class TRecordingPrintJob final : public platform::PrintJob {
   bool Printing() const override { return FPrinting; }
 
  private:
+  void StartSheet(const platform::PrintSettings& aSettings) {
+    TSheet sheet;
+    sheet.Device = FDevice;
+    sheet.Settings = aSettings;
+    sheet.Landscape = aSettings.Landscape;
+    sheet.Probes.assign(FJob.ProbePoints.size(), 0xFFFFFFFF);
+    FJob.Sheets.push_back(std::move(sheet));
+  }
+
   TRecordedJob& FJob;
   platform::PrinterDevice FDevice;
   bool FPrinting = true;
@@ -146,10 +178,12 @@ class TJobPrintSystem final : public platform::PrintSystem {
     jobs.push_back(std::make_unique<TRecordedJob>());
     jobs.back()->Title = title;
     jobs.back()->Settings = settings;
+    jobs.back()->ProbePoints = probePoints;
     return std::make_unique<TRecordingPrintJob>(*jobs.back(), *device);
   }
 
   std::vector<std::unique_ptr<TRecordedJob>> jobs;
+  std::vector<TSheetPoint> probePoints;
 
  private:
   FakePrintSystem& FPrinters;
@@ -326,6 +360,31 @@ TEST_F(TovrelDeviceCanvasTest, APageFileThatCannotBeWrittenSaysWhyAndGivesUpTheD
   EXPECT_FALSE(tovrel.Active());
   EXPECT_TRUE(fs::is_regular_file(File("out _ Page 1.bmp")));
   EXPECT_FALSE(fs::exists(File("out _ Page 3.bmp")));
+}
+
+// A page whose picture cannot be made is a file that cannot be written,
+// named, with the document given up; its metafile can still be written.
+TEST_F(TovrelDeviceCanvasTest, APageTooLargeForABitmapIsAFileThatCannotBeWritten) {
+  // 30,000 points are 40,000 pixels, more than a bitmap's side.
+  tovrel.SetPageWidth(30000);
+  tovrel.SetPageHeight(100);
+  const struct {
+    TOutputChannel channel;
+    const char* name;
+  } cases[] = {{TOutputChannel::chImage, "wide.bmp"}, {TOutputChannel::chImage, "wide.jpg"},
+               {TOutputChannel::chTIFF, "wide.tif"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<EQuibError> error = RaisedError([&] { ProducePages(c.channel, c.name, 1); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->ErrorNo(), 68);
+    EXPECT_EQ(error->Param1(), File(c.name).string());
+    EXPECT_FALSE(tovrel.Active());
+    EXPECT_TRUE(tovrel.Aborted());
+    EXPECT_FALSE(fs::exists(File(c.name)));
+  }
+  ProducePages(TOutputChannel::chImage, "wide.emf", 1);
+  EXPECT_TRUE(fs::is_regular_file(File("wide.emf")));
 }
 
 // ---- TIFF files ---------------------------------------------------------------------------
@@ -720,6 +779,82 @@ TEST_F(TovrelPrinterCanvasTest, AFinePrintersBlendBitmapStaysWithinTheCap) {
   EXPECT_LE(sheet.LargestBand, TTovrelCanvas::MaxBlendPixels);
   EXPECT_NEAR(static_cast<int>(sheet.Centre >> 16 & 0xFF), 128, 3);
   EXPECT_NEAR(static_cast<int>(sheet.Centre & 0xFF), 128, 3);
+}
+
+TEST_F(TovrelPrinterCanvasTest, ThePaperGoesToThePrinterByItsNumberOrAsAUserDefinedSize) {
+  tovrel.SetChannel(TOutputChannel::chPrinter);
+  tovrel.SetPaperSizeName("A4");
+  tovrel.BeginDoc();
+  FillRect({0, 0, 100, 100}, Red);
+  tovrel.SetPaperSizeName("A3");
+  tovrel.NewPage();
+  // A size of its own makes the paper a custom one.
+  tovrel.SetPageWidth(500);
+  tovrel.SetPageHeight(700);
+  tovrel.NewPage();
+  tovrel.EndDoc();
+  ASSERT_EQ(jobs.jobs.size(), 1u);
+  const TRecordedJob& job = *jobs.jobs[0];
+  ASSERT_EQ(job.Sheets.size(), 3u);
+  struct Paper {
+    int Number;
+    int Width;
+    int Height;
+  };
+  // The sizes in tenths of a millimetre, through the page's points.
+  const auto tenths = [&](int aTenths) { return tovrel.UnitToTenth(tovrel.TenthToUnit(aTenths)); };
+  const Paper papers[] = {{9, tenths(2100), tenths(2970)},
+                          {8, tenths(2970), tenths(4200)},
+                          {platform::UserDefinedPaperSize, tovrel.UnitToTenth(500), tovrel.UnitToTenth(700)}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(job.Sheets[i].Settings.PaperSize, papers[i].Number);
+    EXPECT_EQ(job.Sheets[i].Settings.PaperWidthTenths, papers[i].Width);
+    EXPECT_EQ(job.Sheets[i].Settings.PaperHeightTenths, papers[i].Height);
+  }
+  EXPECT_EQ(job.Settings, job.Sheets[0].Settings);
+}
+
+// A printer that reports no printable area has no sheet to draw on: the
+// page is not sent as printed, the document stops with the driver's error
+// and the job is given up at the printer.
+TEST_F(TovrelPrinterCanvasTest, APrinterWithoutAPrintableAreaIsAnErrorNotABlankSheet) {
+  printers.devices["Office"] = platform::PrinterDevice{150, 150, 1240, 1754, 0, 0, 0, 0};
+  tovrel.SetShrinkToMargins(true);
+  const std::optional<EQuibError> error = RaisedError([&] { Print(1); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->ErrorNo(), 104);
+  EXPECT_TRUE(tovrel.Aborted());
+  ASSERT_EQ(jobs.jobs.size(), 1u);
+  EXPECT_FALSE(jobs.jobs[0]->Finished);
+  EXPECT_TRUE(jobs.jobs[0]->Aborted);
+  EXPECT_EQ(jobs.jobs[0]->Sheets.at(0).PixelsDrawn, 0);
+}
+
+// A0 at 1200 dpi is wider than a bitmap can be: a long strip at 2400 dpi,
+// 37,800 printer pixels wide, still reaches the printer to its last
+// column, every pixel of the sheet drawn once.
+TEST_F(TovrelPrinterCanvasTest, ASheetWiderThanABitmapIsPrintedInTilesToItsLastColumn) {
+  printers.devices["Office"] = platform::PrinterDevice{2400, 2400, 37800, 1900, 0, 0, 37800, 1900};
+  // The blue box begins at 33,333 pixels, beyond the first tile.
+  jobs.probePoints = {{1000, 950}, {20000, 950}, {32766, 950}, {33400, 950}, {36000, 10}, {37700, 1800}};
+  tovrel.SetChannel(TOutputChannel::chPrinter);
+  tovrel.SetPageWidth(1134);  // 400 mm
+  tovrel.SetPageHeight(57);   // 20 mm
+  tovrel.BeginDoc();
+  FillRect({0, 0, 100, 57}, Red);
+  FillRect({1000, 0, 1134, 57}, Blue);
+  tovrel.EndDoc();
+  ASSERT_EQ(jobs.jobs.size(), 1u);
+  const TRecordedJob& job = *jobs.jobs[0];
+  EXPECT_TRUE(job.Finished);
+  ASSERT_EQ(job.Sheets.size(), 1u);
+  const TSheet& sheet = job.Sheets[0];
+  EXPECT_EQ(sheet.PixelsDrawn, std::int64_t{37800} * 1900);
+  EXPECT_LE(sheet.WidestBand, platform::TBitmap::MaxSide);
+  EXPECT_LE(sheet.LargestBand, TTovrelCanvas::MaxBlendPixels);
+  // Red on the left, white in the middle, blue beyond the widest bitmap.
+  EXPECT_EQ(sheet.Probes, (std::vector<std::uint32_t>{0xFF0000, 0xFFFFFF, 0xFFFFFF, 0x0000FF, 0x0000FF, 0x0000FF}));
 }
 
 }  // namespace

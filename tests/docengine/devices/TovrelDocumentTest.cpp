@@ -131,6 +131,43 @@ TEST_F(TovrelDocumentTest, SavingALoadedFileGivesItsBytesAndItsPdfShowsTheDocume
   EXPECT_EQ(TestFolder::ReadBytes(File("second.quib")), first);
 }
 
+// With the default Ansi text, a character the code page lacks is what the
+// user saw on every channel: the recording holds it, a saved file loaded
+// again draws the same image, and every PDF made from it carries it.
+TEST_F(TovrelDocumentTest, ACharacterTheAnsiCodePageLacksIsTheSameOnEveryChannelAndInTheFile) {
+  ASSERT_EQ(tovrel.TextEncoding(), TTextEncoding::tcAnsi);
+  const std::u16string text = u"\u03b1 = 0.85 \u2264 \u0394";
+  const auto pdfText = [&](const fs::path& aPdf) {
+    CheckPdf(aPdf);
+    return RunTool("pdftotext -enc UTF-8 " + Quoted(aPdf) + " -").Output;
+  };
+  tovrel.SetChannel(TOutputChannel::chImage);
+  tovrel.SetFileName(File("direct.jpg").string());
+  tovrel.BeginDoc();
+  tovrel.Canvas().SetFontSize(40);
+  tovrel.Canvas().TextOut(72, 100, text);
+  tovrel.EndDoc();
+  EXPECT_NE(Bytes(tovrel.Recorder()->Code()).find(WideToBytes(text)), std::string::npos);
+  tovrel.SaveDoc(File("alpha.quib").string());
+
+  // Loaded again onto the image channel: the very same picture.
+  TTovrel image;
+  image.SetChannel(TOutputChannel::chImage);
+  image.SetTempDir(Dir().string());
+  image.LoadDoc(File("alpha.quib").string());
+  EXPECT_EQ(TestFolder::ReadBytes(File("alpha.jpg")), TestFolder::ReadBytes(File("direct.jpg")));
+
+  // Replayed into a PDF, and loaded onto the PDF channel: the same text.
+  tovrel.SetFileName(File("replayed.pdf").string());
+  tovrel.Replay(TOutputChannel::chPDF);
+  EXPECT_NE(pdfText(File("replayed.pdf")).find(UnicodeToUtf8(text)), std::string::npos) << pdfText(File("replayed.pdf"));
+  TTovrel pdf;
+  pdf.SetChannel(TOutputChannel::chPDF);
+  pdf.SetTempDir(Dir().string());
+  pdf.LoadDoc(File("alpha.quib").string());
+  EXPECT_NE(pdfText(File("alpha.pdf")).find(UnicodeToUtf8(text)), std::string::npos) << pdfText(File("alpha.pdf"));
+}
+
 TEST_F(TovrelDocumentTest, ADamagedOrForeignFileIsRefusedAndTheCurrentDocumentStays) {
   ProduceWithPicture(2);
   const std::string good = Saved("good.quib");

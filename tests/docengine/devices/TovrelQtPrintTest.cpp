@@ -19,6 +19,7 @@
 #include "platform/system/Locale.h"
 #include "platform/qt/QtPrintSystem.h"
 #include "tests/platform/print/CupsTestServer.h"
+#include "tests/platform/print/DefaultPrinterSupport.h"
 #include "tests/platform/support/QtApplicationTest.h"
 #include "tests/platform/support/ToolRun.h"
 
@@ -129,6 +130,38 @@ TEST_F(TovrelQtPrintTest, APortraitAndALandscapePageComeOutOnTheirOwnSheets) {
       }
     }
   }
+}
+
+// The viewer's and the component's printing without a printer named, on a
+// scheduler whose queues none is marked the default: the document goes to
+// the first queue, as the desktop's print dialog would send it.
+TEST_F(TovrelQtPrintTest, WithoutADefaultPrinterTheDocumentGoesToTheFirstQueue) {
+  DZ_REQUIRE_CUPS(cups_);
+  const fs::path out = folder_ / "first";
+  const std::string queue = cups_.AddPdfPrinter("first", out);
+  ASSERT_FALSE(queue.empty());
+  const platform::testing::NoDefaultPrinterVariables noVariables;
+  if (!platform::testing::MarkedDefaultDestination().empty() || system_.PrinterNames().front() != queue) {
+    GTEST_SKIP() << "the scheduler has a default printer or other queues before the test's";
+  }
+
+  TTovrel tovrel;
+  tovrel.SetChannel(TOutputChannel::chPrinter);
+  tovrel.SetPaperSizeName("A5");
+  tovrel.SetTitle("No default");
+  tovrel.BeginDoc();
+  tovrel.Canvas().SetBrushStyle(TBrushStyle::bsSolid);
+  tovrel.Canvas().SetBrushColor(0x0000FF);
+  tovrel.Canvas().FillRect({0, 0, 1480, 300});
+  tovrel.EndDoc();
+
+  const fs::path pdf = platform::testing::CupsTestServer::WaitForPdf(queue, out);
+  ASSERT_FALSE(pdf.empty()) << "the PDF printer wrote no file";
+  const ToolResult info = RunTool("pdfinfo " + Quoted(pdf));
+  EXPECT_NE(info.Output.find("Pages:           1"), std::string::npos) << info.Output;
+  // A5, as the document's paper names it (the printer's filter rounds to
+  // whole points).
+  EXPECT_NE(info.Output.find("(A5)"), std::string::npos) << info.Output;
 }
 
 }  // namespace

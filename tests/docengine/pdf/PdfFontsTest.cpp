@@ -187,6 +187,69 @@ TEST_F(PdfFontTest, AFontReadersFindThemselvesSpellsOutItsCodePage) {
   ExpectValidPdf(Save(embedded));
 }
 
+// A character the font's code page lacks keeps its place in the run: it
+// is written in the same face as a composite font, embedded, between the
+// one-byte parts, and readers draw and extract the text the page was given.
+TEST_F(PdfFontTest, CharactersTheCodePageLacksAreWrittenInTheSameFaceAsACompositeFont) {
+  const std::u16string sentence = u"Absorption \u03b1 = 0.85, \u0394L \u2264 3 dB";
+  Open();
+  SetFont(u"Arial", 12);
+  Pdf().TextOut(40, 20, sentence);
+  const std::vector<std::string> drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 19u);
+  EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + 2), (std::vector<std::string>{"BT", "/F0 12 Tf"}));
+  EXPECT_EQ(std::vector<std::string>(drawn.begin() + 5, drawn.end()),
+            (std::vector<std::string>{"(Absorption ) Tj", "/F1 12 Tf", std::string("(\x03\xB1) Tj"), "/F0 12 Tf",
+                                      "( = 0.85, ) Tj", "/F1 12 Tf", std::string("(\x03\x94) Tj"), "/F0 12 Tf",
+                                      "(L ) Tj", "/F1 12 Tf", "(\"d) Tj", "/F0 12 Tf", "( 3 dB) Tj", "ET"}));
+  // Its width takes the characters' own widths.
+  const int width = Pdf().TextWidth(sentence, TOutputChannel::chPDF);
+  EXPECT_NE(width, Pdf().TextWidth(u"Absorption ? = 0.85, ?L ? 3 dB", TOutputChannel::chPDF));
+  // Text of the code page alone is written as it always was.
+  Pdf().TextOut(40, 60, u"Absorption a = 0.85");
+  EXPECT_EQ(Drawn().size(), 7u);
+  const fs::path path = Save(Close());
+  ExpectValidPdf(path);
+  const std::vector<std::string> fonts = FontsListed(path);
+  ASSERT_EQ(fonts.size(), 2u);
+  EXPECT_EQ(fonts[0], "Arial TrueType WinAnsi no no no");
+  EXPECT_TRUE(std::regex_match(fonts[1], std::regex("[A-Y]{6}\\+Arial-Identity-H CID TrueType Custom yes yes yes"))) << fonts[1];
+  EXPECT_EQ(TextLines(TextOf(path)), (std::vector<std::string>{UnicodeToUtf8(sentence), "Absorption a = 0.85"}));
+  EXPECT_EQ(TextLines(RunTool("mutool draw -q -F txt -o - " + Quoted(path) + " 1").Output),
+            (std::vector<std::string>{UnicodeToUtf8(sentence), "Absorption a = 0.85"}));
+
+  // Drawn as the same text in a Unicode font draws it: glyph for glyph at
+  // the same places.
+  const std::u16string large = u"a\u03b1\u0394b";
+  const auto drawLarge = [&](TTextEncoding aEncoding, const std::string& aName) {
+    quib.SetTextEncoding(aEncoding);
+    quib.SetEmbedFonts(true);
+    Open();
+    SetFont(u"Arial", 60);
+    Pdf().TextOut(40, 40, large);
+    return Save(Close(), aName);
+  };
+  const fs::path reference = drawLarge(TTextEncoding::tcUnicode, "reference.pdf");
+  const fs::path mixed = drawLarge(TTextEncoding::tcAnsi, "mixed.pdf");
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    SCOPED_TRACE(RendererName(renderer));
+    const TRenderedPage expected = RenderPage(renderer, reference, 72);
+    const TRenderedPage got = RenderPage(renderer, mixed, 72);
+    ASSERT_EQ(got.Pixels.size(), expected.Pixels.size()) << got.Messages;
+    EXPECT_EQ(got.Messages, "");
+    std::int64_t ink = 0;
+    std::int64_t difference = 0;
+    for (int y = 20; y < 140; ++y) {
+      for (int x = 30; x < 300; ++x) {
+        ink += 255 - expected.At(x, y);
+        difference += std::abs(got.At(x, y) - expected.At(x, y));
+      }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_LT(difference * 20, ink);
+  }
+}
+
 // One-byte text of four code pages, in a font the reader supplies and in
 // an embedded one: both renderers draw every character of the code page as
 // the same text in a Unicode font draws it (no .notdef box in its place),

@@ -14,6 +14,7 @@
 #include "platform/print/CupsPrintSystem.h"
 #include "platform/print/Printer.h"
 #include "tests/platform/print/CupsTestServer.h"
+#include "tests/platform/print/DefaultPrinterSupport.h"
 
 namespace platform {
 namespace {
@@ -152,6 +153,32 @@ TEST_F(CupsPrintSystemTest, ThePrinterObjectChoosesAmongTheQueuesAndFallsBackOnT
   EXPECT_FALSE(printer.ExecutePrintDialog(request));
   EXPECT_FALSE(printer.StartJob("nothing"));
   ::unsetenv("LPDEST");
+}
+
+// Queues of which none is marked the default (added by hand, or a
+// scheduler of one's own): the first is the default, as the desktop's
+// print dialog takes it, not "no printer".
+TEST_F(CupsPrintSystemTest, WithNoQueueMarkedTheDefaultTheFirstIsIt) {
+  DZ_REQUIRE_CUPS(cups_);
+  const std::string second = cups_.AddPdfPrinter("second", folder_ / "second");
+  const std::string first = cups_.AddPdfPrinter("first", folder_ / "first");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  const testing::NoDefaultPrinterVariables noVariables;
+  const std::vector<std::string> names = system_.PrinterNames();
+  ASSERT_FALSE(names.empty());
+  // A desktop whose scheduler marks a default keeps it.
+  const std::string marked = testing::MarkedDefaultDestination();
+  const std::string expected = marked.empty() ? names.front() : marked;
+  EXPECT_EQ(system_.DefaultPrinterName(), expected);
+
+  Printer printer;
+  EXPECT_EQ(printer.PrinterName(), expected);
+  EXPECT_EQ(names.at(static_cast<std::size_t>(printer.PrinterIndex())), expected);
+  EXPECT_TRUE(printer.Device().has_value());
+  if (marked.empty()) {
+    EXPECT_EQ(printer.PrinterIndex(), 0);
+  }
 }
 
 }  // namespace

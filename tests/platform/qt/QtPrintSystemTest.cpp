@@ -164,6 +164,55 @@ TEST_F(QtPrintSystemTest, APagePrintedOnAPdfPrinterComesOutWhereItWasDrawn) {
   EXPECT_TRUE(IsWhite(PpmPixel(folder_ / "mupdf.ppm", besideX, middleY)));
 }
 
+// The system's paper number chooses the sheet; the size given with it is
+// the sheet for a number Qt does not know, and for a user-defined paper.
+TEST_F(QtPrintSystemTest, APaperNumberChoosesTheSheetAndReachesThePrinter) {
+  DZ_REQUIRE_CUPS(cups_);
+  const fs::path out = folder_ / "out";
+  const std::string queue = cups_.AddPdfPrinter("paper", out);
+  ASSERT_FALSE(queue.empty());
+  const struct {
+    int number;
+    int widthTenths;
+    int heightTenths;
+    int sheetWidth;  // at 300 pixels per inch
+    int sheetHeight;
+  } cases[] = {
+      {1, 0, 0, 2550, 3300},                            // Letter by its number alone
+      {8, 2100, 2970, 3508, 4961},                      // A3, whatever size goes with it
+      {UserDefinedPaperSize, 1480, 2100, 1748, 2480},   // A5 as a size
+      {9999, 2100, 2970, 2480, 3508},                   // a number Qt does not know: the size
+      {0, 0, 0, 2480, 3508},                            // the printer's own paper (A4)
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    PrintSettings settings;
+    settings.PaperSize = c.number;
+    settings.PaperWidthTenths = c.widthTenths;
+    settings.PaperHeightTenths = c.heightTenths;
+    const std::optional<PrinterDevice> device = system_.Device(queue, settings);
+    ASSERT_TRUE(device.has_value());
+    // Qt keeps a sheet in whole points: a few pixels at 300 dpi.
+    EXPECT_NEAR(device->SheetWidth, c.sheetWidth, 3);
+    EXPECT_NEAR(device->SheetHeight, c.sheetHeight, 3);
+  }
+
+  // A job on Letter paper prints on Letter paper, not the printer's A4.
+  PrintSettings letter;
+  letter.PaperSize = 1;
+  letter.PaperWidthTenths = 2159;
+  letter.PaperHeightTenths = 2794;
+  std::unique_ptr<PrintJob> job = system_.StartJob(queue, "Letter", letter);
+  ASSERT_NE(job, nullptr);
+  const std::vector<std::uint32_t> red(1, 0xFF0000);
+  job->DrawImage({1, 1, red}, {0, 0, 300, 300});
+  ASSERT_TRUE(job->Finish());
+  const fs::path pdf = testing::CupsTestServer::WaitForPdf(queue, out);
+  ASSERT_FALSE(pdf.empty()) << "the PDF printer wrote no file";
+  const ToolResult info = RunTool("pdfinfo " + Quoted(pdf));
+  EXPECT_NE(info.Output.find("612 x 792 pts"), std::string::npos) << info.Output;
+}
+
 TEST_F(QtPrintSystemTest, TheJobsSettingsReachTheScheduler) {
   DZ_REQUIRE_CUPS(cups_);
   const fs::path out = folder_ / "out";

@@ -82,6 +82,80 @@ TEST_F(FontManagerTest, TheCharsetSeparatesAnsiFontsButNotUnicodeFonts) {
             Manager(MakeFont(LiberationSans, {}, platform::ANSI_CHARSET), unicode));
 }
 
+// A character the code page lacks is not made "?": the same face as a
+// composite font measures and writes it, made only when such a character
+// comes, embedded where the canvas writes PDF.
+TEST_F(FontManagerTest, CharactersTheCodePageLacksGoToTheWideManagerOfTheSameFace) {
+  TFontManagerSettings pdf = Settings(TTextEncoding::tcAnsi);
+  pdf.WritesPdf = true;
+  const FontTable& table = Table("LiberationSans");
+  const auto western = Manager(MakeFont(LiberationSans, {}, platform::ANSI_CHARSET), pdf);
+  const TFontTextState state{1000, 0, TLengthUnit::luPoint};
+  // Text of the code page alone needs no second font.
+  EXPECT_EQ(western->PdfTextWidth(u"a?b", state), table.At(u'a').Width + table.At(u'?').Width + table.At(u'b').Width);
+  ASSERT_EQ(western->FontRuns(u"a?b").size(), 1u);
+  EXPECT_EQ(list.Count(), 1);
+
+  // At 1000 points a glyph unit is a point: α measures as α, not as "?".
+  EXPECT_EQ(western->PdfTextWidth(u"aαb", state),
+            table.At(u'a').Width + table.At(u'α').Width + table.At(u'b').Width);
+  ASSERT_EQ(list.Count(), 2);
+  const std::shared_ptr<TFontManager> wide = list.Items(1);
+  EXPECT_EQ(Ansi(western).WideManager(), wide);
+  EXPECT_EQ(&Unicode(wide), wide.get());
+  EXPECT_EQ(wide->FontManagerKey(), "Liberation Sans");
+  EXPECT_EQ(wide->PdfFontName(), "/F1");
+  // Embedded in the PDF, so it has a subset tag.
+  EXPECT_EQ(wide->PostScriptFontName(), "AAAAAA+Liberation Sans");
+  // The same face in another charset shares it.
+  const auto greek = Manager(MakeFont(LiberationSans, {}, platform::GREEK_CHARSET), pdf);
+  EXPECT_EQ(greek->FontRuns(u"αЖ").at(1).Manager, wide);
+
+  // The parts of a run, each in its font; a pair beyond U+FFFF stays whole.
+  const std::u16string text = u"ab αβ c𝛼";
+  const std::vector<TFontRun> runs = western->FontRuns(text);
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0].Manager, western);
+  EXPECT_EQ(runs[0].Text, u"ab ");
+  EXPECT_EQ(runs[1].Manager, wide);
+  EXPECT_EQ(runs[1].Text, u"αβ");
+  EXPECT_EQ(runs[2].Text, u" c");
+  EXPECT_EQ(runs[3].Manager, wide);
+  EXPECT_EQ(runs[3].Text, u"𝛼");
+  std::string codes;
+  runs[1].Manager->RegisterAndEncode(runs[1].Text, codes);
+  EXPECT_EQ(codes, "\x03\xB1\x03\xB2");
+  EXPECT_TRUE(wide->LocateChar(u'α').Row.CharSelected(0xB1));
+  EXPECT_FALSE(Ansi(western).CodeRow().CharSelected('?'));
+
+  // The line breaker gets the wide widths; the second half of a pair none.
+  const TScannedText scanned = western->ScanText(u"aα𝛼", true, state);
+  EXPECT_EQ(scanned.GlWidths,
+            (std::vector<int>{table.At(u'a').Width, table.At(u'α').Width,
+                              wide->LocateChar(U'𝛼').Row.CharGlWidth(0xFC), 0}));
+  EXPECT_EQ(scanned.PxWidths.size(), 4u);
+  EXPECT_GT(scanned.PxWidths[1], 0);
+  EXPECT_EQ(scanned.Directions, (std::vector<bool>{false, false, false, false}));
+
+  // A symbolic font's text is its bytes: nothing goes elsewhere.
+  const auto symbol = Manager(MakeFont("Dz Symbol"), pdf);
+  ASSERT_TRUE(symbol->Symbolic());
+  EXPECT_FALSE(Ansi(symbol).HasWideSource());
+  EXPECT_EQ(symbol->FontRuns(u"aα").size(), 1u);
+
+  // A manager its list has let go of makes no managers there any more.
+  list.Clear();
+  EXPECT_FALSE(Ansi(western).HasWideSource());
+  EXPECT_EQ(Ansi(western).WideManager(), nullptr);
+  EXPECT_EQ(western->FontRuns(u"aα").size(), 1u);
+  EXPECT_EQ(list.Count(), 0);
+
+  // Away from PDF the wide manager only measures: embedded no more than
+  // the document's fonts are.
+  const auto screen = Manager(MakeFont(LiberationSans, {}, platform::ANSI_CHARSET), Settings(TTextEncoding::tcAnsi));
+  EXPECT_EQ(Ansi(screen).WideManager()->PostScriptFontName(), "Liberation Sans");
+}
+
 TEST_F(FontManagerTest, EmbeddedFontsGetDistinctSubsetTags) {
   const TFontManagerSettings embedded = Settings(TTextEncoding::tcAnsi, true);
   const auto western = Manager(MakeFont(LiberationSans, {}, platform::ANSI_CHARSET), embedded);

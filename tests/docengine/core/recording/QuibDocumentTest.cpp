@@ -45,8 +45,10 @@ TEST_F(RecorderTest, OperandEncodings) {
       {"Ab under tcUnicode", true, [](TQuibDocument& d) { d.WriteString(u"Ab"); }, "02 02000000 4100 6200"},
       {"Ab under tcAnsi", false, [](TQuibDocument& d) { d.WriteString(u"Ab"); }, "00 02000000 41 62"},
       {"empty string", false, [](TQuibDocument& d) { d.WriteString(u""); }, "00 00000000"},
+      {"euro under tcAnsi", false, [](TQuibDocument& d) { d.WriteString(u"\u20AC"); }, "00 01000000 80"},
+      // Zhe is not in the Ansi code page: the text is kept whole, as UTF-16.
       {"euro and zhe under tcAnsi", false, [](TQuibDocument& d) { d.WriteString(u"\u20AC\u0416"); },
-       "00 02000000 80 3F"},
+       "02 02000000 AC20 1604"},
       {"euro and zhe under tcUnicode", true, [](TQuibDocument& d) { d.WriteString(u"\u20AC\u0416"); },
        "02 02000000 AC20 1604"},
       {"Ansi string under tcUnicode", true, [](TQuibDocument& d) { d.WriteAnsiString("\xE9"); }, "00 01000000 E9"},
@@ -86,6 +88,7 @@ TEST_F(RecorderTest, VariantKinds) {
   };
   const Case cases[] = {
       {"text under tcAnsi", TQuibVariant::UString(u"A"), false, "00 00 01000000 41"},
+      {"alpha under tcAnsi", TQuibVariant::UString(u"\u03B1"), false, "00 02 01000000 B103"},
       {"text under tcUnicode", TQuibVariant::OleStr(u"A"), true, "00 02 01000000 4100"},
       {"Ansi text under tcUnicode", TQuibVariant::AnsiString("A"), true, "00 00 01000000 41"},
       {"integer", TQuibVariant::Integer(-1), false, "01 FFFFFFFF"},
