@@ -87,10 +87,24 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
   FCanvas.DisableRecording();
   FOuterStateCount = FCanvas.GraphicStateCount();
   FSavedDCStates.clear();
-  const auto restore = [this] {
+  // Canvas settings the records change beside the style.
+  const TPathFillMode fillMode = FCanvas.PathFillMode();
+  const TArcDirection arcDirection = FCanvas.ArcDirection();
+  const auto restore = [this, fillMode, arcDirection] {
     // What the context passed over (unknown types, values it does not
     // take) joins the driver's notes.
     if (FContext != nullptr) FWarnings.insert(FContext->Warnings().begin(), FContext->Warnings().end());
+    // A path the metafile began and never ended is dropped: left open, it
+    // would refuse every later drawing of the page.
+    if (FCanvas.PathActive()) {
+      try {
+        FCanvas.EndPath(TPathEndMode::peNone);
+      } catch (...) {
+        // The replay's own error, if any, is the one reported.
+      }
+    }
+    FCanvas.SetPathFillMode(fillMode);
+    FCanvas.SetArcDirection(arcDirection);
     RestoreGraphicStatesTo(FOuterStateCount);
     FCanvas.RestoreRecording();
     FCanvas.RestoreStyle();
@@ -426,10 +440,10 @@ void TMetafileReplay::RestoreGraphicStatesTo(int aCount) {
 
 void TMetafileReplay::ApplyRop2(std::uint32_t aCode) {
   const std::optional<TPenMode> mode = platform::EmfPenModeOfRop2(aCode);
+  // A code no pen mode has is a damaged record.
   if (!mode.has_value()) {
-    // A code no pen mode has is a damaged record: the pen stays as it is.
-    AddWarning("SetRop2 not supported: " + std::to_string(aCode));
-    return;
+    RaiseQuibError(TQuibMessage::InternalError, "TQuibVectorImageDriver_Metafile.SetRop2",
+                   "raster operation " + std::to_string(aCode));
   }
   FCanvas.Pen().SetMode(*mode);
 }
