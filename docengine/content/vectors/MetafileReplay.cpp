@@ -117,6 +117,11 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
         platform::TEmfRectD{static_cast<double>(aDestination.Left), static_cast<double>(aDestination.Top),
                             static_cast<double>(aDestination.Right), static_cast<double>(aDestination.Bottom)});
     for (const platform::TEmfRecord& record : aMetafile.Model().Records()) {
+      // A raster code no pen mode has is a damaged record, refused whether
+      // the context took it or passed over it.
+      if (record.Type() == static_cast<std::uint32_t>(platform::TEmfRecordType::SetRop2)) {
+        CheckRop2(platform::ReadEmfValue(record));
+      }
       // Only a record the context took is drawn, so that the context
       // always holds the state the drawing is converted with.
       const platform::TEmfPlayResult played = FContext->Play(record);
@@ -438,14 +443,16 @@ void TMetafileReplay::RestoreGraphicStatesTo(int aCount) {
 
 // ---- Pens, brushes and fonts ------------------------------------------------------------------
 
-void TMetafileReplay::ApplyRop2(std::uint32_t aCode) {
-  const std::optional<TPenMode> mode = platform::EmfPenModeOfRop2(aCode);
-  // A code no pen mode has is a damaged record.
-  if (!mode.has_value()) {
+void TMetafileReplay::CheckRop2(std::uint32_t aCode) {
+  if (!platform::EmfPenModeOfRop2(aCode).has_value()) {
     RaiseQuibError(TQuibMessage::InternalError, "TQuibVectorImageDriver_Metafile.SetRop2",
                    "raster operation " + std::to_string(aCode));
   }
-  FCanvas.Pen().SetMode(*mode);
+}
+
+void TMetafileReplay::ApplyRop2(std::uint32_t aCode) {
+  CheckRop2(aCode);
+  FCanvas.Pen().SetMode(*platform::EmfPenModeOfRop2(aCode));
 }
 
 void TMetafileReplay::SelectObjectAt(std::uint32_t aIndex) {

@@ -646,7 +646,7 @@ TEST_F(PlayerObjectListTest, IndexesOfObjectsWithoutARecordStayUnmadeAndTheRestK
   other.FreePlayer();
 }
 
-TEST_F(VisualObjectReplayTest, ARecordCopyingAnAncestorOrADescendantIsRefused) {
+TEST_F(PlayerObjectListTest, ARecordCopyingAnAncestorOrADescendantIsRefused) {
   using Ref = TRecordedObjectRef;
   for (const auto& [copying, copied] : {std::pair{1, 0}, std::pair{0, 1}}) {
     SCOPED_TRACE(std::to_string(copying) + " copies " + std::to_string(copied));
