@@ -90,7 +90,8 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
   // Canvas settings the records change beside the style.
   const TPathFillMode fillMode = FCanvas.PathFillMode();
   const TArcDirection arcDirection = FCanvas.ArcDirection();
-  const auto restore = [this, fillMode, arcDirection] {
+  const TPenMode penMode = FCanvas.Pen().Mode();
+  const auto restore = [this, fillMode, arcDirection, penMode] {
     // What the context passed over (unknown types, values it does not
     // take) joins the driver's notes.
     if (FContext != nullptr) FWarnings.insert(FContext->Warnings().begin(), FContext->Warnings().end());
@@ -105,6 +106,7 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
     }
     FCanvas.SetPathFillMode(fillMode);
     FCanvas.SetArcDirection(arcDirection);
+    FCanvas.Pen().SetMode(penMode);
     RestoreGraphicStatesTo(FOuterStateCount);
     FCanvas.RestoreRecording();
     FCanvas.RestoreStyle();
