@@ -38,6 +38,8 @@ void TTovrel::FinishReplay() {
     Abort();
   } else if (WantPageCount()) {
     PlaySecondStage();
+  } else {
+    RefreshViewerToolStates();
   }
 }
 
