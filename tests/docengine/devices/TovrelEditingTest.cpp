@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/tables/Table.h"
 #include "docengine/content/text/Text.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/QuibDocument.h"
@@ -252,6 +253,35 @@ TEST_F(TovrelEditingTest, ErasedTextObjectsStayOffThePageButKeepTheirLinksAndNam
   WriteTo("again.pdf");
   tovrel.Replay(TOutputChannel::chPDF);
   EXPECT_EQ(PageTexts("again.pdf"), (Pages{"Title Kept"}));
+}
+
+TEST_F(TovrelEditingTest, TextsInTheCellsOfATableAreErasedAndItsLinesStay) {
+  TestFolder::WriteBytes(File("parts.csv"), "Part,Weight\r\nSlat,2.5\r\nPanel,10\r\n");
+  tovrel.BeginDoc();
+  tovrel.Canvas().TextOut(72, 50, u"Title");
+  TQuibTable& table = tovrel.Canvas().CreateTable();
+  table.Assign(TQuibVariant::UString(Utf8ToUnicode(File("parts.csv").string())));
+  ASSERT_EQ(table.Put(TRect{72, 100, 500, 400}), TQuibVisualObjectStatus::stOk);
+  const TRect drawn = table.BorderRect();
+  tovrel.Canvas().DrawText(72, 500, 400, 540, THorzAlignment::haLeft, TVertAlignment::vaTop, u"Kept");
+  tovrel.EndDoc();
+  const Pages produced = PageTexts("out.pdf");
+  ASSERT_EQ(produced.size(), 1U);
+  for (const char* text : {"Part", "Slat", "2.5", "Panel", "10"}) {
+    EXPECT_NE(produced[0].find(text), std::string::npos) << text << ": " << produced[0];
+  }
+
+  tovrel.EraseText(90, 450);
+  WriteTo("erased.pdf");
+  tovrel.BeginEdit(1);
+  tovrel.EndEdit();
+  EXPECT_EQ(PageTexts("erased.pdf"), (Pages{"Title Kept"}));
+  // Only the texts went: the table's ruling is still on the page.
+  const TRenderedPage page = RenderPage(TRenderer::Poppler, File("erased.pdf"), 72);
+  ASSERT_FALSE(page.Pixels.empty()) << page.Messages;
+  bool ruled = false;
+  for (std::int32_t y = drawn.Top; y <= drawn.Bottom && !ruled; ++y) ruled = page.At(drawn.Left + 20, y) < 128;
+  EXPECT_TRUE(ruled);
 }
 
 TEST_F(TovrelEditingTest, AnErasedTextThatRunsOnToTheNextPageLeavesItsRestThere) {
