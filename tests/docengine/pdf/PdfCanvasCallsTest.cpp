@@ -98,7 +98,7 @@ TEST_F(PdfCanvasCallsTest, ALinkOutsideADocumentIsRefused) {
   quib.SetOutStream(nullptr);
 }
 
-TEST_F(PdfCanvasCallsTest, PdfAKeepsLinksWithinReachAndFormResetsOnly) {
+TEST_F(PdfCanvasCallsTest, PdfAKeepsLinksWithinReachOnly) {
   std::ofstream(Dir() / "report.pdf") << "%PDF-1.4\n";
   quib.SetPDF_A(true);
   Open();
@@ -106,7 +106,6 @@ TEST_F(PdfCanvasCallsTest, PdfAKeepsLinksWithinReachAndFormResetsOnly) {
     EXPECT_FALSE(RaisedError([&] { Pdf().CheckPdfAAction(TQuibAction::acLink, target); }).has_value())
         << UnicodeToUtf8(target);
   }
-  EXPECT_FALSE(RaisedError([&] { Pdf().CheckPdfAAction(TQuibAction::acResetForm, u""); }).has_value());
   struct Refused {
     TQuibAction action;
     std::u16string target;
@@ -115,6 +114,7 @@ TEST_F(PdfCanvasCallsTest, PdfAKeepsLinksWithinReachAndFormResetsOnly) {
   const std::vector<Refused> refused = {
       {TQuibAction::acLink, u"report.pdf|Summary", "Link to report.pdf|Summary"},
       {TQuibAction::acLink, u"report.pdf", "Link to report.pdf"},
+      {TQuibAction::acResetForm, u"", "ResetForm"},
       {TQuibAction::acHideControl, u"Name", "HideControl"},
       {TQuibAction::acShowControl, u"Name", "ShowControl"},
       {TQuibAction::acSubmitForm, u"http://example.org", "SubmitForm"},

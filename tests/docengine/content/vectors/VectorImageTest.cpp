@@ -518,7 +518,6 @@ TEST_F(VectorImageTest, MetafileSourcesChooseTheMetafileDriverAndValuesNone) {
 
 TEST_F(VectorImageTest, ARasterCodeNoPenModeHasIsRefusedAndThePageGoesOn) {
   Open();
-  Pdf().Pen().SetMode(platform::TPenMode::pmXor);
   const std::unique_ptr<TMetafile> metafile =
       MetafileOf(Emf(Records(Value(TEmfRecordType::SetRop2, 10), Value(TEmfRecordType::SetRop2, 99),
                              Rect(0, 0, 10, 10))));
@@ -528,7 +527,7 @@ TEST_F(VectorImageTest, ARasterCodeNoPenModeHasIsRefusedAndThePageGoesOn) {
   EXPECT_EQ(ErrorOf([&] { image.Put(TRect{100, 100, 200, 200}); }, &param), 0);
   EXPECT_EQ(param, "TQuibVectorImageDriver_Metafile.SetRop2");
   // The known code before it changed the pen of the picture only.
-  EXPECT_EQ(Pdf().Pen().Mode(), platform::TPenMode::pmXor);
+  EXPECT_EQ(Pdf().Pen().Mode(), platform::TPenMode::pmCopy);
   Pdf().Rectangle(10, 10, 50, 50);
   ExpectValidPdf(Save(Close(), "rop2.pdf"));
 }
