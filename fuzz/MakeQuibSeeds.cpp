@@ -14,6 +14,9 @@
 
 #include "docengine/content/annotations/Attachment.h"
 #include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/images/Image.h"
+#include "docengine/content/tables/Table.h"
+#include "docengine/content/text/Text.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
@@ -76,8 +79,51 @@ void Attachment(TTovrel& tovrel) {
   fs::remove(source);
 }
 
-const std::vector<TSeed> Seeds = {
-    {"two-chapters.quib", TwoChapters}, {"picture.quib", Picture}, {"attachment.quib", Attachment}};
+// Text objects (a composite text, parameters), a table over a
+// comma-separated file and pictures: a loaded file saves to its own bytes.
+void TextsTablesImages(TTovrel& tovrel) {
+  const fs::path source = fs::temp_directory_path() / "dz-seed-parts.csv";
+  std::ofstream(source) << "Part,Weight\r\nSlat,2.5\r\nPanel,10\r\n";
+  platform::TBitmap bitmap(4, 4, platform::TPixelFormat::pf24bit);
+  TBitmap picture(bitmap);
+  tovrel.BeginDoc();
+  TQuibText& composite = tovrel.Canvas().CreateText();
+  composite.CreateText().Assign(TQuibVariant::UString(u"First part"));
+  composite.NewPara(5);
+  composite.CreateText(u"FontBold=1").Assign(TQuibVariant::UString(u"Second part"));
+  composite.Put(TRect{72, 100, 500, 200});
+  TQuibText& parameters = tovrel.Canvas().CreateText();
+  parameters.SetParam(u"Name", TQuibVariant::UString(u"Slat"));
+  parameters.Assign(TQuibVariant::UString(u"Part {Name} on page {%PageNumber}"));
+  parameters.Put(true);
+  TQuibTable& table = tovrel.Canvas().CreateTable();
+  table.Assign(TQuibVariant::UString(Utf8ToUnicode(source.string())));
+  table.Put(true);
+  TQuibImage& image = tovrel.Canvas().CreateImage();
+  image.Assign(picture);
+  image.Put(TRect{300, 500, 400, 600});
+  tovrel.EndDoc();
+  fs::remove(source);
+}
+
+// A composite text whose part copies the text it belongs to, by a record
+// no program can make: the load refuses it.
+void CopiesOwnParent(TTovrel& tovrel) {
+  tovrel.BeginDoc();
+  TQuibText& composite = tovrel.Canvas().CreateText();
+  TQuibText& part = composite.CreateText();
+  part.Assign(TQuibVariant::UString(u"Part"));
+  tovrel.Recorder()->WriteRecord<TQuibOpCode::CurrentObject>(part.RecordedObject());
+  tovrel.Recorder()->WriteRecord<TQuibOpCode::CopyFrom>(composite.RecordedObject(), std::u16string(), true);
+  composite.Put(true);
+  tovrel.EndDoc();
+}
+
+const std::vector<TSeed> Seeds = {{"two-chapters.quib", TwoChapters},
+                                  {"picture.quib", Picture},
+                                  {"attachment.quib", Attachment},
+                                  {"texts-tables-images.quib", TextsTablesImages},
+                                  {"copies-own-parent.quib", CopiesOwnParent}};
 
 // A file of the older format: one page with a picture record that draws
 // its first picture.

@@ -1,8 +1,8 @@
 // Fuzz target over metafile bytes as a vector image takes them: the first
 // byte picks the client rectangle's size; the rest is the file. Bytes the
 // metafile graphic takes are put as a vector image into a PDF document,
-// whose replay must leave the canvas's saved graphic states as it found
-// them and the document finished; an error the engine raises (a replay
+// whose replay must leave the canvas's saved graphic states and path as it
+// found them and the document finished; an error the engine raises (a replay
 // ended by a canvas call's check) must leave the component able to go on.
 
 #include <cstddef>
@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // coordinate beyond the page's numbers): the picture ends there.
     }
     fuzz::Require(pdf.GraphicStateCount() == states, "the replay ends the graphic states it began");
+    fuzz::Require(!pdf.PathActive(), "the replay ends a path the metafile left open");
     fuzz::Require(pdf.StyleHistoryDepth() == styles, "the replay gives the canvas style back");
     quib.EndDoc();
   } catch (const EQuibError& error) {

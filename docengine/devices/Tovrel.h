@@ -403,15 +403,30 @@ class TTovrel : public TQuib {
   void RefuseEditWithoutRecorder() const;
   // "016" without a recording to replay.
   TQuibDocument& RecordingToEdit() const;
-  // After an edit's replay failed: frees the player and abandons the
-  // document it left open. Never throws.
-  void AbandonEdit() noexcept;
+  // What an edit changes of the document: taken before it replays, put
+  // back when it fails.
+  struct TEditUndo {
+    std::unique_ptr<TQuibDocument> Recording;
+    TDWordList ChapterPageCounters;
+    std::int32_t PageCount = 0;
+    bool PageCountersValid = false;
+    bool WantPageCount = false;
+    // Resources from this index on were made by the edit.
+    std::size_t ResourceCount = 0;
+  };
+  std::unique_ptr<TEditUndo> TakeEditUndo();
+  // After an edit's replay failed: frees the player, abandons the document
+  // it left open and puts the document back as aUndo holds it. Never
+  // throws.
+  void AbandonEdit(TEditUndo& aUndo) noexcept;
   // Replays a file read and checked whole into the component in place of
   // the current document, which comes back when the replay fails.
   void LoadRecordedFile(TRecordedDocumentFile aFile);
 
   TOutputChannel FChannel = TOutputChannel::chDisplay;
   std::string FFirstPageFileName;
+  // The document before BeginEdit, until EndEdit.
+  std::unique_ptr<TEditUndo> FEditUndo;
 
   bool FCollate = true;
   TPrinterColorMode FColorMode = TPrinterColorMode::clDriverSetting;

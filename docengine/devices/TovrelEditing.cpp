@@ -1,7 +1,8 @@
 // Editing a finished document by replaying its recording into the component:
 // reopening it at a page, deleting pages, putting in pages of another
 // recorded document, and erasing areas of the page an edit reopens. Every
-// edit ends in FinishReplay, which leaves no document open after a failure.
+// edit ends in FinishReplay, which leaves no document open after a failure;
+// an edit that fails puts the document back as it was before the edit.
 
 #include <limits>
 #include <memory>
@@ -9,7 +10,9 @@
 
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/devices/Tovrel.h"
+#include "docengine/devices/TovrelDocument.h"
 
 namespace quib {
 namespace {
@@ -40,12 +43,41 @@ void TTovrel::FinishReplay() {
   }
 }
 
-void TTovrel::AbandonEdit() noexcept {
-  FreePlayer();
+std::unique_ptr<TTovrel::TEditUndo> TTovrel::TakeEditUndo() {
+  const TQuibDocument& recording = RecordingToEdit();
+  auto undo = std::make_unique<TEditUndo>();
+  // The recording itself is read by the edit's replay, which records a new
+  // one: a copy waits aside.
+  undo->Recording = std::make_unique<TTovrelDocument>(*this);
+  undo->Recording->SetDocumentFormatVersion(recording.DocumentFormatVersion());
+  undo->Recording->SetProducerVersion(recording.ProducerVersion());
+  undo->Recording->AssignCode(recording.Code());
+  undo->ChapterPageCounters = FChapterPageCounters;
+  undo->PageCount = FPageCount;
+  undo->PageCountersValid = FPageCountersValid;
+  undo->WantPageCount = WantPageCount();
+  undo->ResourceCount = Resources().Count();
+  return undo;
+}
+
+void TTovrel::AbandonEdit(TEditUndo& aUndo) noexcept {
   try {
     if (Active()) Abort();
   } catch (...) {
     // The edit's own error is the one reported.
+  }
+  FreePlayer();
+  // The half-made recording of the edit goes; the document recorded before
+  // it is the component's again, with its pages.
+  FRecorder = std::move(aUndo.Recording);
+  FChapterPageCounters = aUndo.ChapterPageCounters;
+  FPageCount = aUndo.PageCount;
+  FPageCountersValid = aUndo.PageCountersValid;
+  try {
+    SetWantPageCount(aUndo.WantPageCount);
+    while (Resources().Count() > aUndo.ResourceCount) Resources().Delete(Resources().Count() - 1);
+  } catch (...) {
+    // Left as the edit made them: the recording is back all the same.
   }
 }
 
@@ -55,13 +87,15 @@ void TTovrel::BeginEdit(std::int32_t aPageNumber) {
   RefuseEditNow();
   if (aPageNumber < 1) RaiseQuibError(TQuibMessage::InvalidArgument, "aPageNumber", "BeginEdit");
   TQuibDocument& recording = RecordingToEdit();
+  std::unique_ptr<TEditUndo> undo = TakeEditUndo();
   try {
     recording.Play(*this, 1, aPageNumber, /*ResetPlayer=*/true, /*ResetRecorder=*/true, /*ResetPageCounters=*/true,
                    /*DoEndDoc=*/false);
   } catch (...) {
-    AbandonEdit();
+    AbandonEdit(*undo);
     throw;
   }
+  FEditUndo = std::move(undo);
   ForbiddenAreas().Clear();
   ForbiddenAreas().SetActive(false);
   // The former recording waits at the next page for EndEdit; meanwhile
@@ -74,14 +108,19 @@ void TTovrel::EndEdit() {
   if (player == nullptr || player->PlayingQuib() != nullptr) {
     RaiseQuibError(TQuibMessage::EndEditWithoutBeginEdit);
   }
+  std::unique_ptr<TEditUndo> undo = std::move(FEditUndo);
   try {
     player->Play(*this, 1, LastPossiblePage, /*ResetPlayer=*/false, /*ResetRecorder=*/false,
                  /*ResetPageCounters=*/false, /*DoEndDoc=*/true);
+    FinishReplay();
   } catch (...) {
-    AbandonEdit();
+    if (undo != nullptr) {
+      AbandonEdit(*undo);
+    } else {
+      FinishReplay();
+    }
     throw;
   }
-  FinishReplay();
 }
 
 // ---- Deleting and merging pages -------------------------------------------------------------
@@ -99,18 +138,20 @@ void TTovrel::DeletePages(std::int32_t aStartPage, std::int32_t aEndPage) {
   const bool toTheEnd = aEndPage == 0 || (lastPage > 0 && aEndPage >= lastPage);
   // A document has at least one page.
   if (aStartPage == 1 && toTheEnd) RaiseQuibError(TQuibMessage::DocumentEmpty, "DeletePages");
+  std::unique_ptr<TEditUndo> undo = TakeEditUndo();
   ResetResourcesInUse();
   try {
     recording.Play(*this, 1, EndPageBefore(aStartPage), /*ResetPlayer=*/true, /*ResetRecorder=*/true,
                    /*ResetPageCounters=*/true, /*DoEndDoc=*/false);
     recording.Play(*this, toTheEnd ? LastPossiblePage : PageAfter(aEndPage), LastPossiblePage,
                    /*ResetPlayer=*/false, /*ResetRecorder=*/false, /*ResetPageCounters=*/false, /*DoEndDoc=*/true);
-    DeleteUnusedResources();
+    // Checked before anything is deleted: a second pass may still fail.
+    FinishReplay();
   } catch (...) {
-    AbandonEdit();
+    AbandonEdit(*undo);
     throw;
   }
-  FinishReplay();
+  DeleteUnusedResources();
 }
 
 void TTovrel::MergeDoc(std::int32_t aInsertPage, std::string_view aFileName, std::int32_t aStartPage,
@@ -128,20 +169,20 @@ void TTovrel::MergeDoc(std::int32_t aInsertPage, std::string_view aFileName, std
   other->Loaded();
   other->SetTextEncoding(TextEncoding());
   other->LoadDoc(aFileName);
-  if (other->WantPageCount()) SetWantPageCount(true);
-
+  std::unique_ptr<TEditUndo> undo = TakeEditUndo();
   try {
+    if (other->WantPageCount()) SetWantPageCount(true);
     recording.Play(*this, 1, EndPageBefore(insertPage), /*ResetPlayer=*/true, /*ResetRecorder=*/true,
                    /*ResetPageCounters=*/true, /*DoEndDoc=*/false);
     other->RecordingToEdit().Play(*this, startPage, endPage, /*ResetPlayer=*/true, /*ResetRecorder=*/false,
                                   /*ResetPageCounters=*/false, /*DoEndDoc=*/false);
     recording.Play(*this, 1, LastPossiblePage, /*ResetPlayer=*/false, /*ResetRecorder=*/false,
                    /*ResetPageCounters=*/false, /*DoEndDoc=*/true);
+    FinishReplay();
   } catch (...) {
-    AbandonEdit();
+    AbandonEdit(*undo);
     throw;
   }
-  FinishReplay();
 }
 
 // ---- Erased areas -----------------------------------------------------------------------

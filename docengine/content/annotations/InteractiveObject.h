@@ -109,6 +109,7 @@ class TQuibInteractiveObject : public TQuibVisualObject, public TQuibInteractive
   // text beside the object; then the embedded file of an object drawn is
   // in use.
   void Draw() override;
+  bool DrawsOverForbiddenArea() const override { return true; }
 
  private:
   // The resource a record names, of the object's resource class.

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "docengine/content/images/Image.h"
 #include "docengine/content/images/ImageResources.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/core/objects/QuibGraphics.h"
 #include "platform/images/Bitmap.h"
 #include "platform/images/BitmapDeviceContext.h"
@@ -27,7 +29,16 @@ THorzAlignment HorzAlignmentOf(TAlignment aAlignment) {
   }
 }
 
-std::int32_t NearestInt(double aValue) { return static_cast<std::int32_t>(std::nearbyint(aValue)); }
+// The far side of a picture drawn at its natural size: aStart plus
+// aPixels pixels of aUnitsPerPixel units each. "006" naming Draw for a
+// picture reaching beyond the coordinates the canvas draws in.
+std::int32_t NaturalFarSide(std::int32_t aStart, std::int32_t aPixels, double aUnitsPerPixel) {
+  const double side = static_cast<double>(aStart) + std::nearbyint(aPixels * aUnitsPerPixel);
+  if (!(side >= std::numeric_limits<std::int32_t>::min() && side <= std::numeric_limits<std::int32_t>::max())) {
+    RaiseQuibError(TQuibMessage::BadMethodParameters, "Draw");
+  }
+  return static_cast<std::int32_t>(side);
+}
 
 }  // namespace
 
@@ -116,13 +127,13 @@ void TQuibCanvas::DoDraw(std::int32_t aX1, std::int32_t aY1, std::u16string_view
     }
     if (aX2 == aX1) {
       image.CheckAndLoad();
-      std::int32_t w = 0;
-      std::int32_t h = 0;
+      std::int32_t x2 = aX1;
+      std::int32_t y2 = aY1;
       if (const TQuibCustomImageResource* resource = image.GetResource()) {
-        w = NearestInt(resource->PixelWidth() * FXPerPixel);
-        h = NearestInt(resource->PixelHeight() * FYPerPixel);
+        x2 = NaturalFarSide(aX1, resource->PixelWidth(), FXPerPixel);
+        y2 = NaturalFarSide(aY1, resource->PixelHeight(), FYPerPixel);
       }
-      image.Put(aX1, aY1, aX1 + w, aY1 + h);
+      image.Put(aX1, aY1, x2, y2);
     } else {
       image.Put(aX1, aY1, aX2, aY2);
     }

@@ -67,6 +67,9 @@ class TQuibCustomImage : public TQuibVisualObject {
   virtual void PaintImage();
   bool ComputeClientRect() override;
   void Draw() override;
+  // Over an erased area the picture, background and border stay off the
+  // page; the link, named location and notes are still made.
+  bool DrawsOverForbiddenArea() const override { return true; }
   void Prepare(bool Continuing, bool NewLine) override;
 
  private:

@@ -125,8 +125,9 @@ void TQuibLayer::Complete() {
 
 std::int32_t TQuibLayer::Opacity() const { return FLayerResource->Opacity(); }
 
+// Stored and recorded even when unchanged: the record keeps the order of
+// the calls, and a completed layer refuses the value it has as any other.
 void TQuibLayer::SetOpacity(std::int32_t aValue) {
-  if (aValue == FLayerResource->Opacity()) return;
   RequireChangeable();
   RequireOpacity(aValue);
   if (aValue < 100) RequireBlending("Opacity");

@@ -186,7 +186,16 @@ void TQuibText::ReplayClassRecord(const TDecodedRecord& aRecord) {
       // The source as recorded, read by the driver the stream chose.
       const TQuibVisualObjectDriverClass* driverClass =
           Driver() != nullptr ? &Driver()->Class() : &TQuibTextDriver_Plain::ClassInfo;
-      DoAssign(aRecord.Variant(0), nullptr, driverClass, TQuibVariant(), TQuibVisualObjectSourceKind::srValue);
+      {
+        // The driver choice was recorded again by its own record.
+        const TRecordingScope notRecorded(Canvas().RecordingStates(), false);
+        DoAssign(aRecord.Variant(0), nullptr, driverClass, TQuibVariant(), TQuibVisualObjectSourceKind::srValue);
+      }
+      // Loaded where the recording loaded it, which records the source
+      // again in the same place, so that a document loaded and saved keeps
+      // its bytes. The part of a composite text is loaded by its text's
+      // own load, as it was when recorded.
+      if (ParentText() == nullptr) CheckAndLoad();
       return;
     }
     case TQuibOpCode::TextDefineTab: DefineTab(aRecord.Integer(0)); return;
@@ -448,6 +457,9 @@ void TQuibText::Draw() {
   if (Status() != TStatus::stPrepared && Status() != TStatus::stBroken) return;
   TQuibCanvas& canvas = Canvas();
   const TRecordingScope notRecorded(canvas.RecordingStates(), false);
+  // Text keeps out of the areas erased for text only too, wherever it is
+  // drawn (a cell draws its texts itself).
+  if (!Forbidden()) SetForbidden(Quib().IsInForbiddenArea(BorderRect(), true));
   const bool forbidden = Forbidden();
   TRect cell;
   const bool inCell = Parent() != nullptr && Parent()->CellContentRect(RenderingManager(), cell);

@@ -148,6 +148,9 @@ class TQuibText : public TQuibVisualObject {
   void AfterPut() override;
   void Prepare(bool Continuing, bool NewLine) override;
   void Draw() override;
+  // A text over an erased area keeps its links, named location and page
+  // breaks; only its lines, background and border stay off the page.
+  bool DrawsOverForbiddenArea() const override { return true; }
   void ComputeBoundingRect(TPoint aPoint, TRect aRect, bool& NewLine, bool Continuing,
                            std::int32_t aMinWidth) override;
   bool ComputeClientRect() override;

@@ -87,10 +87,26 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
   FCanvas.DisableRecording();
   FOuterStateCount = FCanvas.GraphicStateCount();
   FSavedDCStates.clear();
-  const auto restore = [this] {
+  // Canvas settings the records change beside the style.
+  const TPathFillMode fillMode = FCanvas.PathFillMode();
+  const TArcDirection arcDirection = FCanvas.ArcDirection();
+  const TPenMode penMode = FCanvas.Pen().Mode();
+  const auto restore = [this, fillMode, arcDirection, penMode] {
     // What the context passed over (unknown types, values it does not
     // take) joins the driver's notes.
     if (FContext != nullptr) FWarnings.insert(FContext->Warnings().begin(), FContext->Warnings().end());
+    // A path the metafile began and never ended is dropped: left open, it
+    // would refuse every later drawing of the page.
+    if (FCanvas.PathActive()) {
+      try {
+        FCanvas.EndPath(TPathEndMode::peNone);
+      } catch (...) {
+        // The replay's own error, if any, is the one reported.
+      }
+    }
+    FCanvas.SetPathFillMode(fillMode);
+    FCanvas.SetArcDirection(arcDirection);
+    FCanvas.Pen().SetMode(penMode);
     RestoreGraphicStatesTo(FOuterStateCount);
     FCanvas.RestoreRecording();
     FCanvas.RestoreStyle();
@@ -103,6 +119,11 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
         platform::TEmfRectD{static_cast<double>(aDestination.Left), static_cast<double>(aDestination.Top),
                             static_cast<double>(aDestination.Right), static_cast<double>(aDestination.Bottom)});
     for (const platform::TEmfRecord& record : aMetafile.Model().Records()) {
+      // A raster code no pen mode has is a damaged record, refused whether
+      // the context took it or passed over it.
+      if (record.Type() == static_cast<std::uint32_t>(platform::TEmfRecordType::SetRop2)) {
+        CheckRop2(platform::ReadEmfValue(record));
+      }
       // Only a record the context took is drawn, so that the context
       // always holds the state the drawing is converted with.
       const platform::TEmfPlayResult played = FContext->Play(record);
@@ -424,14 +445,16 @@ void TMetafileReplay::RestoreGraphicStatesTo(int aCount) {
 
 // ---- Pens, brushes and fonts ------------------------------------------------------------------
 
-void TMetafileReplay::ApplyRop2(std::uint32_t aCode) {
-  const std::optional<TPenMode> mode = platform::EmfPenModeOfRop2(aCode);
-  if (!mode.has_value()) {
-    // A code no pen mode has is a damaged record: the pen stays as it is.
-    AddWarning("SetRop2 not supported: " + std::to_string(aCode));
-    return;
+void TMetafileReplay::CheckRop2(std::uint32_t aCode) {
+  if (!platform::EmfPenModeOfRop2(aCode).has_value()) {
+    RaiseQuibError(TQuibMessage::InternalError, "TQuibVectorImageDriver_Metafile.SetRop2",
+                   "raster operation " + std::to_string(aCode));
   }
-  FCanvas.Pen().SetMode(*mode);
+}
+
+void TMetafileReplay::ApplyRop2(std::uint32_t aCode) {
+  CheckRop2(aCode);
+  FCanvas.Pen().SetMode(*platform::EmfPenModeOfRop2(aCode));
 }
 
 void TMetafileReplay::SelectObjectAt(std::uint32_t aIndex) {

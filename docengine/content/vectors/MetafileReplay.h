@@ -71,6 +71,8 @@ class TMetafileReplay {
   void RestoreContext(std::int32_t aIndex);
   // Ends the states the replay saved down to (not below) aCount.
   void RestoreGraphicStatesTo(int aCount);
+  // "000" for a raster code no pen mode has.
+  static void CheckRop2(std::uint32_t aCode);
   void ApplyRop2(std::uint32_t aCode);
   void SelectObjectAt(std::uint32_t aIndex);
   void SelectPen(const platform::TEmfPen& aPen);

@@ -85,16 +85,6 @@ bool TQuibCanvas::IsRecording(const TQuibRenderingObject* aObject) {
   return true;
 }
 
-void TQuibCanvas::ReplayCurrentObject(const TQuibRenderingObject* aObject, TRecordedObjectRef aRef) {
-  // Recorded under the index the object has in this recording, which the
-  // replayed stream's may not be (a stream with indexes left by objects it
-  // has no record of, a replay into a document that has objects already).
-  if (IsRecording(nullptr)) {
-    Quib().Recorder()->WriteRecord<TQuibOpCode::CurrentObject>(aObject != nullptr ? aObject->RecordedObject() : aRef);
-  }
-  FCurrentObject = aObject;
-}
-
 // ---- Measuring ------------------------------------------------------------------------
 
 TFontManagerSettings TQuibCanvas::FontManagerSettings() const {

@@ -164,10 +164,6 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   void ObjectFreed(const TQuibRenderingObject& aObject) {
     if (FCurrentObject == &aObject) FCurrentObject = nullptr;
   }
-  // A replayed current-object record: aObject (nullptr for no object)
-  // becomes the current object, and the record naming it (aRef for no
-  // object) is written again while the component records.
-  void ReplayCurrentObject(const TQuibRenderingObject* aObject, TRecordedObjectRef aRef);
   // Push 0, push 1, pop (always paired; TRecordingScope pairs them).
   void DisableRecording() { FRecordingStates.Push(false); }
   void EnableRecording() { FRecordingStates.Push(true); }

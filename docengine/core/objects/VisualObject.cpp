@@ -175,6 +175,7 @@ void TQuibVisualObject::DoAssign(const TQuibVariant& aSource, TQuibSourceObject*
   // An object is no source of its own: taking itself would clear what it
   // is about to take.
   if (aSourceObject == this) return;
+  if (const auto* content = dynamic_cast<const TQuibVisualObject*>(aSourceObject)) RefuseCopyOfKin(*content);
   if (FStatus == TStatus::stPrepared || FStatus == TStatus::stBroken || FStatus == TStatus::stOk) ResetStatus();
   if (!VariantAssigned(aSource) && aSourceObject == nullptr) return;
   FDriver.reset();
@@ -265,6 +266,7 @@ void TQuibVisualObject::CopyFrom(const TQuibVisualObject& aSource, std::u16strin
   // Copying itself keeps what it has: clearing first would free the very
   // source, children and driver it is about to take.
   if (&aSource == this) return;
+  RefuseCopyOfKin(aSource);
   DoClear();
   {
     const TRecordingScope notRecorded(Canvas().RecordingStates(), false);
@@ -290,6 +292,20 @@ void TQuibVisualObject::CopyFrom(const TQuibVisualObject& aSource, std::u16strin
   }
   if (TRecordWriter* recorder = ActiveRecorder()) {
     recorder->WriteRecord<TQuibOpCode::CopyFrom>(aSource.RecordedObject(), aStyleDef, KeepStyle);
+  }
+}
+
+void TQuibVisualObject::RefuseCopyOfKin(const TQuibVisualObject& aSource) const {
+  // A descendant goes with the children the copy clears first; an ancestor
+  // holds this object among the children it would copy, over and over.
+  const auto descends = [](const TQuibVisualObject& aObject, const TQuibVisualObject& aAncestor) {
+    for (const TQuibVisualObject* p = aObject.FParent; p != nullptr; p = p->FParent) {
+      if (p == &aAncestor) return true;
+    }
+    return false;
+  };
+  if (descends(*this, aSource) || descends(aSource, *this)) {
+    RaiseQuibError(TQuibMessage::CircularChaining, DescriptionText());
   }
 }
 

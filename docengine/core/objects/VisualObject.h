@@ -291,6 +291,14 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   void SetBorderRect(const TRect& aRect) { FBorderRect = aRect; }
   void SetBoundingRect(const TRect& aRect) { FBoundingRect = aRect; }
   void SetBoundingOffset(TPoint aOffset) { FBoundingOffset = aOffset; }
+  // The object's own drawing may find it forbidden for its kind of
+  // content (a text in an area erased for text only).
+  void SetForbidden(bool aValue) { FForbidden = aValue; }
+  // Whether Draw itself leaves out what a forbidden area keeps off the
+  // page and still does the rest (links, named locations, the status of
+  // a part drawn before a page break). Content whose drawing knows no
+  // forbidden areas is not drawn at all over one.
+  virtual bool DrawsOverForbiddenArea() const { return false; }
   // Lifts the lock of the put in progress while the object changes its own
   // content during the put (a table building its default bands).
   void SetPutLocked(bool aValue) { FLocked = aValue; }
@@ -325,6 +333,9 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   void CheckUnlocked(bool ForSourceChange) const;
   std::string DescriptionText() const;
   bool IsInstanceOfOwnClass(const TQuibVisualObject& aObject) const;
+  // "048" when aSource is an ancestor or a descendant of this object: a
+  // copy of it would free what it copies, or copy itself without end.
+  void RefuseCopyOfKin(const TQuibVisualObject& aSource) const;
   void SetSourceObject(TQuibSourceObject* aObject, bool MustFree);
   // The setter of a recorded text property: nothing for the current value,
   // "056" while locked, then stored and recorded.

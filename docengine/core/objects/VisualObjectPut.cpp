@@ -112,7 +112,11 @@ TQuibVisualObjectStatus TQuibVisualObject::PutOnce(TPoint aPoint, TRect aRect, b
   ReleaseOwnedSources();
   const TStatus result = FStatus;
   if (MustRecordPut()) {
-    if (FForbidden) {
+    // Content over an erased area leaves only the text state it made in
+    // the recording. A part that runs on to the next page is recorded all
+    // the same: its continuation there is a put of the same object, which
+    // a replay could not make of an object it never put.
+    if (FForbidden && FStatus != TStatus::stBroken) {
       Canvas().RecordTextState();
     } else if (TRecordWriter* recorder = ActiveRecorder()) {
       recorder->WriteRecord<TQuibOpCode::Put>(aPoint, aRect, Continuing);
@@ -160,8 +164,9 @@ void TQuibVisualObject::LayOutAndDraw(TPoint aPoint, TRect aRect, bool Continuin
   if (FStatus != TStatus::stEmpty && FStatus != TStatus::stPrepared) {
     RaiseQuibError(TQuibMessage::InternalError, "TQuibVisualObject.DoPut #1");
   }
-  if (FForbidden) {
-    // Content over an erased area of a continued document is left out.
+  if (FForbidden && !DrawsOverForbiddenArea()) {
+    // Content over an erased area of a continued document whose drawing
+    // cannot leave itself out is left out whole.
     FStatus = TStatus::stOk;
     return;
   }

@@ -107,6 +107,10 @@ class TPlaySession final : public TContentReplay {
 
   void Start(bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters);
   void Run();
+  // "108" when the replay was to end the document and the code ran out
+  // before it did: a recording cut short would otherwise leave the
+  // document open, to be abandoned without a word.
+  void CheckEnded() const;
 
   // ---- What the cases use ----------------------------------------------------
   TQuib& Quib() override { return FQuib; }
@@ -443,13 +447,13 @@ void TPlaySession::NewPage(const TDecodedRecord& r, const TRecordedPage& page) {
 
 void TPlaySession::SetCurrentObject(const TDecodedRecord& r) {
   const TRecordedObjectRef ref = r.Object(0);
-  TQuibRenderingObject* object = nullptr;
-  if (ref.IsCanvas()) {
-    object = &FCanvas;
-  } else if (ref.IsContent()) {
-    object = &Resolve(r, ref);
-  }
-  FCanvas.ReplayCurrentObject(object, ref);
+  // An object this replay lacks is refused at once.
+  if (ref.IsContent()) Resolve(r, ref);
+  // Not recorded again here: what the records after it record again names
+  // its object by itself (IsRecording), under the index the object has in
+  // the new recording. Written here too, a record whose replay records
+  // nothing of its own (a source loaded again only at the put) would leave
+  // its object named once more each time a document is loaded and saved.
   FCurrent = ref;
 }
 
@@ -721,6 +725,12 @@ void TPlaySession::Run() {
   }
 }
 
+void TPlaySession::CheckEnded() const {
+  if (!FDoEndDoc || FStopped || !FQuib.Active() || FQuib.Player() != &FDocument) return;
+  RaiseQuibError(TQuibMessage::FileCorrupted, "TQuibDocument.Play",
+                 "offset " + std::to_string(FDocument.CodeSize()) + ": the code ends before the document does");
+}
+
 void TQuibDocument::Play(TQuib& aPlayingQuib, std::int32_t aPlayingStartPage, std::int32_t aPlayingEndPage,
                          bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters, bool DoEndDoc) {
   if (CodeSize() == 0) RaiseQuibError(TQuibMessage::DocumentNotOpened);
@@ -734,6 +744,7 @@ void TQuibDocument::Play(TQuib& aPlayingQuib, std::int32_t aPlayingStartPage, st
     TPlaying& operator=(const TPlaying&) = delete;
   } playing(FPlaying);
   session.Run();
+  session.CheckEnded();
 }
 
 bool IsReplayedOpCode(TQuibOpCode aOpCode) {

@@ -1,5 +1,6 @@
 // Recorded-document files of the concrete component: the bytes a saved file
-// starts with, save, load and save again giving the same bytes, the PDF a
+// starts with, save, load and save again giving the same bytes (also over
+// several cycles, with texts, tables and images), the PDF a
 // loaded file makes, damaged and foreign files refused with the current
 // document kept, the names LoadDoc takes, and an older file's pictures.
 
@@ -14,9 +15,13 @@
 
 #include "docengine/content/annotations/Attachment.h"
 #include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/images/Image.h"
+#include "docengine/content/tables/Table.h"
+#include "docengine/content/text/Text.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/recording/RecordDump.h"
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/devices/TovrelDocument.h"
@@ -166,6 +171,77 @@ TEST_F(TovrelDocumentTest, ACharacterTheAnsiCodePageLacksIsTheSameOnEveryChannel
   pdf.SetTempDir(Dir().string());
   pdf.LoadDoc(File("alpha.quib").string());
   EXPECT_NE(pdfText(File("alpha.pdf")).find(UnicodeToUtf8(text)), std::string::npos) << pdfText(File("alpha.pdf"));
+}
+
+TEST_F(TovrelDocumentTest, TextsTablesAndImagesKeepTheirBytesOverEveryLoadAndSave) {
+  TestFolder::WriteBytes(File("parts.csv"), "Part,Weight\r\nSlat,2.5\r\nPanel,10\r\nCloth,0.5\r\n");
+  tovrel.BeginDoc();
+  tovrel.Canvas().DrawText(72, 60, 500, 90, THorzAlignment::haLeft, TVertAlignment::vaTop, u"Drawn text");
+  TQuibText& composite = tovrel.Canvas().CreateText();
+  composite.CreateText().Assign(TQuibVariant::UString(u"First part"));
+  composite.NewPara(5);
+  composite.CreateText(u"FontBold=1").Assign(TQuibVariant::UString(u"Second part"));
+  composite.Put(TRect{72, 100, 500, 200});
+  TQuibText& parameters = tovrel.Canvas().CreateText();
+  parameters.SetParam(u"Name", TQuibVariant::UString(u"Slat"));
+  parameters.Assign(TQuibVariant::UString(u"Part {Name} on page {%PageNumber}"));
+  parameters.Put(true);
+  TQuibTable& table = tovrel.Canvas().CreateTable();
+  table.Assign(TQuibVariant::UString(Utf8ToUnicode(File("parts.csv").string())));
+  table.Put(true);
+  TBitmap picture(Quarters());
+  tovrel.Canvas().StretchDraw(TRect{100, 500, 200, 600}, picture);
+  TQuibImage& image = tovrel.Canvas().CreateImage();
+  image.Assign(picture);
+  image.Put(TRect{300, 500, 400, 600});
+  tovrel.NewPage();
+  tovrel.Canvas().TextOut(72, 100, u"Page 2");
+  tovrel.EndDoc();
+  const std::string produced = PdfText(File("out.pdf"));
+  for (const char* text : {"Drawn text", "First part", "Second part", "Part Slat on page 1", "Panel", "10"}) {
+    EXPECT_NE(produced.find(text), std::string::npos) << text << "\n" << produced;
+  }
+
+  std::string saved = Saved("cycle0.quib");
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    TTovrel loaded;
+    loaded.SetChannel(TOutputChannel::chPDF);
+    loaded.SetTempDir(Dir().string());
+    loaded.LoadDoc(File("cycle" + std::to_string(cycle - 1) + ".quib").string());
+    const std::string name = "cycle" + std::to_string(cycle) + ".quib";
+    loaded.SaveDoc(File(name).string());
+    // The records first, for a readable difference.
+    EXPECT_EQ(DumpRecordedCode(loaded.Recorder()->Code(), CurrentFormatVersion),
+              DumpRecordedCode(tovrel.Recorder()->Code(), CurrentFormatVersion));
+    EXPECT_EQ(TestFolder::ReadBytes(File(name)), saved);
+    const std::string text = PdfText(File("cycle" + std::to_string(cycle - 1) + ".pdf"));
+    EXPECT_EQ(text, produced);
+  }
+}
+
+TEST_F(TovrelDocumentTest, AFileWhoseObjectCopiesItsOwnParentIsRefused) {
+  // A composite text whose child, by a record no program can write, copies
+  // the text it belongs to.
+  tovrel.BeginDoc();
+  TQuibText& composite = tovrel.Canvas().CreateText();
+  TQuibText& child = composite.CreateText();
+  child.Assign(TQuibVariant::UString(u"Child"));
+  tovrel.Recorder()->WriteRecord<TQuibOpCode::CurrentObject>(child.RecordedObject());
+  tovrel.Recorder()->WriteRecord<TQuibOpCode::CopyFrom>(composite.RecordedObject(), std::u16string(), true);
+  composite.Put(true);
+  tovrel.EndDoc();
+  Saved("copies-parent.quib");
+
+  TTovrel loaded;
+  loaded.SetChannel(TOutputChannel::chPDF);
+  loaded.SetTempDir(Dir().string());
+  const std::optional<EQuibError> error = RaisedError([&] { loaded.LoadDoc(File("copies-parent.quib").string()); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->ErrorNo(), 108);
+  EXPECT_NE(std::string(error->what()).find("048"), std::string::npos) << error->what();
+  EXPECT_FALSE(loaded.Active());
+  EXPECT_FALSE(fs::exists(File("copies-parent.pdf")));
 }
 
 TEST_F(TovrelDocumentTest, ADamagedOrForeignFileIsRefusedAndTheCurrentDocumentStays) {

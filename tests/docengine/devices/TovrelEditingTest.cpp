@@ -1,7 +1,8 @@
 // Editing a finished document by replay on the concrete component: deleting
 // pages, merging pages of a saved document, reopening a page to draw more
-// on it, and erasing text from the page an edit reopens; each judged by
-// the PDF the edit writes.
+// on it, erasing text and other content from the page an edit reopens, and
+// edits that fail leaving the document as it was; each judged by the PDF
+// the edit writes.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,11 @@
 #include <vector>
 
 #include "docengine/content/canvas/ContentClasses.h"
+#include "docengine/content/tables/Table.h"
+#include "docengine/content/text/Text.h"
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/core/recording/QuibDocument.h"
+#include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
 
@@ -48,6 +53,23 @@ class TovrelEditingTest : public TovrelTest {
   }
   // The next edit writes this file.
   void WriteTo(const std::string& name) { tovrel.SetFileName(File(name).string()); }
+  // The recorded document as a saved file's bytes.
+  std::string Saved(const std::string& name) {
+    tovrel.SaveDoc(File(name).string());
+    return TestFolder::ReadBytes(File(name));
+  }
+  std::vector<std::byte> Code() const {
+    return {tovrel.Recorder()->Code().begin(), tovrel.Recorder()->Code().end()};
+  }
+  // A text object of aText put into the rectangle.
+  TQuibText& PutText(std::u16string_view aText, const TRect& aRect) {
+    TQuibText& text = tovrel.Canvas().CreateText();
+    text.Assign(TQuibVariant::UString(std::u16string(aText)));
+    text.Put(aRect);
+    return text;
+  }
+  // The link targets of the file, as poppler lists them.
+  std::string Links(const std::string& name) { return RunTool("pdfinfo -url " + Quoted(File(name))).Output; }
 };
 
 using Pages = std::vector<std::string>;
@@ -192,6 +214,176 @@ TEST_F(TovrelEditingTest, ErasedTextIsLeftOutOfTheReopenedPageOnly) {
   WriteTo("unerased.pdf");
   tovrel.Replay(TOutputChannel::chPDF);
   EXPECT_EQ(PageTexts("unerased.pdf"), (Pages{"Title", "Second"}));
+}
+
+TEST_F(TovrelEditingTest, ErasedTextObjectsStayOffThePageButKeepTheirLinksAndNames) {
+  tovrel.BeginDoc();
+  tovrel.Canvas().TextOut(72, 50, u"Title");
+  tovrel.Canvas().DrawText(72, 110, 400, 140, THorzAlignment::haLeft, TVertAlignment::vaTop, u"Drawn draft");
+  TQuibText& linked = tovrel.Canvas().CreateText();
+  linked.Assign(TQuibVariant::UString(u"Linked draft"));
+  linked.SetLink(u"http://example.org/draft");
+  linked.SetLocationName(u"Draft");
+  linked.Put(TRect{72, 150, 400, 190});
+  // A text only partly in the band is erased whole; one outside stays.
+  PutText(u"Across", TRect{72, 190, 400, 230});
+  tovrel.Canvas().DrawText(72, 300, 400, 340, THorzAlignment::haLeft, TVertAlignment::vaTop, u"Kept");
+  tovrel.Canvas().Rectangle(450, 120, 550, 180);
+  tovrel.EndDoc();
+  ASSERT_EQ(PageTexts("out.pdf"), (Pages{"Title Drawn draft Linked draft Across Kept"}));
+
+  tovrel.EraseText(100, 200);
+  WriteTo("erased.pdf");
+  tovrel.BeginEdit(1);
+  // What is not text of the erased texts is still made: the named
+  // destination (a second definition is a duplicate) and the link area.
+  const std::optional<EQuibError> duplicate =
+      RaisedError([&] { tovrel.Canvas().DefineName(0, 0, u"Draft"); });
+  ASSERT_TRUE(duplicate.has_value());
+  EXPECT_EQ(duplicate->ErrorNo(), 19);
+  tovrel.EndEdit();
+  EXPECT_EQ(PageTexts("erased.pdf"), (Pages{"Title Kept"}));
+  EXPECT_NE(Links("erased.pdf").find("http://example.org/draft"), std::string::npos) << Links("erased.pdf");
+  // Only text was erased: the rectangle in the band stays.
+  const TRenderedPage page = RenderPage(TRenderer::Poppler, File("erased.pdf"), 72);
+  ASSERT_FALSE(page.Pixels.empty()) << page.Messages;
+  EXPECT_LT(page.At(450, 150), 128);
+
+  // The erased texts are gone from the document, not only from that file.
+  WriteTo("again.pdf");
+  tovrel.Replay(TOutputChannel::chPDF);
+  EXPECT_EQ(PageTexts("again.pdf"), (Pages{"Title Kept"}));
+}
+
+TEST_F(TovrelEditingTest, TextsInTheCellsOfATableAreErasedAndItsLinesStay) {
+  TestFolder::WriteBytes(File("parts.csv"), "Part,Weight\r\nSlat,2.5\r\nPanel,10\r\n");
+  tovrel.BeginDoc();
+  tovrel.Canvas().TextOut(72, 50, u"Title");
+  TQuibTable& table = tovrel.Canvas().CreateTable();
+  table.Assign(TQuibVariant::UString(Utf8ToUnicode(File("parts.csv").string())));
+  ASSERT_EQ(table.Put(TRect{72, 100, 500, 400}), TQuibVisualObjectStatus::stOk);
+  const TRect drawn = table.BorderRect();
+  tovrel.Canvas().DrawText(72, 500, 400, 540, THorzAlignment::haLeft, TVertAlignment::vaTop, u"Kept");
+  tovrel.EndDoc();
+  const Pages produced = PageTexts("out.pdf");
+  ASSERT_EQ(produced.size(), 1U);
+  for (const char* text : {"Part", "Slat", "2.5", "Panel", "10"}) {
+    EXPECT_NE(produced[0].find(text), std::string::npos) << text << ": " << produced[0];
+  }
+
+  tovrel.EraseText(90, 450);
+  WriteTo("erased.pdf");
+  tovrel.BeginEdit(1);
+  tovrel.EndEdit();
+  EXPECT_EQ(PageTexts("erased.pdf"), (Pages{"Title Kept"}));
+  // Only the texts went: the table's ruling is still on the page.
+  const TRenderedPage page = RenderPage(TRenderer::Poppler, File("erased.pdf"), 72);
+  ASSERT_FALSE(page.Pixels.empty()) << page.Messages;
+  bool ruled = false;
+  for (std::int32_t y = drawn.Top; y <= drawn.Bottom && !ruled; ++y) ruled = page.At(drawn.Left + 20, y) < 128;
+  EXPECT_TRUE(ruled);
+}
+
+TEST_F(TovrelEditingTest, AnErasedTextThatRunsOnToTheNextPageLeavesItsRestThere) {
+  std::u16string lines;
+  for (int i = 1; i <= 120; ++i) lines += u"Line " + Utf8ToUnicode(std::to_string(i)) + u"\r\n";
+  tovrel.BeginDoc();
+  TQuibText& text = tovrel.Canvas().CreateText();
+  text.Assign(TQuibVariant::UString(lines));
+  EXPECT_EQ(text.Put(true), TQuibVisualObjectStatus::stOk);
+  tovrel.EndDoc();
+  const Pages produced = PageTexts("out.pdf");
+  ASSERT_GE(produced.size(), 2U);
+  ASSERT_TRUE(produced[1].starts_with("Line ")) << produced[1];
+
+  tovrel.EraseRect(0, 0, 600, 800);
+  WriteTo("erased.pdf");
+  tovrel.BeginEdit(1);
+  tovrel.EndEdit();
+  Pages erased = PageTexts("erased.pdf");
+  ASSERT_EQ(erased.size(), produced.size());
+  EXPECT_EQ(erased[0], "");
+  for (std::size_t i = 1; i < produced.size(); ++i) EXPECT_EQ(erased[i], produced[i]) << "page " << i + 1;
+
+  // The edited document replays: the rest still follows on its pages.
+  WriteTo("again.pdf");
+  tovrel.Replay(TOutputChannel::chPDF);
+  const Pages again = PageTexts("again.pdf");
+  ASSERT_EQ(again.size(), produced.size());
+  for (std::size_t i = 1; i < produced.size(); ++i) EXPECT_EQ(again[i], produced[i]) << "page " << i + 1;
+}
+
+TEST_F(TovrelEditingTest, AnEditThatFailsLeavesTheDocumentAsItWas) {
+  tovrel.BeginDoc();
+  tovrel.Canvas().TextOut(72, 100, u"Other");
+  tovrel.EndDoc();
+  tovrel.SaveDoc(File("other.quib").string());
+  Produce(3);
+  const std::vector<std::byte> recorded = Code();
+  const std::string saved = Saved("before.quib");
+  // The program's own handler fails while the edit replays the recorded
+  // page 3.
+  const auto failOnPage3 = [this] {
+    if (tovrel.IsPlaying() && tovrel.Player()->PlayingPageNumber() == 3) {
+      RaiseQuibError(TQuibMessage::AbnormalTermination);
+    }
+  };
+
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } cases[] = {
+      {"reopening page 3", [&] { tovrel.BeginEdit(3); }},
+      {"ending an edit of page 2", [&] {
+         ui.onMessages = nullptr;
+         tovrel.BeginEdit(2);
+         tovrel.Canvas().TextOut(72, 400, u"Added");
+         ui.onMessages = failOnPage3;
+         tovrel.EndEdit();
+       }},
+      {"deleting page 2", [&] { tovrel.DeletePages(2, 2); }},
+      {"merging before page 2", [&] { tovrel.MergeDoc(2, File("other.quib").string(), 0, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTo("failed.pdf");
+    ui.onMessages = failOnPage3;
+    const std::optional<EQuibError> error = RaisedError(c.edit);
+    ui.onMessages = nullptr;
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->ErrorNo(), 100);
+    EXPECT_FALSE(tovrel.Active());
+    EXPECT_FALSE(tovrel.IsPlaying());
+    EXPECT_FALSE(fs::exists(File("failed.pdf")));
+    EXPECT_EQ(Code(), recorded);
+    EXPECT_EQ(tovrel.PageCount(), 3);
+    EXPECT_EQ(Saved("after.quib"), saved);
+    WriteTo("after.pdf");
+    tovrel.Replay(TOutputChannel::chPDF);
+    EXPECT_EQ(PageTexts("after.pdf"), (Pages{"Page 1", "Page 2", "Page 3"}));
+    // And it can be edited again.
+    WriteTo("edited.pdf");
+    tovrel.BeginEdit(2);
+    tovrel.EndEdit();
+    EXPECT_EQ(PageTexts("edited.pdf"), (Pages{"Page 1", "Page 2", "Page 3"}));
+  }
+}
+
+TEST_F(TovrelEditingTest, ARecordingCutBeforeItsEndReplaysNoFileAndSaysSo) {
+  Produce(2);
+  std::vector<std::byte> cut = Code();
+  ASSERT_EQ(cut.back(), std::byte{static_cast<std::uint8_t>(TQuibOpCode::DocumentEnd)});
+  cut.pop_back();
+  tovrel.Recorder()->AssignCode(cut);
+  WriteTo("cut.pdf");
+  const std::optional<EQuibError> error = RaisedError([&] { tovrel.Replay(TOutputChannel::chPDF); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->ErrorNo(), 108);
+  EXPECT_FALSE(fs::exists(File("cut.pdf")));
+  EXPECT_FALSE(tovrel.Active());
+  // Nor can an edit end it.
+  EXPECT_EQ(RaisedError([&] { tovrel.DeletePages(2, 2); })->ErrorNo(), 108);
+  EXPECT_EQ(Code(), cut);
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ TEST_F(LayerTest, SettingsAreRefusedAsTheyShouldAndChangeNothing) {
       {"a source", [&] { layer.Assign(TQuibVariant::UString(u"text")); }, 70, "\r\nLayer"},
       {"a clone", [&] { layer.CreateClone({}); }, 43, "TQuibLayer.CreateClone"},
       {"a completed layer's opacity", [&] { other.SetOpacity(50); }, 56, "\r\nLayer"},
+      {"a completed layer's opacity as it is", [&] { other.SetOpacity(100); }, 56, "\r\nLayer"},
       {"a completed layer's mask", [&] { other.SetMask(&layer); }, 56, "\r\nLayer"},
       {"a completed layer's shadow", [&] { other.DropShadow(1, 1, 50); }, 56, "\r\nLayer"},
       {"a completed layer's groups", [&] { other.RegisterInGroup(u"Print only"); }, 56, "\r\nLayer"},
@@ -247,8 +248,12 @@ TEST_F(LayerTest, AShadowFallsBelowAndRightOfItsLayerAndItsDrawingReplaysTheSame
   const std::string dump = Dump();
   EXPECT_NE(dump.find("DropShadow 0 0 50"), std::string::npos) << dump;
   EXPECT_NE(dump.find("DropShadow 20 30 60"), std::string::npos) << dump;
-  // The shadow's opacity is the shadow's own business, never recorded.
-  EXPECT_EQ(dump.find("Opacity"), std::string::npos) << dump;
+  // The shadow's opacity is the shadow's own business, never recorded;
+  // the layer's own is, even as it was.
+  const std::regex opacity("Opacity [0-9]+");
+  EXPECT_EQ(std::distance(std::sregex_iterator(dump.begin(), dump.end(), opacity), std::sregex_iterator()), 1)
+      << dump;
+  EXPECT_NE(dump.find("Opacity 100"), std::string::npos) << dump;
   for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
     SCOPED_TRACE(RendererName(renderer));
     const TRenderedPage page = Drawn(renderer, "out.pdf");
@@ -265,7 +270,7 @@ TEST_F(LayerTest, AShadowFallsBelowAndRightOfItsLayerAndItsDrawingReplaysTheSame
   ExpectReplayDrawsTheSame();
 }
 
-TEST_F(LayerTest, AnUnchangedOpacityRecordsNothingAndAMaskReplaysAsTheLayerItNames) {
+TEST_F(LayerTest, AnOpacityIsRecordedEvenUnchangedAndAMaskReplaysAsTheLayerItNames) {
   tovrel.CreateRecorder();
   tovrel.BeginDoc();
   // The mask: white over the left half of the red square, black elsewhere.
@@ -286,7 +291,7 @@ TEST_F(LayerTest, AnUnchangedOpacityRecordsNothingAndAMaskReplaysAsTheLayerItNam
 
   const std::string dump = Dump();
   const std::regex opacity("Opacity 80");
-  EXPECT_EQ(std::distance(std::sregex_iterator(dump.begin(), dump.end(), opacity), std::sregex_iterator()), 1)
+  EXPECT_EQ(std::distance(std::sregex_iterator(dump.begin(), dump.end(), opacity), std::sregex_iterator()), 2)
       << dump;
   EXPECT_NE(dump.find("Opacity 100"), std::string::npos) << dump;
   EXPECT_NE(dump.find("Complete"), std::string::npos) << dump;

@@ -37,6 +37,7 @@
 #include "platform/system/Shell.h"
 #include "tests/docengine/support/PdfContentTestSupport.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
+#include "tests/docengine/support/RaisedError.h"
 
 namespace quib::testing {
 namespace {
@@ -256,8 +257,6 @@ TEST_F(VectorImageTest, RecordsTurnIntoCanvasCalls) {
                            Empty(TEmfRecordType::BeginPath), Rect(0, 0, 40, 40), Empty(TEmfRecordType::EndPath),
                            Empty(TEmfRecordType::FillPath), Rect(50, 50, 90, 90)),
                    2, 0, 2, ""});
-  cases.push_back({"a raster code no pen mode has",
-                   Records(Value(TEmfRecordType::SetRop2, 99), Rect(0, 0, 10, 10)), 1, 0, 1, "not supported: 99"});
   cases.push_back({"a stretch mode other than colour on colour",
                    Records(Value(TEmfRecordType::SetStretchBltMode, 4), Rect(0, 0, 10, 10)), 1, 0, 1,
                    "StretchBltMode not supported: 4"});
@@ -515,6 +514,53 @@ TEST_F(VectorImageTest, MetafileSourcesChooseTheMetafileDriverAndValuesNone) {
   const std::unique_ptr<TMetafile> copy = first.GetMetafile();
   EXPECT_EQ(copy->SaveToBytes(), metafile->SaveToBytes());
   Close();
+}
+
+TEST_F(VectorImageTest, ARasterCodeNoPenModeHasIsRefusedAndThePageGoesOn) {
+  Open();
+  const std::unique_ptr<TMetafile> metafile =
+      MetafileOf(Emf(Records(Value(TEmfRecordType::SetRop2, 10), Value(TEmfRecordType::SetRop2, 99),
+                             Rect(0, 0, 10, 10))));
+  TQuibVectorImage& image = Pdf().CreateVectorImage();
+  image.Assign(*metafile);
+  std::string param;
+  EXPECT_EQ(ErrorOf([&] { image.Put(TRect{100, 100, 200, 200}); }, &param), 0);
+  EXPECT_EQ(param, "TQuibVectorImageDriver_Metafile.SetRop2");
+  // The known code before it changed the pen of the picture only.
+  EXPECT_EQ(Pdf().Pen().Mode(), platform::TPenMode::pmCopy);
+  Pdf().Rectangle(10, 10, 50, 50);
+  ExpectValidPdf(Save(Close(), "rop2.pdf"));
+}
+
+TEST_F(VectorImageTest, APathTheMetafileLeavesOpenEndsWithItsReplay) {
+  Open();
+  const std::unique_ptr<TMetafile> metafile = MetafileOf(
+      Emf(Records(Value(TEmfRecordType::SetPolyFillMode, 1), Empty(TEmfRecordType::BeginPath), Rect(0, 0, 50, 50))));
+  ASSERT_EQ(Pdf().PathFillMode(), TPathFillMode::pfWinding);
+  for (int i = 0; i < 2; ++i) {
+    TQuibVectorImage& image = Pdf().CreateVectorImage();
+    image.Assign(*metafile);
+    EXPECT_EQ(image.Put(TRect{100, 100 + 150 * i, 200, 200 + 150 * i}), TStatus::stOk);
+    EXPECT_FALSE(Pdf().PathActive());
+    EXPECT_EQ(Pdf().PathFillMode(), TPathFillMode::pfWinding);
+  }
+  // What follows on the page is drawn.
+  Drawn();
+  Pdf().Rectangle(300, 300, 400, 400);
+  EXPECT_EQ(CountOf(Drawn(), std::regex(" re( |$)")), 1U);
+  ExpectValidPdf(Save(Close(), "open-path.pdf"));
+}
+
+TEST_F(VectorImageTest, APictureAtItsNaturalSizeBeyondTheCoordinatesIsRefused) {
+  Open();
+  const std::unique_ptr<TMetafile> metafile = MetafileOf(Emf(Records(Rect(10, 10, 90, 90))));
+  Pdf().Draw(100, 100, *metafile);
+  std::string param;
+  for (const auto& [x, y] : {std::pair{INT32_MAX - 10, 100}, std::pair{100, INT32_MAX - 10}}) {
+    EXPECT_EQ(ErrorOf([&, x = x, y = y] { Pdf().Draw(x, y, *metafile); }, &param), 6);
+    EXPECT_EQ(param, "Draw");
+  }
+  ExpectValidPdf(Save(Close(), "natural.pdf"));
 }
 
 TEST_F(VectorImageTest, AReplayedDocumentDrawsTheVectorImageAgain) {

@@ -232,6 +232,42 @@ TEST_F(VisualObjectTest, AssigningAnObjectToItselfChangesNothing) {
   EXPECT_EQ(lines.Put(0, 0, 1000, 1000), TStatus::stOk);
 }
 
+TEST_F(VisualObjectTest, AnObjectCannotCopyItsAncestorsOrItsDescendants) {
+  Begin();
+  LinesObject& top = MakeLines(3);
+  auto& middle = static_cast<LinesObject&>(Canvas().CreateVisualObject(LinesObject::ClassInfo, &top, false, {}));
+  auto& bottom = static_cast<LinesObject&>(Canvas().CreateVisualObject(LinesObject::ClassInfo, &middle, false, {}));
+  auto& sibling = static_cast<LinesObject&>(Canvas().CreateVisualObject(LinesObject::ClassInfo, &top, false, {}));
+  Records();
+  const struct {
+    const char* name;
+    std::function<void()> copy;
+  } cases[] = {
+      {"a parent", [&] { middle.CopyFrom(top, {}, true); }},
+      {"a grandparent", [&] { bottom.CopyFrom(top, u"FontSize=9", false); }},
+      {"a child", [&] { top.CopyFrom(middle, {}, true); }},
+      {"a grandchild", [&] { top.CopyFrom(bottom, {}, true); }},
+      {"a parent as source", [&] { middle.Assign(static_cast<TQuibSourceObject&>(top)); }},
+      {"a child as source", [&] { middle.Assign(static_cast<TQuibSourceObject&>(bottom)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string param;
+    EXPECT_EQ(ErrorOf(c.copy, &param), 48);
+    EXPECT_NE(param.find("Lines"), std::string::npos) << param;
+    // Nothing was taken, cleared or recorded.
+    EXPECT_EQ(top.ChildrenCount(), 2);
+    EXPECT_EQ(middle.ChildrenCount(), 1);
+    EXPECT_EQ(middle.FirstChild(), &bottom);
+    EXPECT_EQ(top.Format(), u"3");
+    EXPECT_TRUE(Records().empty());
+  }
+  // A sibling, or the sibling's own parent's other child, is no kin.
+  sibling.CopyFrom(middle, {}, true);
+  ASSERT_EQ(sibling.ChildrenCount(), 1);
+  EXPECT_EQ(top.Put(0, 0, 1000, 1000), TStatus::stOk);
+}
+
 TEST_F(VisualObjectTest, AnotherContentObjectAsSourceIsCopiedWithItsChildren) {
   Begin();
   LinesObject& source = MakeLines(4);
@@ -608,6 +644,20 @@ TEST_F(PlayerObjectListTest, IndexesOfObjectsWithoutARecordStayUnmadeAndTheRestK
   const auto again = other.Recorder()->Code();
   EXPECT_EQ(ReplayError({again.begin(), again.end()}), "");
   other.FreePlayer();
+}
+
+TEST_F(PlayerObjectListTest, ARecordCopyingAnAncestorOrADescendantIsRefused) {
+  using Ref = TRecordedObjectRef;
+  for (const auto& [copying, copied] : {std::pair{1, 0}, std::pair{0, 1}}) {
+    SCOPED_TRACE(std::to_string(copying) + " copies " + std::to_string(copied));
+    Begin();
+    LinesObject& parent = MakeLines(2);
+    Canvas().CreateVisualObject(LinesObject::ClassInfo, &parent, false, {});
+    quib.Recorder()->WriteRecord<TQuibOpCode::CurrentObject>(Ref::Content(copying));
+    quib.Recorder()->WriteRecord<TQuibOpCode::CopyFrom>(Ref::Content(copied), u"", true);
+    const std::string error = ReplayError(Ended());
+    EXPECT_TRUE(error.starts_with("48 ")) << error;
+  }
 }
 
 TEST_F(PlayerObjectListTest, RecordsNamingAnUnmadeIndexOrAFreedObjectAreRefused) {

@@ -174,22 +174,28 @@ TEST_F(PlayerPagesTest, AStreamCutShortEndsInAnErrorOfTheEngine) {
     recordStart[decoder.Position()] = true;
     decoder.Next();
   }
-  int refused = 0;
   for (std::size_t size = 1; size < code.size(); ++size) {
     const std::vector<std::byte> cut(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(size));
     Replaying replay(cut);
     try {
       replay.Play(1, ToTheLastPage);
-      // Whole records replay as far as they go, leaving the document open.
-      EXPECT_TRUE(recordStart[size]) << size;
-      EXPECT_TRUE(replay.target.Active()) << size;
+      ADD_FAILURE() << size << " bytes replayed to the end of a document they do not hold";
     } catch (const EQuibError& error) {
-      EXPECT_FALSE(recordStart[size]) << size;
       EXPECT_EQ(error.ErrorNo(), 108) << size;
-      ++refused;
+      // Whole records replay as far as they go and then say that the
+      // document does not end; a record cut short is refused where it is.
+      const bool endless = std::string(error.what()).find("ends before the document does") != std::string::npos;
+      EXPECT_EQ(endless, recordStart[size]) << size << ": " << error.what();
     }
   }
-  EXPECT_GT(refused, static_cast<int>(code.size()) / 2);
+  // Without the end of the document to make, whole records are no damage.
+  for (std::size_t size = 1; size < code.size(); ++size) {
+    if (!recordStart[size]) continue;
+    const std::vector<std::byte> cut(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(size));
+    Replaying replay(cut);
+    replay.Play(1, ToTheLastPage, true, /*doEndDoc=*/false);
+    EXPECT_TRUE(replay.target.Active()) << size;
+  }
 }
 
 TEST_F(PlayerPagesTest, TextInAForbiddenAreaIsLeftOutOnlyOnThePageTheReplayEndsOn) {

@@ -36,6 +36,9 @@ class PlayerTest : public LifecycleTest {
 
 TEST_F(PlayerTest, ARecordingReplayedWithReRecordingGivesIdenticalBytes) {
   Canvas().DefineStyle(u"Heading", u"FontSize=16;FontBold=1");
+  // Where a current-object record naming the canvas, which is current
+  // already, is written by hand.
+  std::size_t bareRecord = 0;
   const std::vector<std::byte> original = Record(3, [&](int page) {
     TQuibCanvas& canvas = Canvas();
     switch (page) {
@@ -57,6 +60,7 @@ TEST_F(PlayerTest, ARecordingReplayedWithReRecordingGivesIdenticalBytes) {
         break;
       case 2:
         canvas.SetStyle(u"Heading");
+        bareRecord = quib.Recorder()->CodeSize();
         quib.Recorder()->WriteRecord<TQuibOpCode::CurrentObject>(TRecordedObjectRef::Canvas());
         quib.SetOrientation(TPrinterOrientation::poLandscape);
         break;
@@ -80,7 +84,13 @@ TEST_F(PlayerTest, ARecordingReplayedWithReRecordingGivesIdenticalBytes) {
   player.AssignCode(original);
   player.Play(other, 1, ToTheEnd, /*ResetPlayer=*/true, /*ResetRecorder=*/false, /*ResetPageCounters=*/true,
               /*DoEndDoc=*/true);
-  EXPECT_EQ(Hex(other.Recorder()->Code()), Hex(original));
+  // The records replayed are recorded again as they were; a current-object
+  // record that no record follows is not: the records recorded again name
+  // their objects themselves.
+  std::vector<std::byte> expected = original;
+  expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(bareRecord),
+                 expected.begin() + static_cast<std::ptrdiff_t>(bareRecord + 5));
+  EXPECT_EQ(Hex(other.Recorder()->Code()), Hex(expected));
   EXPECT_EQ(FileText(Dir() / "other.pdf"), written);
   // The values reached the objects they were set on.
   EXPECT_EQ(other.Canvas().TextDirection(), TTextDirection::diRightToLeft);
