@@ -13,15 +13,18 @@
 #include <cstdlib>
 
 #include "docengine/core/values/ColorEx.h"
+#include "docengine/viewer/FileDialogs.h"
 #include "docengine/viewer/NewPaintBox.h"
 #include "docengine/viewer/NewScrollBar.h"
 #include "docengine/viewer/TovrelToolButton.h"
-#include "docengine/viewer/FileDialogs.h"
 #include "tests/docengine/support/RaisedError.h"
+#include "tests/platform/support/ScopedHandler.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 class DisplayerPanelTest : public DisplayTest {
  protected:
@@ -128,7 +131,7 @@ TEST_F(DisplayerPanelTest, GroupButtonsExcludeEachOtherOnlyBetweenTheSameSeparat
     tovrel.DefineTool(id, TTovrelToolStyle::tsGroupButton, u"Mine", Square(24, RGBToColor(0, 0, 200)));
   }
   std::vector<int> clicked;
-  tovrel.OnToolClick = [&](TTovrel&, std::uint8_t& id) { clicked.push_back(id); };
+  const ScopedHandler clickHeard(tovrel.OnToolClick, [&](TTovrel&, std::uint8_t& id) { clicked.push_back(id); });
   const std::uint8_t bar[] = {40, 41, 1, 42};
   tovrel.ConfigureToolBar(bar);
   Produce(1);
@@ -376,7 +379,7 @@ TEST_F(DisplayerPanelTest, TheSaveToolsWriteTheRecordedDocument) {
 TEST_F(DisplayerPanelTest, TheCloseToolClosesTheDocumentAfterTheClick) {
   Produce(2);
   bool closed = false;
-  tovrel.OnCloseDisplay = [&](TTovrel&) { closed = true; };
+  const ScopedHandler closeHeard(tovrel.OnCloseDisplay, [&](TTovrel&) { closed = true; });
   ClickTool(20);
   EXPECT_FALSE(closed) << "not inside the click";
   EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 2000));
