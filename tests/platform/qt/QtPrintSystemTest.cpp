@@ -145,7 +145,7 @@ TEST_F(QtPrintSystemTest, APagePrintedOnAPdfPrinterComesOutWhereItWasDrawn) {
   EXPECT_FALSE(job->Printing());
 
   const fs::path pdf = testing::CupsTestServer::WaitForPdf(queue, out);
-  ASSERT_FALSE(pdf.empty()) << "the PDF printer wrote no file";
+  ASSERT_FALSE(pdf.empty()) << "the PDF printer wrote no file" << cups_.Logs();
   const ToolResult check = RunTool("qpdf --check " + Quoted(pdf));
   EXPECT_EQ(check.Status, 0) << check.Output;
   const ToolResult info = RunTool("pdfinfo " + Quoted(pdf));
@@ -182,7 +182,7 @@ TEST_F(QtPrintSystemTest, TheJobsSettingsReachTheScheduler) {
   const std::vector<std::uint32_t> grey(1, 0x808080);
   job->DrawImage({1, 1, grey}, {0, 0, 100, 100});
   ASSERT_TRUE(job->Finish());
-  ASSERT_FALSE(testing::CupsTestServer::WaitForPdf(queue, out).empty());
+  ASSERT_FALSE(testing::CupsTestServer::WaitForPdf(queue, out).empty()) << "the PDF printer wrote no file" << cups_.Logs();
 
   const std::map<std::string, std::string> attributes = LastJobAttributes(queue);
   EXPECT_EQ(attributes.count("InputSlot") ? attributes.at("InputSlot") : "(none)", "Lower");
