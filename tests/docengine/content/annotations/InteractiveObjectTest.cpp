@@ -124,8 +124,11 @@ TEST_F(InteractiveObjectTest, FlagsFollowTheSettingsAndAWhiteFillWritesNoColour)
     EXPECT_NE(annotation.find("/Contents(Square)"), std::string::npos) << annotation;
   }
   EXPECT_NE(Annotation(file, red).find("/C[1 0 0]\n"), std::string::npos) << Annotation(file, red);
-  // The page lists them.
-  EXPECT_NE(file.find("/Annots"), std::string::npos);
+  // The page lists them, in the order they were put.
+  std::string listed = "/Annots [\n";
+  for (const SquareObject* square : squares) listed += ObjRef(square->GetDriver()->InteractiveObjNo()) + "\n";
+  listed += ObjRef(red.GetDriver()->InteractiveObjNo()) + "\n]\n";
+  EXPECT_NE(file.find(listed), std::string::npos) << listed;
   ExpectValidPdf(Save(file));
 }
 
