@@ -100,9 +100,10 @@ class QtPrintSystemTest : public QtApplicationTest {
     fs::remove_all(folder_, ignored);
   }
 
-  // Runs `act` on the print dialog as soon as it is shown.
-  static void WhenDialogShown(std::function<void(QPrintDialog&)> act) {
-    auto* timer = new QTimer(qApp);
+  // Runs `act` on the print dialog as soon as it is shown; one that no
+  // dialog came for goes with the test, with what it holds by reference.
+  void WhenDialogShown(std::function<void(QPrintDialog&)> act) {
+    auto* timer = new QTimer(&actionsOfThisTest_);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
       if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
         timer->stop();
@@ -117,6 +118,7 @@ class QtPrintSystemTest : public QtApplicationTest {
   testing::CupsTestServer cups_;
   QtPrintSystem system_;
   ScopedPrintSystem installed_{system_};
+  QObject actionsOfThisTest_;
 };
 
 TEST_F(QtPrintSystemTest, APagePrintedOnAPdfPrinterComesOutWhereItWasDrawn) {

@@ -194,7 +194,15 @@ TEST_F(InteractiveObjectTest, PdfARefusesWhatItForbidsAndAnAnnotationOnALayerCar
   layer.Put();
   const std::string layered = Close();
   const std::string annotation = Annotation(layered, onLayer);
-  EXPECT_NE(annotation.find("/OC "), std::string::npos) << annotation;
+  // The group is the object that names "Print only".
+  const std::size_t named = layered.find("/Type/OCG\n/Name(Print only)");
+  ASSERT_NE(named, std::string::npos);
+  const std::size_t objectEnd = layered.rfind(" 0 obj", named);
+  ASSERT_NE(objectEnd, std::string::npos);
+  const std::size_t objectStart = layered.find_last_not_of("0123456789", objectEnd - 1) + 1;
+  EXPECT_NE(annotation.find("/OC " + layered.substr(objectStart, objectEnd - objectStart) + " 0 R\n"),
+            std::string::npos)
+      << annotation;
   ExpectValidPdf(Save(layered));
 }
 
