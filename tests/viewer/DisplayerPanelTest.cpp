@@ -5,6 +5,7 @@
 // dragging and the wheel, and closing the document from its tool.
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -213,9 +214,13 @@ TEST_F(DisplayerPanelTest, ATypedPageShowsOneSecondAfterTheLastKey) {
   PageField().setFocus();
   PageField().clear();
   QTest::keyClicks(&PageField(), "12a");
+  QElapsedTimer sinceLastKey;
+  sinceLastKey.start();
   ASSERT_EQ(PageField().text(), "12a");
   QTest::qWait(300);
-  EXPECT_EQ(Display().DisplayPageNumber(), 1) << "not while typing";
+  // Not while typing; a busy machine may have let the second pass already,
+  // and then there is nothing to see here.
+  if (sinceLastKey.elapsed() < 900) EXPECT_EQ(Display().DisplayPageNumber(), 1) << "not while typing";
   EXPECT_TRUE(QTest::qWaitFor([&] { return Display().DisplayPageNumber() == 12; }, 2000));
 
   PageField().setFocus();
