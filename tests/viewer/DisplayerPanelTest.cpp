@@ -220,7 +220,9 @@ TEST_F(DisplayerPanelTest, ATypedPageShowsOneSecondAfterTheLastKey) {
   QTest::qWait(300);
   // Not while typing; a busy machine may have let the second pass already,
   // and then there is nothing to see here.
-  if (sinceLastKey.elapsed() < 900) EXPECT_EQ(Display().DisplayPageNumber(), 1) << "not while typing";
+  if (sinceLastKey.elapsed() < 900) {
+    EXPECT_EQ(Display().DisplayPageNumber(), 1) << "not while typing";
+  }
   EXPECT_TRUE(QTest::qWaitFor([&] { return Display().DisplayPageNumber() == 12; }, 2000));
 
   PageField().setFocus();
