@@ -57,8 +57,20 @@ struct TConstructionRecords {
 
 QString NoValueMessage(const QString& field) { return MsgNoValueFor + field + MsgWouldYouLike; }
 
-// The millimetres an edit holds, in metres.
-double MetresOfMillimetreEdit(const QLineEdit* edit) { return StrToFloat(edit->text()) / kMillimetresPerMetre; }
+// The inputs of the plain page go by the names their prompts give them.
+struct TPromptedInput {
+  QLineEdit* TForm1::*Edit;
+  const QString* Field;
+};
+const std::array<TPromptedInput, 7> kPromptedInputs{{
+    {&TForm1::EdLWThickness, &MsgLWThickness},
+    {&TForm1::EdLWMass, &MsgLWMass},
+    {&TForm1::TxtThickness, &MsgSecondThickness},
+    {&TForm1::TxtR1, &MsgSecondFlowRes},
+    {&TForm1::EdInnerThickness, &MsgFirstThickness},
+    {&TForm1::EdInnerR1, &MsgFirstFlowRes},
+    {&TForm1::EdClothFRes, &MsgClothFlowRes},
+}};
 
 double PositiveFlowResistivity(double value) { return value > 0.0 ? value : kLowestFlowResistivity; }
 
@@ -72,6 +84,34 @@ TFacingKind FacingKindOfPage(int pageIndex) {
 }
 
 }  // namespace
+
+QString TForm1::InputFieldName(const QLineEdit* edit) const {
+  for (const TPromptedInput& input : kPromptedInputs) {
+    if (this->*input.Edit == edit) return *input.Field;
+  }
+  // A facing input: the caption of its row, and the page, since the slat and
+  // the slot pages both ask for a facing thickness.
+  const auto* caption = AbsorberType->findChild<const QLabel*>(QStringLiteral("Lb") + edit->objectName());
+  QString name = caption != nullptr ? caption->text() : edit->objectName();
+  for (const QWidget* page = edit; page != nullptr; page = page->parentWidget()) {
+    const int index = AbsorberType->indexOf(const_cast<QWidget*>(page));
+    if (index >= 0) return name + QStringLiteral(" (") + AbsorberType->tabText(index) + QStringLiteral(")");
+  }
+  return name;
+}
+
+double TForm1::ReadNumberEdit(const QLineEdit* edit) const {
+  const QString text = edit->text();
+  try {
+    return StrToFloat(text);
+  } catch (const EConvertError& error) {
+    throw EInputError(edit, text, InputFieldName(edit) + QStringLiteral(": ") + QString::fromStdString(error.what()));
+  }
+}
+
+double TForm1::MetresOfMillimetreEdit(const QLineEdit* edit) const {
+  return ReadNumberEdit(edit) / kMillimetresPerMetre;
+}
 
 QString TForm1::PromptForEmptyEdit(QLineEdit* edit, const QString& message, const QString& defaultAnswer) {
   const QString answer = InputBox(message, message, defaultAnswer);
@@ -87,7 +127,7 @@ double TForm1::ReadLengthEdit(QLineEdit* edit, const QString& message) {
 
 double TForm1::ReadValueEdit(QLineEdit* edit, const QString& message, double defaultValue) {
   if (edit->text().isEmpty()) PromptForEmptyEdit(edit, message, FloatToStrG(defaultValue));
-  return StrToFloat(edit->text());
+  return ReadNumberEdit(edit);
 }
 
 void TForm1::Calculate() {
@@ -109,7 +149,7 @@ void TForm1::Calculate() {
 
   TFacingSet& facing = records.FacingSet;
   facing.ClothFlowResistance = ReadValueEdit(EdClothFRes, NoValueMessage(MsgClothFlowRes), kDefaultClothFlowRes);
-  facing.PanelMass = StrToFloat(TxtPanelMass->text());
+  facing.PanelMass = ReadNumberEdit(TxtPanelMass);
 
   TSlatFacing& slats = facing.Slats;
   slats.Thickness = MetresOfMillimetreEdit(EdSlatDl);
@@ -155,15 +195,39 @@ void TForm1::Calculate() {
 }
 
 void TForm1::RunCommand(const std::function<void()>& command) {
-  RunGuarded(command);
+  try {
+    command();
+  } catch (const EInputError& error) {
+    ShowInputError(error);
+  } catch (...) {
+    ShowCurrentException();
+  }
   ReportNewProblems();
 }
 
 void TForm1::CalculateGuarded() { RunCommand([this] { Calculate(); }); }
 
+void TForm1::CalculateInPassing() {
+  try {
+    Calculate();
+  } catch (const EInputError& error) {
+    // The user is told once about an entry; clicking about the window while
+    // it stays as it is says nothing more.
+    if (error.Input() != FShownInputError.Input || error.Text() != FShownInputError.Text) ShowInputError(error);
+  } catch (...) {
+    ShowCurrentException();
+  }
+  ReportNewProblems();
+}
+
+void TForm1::ShowInputError(const EInputError& error) {
+  FShownInputError = {error.Input(), error.Text()};
+  ShowErrorMessage(QString::fromStdString(error.what()));
+}
+
 void TForm1::ConnectCalculateTriggers() {
   auto* triggers =
-      new TGestureFilter(this, [this] { CalculateGuarded(); }, [this](int key) { return EdModelKeyDown(key); });
+      new TGestureFilter(this, [this] { CalculateInPassing(); }, [this](int key) { return EdModelKeyDown(key); });
   for (QLineEdit* edit : AbsorberType->findChildren<QLineEdit*>()) {
     triggers->WatchKeys(edit);
     triggers->WatchClicks(edit);
@@ -175,10 +239,10 @@ void TForm1::ConnectCalculateTriggers() {
   }
   connect(SBCalculate, &QToolButton::clicked, this, [this] { CalculateGuarded(); });
   connect(Calc1, &QAction::triggered, this, [this] { CalculateGuarded(); });
-  connect(OctTable, &QTableWidget::cellClicked, this, [this] { CalculateGuarded(); });
+  connect(OctTable, &QTableWidget::cellClicked, this, [this] { CalculateInPassing(); });
   // A page the user chooses; the pages a job file selects are calculated once the file is read.
   connect(AbsorberType, &QTabWidget::currentChanged, this, [this] {
-    if (FProgramUpdates == 0) CalculateGuarded();
+    if (FProgramUpdates == 0) CalculateInPassing();
   });
 }
 

@@ -42,10 +42,10 @@ QString AdmittanceSpectrumText(const TCalculationState& state) {
   return text;
 }
 
-std::array<double, kPastedReferenceCount> ParseReferenceText(const QString& text) {
-  std::array<double, kPastedReferenceCount> values{};
+TPastedReference ParseReferenceText(const QString& text) {
+  TPastedReference pasted;
   QString rest = text;
-  for (double& value : values) {
+  for (double& value : pasted.Values) {
     const qsizetype lineFeed = rest.indexOf(QLatin1Char('\n'));
     // Without a line feed the rest of the text is the last value.
     const qsizetype taken = lineFeed >= 0 ? lineFeed + 1 : rest.size();
@@ -53,11 +53,12 @@ std::array<double, kPastedReferenceCount> ParseReferenceText(const QString& text
     rest.remove(0, taken);
     try {
       value = StrToFloat(candidate);
+      ++pasted.NumbersRead;
     } catch (const EConvertError&) {
       value = 0.0;
     }
   }
-  return values;
+  return pasted;
 }
 
 }  // namespace dz

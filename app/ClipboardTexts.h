@@ -18,10 +18,17 @@ QString AbsorptionSpectrumText(const TCalculationState& state);
 // Bands 4 to 24: real and imaginary part of the surface admittance.
 QString AdmittanceSpectrumText(const TCalculationState& state);
 
+// A pasted reference spectrum: its values and how many of them were read
+// as numbers.
+struct TPastedReference {
+  std::array<double, kPastedReferenceCount> Values{};
+  int NumbersRead = 0;
+};
+
 // 21 values, one per line: each value is the text before its line feed
 // without the blanks and control characters around it. A text that is no
 // number, and every value after the text runs out, gives 0. The last value
 // counts also when no line feed follows it.
-std::array<double, kPastedReferenceCount> ParseReferenceText(const QString& text);
+TPastedReference ParseReferenceText(const QString& text);
 
 }  // namespace dz

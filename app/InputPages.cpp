@@ -215,7 +215,11 @@ QLabel* AddOpenArea(QVBoxLayout& extras, const QString& name) {
 }  // namespace
 
 void TForm1::ConnectInput(QLineEdit* edit, void (TForm1::*changeHandler)()) {
-  connect(edit, &QLineEdit::textChanged, this, [this, changeHandler] { RunGuarded([&] { (this->*changeHandler)(); }); });
+  connect(edit, &QLineEdit::textChanged, this, [this, edit, changeHandler] {
+    // A new entry: its error, if it has one, is news.
+    if (FShownInputError.Input == edit) FShownInputError = {};
+    RunGuarded([&] { (this->*changeHandler)(); });
+  });
   connect(edit, &QLineEdit::textEdited, this, [this] { MarkJobChanged(); });
 }
 

@@ -5,7 +5,6 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -109,11 +108,7 @@ void TakeConstruction(const TJobFileData& job, TCalculationState& state) {
 
 }  // namespace
 
-QString TForm1::ChooseFile(QFileDialog& dialog) {
-  if (FChooseFile) return FChooseFile(dialog);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
-}
+QString TForm1::ChooseFile(TFileDialogSettings& dialog) { return ChooseFileIn(dialog, this, FChooseFile); }
 
 void TForm1::GetHeader() {
   TJobHeader& header = CalcState.JobHeader;
@@ -145,7 +140,7 @@ bool TForm1::SaveFile(const QString& fileName) {
 
   JobSaved = true;
   FJobFileName = fileName;
-  SaveFileDialog->selectFile(fileName);
+  SaveFileDialog.SelectedFile = fileName;
   SetStatusPanel(1, kFilePrefix + fileName);
   SetJobModified(false);
   return true;
@@ -159,13 +154,13 @@ bool TForm1::SBSaveClick() {
 }
 
 bool TForm1::Saveas1Click() {
-  const QString fileName = ChooseFile(*SaveFileDialog);
+  const QString fileName = ChooseFile(SaveFileDialog);
   if (fileName.isEmpty()) return false;
   return SaveFile(fileName);
 }
 
 void TForm1::SBOpenClick() {
-  const QString fileName = ChooseFile(*OpenFileDialog);
+  const QString fileName = ChooseFile(OpenFileDialog);
   if (fileName.isEmpty()) return;
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw FileError("Cannot open file", fileName, file.errorString());
@@ -183,7 +178,7 @@ void TForm1::SBOpenClick() {
   for (int column = 0; column < kClearedOctaveLabels; ++column) OctTable->item(0, column)->setText(QString());
   Chart1->hide();
   FJobFileName = fileName;
-  SaveFileDialog->selectFile(fileName);
+  SaveFileDialog.SelectedFile = fileName;
   SetStatusPanel(1, kFilePrefix + fileName);
   JobFileTag = job.Tag;
   {

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -113,7 +112,7 @@ void TForm1::FormCreate() {
     TProgramUpdate update(*this);
     DisplayModelData(false, false, false);
     JobSaved = false;
-    for (QFileDialog* dialog : {OpenFileDialog, SaveFileDialog, SavePDF}) dialog->setDirectory(StartDir);
+    for (TFileDialogSettings* dialog : {&OpenFileDialog, &SaveFileDialog, &SavePDF}) dialog->Directory = StartDir;
     ClearSpectra(CalcState);
     for (int row = 1; row < ThirdOctTable->rowCount(); ++row) {
       ThirdOctTable->item(row, kRefColumn)->setText(QStringLiteral("0"));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ConstructionPictures.h"
+#include "app/FileDialogs.h"
 #include "app/ImpedanceChart.h"
 #include "app/SaveQuestion.h"
 #include "app/StringGrid.h"
@@ -23,7 +24,6 @@ class QAction;
 class QDialog;
 class QChartView;
 class QCheckBox;
-class QFileDialog;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -43,6 +43,7 @@ class TAboutBox;
 class TCaptionColumn;
 class TCalcLWMSurfForm;
 class TCalcMSurfForm;
+class EInputError;
 class TDialogSetLanguage;
 class TModelDialog;
 class TNotesMemo;
@@ -122,8 +123,12 @@ class TForm1 : public QMainWindow {
   // the models and shows the results. A text that is not a number raises
   // EConvertError and leaves the records and the results as they were.
   void Calculate();
-  // Calculate for the triggers: errors are shown, not thrown.
+  // Calculate for the commands that calculate: errors are shown, not thrown.
   void CalculateGuarded();
+  // Calculate for the gestures that calculate in passing (a click into an
+  // input or on the octave table, another page): errors are shown, but an
+  // input's error only once for each entry, however often the user clicks.
+  void CalculateInPassing();
   // A key pressed in an input or option box; Enter and F9 calculate and are
   // not passed on. Answers whether the key was taken.
   bool EdModelKeyDown(int key);
@@ -134,6 +139,12 @@ class TForm1 : public QMainWindow {
   // edit asks for its value first (a cancelled prompt answers the default).
   double ReadLengthEdit(QLineEdit* edit, const QString& message);
   double ReadValueEdit(QLineEdit* edit, const QString& message, double defaultValue);
+  // The number an input holds; one that holds none raises EInputError, whose
+  // message names the input.
+  double ReadNumberEdit(const QLineEdit* edit) const;
+  // The name an input goes by in messages, in the interface language: the
+  // field text of its prompt, or the caption of its row with the page.
+  QString InputFieldName(const QLineEdit* edit) const;
   // The shape indicators of the last rating ("", "L", "MH", ...).
   const QString& ShapeIndicators() const { return FShapeIndicators; }
 
@@ -175,10 +186,11 @@ class TForm1 : public QMainWindow {
   // The file of the last save or open.
   const QString& JobFileName() const { return FJobFileName; }
   // Picks a file in one of the file dialogs; empty when cancelled. Tests answer for the user.
-  using TFileChooser = std::function<QString(QFileDialog& dialog)>;
+  using TFileChooser = dz::TFileChooser;
   void SetFileChooser(TFileChooser choose) { FChooseFile = std::move(choose); }
-  // The file picked in a file dialog (through the tests' chooser when set); empty when cancelled.
-  QString ChooseFile(QFileDialog& dialog);
+  // The file picked in a file dialog made for the purpose and gone once it
+  // closes (answered by the tests' chooser when set); empty when cancelled.
+  QString ChooseFile(TFileDialogSettings& dialog);
 
   // Unsaved changes of the job: inputs, options, absorber page, pattern,
   // header, notes, reference values and reference toggle. Display choices
@@ -320,10 +332,11 @@ class TForm1 : public QMainWindow {
   QLineEdit* TxtInitials = nullptr;
   TNotesMemo* Notes = nullptr;
 
-  // File dialogs of the job files and the PDF report.
-  QFileDialog* OpenFileDialog = nullptr;
-  QFileDialog* SaveFileDialog = nullptr;
-  QFileDialog* SavePDF = nullptr;
+  // File dialogs of the job files and the PDF report, as they are kept
+  // between uses; each is made when used.
+  TFileDialogSettings OpenFileDialog;
+  TFileDialogSettings SaveFileDialog;
+  TFileDialogSettings SavePDF;
 
   // The dialogs, created after the window by CreateDialogs; the window owns them.
   TModelDialog* ModelDialog = nullptr;
@@ -396,6 +409,9 @@ class TForm1 : public QMainWindow {
   // Calculation: the prompt for an empty edit, the gestures that calculate,
   // and the results handed to the displays.
   QString PromptForEmptyEdit(QLineEdit* edit, const QString& message, const QString& defaultAnswer);
+  double MetresOfMillimetreEdit(const QLineEdit* edit) const;
+  // Shows an input's error and remembers the entry it was shown for.
+  void ShowInputError(const EInputError& error);
   void ConnectCalculateTriggers();
   void ShowResults();
   void ConnectResultClicks();
@@ -419,6 +435,12 @@ class TForm1 : public QMainWindow {
   QString FShapeIndicators;
   QString FJobFileName;
   TFileChooser FChooseFile;
+  // The entry whose error was shown last: the input and its text.
+  struct TShownInputError {
+    const QObject* Input = nullptr;
+    QString Text;
+  };
+  TShownInputError FShownInputError;
   TDialogRunner FRunDialog;
 
   // Inputs shown only with two layers, with a cloth, with a light wall, and

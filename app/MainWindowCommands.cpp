@@ -149,20 +149,16 @@ void TForm1::SetStatusPanel(int panel, const QString& text) {
 QString TForm1::StatusPanel(int panel) const { return StatusBar1Panels.at(static_cast<std::size_t>(panel))->text(); }
 
 void TForm1::CreateFileDialogs() {
-  const auto dialog = [this](const char* name, QFileDialog::AcceptMode mode) {
-    auto* fileDialog = new QFileDialog(this);
-    fileDialog->setObjectName(QString::fromLatin1(name));
-    fileDialog->setAcceptMode(mode);
-    return fileDialog;
-  };
-  OpenFileDialog = dialog("OpenFileDialog", QFileDialog::AcceptOpen);
-  SaveFileDialog = dialog("SaveFileDialog", QFileDialog::AcceptSave);
-  SavePDF = dialog("SavePDF", QFileDialog::AcceptSave);
-  // Job files.
-  OpenFileDialog->setNameFilter(QStringLiteral("Dezozoro data files (*.abs)"));
-  OpenFileDialog->setFileMode(QFileDialog::ExistingFile);
-  SaveFileDialog->setNameFilter(QStringLiteral("Absorb data files (*.abs)"));
-  for (QFileDialog* jobDialog : {OpenFileDialog, SaveFileDialog}) jobDialog->setDefaultSuffix(QStringLiteral("abs"));
+  OpenFileDialog.Name = QStringLiteral("OpenFileDialog");
+  OpenFileDialog.AcceptMode = QFileDialog::AcceptOpen;
+  OpenFileDialog.FileMode = QFileDialog::ExistingFile;
+  OpenFileDialog.NameFilter = QStringLiteral("Dezozoro data files (*.abs)");
+  SaveFileDialog.Name = QStringLiteral("SaveFileDialog");
+  SaveFileDialog.AcceptMode = QFileDialog::AcceptSave;
+  SaveFileDialog.NameFilter = QStringLiteral("Absorb data files (*.abs)");
+  for (TFileDialogSettings* jobDialog : {&OpenFileDialog, &SaveFileDialog}) jobDialog->DefaultSuffix = QStringLiteral("abs");
+  SavePDF.Name = QStringLiteral("SavePDF");
+  SavePDF.AcceptMode = QFileDialog::AcceptSave;
 }
 
 }  // namespace dz

@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/NumberFormat.h"
 #include "app/NumberInput.h"
+#include "app/ResultTexts.h"
 #include "models/CalcState.h"
 
 namespace dz {
@@ -24,12 +25,26 @@ constexpr int kBandOfFirstRow = kFirstChartBand;
 constexpr int kAllReferenceRows = kLastBand - kBandOfFirstRow + 1;
 constexpr int kShownReferenceRows = kLastTableBand - kBandOfFirstRow + 1;
 
+const QString kNoReferenceValues = QStringLiteral(
+    "No reference value could be read from the text on the Clipboard, so the reference is left as it was.\n"
+    "Paste the reference as one number per line, from 50 Hz to 5 kHz.");
+
 }  // namespace
 
 std::vector<double> TForm1::ReadReferenceCells(int rows) const {
   std::vector<double> values;
   values.reserve(static_cast<std::size_t>(rows));
-  for (int row = 1; row <= rows; ++row) values.push_back(StrToFloat(ThirdOctTable->item(row, kRefColumn)->text()));
+  for (int row = 1; row <= rows; ++row) {
+    try {
+      values.push_back(StrToFloat(ThirdOctTable->item(row, kRefColumn)->text()));
+    } catch (const EConvertError& error) {
+      // Which of the 24 cells it is: the column and the band of its row.
+      const double frequency = BandFrequencies[static_cast<std::size_t>(row + kBandOfFirstRow - 1)];
+      const QString cell = QString::fromLatin1(ThirdOctHeader[kRefColumn]) + QStringLiteral(" ") +
+                           FloatToStrF(frequency, 0) + QStringLiteral(" Hz");
+      throw EConvertError((cell + QStringLiteral(": ") + QString::fromStdString(error.what())).toStdString());
+    }
+  }
   return values;
 }
 
@@ -89,9 +104,15 @@ void TForm1::SBRefPasteClick() {
     ShowInformationMessage(QStringLiteral("There is no text on the Clipboard"));
     return;
   }
-  const auto values = ParseReferenceText(data->text());
+  const TPastedReference pasted = ParseReferenceText(data->text());
+  // A text of other lines (the copied spectrum, with its frequencies) would
+  // make a reference of zeros that looks like a measured one.
+  if (pasted.NumbersRead == 0) {
+    ShowInformationMessage(kNoReferenceValues);
+    return;
+  }
   for (int row = 1; row <= kShownReferenceRows; ++row) {
-    const double value = values[static_cast<std::size_t>(row - 1)];
+    const double value = pasted.Values[static_cast<std::size_t>(row - 1)];
     CalcState.ReferenceSpectrum[static_cast<std::size_t>(row + kBandOfFirstRow - 1)] = value;
     ThirdOctTable->item(row, kRefColumn)->setText(FloatToStrF(value, 2));
   }

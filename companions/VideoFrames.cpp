@@ -20,6 +20,7 @@ extern "C" {
 #include <limits>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/images/Bitmap.h"
 
@@ -51,6 +52,17 @@ struct TPacketCloser {
 struct TScaleCloser {
   void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
+
+// The streams' parameters, found by decoding their first packets with the
+// same bound on a frame's pixels as the frames themselves, so that a size
+// a damaged file declares is refused before its planes are allocated.
+bool FindStreamInfo(AVFormatContext& format, std::int64_t mostPixels) {
+  std::vector<AVDictionary*> options(format.nb_streams, nullptr);
+  for (AVDictionary*& streamOptions : options) av_dict_set_int(&streamOptions, "max_pixels", mostPixels, 0);
+  const bool found = avformat_find_stream_info(&format, options.empty() ? nullptr : options.data()) >= 0;
+  for (AVDictionary*& streamOptions : options) av_dict_free(&streamOptions);
+  return found;
+}
 
 void QuietLibraries() {
   static std::once_flag once;
@@ -96,7 +108,7 @@ std::unique_ptr<TVideoFrames> TVideoFrames::Open(const char* fileName) {
   // On failure the context is freed by the library.
   if (avformat_open_input(&format, url.c_str(), nullptr, nullptr) < 0) return nullptr;
   state->Format.reset(format);
-  if (avformat_find_stream_info(format, nullptr) < 0) return nullptr;
+  if (!FindStreamInfo(*format, state->MostPixels)) return nullptr;
   const AVCodec* decoder = nullptr;
   state->Stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (state->Stream < 0 || decoder == nullptr) return nullptr;
@@ -105,6 +117,9 @@ std::unique_ptr<TVideoFrames> TVideoFrames::Open(const char* fileName) {
   state->Codec.reset(avcodec_alloc_context3(decoder));
   if (!state->Codec || avcodec_parameters_to_context(state->Codec.get(), stream->codecpar) < 0) return nullptr;
   state->Codec->thread_count = 1;
+  // A frame that says another size than its stream is checked by the
+  // decoder before it allocates the frame's planes.
+  state->Codec->max_pixels = state->MostPixels;
   if (avcodec_open2(state->Codec.get(), decoder, nullptr) < 0) return nullptr;
 
   std::int64_t frames = stream->nb_frames;
@@ -176,16 +191,32 @@ std::optional<std::vector<std::uint8_t>> TVideoFrames::Frame(std::int32_t frameI
   const AVFrame& frame = *FState->Decoded;
   // A frame may say another size than the stream did.
   if (!FrameSizeAllowed(frame.width, frame.height, FState->MostPixels)) return std::nullopt;
-  const platform::TPixelFormat format = wantAlpha ? platform::TPixelFormat::pf32bit : platform::TPixelFormat::pf24bit;
-  platform::TBitmap bitmap(frame.width, frame.height, format);
-  const std::unique_ptr<SwsContext, TScaleCloser> scale(
-      sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
-                     wantAlpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr));
+  const AVPixelFormat target = wantAlpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
+  const std::unique_ptr<SwsContext, TScaleCloser> scale(sws_getContext(frame.width, frame.height,
+                                                                       static_cast<AVPixelFormat>(frame.format),
+                                                                       frame.width, frame.height, target, SWS_POINT,
+                                                                       nullptr, nullptr, nullptr));
   if (!scale) return std::nullopt;
-  std::uint8_t* planes[4] = {bitmap.ScanLine(0).data(), nullptr, nullptr, nullptr};
-  const int strides[4] = {static_cast<int>(bitmap.Stride()), 0, 0, 0};
-  if (sws_scale(scale.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) != frame.height) {
+  // The scaler writes its rows in whole machine words and vectors, past
+  // the last pixel of a row and of the last row: it gets a frame of the
+  // library's own, whose rows are aligned and padded as it needs, and the
+  // pixels are copied out of it.
+  const std::unique_ptr<AVFrame, TFrameCloser> converted(av_frame_alloc());
+  if (!converted) return std::nullopt;
+  converted->format = target;
+  converted->width = frame.width;
+  converted->height = frame.height;
+  if (av_frame_get_buffer(converted.get(), 0) < 0) return std::nullopt;
+  if (sws_scale(scale.get(), frame.data, frame.linesize, 0, frame.height, converted->data, converted->linesize) !=
+      frame.height) {
     return std::nullopt;
+  }
+  platform::TBitmap bitmap(frame.width, frame.height,
+                           wantAlpha ? platform::TPixelFormat::pf32bit : platform::TPixelFormat::pf24bit);
+  const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * (wantAlpha ? 4 : 3);
+  for (int y = 0; y < frame.height; ++y) {
+    const std::uint8_t* row = converted->data[0] + static_cast<std::ptrdiff_t>(y) * converted->linesize[0];
+    std::copy_n(row, rowBytes, bitmap.ScanLine(y).data());
   }
   return bitmap.ToBmp();
 }

@@ -3,7 +3,7 @@
 // convert to it; both are also taken as UTF-8 and UTF-16 the other way.
 // Nothing may fail. A single-byte code page converts byte for byte and back
 // to the same bytes, and agrees with the table the font layer reads 8-bit
-// text through; UTF-8 of any UTF-16 text reads back as that text, a lone
+// text through; a double-byte one loses no byte of a damaged text; UTF-8 of any UTF-16 text reads back as that text, a lone
 // surrogate as U+FFFD.
 
 #include <array>
@@ -25,10 +25,24 @@ constexpr std::array<int, 15> CodePages = {874, 1250, 1251, 1252, 1253, 1254, 12
                                            1257, 1258, 932, 936, 949, 950, 1361};
 constexpr std::size_t SingleByteCodePages = 10;  // the first ones
 
+// In the double-byte code pages a byte below 0x30 is never the second of
+// a pair: a text split before one converts as its two parts do, so that no
+// byte is lost or read twice, however the text around it is damaged.
+void RequireSplitsConvertAlike(std::string_view bytes, int codePage, const std::u16string& whole) {
+  const std::size_t split = bytes.find_first_of(std::string_view("\x00\x09\x0A\x0D\x20\x2C", 6));
+  if (split == std::string_view::npos) return;
+  Require(whole == quib::AnsiToUnicode(bytes.substr(0, split), codePage) +
+                       quib::AnsiToUnicode(bytes.substr(split), codePage),
+          "a double-byte text converts as its parts do");
+}
+
 void ConvertBytes(std::string_view bytes, int codePage, bool singleByte) {
   const std::u16string unicode = quib::AnsiToUnicode(bytes, codePage);
   const std::string back = quib::UnicodeToAnsi(unicode, codePage);
-  if (!singleByte) return;
+  if (!singleByte) {
+    RequireSplitsConvertAlike(bytes, codePage, unicode);
+    return;
+  }
   Require(unicode.size() == bytes.size(), "a single-byte code page gives a character per byte");
   Require(back == bytes, "a single-byte code page converts back to the same bytes");
   const std::array<char32_t, 256>& table = platform::CodePageCharacters(codePage);

@@ -16,6 +16,7 @@
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/environment/CompanionLibraries.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/errors/QuibMessages.h"
@@ -42,6 +43,19 @@ struct TDocumentSetting {
   }
   std::unique_ptr<platform::ScopedLocale> locale;
 };
+
+// The setting, made on the first call and kept for the process.
+inline const TDocumentSetting& DocumentSetting() {
+  static const TDocumentSetting setting;
+  return setting;
+}
+
+// What every document of the process shares, made once before the first
+// input (LLVMFuzzerInitialize): the setting, the companion libraries bound,
+// and the faces a document draws with resolved and opened by a first
+// document, so that each input pays only for its own reading and what
+// follows it.
+inline void PrepareDocuments();
 
 // A document an error left open is aborted, as a program would; an abort
 // may report an error of its own.
@@ -103,6 +117,21 @@ class TMemoryDocument {
   std::ostringstream FOutput;
   TMemoryPdfQuib FQuib;
 };
+
+inline void PrepareDocuments() {
+  DocumentSetting();
+  try {
+    LoadQuibLib();
+    LoadQuibAdvFeatures();
+    TMemoryDocument document;
+    TQuib& quib = document.Quib();
+    quib.BeginDoc();
+    quib.Canvas().TextOut(150, 150, u"Absorption \u03b1 = 0.85 at 500 Hz");
+    quib.EndDoc();
+  } catch (const EQuibError&) {
+    // A library that cannot be bound is reported by the input that needs it.
+  }
+}
 
 // Plays a recorded call stream as a loaded document is played: onto a
 // memory document of its own, which records the replay afresh. The

@@ -65,8 +65,12 @@ void DrawWithEnvironment() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::TDocumentSetting setting;
   static const fuzz::TScratchFile file("environment.ini");
   file.Write(std::span(data, size));
   FreeQuibEnvironment();

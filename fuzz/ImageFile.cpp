@@ -73,8 +73,12 @@ bool LoadLibraryFile(std::span<const std::uint8_t> aFile, std::uint8_t aChoice, 
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::TDocumentSetting setting;
   if (size < 2) return 0;
   RegisterContentClasses();
   std::unique_ptr<TGraphic> graphic = GraphicOfKind(data[0]);

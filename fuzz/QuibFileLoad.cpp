@@ -30,8 +30,12 @@ void UseLoadedDocument(TTovrel& aTovrel) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::TDocumentSetting setting;
   static const bool registered = (RegisterContentClasses(), true);
   (void)registered;
   static platform::HeadlessUi ui("Dezozoro");

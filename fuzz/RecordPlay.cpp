@@ -28,8 +28,12 @@ void WalkRecords(std::span<const std::byte> code) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::TDocumentSetting setting;
   // The program's own content classes, so that the records of texts,
   // images, bands, grids, layers and the rest replay as they do there.
   static const bool registered = (RegisterContentClasses(), true);

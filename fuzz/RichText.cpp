@@ -50,8 +50,12 @@ void Draw(TQuib& aQuib, std::uint8_t aSettings, const platform::RichText& aText)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::TDocumentSetting setting;
   RegisterContentClasses();
   platform::RichText text;
   if (!fuzzing::ReadRichTextChecked(data, size, text)) return 0;

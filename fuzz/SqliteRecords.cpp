@@ -21,9 +21,13 @@
 #include "fuzz/ScratchFile.h"
 #include "platform/office/Sqlite.h"
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quib;
-  static const fuzzing::TDocumentSetting setting;
   static const fuzz::TScratchFile file("records.db");
   RegisterContentClasses();
   file.Write(std::span(data, size));

@@ -73,8 +73,12 @@ TRenderingManager& Apply(TQuib& quib, std::u16string_view line) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::TDocumentSetting setting;
   const std::u16string text = Utf8ToUnicode(std::string_view(reinterpret_cast<const char*>(data), size));
 
   fuzzing::TMemoryDocument document;

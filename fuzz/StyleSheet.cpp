@@ -26,8 +26,12 @@ constexpr std::size_t StylesDrawn = 24;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::TDocumentSetting setting;
   static const fuzz::TScratchFile sheet("styles.ini");
   sheet.Write(std::span(data, size));
 

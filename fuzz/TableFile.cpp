@@ -20,9 +20,13 @@
 #include "fuzz/FuzzRequire.h"
 #include "fuzz/ScratchFile.h"
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quib;
-  static const fuzzing::TDocumentSetting setting;
   static const fuzz::TScratchFile tsv("table-file.tsv");
   static const fuzz::TScratchFile csv("table-file.csv");
   if (size < 1) return 0;

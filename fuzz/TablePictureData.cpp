@@ -23,9 +23,13 @@ constexpr std::int64_t MostPixelsDrawn = std::int64_t{1} << 20;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quib;
-  static const fuzzing::TDocumentSetting setting;
   RegisterContentClasses();
   const std::unique_ptr<TGraphic> graphic = LoadGraphicFromData(std::span(data, size));
   if (graphic == nullptr) return 0;

@@ -4,7 +4,8 @@
 // its default layout and is put into a PDF document the writer finishes. A
 // file that is no workbook either reader can read is refused (012), a
 // worksheet it does not have too (075), one whose rows give no field at all
-// (070); nothing else may fail.
+// (070), and a row taller than a page cannot be placed (072); nothing else
+// may fail.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +20,13 @@
 #include "fuzz/FuzzRequire.h"
 #include "fuzz/ScratchFile.h"
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quib;
-  static const fuzzing::TDocumentSetting setting;
   static const fuzz::TScratchFile file("table-spreadsheet.xls");
   if (size < 1) return 0;
   RegisterContentClasses();
@@ -39,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.Put(true);
     quib.EndDoc();
   } catch (const EQuibError& error) {
-    fuzz::Require(error.ErrorNo() == 12 || error.ErrorNo() == 75 || error.ErrorNo() == 70,
+    fuzz::Require(error.ErrorNo() == 12 || error.ErrorNo() == 75 || error.ErrorNo() == 70 || error.ErrorNo() == 72,
                   std::string("a workbook is read: ") + error.what());
     fuzzing::AbortIfActive(quib);
     return 0;

@@ -57,8 +57,12 @@ void LayOut(TQuib& quib, std::uint8_t settings, std::uint8_t geometry, const std
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::TDocumentSetting setting;
   RegisterContentClasses();
   if (size < 2) return 0;
   std::u16string text;

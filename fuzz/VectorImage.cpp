@@ -23,8 +23,12 @@
 
 using namespace quib;
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  quib::fuzzing::PrepareDocuments();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::TDocumentSetting setting;
   if (size < 1) return 0;
   RegisterContentClasses();
   TMetafile metafile;

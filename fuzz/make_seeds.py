@@ -583,6 +583,8 @@ TABLE_FILES = {
     "quoted-tabs-dates.tsv": '\x00"a\tb"\t1\n12/13/2026\t2\n\t\t\n',
     "empty.csv": "\x01",
     "single-line.csv": "\x01only,one,line",
+    "short-records.csv": "\x01" + lines("Item,Qty,Note", "A,1,x", "B,", "C,1200,"),
+    "short-records.tsv": "\x00" + lines("No\tQty\tNote", "1\t1\tx", "2", "3\t1200"),
     "utf8-bom.tsv": "\x02\xef\xbb\xbf" + lines("Name\tVal", "x\t1"),
     "bom-under-ansi.tsv": "\x00\xef\xbb\xbf" + lines("Name\tVal", "x\t1"),
 }

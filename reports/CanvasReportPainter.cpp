@@ -12,10 +12,14 @@ std::u16string Utf16Of(const QString& text) {
   return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
 }
 
+void SetFont(quib::TQuibCanvas& canvas, const TReportFont& font) {
+  canvas.SetFontName(Utf16Of(font.Name));
+  canvas.SetFontSize(font.Size);
+  canvas.SetFontStyle(font.Underline ? quib::TFontStyles{quib::TFontStyle::fsUnderline} : quib::TFontStyles{});
+}
+
 void Paint(quib::TQuibCanvas& canvas, const TReportText& text, const TReportPictures&) {
-  canvas.SetFontName(Utf16Of(text.Font.Name));
-  canvas.SetFontSize(text.Font.Size);
-  canvas.SetFontStyle(text.Font.Underline ? quib::TFontStyles{quib::TFontStyle::fsUnderline} : quib::TFontStyles{});
+  SetFont(canvas, text.Font);
   const std::u16string value = Utf16Of(text.Text);
   int left = text.At.X;
   // Centred on the page's own measure of the text, as the PDF shows it.
@@ -36,6 +40,14 @@ void Paint(quib::TQuibCanvas& canvas, const TReportPicture& picture, const TRepo
 }
 
 }  // namespace
+
+TTextMeasure CanvasTextMeasure(quib::TQuibCanvas& canvas) {
+  return [&canvas](const QString& text, const TReportFont& font) {
+    SetFont(canvas, font);
+    const std::u16string value = Utf16Of(text);
+    return TTextSize{canvas.TextWidth(value, quib::TOutputChannel::chNone), canvas.TextHeight(value)};
+  };
+}
 
 void PaintReport(quib::TQuibCanvas& canvas, const TReportLayout& layout, const TReportPictures& pictures) {
   for (const TReportItem& item : layout.Items) {

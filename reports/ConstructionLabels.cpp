@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "reports/ReportNumbers.h"
@@ -163,43 +165,96 @@ constexpr std::array<TWallMassPlace, 4> kWallMassPlaces{{
 }};
 constexpr double kWallMassLeaderTo = 0.117;
 
-}  // namespace
+// A label as its place in the drawing has it, before it is kept clear of the others.
+struct TLabel {
+  TReportPoint At;
+  QString Text;
+  double LeaderTo = kNoLeader;
+};
 
-void AddLayerLabels(TLayoutBuilder& out, const TReportGeometry& g, const TReportInputs& in, TReportTarget target) {
-  // The labels of the case first, then their leaders in the same order.
-  std::vector<std::pair<TReportPoint, double>> leaders;
+// The labels of one part of the construction, drawn together, then their leaders.
+using TLabelGroup = std::vector<TLabel>;
+
+TLabelGroup LayerLabels(const TReportGeometry& g, const TReportInputs& in, TReportTarget target) {
+  TLabelGroup labels;
   for (const TLayerLabel& label : kLayerLabels) {
     if (!Applies(label.Case, in)) continue;
     const double a = label.ATakenFromTarget ? PlacesOf(target).TwoLayerInnerThicknessA : label.A;
-    const TReportPoint at{g.X(a), g.Y(label.B)};
-    out.Text(at.X, at.Y, EditLabel(in, label.Edit, label.Unit));
-    if (label.LeaderTo != kNoLeader) leaders.emplace_back(at, label.LeaderTo);
+    labels.push_back({{g.X(a), g.Y(label.B)}, EditLabel(in, label.Edit, label.Unit), label.LeaderTo});
   }
-  for (const auto& [at, targetA] : leaders) Leader(out, g, at, targetA);
+  return labels;
 }
 
-void AddFacingLabels(TLayoutBuilder& out, const TReportGeometry& g, const TReportInputs& in, TReportTarget target) {
+TLabelGroup FacingLabels(const TReportGeometry& g, const TReportInputs& in, TReportTarget target) {
+  TLabelGroup labels;
   for (const TFacingLabel& label : kFacingLabels) {
     if (label.Page != in.AbsorberPage) continue;
     if (label.Page == 2 && (label.Patterns & PatternBit(in.PerfPattern)) == 0) continue;
-    out.Text(g.X(label.A), g.Y(label.B) - Near(label.Lift * g.W), EditLabel(in, label.Edit, label.Unit));
+    labels.push_back({{g.X(label.A), g.Y(label.B) - Near(label.Lift * g.W)}, EditLabel(in, label.Edit, label.Unit)});
   }
   if (const std::optional<double> openArea = OpenAreaOf(in)) {
     const QString text = in.MsgOpenArea + QStringLiteral(": ") + FloatToStrFPrecision(*openArea * 100, 2, 2) +
                          QStringLiteral("%");
-    out.Text(g.X(kOpenAreaA), g.Y(PlacesOf(target).OpenAreaB), text);
+    labels.push_back({{g.X(kOpenAreaA), g.Y(PlacesOf(target).OpenAreaB)}, text});
   }
+  return labels;
 }
 
-void AddLightWallLabels(TLayoutBuilder& out, const TReportGeometry& g, const TReportInputs& in) {
-  if (!in.LightWall) return;
-  out.Text(g.X(-0.015), g.Y(0.93), EditLabel(in, EdLWThickness, " mm"));
+TLabelGroup LightWallLabels(const TReportGeometry& g, const TReportInputs& in) {
+  TLabelGroup labels;
+  if (!in.LightWall) return labels;
+  labels.push_back({{g.X(-0.015), g.Y(0.93)}, EditLabel(in, EdLWThickness, " mm")});
   const bool cloth = ClothOnFacing(in);
   for (const TWallMassPlace& place : kWallMassPlaces) {
     if (place.TwoLayers != in.TwoLayers || place.ClothOnFacing != cloth) continue;
-    const TReportPoint at{g.X(place.A), g.Y(place.B)};
-    out.Text(at.X, at.Y, EditLabel(in, EdLWMass, " Kg/m2"));
-    Leader(out, g, at, kWallMassLeaderTo);
+    labels.push_back({{g.X(place.A), g.Y(place.B)}, EditLabel(in, EdLWMass, " Kg/m2"), kWallMassLeaderTo});
+  }
+  return labels;
+}
+
+TReportRect BoxOf(TReportPoint at, TTextSize size) { return {at.X, at.Y, at.X + size.Width, at.Y + size.Height}; }
+
+// The boxes of the texts laid out so far, which the labels keep clear of.
+std::vector<TReportRect> TextBoxes(const TReportLayout& layout, const TTextMeasure& measure) {
+  std::vector<TReportRect> boxes;
+  for (const TReportItem& item : layout.Items) {
+    const auto* text = std::get_if<TReportText>(&item);
+    if (text == nullptr) continue;
+    TReportRect box = BoxOf(text->At, measure(text->Text, text->Font));
+    if (text->Anchor == TTextAnchor::TopCentre) {
+      const int half = box.Width() / 2;
+      box.Left -= half;
+      box.Right -= half;
+    }
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
+}  // namespace
+
+void AddConstructionLabels(TLayoutBuilder& out, const TReportGeometry& g, const TReportInputs& in,
+                           TReportTarget target, const TTextMeasure& measure) {
+  const std::array<TLabelGroup, 3> groups{LayerLabels(g, in, target), FacingLabels(g, in, target),
+                                          LightWallLabels(g, in)};
+  // Earlier labels keep their places: those of the layers, whose places
+  // are the tightest, come first.
+  std::vector<TReportRect> boxes;
+  for (const TLabelGroup& group : groups) {
+    for (const TLabel& label : group) boxes.push_back(BoxOf(label.At, measure(label.Text, out.Font())));
+  }
+  // Labels stand a layout unit apart at least: "100 mm" and "50 mm" read as two.
+  const std::vector<int> lefts = PlaceLabelsApart(TextBoxes(out.Layout(), measure), boxes, g.N(1), g.Page.Width);
+
+  std::size_t next = 0;
+  for (const TLabelGroup& group : groups) {
+    std::vector<std::pair<TReportPoint, double>> leaders;
+    for (const TLabel& label : group) {
+      const TReportPoint at{lefts[next++], label.At.Y};
+      out.Text(at.X, at.Y, label.Text);
+      if (label.LeaderTo != kNoLeader) leaders.emplace_back(at, label.LeaderTo);
+    }
+    for (const auto& [at, targetA] : leaders) Leader(out, g, at, targetA);
   }
 }
 

@@ -16,6 +16,9 @@ class TLayoutBuilder {
   explicit TLayoutBuilder(TReportLayout& layout) : FLayout(layout) {}
 
   void SetFont(int size, bool underline = false) { FFont = TReportFont{kReportFontName, size, underline}; }
+  const TReportFont& Font() const { return FFont; }
+  // What is laid out so far.
+  const TReportLayout& Layout() const { return FLayout; }
 
   void Text(int x, int y, QString text, TTextAnchor anchor = TTextAnchor::TopLeft) {
     FLayout.Items.emplace_back(TReportText{{x, y}, std::move(text), FFont, anchor});

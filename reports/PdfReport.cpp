@@ -1,12 +1,17 @@
 #include "reports/PdfReport.h"
 
 #include <QDate>
-#include <QFileDialog>
+#include <QDir>
+#include <QFile>
 #include <QToolButton>
+
+#include <stdexcept>
 
 #include "app/AppGlobals.h"
 #include "app/ErrorReporting.h"
 #include "app/MainWindow.h"
+#include "docengine/core/document/QuibCanvas.h"
+#include "docengine/core/errors/QuibError.h"
 #include "docengine/devices/Tovrel.h"
 #include "models/CalcState.h"
 #include "platform/ui/Ui.h"
@@ -45,18 +50,19 @@ std::unique_ptr<quib::TTovrel> MakeReportComponent() {
 void PrintPDF(TForm1& form, quib::TTovrel& tovrel) {
   const TReportInputs inputs = ReportInputsOf(form, CalcState, QDate::currentDate());
   const TReportPage page{tovrel.PageWidth(), tovrel.PageHeight()};
-  const TReportLayout layout = LayOutReport(inputs, page, TReportTarget::Pdf);
-  // Read before the document begins: a picture that cannot be read leaves
-  // an earlier file of the chosen name as it was.
-  // The page's units are tenths of a millimetre: a chart of one pixel per
-  // unit is 254 dots per inch, as sharp as paper shows, and a quarter of
-  // the pixels of a doubled one to encode.
-  const TReportPictures pictures = LoadReportPictures(
-      layout, StartDir, [&form](QSize rectSize) { return ChartPicture(*form.Chart1, rectSize, 1); });
-
+  // The labels are measured on the page canvas, which measures only in an
+  // open document. A failure abandons the document, and an earlier file of
+  // the chosen name stays as it was: the file is written at the end.
   tovrel.BeginDoc();
   try {
-    PaintReport(tovrel.Canvas(), layout, pictures);
+    quib::TQuibCanvas& canvas = tovrel.Canvas();
+    const TReportLayout layout = LayOutReport(inputs, page, TReportTarget::Pdf, CanvasTextMeasure(canvas));
+    // The page's units are tenths of a millimetre: a chart of one pixel per
+    // unit is 254 dots per inch, as sharp as paper shows, and a quarter of
+    // the pixels of a doubled one to encode.
+    const TReportPictures pictures = LoadReportPictures(
+        layout, StartDir, [&form](QSize rectSize) { return ChartPicture(*form.Chart1, rectSize, 1); });
+    PaintReport(canvas, layout, pictures);
   } catch (...) {
     // The report stops; the document must not stay open.
     if (tovrel.Active()) tovrel.Abort();
@@ -66,10 +72,10 @@ void PrintPDF(TForm1& form, quib::TTovrel& tovrel) {
 }
 
 TPdfReport::TPdfReport(TForm1& form) : QObject(&form), FForm(form), FTovrel1(MakeReportComponent()) {
-  QFileDialog& dialog = *form.SavePDF;
-  dialog.setNameFilter(QStringLiteral("Acrobat file (*.pdf)"));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  dialog.selectFile(QStringLiteral("absorb"));
+  TFileDialogSettings& dialog = form.SavePDF;
+  dialog.NameFilter = QStringLiteral("Acrobat file (*.pdf)");
+  dialog.DefaultSuffix = QStringLiteral("pdf");
+  dialog.SelectedFile = QStringLiteral("absorb");
   connect(form.SBMakePDF, &QToolButton::clicked, this, [this] { RunGuarded([this] { ShowPDFDialog(); }); });
 }
 
@@ -78,7 +84,7 @@ TPdfReport::~TPdfReport() = default;
 void TPdfReport::ShowPDFDialog() {
   FForm.Calculate();
   FForm.GetHeader();
-  const QString fileName = FForm.ChooseFile(*FForm.SavePDF);
+  const QString fileName = FForm.ChooseFile(FForm.SavePDF);
   if (fileName.isEmpty()) return;
 
   quib::TTovrel& tovrel = *FTovrel1;
@@ -90,7 +96,18 @@ void TPdfReport::ShowPDFDialog() {
   tovrel.SetZoom(50);
   tovrel.SetFileName(fileName.toStdString());
   const platform::ScopedWaitCursor waiting;  // pictures read, the page drawn and written
-  PrintPDF(FForm, tovrel);
+  try {
+    PrintPDF(FForm, tovrel);
+  } catch (const quib::EQuibError& error) {
+    // The file is written before it is shown: the user needs to hear where
+    // it is more than that no program showed it.
+    if (error.ErrorNo() != quib::EQuibError(quib::TQuibMessage::CannotLaunch).ErrorNo()) throw;
+    const QString saved = QFile::decodeName(QByteArray::fromStdString(error.Param1()));
+    throw std::runtime_error(QStringLiteral("The report was saved as \"%1\", but no program could be started to show "
+                                            "it. Open it with a PDF viewer.")
+                                 .arg(QDir::toNativeSeparators(saved))
+                                 .toStdString());
+  }
 }
 
 TPdfReport& InstallPdfReport(TForm1& form) { return *new TPdfReport(form); }

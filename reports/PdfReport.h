@@ -21,11 +21,11 @@ class TForm1;
 std::unique_ptr<quib::TTovrel> MakeReportComponent();
 
 // Draws the report on the component's page canvas as one document: the
-// calculation's report laid out for the component's page, every picture
-// read before the document begins (a picture that cannot be read stops
-// with its error, and no file is touched), ended with EndDoc, which writes
-// the file named by the component's FileName. A failure abandons the
-// document.
+// calculation's report laid out for the component's page with its texts
+// measured on the canvas, every picture read before the first item is drawn
+// (a picture that cannot be read stops with its error, and no file is
+// touched), ended with EndDoc, which writes the file named by the
+// component's FileName. A failure abandons the document.
 void PrintPDF(TForm1& form, quib::TTovrel& tovrel);
 
 // The window's PDF command (tool button SBMakePDF) and the component it

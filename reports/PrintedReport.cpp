@@ -26,7 +26,7 @@ namespace dz {
 void PrintReport(TForm1& form, QPrinter& printer) {
   const TReportInputs inputs = ReportInputsOf(form, CalcState, QDate::currentDate());
   const TReportPage page{printer.width(), printer.height()};
-  const TReportLayout layout = LayOutReport(inputs, page, TReportTarget::Printer);
+  const TReportLayout layout = LayOutReport(inputs, page, TReportTarget::Printer, PainterTextMeasure(printer));
   const TReportPictures pictures = LoadReportPictures(
       layout, StartDir, [&form](QSize rectSize) { return ChartPicture(*form.Chart1, rectSize); });
 
@@ -38,28 +38,26 @@ void PrintReport(TForm1& form, QPrinter& printer) {
 
 TPrintedReport::TPrintedReport(TForm1& form)
     : QObject(&form), FForm(form), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  FPrintDialog1 = new QPrintDialog(FPrinter.get(), &form);
-  FPrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
-  // One page, nothing to choose but the printer and its settings.
-  FPrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, false);
-  FPrintDialog1->setOption(QAbstractPrintDialog::PrintSelection, false);
-  FPrintDialog1->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-
   const auto guarded = [this] { RunGuarded([this] { PrintPage(); }); };
   connect(form.Print1, &QAction::triggered, this, guarded);
   connect(form.SBPrint, &QToolButton::clicked, this, [this] { RunGuarded([this] { PrintClick(); }); });
 }
 
-TPrintedReport::~TPrintedReport() {
-  // The dialog refers to the printer: it goes first.
-  delete FPrintDialog1.data();
-}
-
-QPrintDialog* TPrintedReport::PrintDialog1() const { return FPrintDialog1.data(); }
+TPrintedReport::~TPrintedReport() = default;
 
 void TPrintedReport::PrintPage() {
   FForm.Calculate();
-  const int answer = FRunDialog ? FRunDialog(*FPrintDialog1) : FPrintDialog1->exec();
+  int answer = QDialog::Rejected;
+  {
+    // The dialog sets the printer up; the printer keeps the settings.
+    QPrintDialog PrintDialog1(FPrinter.get(), &FForm);
+    PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
+    // One page, nothing to choose but the printer and its settings.
+    PrintDialog1.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    PrintDialog1.setOption(QAbstractPrintDialog::PrintSelection, false);
+    PrintDialog1.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    answer = FRunDialog ? FRunDialog(PrintDialog1) : PrintDialog1.exec();
+  }
   if (answer != QDialog::Accepted) return;
   const platform::ScopedWaitCursor waiting;  // pictures read, the page drawn and sent
   PrintReport(FForm, *FPrinter);

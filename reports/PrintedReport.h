@@ -3,7 +3,6 @@
 // print the one-page report of the calculation.
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -20,8 +19,10 @@ class TForm1;
 // raises its error before anything is sent to the printer.
 void PrintReport(TForm1& form, QPrinter& printer);
 
-// The window's print dialog and the commands that print: the menu item File >
-// Print and the tool button SBPrint. Owned by the window.
+// The window's printer and the commands that print: the menu item File >
+// Print and the tool button SBPrint. Owned by the window. The print dialog
+// is made each time it is shown and goes when it closes: one that stayed
+// would keep watching the folder its file-name box showed.
 class TPrintedReport : public QObject {
  public:
   explicit TPrintedReport(TForm1& form);
@@ -33,7 +34,6 @@ class TPrintedReport : public QObject {
   void PrintClick() { PrintPage(); }
 
   QPrinter& Printer() { return *FPrinter; }
-  QPrintDialog* PrintDialog1() const;
 
   // Shows the print dialog modally and answers its result (tests answer for the user).
   using TDialogRunner = std::function<int(QPrintDialog& dialog)>;
@@ -42,7 +42,6 @@ class TPrintedReport : public QObject {
  private:
   TForm1& FForm;
   std::unique_ptr<QPrinter> FPrinter;
-  QPointer<QPrintDialog> FPrintDialog1;
   TDialogRunner FRunDialog;
 };
 

@@ -143,15 +143,14 @@ QString FacingDrawingFile(int absorberPage, int perfPattern) {
   return QString::fromLatin1(kFacingDrawings[static_cast<std::size_t>(index)]);
 }
 
-TReportLayout LayOutReport(const TReportInputs& inputs, TReportPage page, TReportTarget target) {
+TReportLayout LayOutReport(const TReportInputs& inputs, TReportPage page, TReportTarget target,
+                           const TTextMeasure& measure) {
   const TReportGeometry g = ReportGeometryOf(page);
   TReportLayout layout;
   TLayoutBuilder out(layout);
   AddHeader(out, g, inputs);
   AddDrawings(out, g, inputs);
-  AddLayerLabels(out, g, inputs, target);
-  AddFacingLabels(out, g, inputs, target);
-  AddLightWallLabels(out, g, inputs);
+  AddConstructionLabels(out, g, inputs, target, measure);
   AddRatingBox(out, g, inputs, target);
   AddBandTable(out, g, inputs);
   AddChart(out, g);

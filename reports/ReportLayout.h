@@ -2,6 +2,7 @@
 // The one-page calculation report laid out for a page: header, construction
 // drawing with its labels, rating box, band table and absorption chart.
 
+#include "reports/LabelPlacement.h"
 #include "reports/ReportGeometry.h"
 #include "reports/ReportInputs.h"
 #include "reports/ReportItems.h"
@@ -17,6 +18,9 @@ inline const QString kAlphaPicture = QStringLiteral("Pic_Alpha.bmp");
 // The facing drawing of an absorber page (0 to 4) and perforation pattern (0 to 2).
 QString FacingDrawingFile(int absorberPage, int perfPattern);
 
-TReportLayout LayOutReport(const TReportInputs& inputs, TReportPage page, TReportTarget target);
+// The report for a page of the target. Texts are measured on the output
+// they go to, so that the labels of the construction keep clear of each other.
+TReportLayout LayOutReport(const TReportInputs& inputs, TReportPage page, TReportTarget target,
+                           const TTextMeasure& measure);
 
 }  // namespace dz

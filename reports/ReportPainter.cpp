@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
 
@@ -39,6 +40,13 @@ void Paint(QPainter& painter, const TReportPicture& picture, const TReportPictur
 }
 
 }  // namespace
+
+TTextMeasure PainterTextMeasure(const QPaintDevice& device) {
+  return [&device](const QString& text, const TReportFont& font) {
+    const QFontMetrics metrics(FontOf(font), &device);
+    return TTextSize{metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent()};
+  };
+}
 
 void PaintReport(QPainter& painter, const TReportLayout& layout, const TReportPictures& pictures) {
   painter.save();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "docengine/devices/OutputChannels.h"
 
@@ -25,6 +26,14 @@ class TDisplayChannel {
   // A new document goes into the open viewer: the pages and history of the
   // one before go, the page number is -3 at once, and the viewer stays.
   virtual void BeginRestart() = 0;
+  // The canvas holds pages, the one being drawn included.
+  virtual bool HoldsPages() const = 0;
+  // ShowEmptyViewer changed while the canvas holds no page: True builds the
+  // viewer and shows it empty, False frees it.
+  virtual void ShowEmptyViewerChanged(bool aShow) = 0;
+  // Follows a link as a click on it would (Displayer: page actions, page
+  // numbers, named locations, files and addresses).
+  virtual void ActivateLink(std::u16string_view aLink) = 0;
 
  protected:
   ~TDisplayChannel() = default;

@@ -55,10 +55,20 @@ const TOutputChannelInfo& OutputChannelInfo(TOutputChannel aChannel) {
   return OutputChannels.at(static_cast<std::size_t>(aChannel));
 }
 
+namespace {
+
+// The display canvas comes with the viewer library, which installs it.
+TCanvasFactory CanvasFactoryOf(TOutputChannel aChannel) {
+  return aChannel == TOutputChannel::chDisplay ? DisplayCanvasFactory() : OutputChannelInfo(aChannel).MakeCanvas;
+}
+
+}  // namespace
+
+bool HasOutputCanvas(TOutputChannel aChannel) { return CanvasFactoryOf(aChannel) != nullptr; }
+
 std::unique_ptr<TQuibCanvas> MakeOutputCanvas(TOutputChannel aChannel, TTovrel& aTovrel) {
   const TOutputChannelInfo& info = OutputChannelInfo(aChannel);
-  // The display canvas comes with the viewer library, which installs it.
-  const TCanvasFactory factory = aChannel == TOutputChannel::chDisplay ? DisplayCanvasFactory() : info.MakeCanvas;
+  const TCanvasFactory factory = CanvasFactoryOf(aChannel);
   if (factory == nullptr) {
     RaiseQuibError(TQuibMessage::InvalidPropertyValue, "Channel",
                    std::string(info.Name) + ": " + std::string(info.CanvasClass) + " is not part of this version");

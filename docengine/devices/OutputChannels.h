@@ -32,6 +32,10 @@ struct TOutputChannelInfo {
 
 const TOutputChannelInfo& OutputChannelInfo(TOutputChannel aChannel);
 
+// The channel's canvas can be made: it is part of this build, or for the
+// display, the viewer library has installed it.
+bool HasOutputCanvas(TOutputChannel aChannel);
+
 // The channel's canvas, made for the component but not installed in it.
 // "042" naming "Channel" for a channel whose canvas this build lacks.
 std::unique_ptr<TQuibCanvas> MakeOutputCanvas(TOutputChannel aChannel, TTovrel& aTovrel);

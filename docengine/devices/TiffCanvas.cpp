@@ -4,24 +4,26 @@
 
 #include "docengine/devices/TiffCanvas.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/devices/Tovrel.h"
+#include "platform/system/ProcessFiles.h"
 
 namespace quib {
 namespace {
 
-// Scratch files of this process, numbered.
-std::atomic<int> ScratchSerial{0};
+// Scratch files of this process, numbered: "QuibTiff<pid>-<n>.tif".
+std::atomic<unsigned> ScratchSerial{0};
+constexpr std::string_view ScratchPrefix = "QuibTiff";
+constexpr std::string_view ScratchSuffix = ".tif";
 
 }  // namespace
 
@@ -31,6 +33,8 @@ void TTiffCanvas::RemoveScratchFile() noexcept {
   if (FScratchFileName.empty()) return;
   std::error_code error;
   std::filesystem::remove(FScratchFileName, error);
+  // Let go only once the file is gone, so that no one takes it meanwhile.
+  FScratchHold.Release();
   FScratchFileName.clear();
 }
 
@@ -39,9 +43,10 @@ void TTiffCanvas::OpenDocument() {
   TTovrelCanvas::OpenDocument();
   if (!CanOutput()) return;
   const std::filesystem::path folder = Quib().TempDir();
-  FScratchFileName = (folder / ("QuibTiff" + std::to_string(::getpid()) + "-" + std::to_string(++ScratchSerial) +
-                                ".tif"))
-                         .string();
+  // The scratch files of writers that were killed or crashed go, as the
+  // whole-file writer clears its dead temporaries beside its target.
+  platform::RemoveAbandonedFiles(folder.string(), ScratchPrefix, ScratchSuffix);
+  FScratchFileName = (folder / platform::ProcessFileName(ScratchPrefix, ++ScratchSerial, ScratchSuffix)).string();
   // A file left by another process of the same number is no page of ours.
   std::error_code error;
   std::filesystem::remove(FScratchFileName, error);
@@ -65,6 +70,9 @@ void TTiffCanvas::EndPage() {
     // The scratch file is ours; the message names the file the program asked for.
     AbortWithError(TQuibMessage::CannotOpenFile, tovrel.OutputFileName(), error.Param2());
   }
+  // The first page made the file: it is held from now on, so that no other
+  // process takes it for a dead writer's.
+  if (!FScratchHold.Holds()) FScratchHold = platform::FileHold(FScratchFileName);
   if (tovrel.PageNumber() == 1) tovrel.SetFirstPageFileName(tovrel.OutputFileName());
   FreeActivePage();
 }

@@ -4,12 +4,15 @@
 // scheme (CCITT Group 4 pages are 1 bit deep). The pages gather in a
 // scratch file of the component's temporary folder; only a completed
 // document gives the output file its bytes, so that a failed or abandoned
-// document leaves an earlier file of that name as it was.
+// document leaves an earlier file of that name as it was. A scratch file is
+// named after its process and held while it is written, so that the ones
+// of processes that were killed are cleared when the next document opens.
 
 #include <string>
 
 #include "docengine/devices/OutputChannels.h"
 #include "docengine/devices/TovrelCanvas.h"
+#include "platform/system/ProcessFiles.h"
 
 namespace quib {
 
@@ -20,6 +23,8 @@ class TTiffCanvas final : public TTovrelCanvas {
 
   std::string DefaultFileExt() const override { return ".tif"; }
   std::string FileExtensions() const override { return std::string(TiffFileExtensions); }
+  // Clears the scratch files dead writers left in the temporary folder and
+  // names this document's.
   void OpenDocument() override;
   // Appends the page to the scratch file.
   void EndPage() override;
@@ -33,6 +38,7 @@ class TTiffCanvas final : public TTovrelCanvas {
   void RemoveScratchFile() noexcept;
 
   std::string FScratchFileName;
+  platform::FileHold FScratchHold;
 };
 
 }  // namespace quib

@@ -57,9 +57,10 @@ void TTovrel::SetUp() {
   const TPaperTray storedTray = PendingPaperTray();
   FActivePrinter = std::make_unique<platform::Printer>();
   FPaperTrays.reset();
-  // A channel whose canvas this version lacks gets none here: choosing it,
-  // or starting a document on it, reports that.
-  if (OutputChannelInfo(FChannel).MakeCanvas != nullptr) CreateOutputCanvas();
+  // A channel whose canvas this build lacks (the display without the
+  // viewer library's canvas installed) gets none here: choosing it, or
+  // starting a document on it, reports that.
+  if (HasOutputCanvas(FChannel)) CreateOutputCanvas();
   if (Recorder() == nullptr) CreateRecorder();
   if (!FPrinterName.empty()) SetPrinterName(std::string(FPrinterName));
   if (const auto* name = std::get_if<std::string>(&storedTray); name != nullptr && !name->empty()) {

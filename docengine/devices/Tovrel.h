@@ -269,9 +269,17 @@ class TTovrel : public TQuib {
   bool Displaying() const;
   // The page shown; -1 while not displaying.
   std::int32_t DisplayPageNumber() const;
-  // Nothing while not displaying.
+  // Nothing while not displaying. A page number; 0 the last page, -1 and -2
+  // a step back and forward in the history of shown pages, -3 closes the
+  // viewer's document. A negative value while a document is open is
+  // refused with "106", and its pages stay.
   void SetDisplayPageNumber(std::int32_t value);
   void CloseDisplay() { SetDisplayPageNumber(-3); }
+  // Follows a link in the viewer as a click on it would: "NextPage",
+  // "PrevPage", "FirstPage", "LastPage", "PAGE" and a number, a named
+  // location, or a file or an address opened by the desktop; a fit word
+  // after "|" switches the fit mode. Nothing while not displaying.
+  void ActivateLink(std::u16string_view aLink);
   // Any value but ftDefault overrides Zoom.
   TDisplayFitMode DisplayFitMode() const { return FDisplayFitMode; }
   // Stored; a viewer on screen fits the page again from the top left.
@@ -282,9 +290,13 @@ class TTovrel : public TQuib {
   TDisplayHostHandle DisplayHostHandle() const { return FDisplayHostHandle; }
   void SetDisplayHostHandle(TDisplayHostHandle value);
   TTovrelExplorerTabs ExplorerTabs() const { return FExplorerTabs; }
-  void SetExplorerTabs(TTovrelExplorerTabs value) { FExplorerTabs = value; }
+  // Stored; a viewer on screen shows the buttons of these tabs only.
+  void SetExplorerTabs(TTovrelExplorerTabs value);
   bool ShowEmptyViewer() const { return FShowEmptyViewer; }
-  void SetShowEmptyViewer(bool value) { FShowEmptyViewer = value; }
+  // Stored. On the display channel with a host and no page, True builds
+  // the viewer and shows it empty, False frees it; without a host the
+  // value waits for the first document.
+  void SetShowEmptyViewer(bool value);
   bool ShowExplorer() const { return FShowExplorer; }
   // Each stored; a viewer on screen shows or hides its explorer, or builds
   // its tool bar again with or without hints, shown or hidden.
@@ -304,10 +316,11 @@ class TTovrel : public TQuib {
   // ---- Viewer tools (TovrelTools.cpp) -------------------------------------------
   // Defines the tool aToolID (2 to 23 built in, 30 to 255 the program's own;
   // "103" for 24 to 29): its style, its hint (for a built-in tool a
-  // non-empty hint takes the tool's translated text) and its images. Each
-  // image given must be square ("116"), and a hot or disabled image as wide
-  // as the normal one ("117"); an image of another size than the lists'
-  // makes it their size. A missing hot or disabled image is the normal one.
+  // non-empty hint also becomes the text of the tool's name among the
+  // translations) and its images. Each image given must be square ("116"),
+  // and a hot or disabled image as wide as the normal one ("117"); an image
+  // of another size than the lists' makes it their size. A missing hot or
+  // disabled image is the normal one.
   void DefineTool(std::uint8_t aToolID, TTovrelToolStyle aToolStyle, std::u16string_view aHint,
                   const platform::TBitmap& aNormalImage, const platform::TBitmap& aHotImage = {},
                   const platform::TBitmap& aDisabledImage = {});
@@ -363,6 +376,8 @@ class TTovrel : public TQuib {
   // viewer is open: marks the restart and empties the display, keeping the
   // viewer on screen.
   void BeginRestartIntoViewer();
+  // The viewer on screen, if any, enables its tools anew.
+  void RefreshViewerToolStates();
 
   // Printer, canvas, recorder and reference device, in this order; the
   // tray the stored settings named is chosen again once the printer is.

@@ -101,6 +101,20 @@ void TTovrel::LoadDocFromStream(std::istream& aStream) {
 void TTovrel::LoadRecordedFile(TRecordedDocumentFile aFile) {
   // A channel that has no canvas fails here, before anything goes.
   if (!HasCanvas()) CreateOutputCanvas();
+  // The viewer showed the file's pages while the component played them,
+  // when its document tools wait; once the load is over, loaded or not,
+  // they follow the document again.
+  struct TToolStatesRefreshed {
+    TTovrel& tovrel;
+    ~TToolStatesRefreshed() {
+      try {
+        tovrel.RefreshViewerToolStates();
+      } catch (...) {
+        // A program's handler of the tool bar's change cannot change what
+        // the load did.
+      }
+    }
+  } refreshed{*this};
   // The objects go before the resources they use.
   Canvas().Clear();
   // The current document waits aside while the file replays: its

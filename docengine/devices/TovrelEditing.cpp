@@ -35,6 +35,8 @@ void TTovrel::FinishReplay() {
     Abort();
   } else if (WantPageCount()) {
     PlaySecondStage();
+  } else {
+    RefreshViewerToolStates();
   }
 }
 

@@ -89,6 +89,8 @@ void TTovrel::ShowDoc() {
 
 bool TTovrel::EmailDoc(std::string_view aRecipients, std::string_view aSubject, std::string_view aBody,
                        bool DisplayMail) {
+  // A note bubble or a playing clip has no place over the mail program.
+  if (FViewer != nullptr) FViewer->DismissPopups();
   // Checked first: a temporary file replayed into the program's stream
   // would go where the program never asked it to.
   if (OutStream() != nullptr) RaiseQuibError(TQuibMessage::CannotEmailWithoutFileName);
@@ -118,6 +120,9 @@ void TTovrel::PlaySecondStage() {
     if (FChapterPageCounters[i] == 0) FChapterPageCounters.Delete(i);
   }
   TQuib::PlaySecondStage();
+  // The first pass ended while the component played: the viewer's tools
+  // wait for the document to be done.
+  RefreshViewerToolStates();
 }
 
 // ---- Replay -----------------------------------------------------------------------------
@@ -149,9 +154,17 @@ void TTovrel::Replay(TOutputChannel aChannel) {
       }
       tovrel.FRecorder = std::move(recorder);
       tovrel.FreePlayer();
-      if (keepReplayCanvas) return;
-      tovrel.SetCanvas(std::move(canvas));
-      tovrel.FChannel = channel;
+      if (!keepReplayCanvas) {
+        tovrel.SetCanvas(std::move(canvas));
+        tovrel.FChannel = channel;
+      }
+      // The viewer's tools were last set while the component played.
+      try {
+        tovrel.RefreshViewerToolStates();
+      } catch (...) {
+        // A program's handler of the tool bar's change cannot stop the
+        // restore; the replay's own outcome is the one reported.
+      }
     }
   } saved{*this, FChannel, TakeCanvas(), nullptr};
   FChannel = TOutputChannel::chNone;

@@ -48,8 +48,10 @@ void TTovrel::DefineTool(std::uint8_t aToolID, TTovrelToolStyle aToolStyle, std:
   TToolBarInfo& info = FToolBarInfos[aToolID];
   info.Style = aToolStyle;
   info.Hint = aHint;
+  // A built-in tool's hint is the text of its name: the program's own hint
+  // replaces it, so that the viewer, which takes those texts, shows it.
   if (const TBuiltInTool* tool = FindBuiltInTool(aToolID); tool != nullptr && !aHint.empty()) {
-    info.Hint = Translate(tool->Name);
+    FTranslations.SetValue(tool->Name, aHint);
   }
 
   for (const platform::TBitmap* image : {&aNormalImage, &aHotImage, &aDisabledImage}) {

@@ -1,8 +1,10 @@
 #pragma once
 // What the component asks of its viewer while one is on screen: take a
 // tool's new hint and style, build the tool bar again, scroll, fit itself
-// to the host window again, take new texts, zoom again, and show or hide the explorer. The viewer (a Qt panel) implements it
-// and registers with the component while it exists.
+// to the host window again, take new texts, zoom again, show or hide the
+// explorer and its tab buttons, bring its tools' states up to date and
+// close its pop-ups. The viewer (a Qt panel) implements it and registers
+// with the component while it exists.
 
 #include <cstdint>
 
@@ -29,6 +31,12 @@ class TTovrelViewer {
   // ShowExplorer changed: the explorer bar shown, with its panel closed,
   // or hidden.
   virtual void ShowExplorerChanged() = 0;
+  // ExplorerTabs changed: the tab buttons shown or hidden.
+  virtual void ExplorerTabsChanged() = 0;
+  // The document, the page or an option changed: the tools enabled anew.
+  virtual void UpdateToolStates() = 0;
+  // The hint, note bubble and media clip over the page go.
+  virtual void DismissPopups() = 0;
 };
 
 }  // namespace quib

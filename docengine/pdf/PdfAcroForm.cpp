@@ -37,8 +37,10 @@ std::int32_t TPdfCanvas::WriteAcroForm() {
     return objNo;
   }
   // The viewer draws the fields' appearances itself, with the fonts of the
-  // document's shared resources.
-  EmitLine("/NeedAppearances true");
+  // document's shared resources. A PDF/A file shows only what it holds, so
+  // it asks no viewer for that: a viewer draws a field without appearance
+  // as it would anyway, and check boxes and radio buttons bring theirs.
+  if (!Quib().PDF_A()) EmitLine("/NeedAppearances true");
   EmitLine("/DR " + ObjRef(FResourceObjNo));
   EndDictObject();
   return objNo;

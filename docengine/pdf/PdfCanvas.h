@@ -153,8 +153,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::string PdfLiteralString(std::string_view aBytes, std::int32_t aObjNo) const override;
   // The same literal string appended to aText.
   void AppendPdfLiteralString(std::string& aText, std::string_view aBytes, std::int32_t aObjNo) const;
-  // A text for outside content streams: in the system's ANSI code page for
-  // Ansi text, as UTF-16 big-endian after FE FF for Unicode text.
+  // A text for outside content streams (PdfTextStrings.h): for Ansi text
+  // in PDFDocEncoding, or in UTF-16 when that lacks a character of it; for
+  // Unicode text always UTF-16 big-endian after FE FF.
   std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const override;
   // "(D:yyyymmddhhnnss)" in local time.
   std::string PdfDate(TDateTime aDateTime, std::int32_t aObjNo) const;

@@ -94,7 +94,8 @@ int DescriptorFlags(const TFontManager& aManager) {
 // The name after /FontName/ and /BaseFont/.
 std::string FontName(const TFontManager& aManager) { return EscapePdfName(aManager.PostScriptFontName()); }
 
-std::int32_t WriteFontDescriptor(TPdfCanvas& aCanvas, const TFontManager& aManager, std::int32_t aFontFileObjNo) {
+std::int32_t WriteFontDescriptor(TPdfCanvas& aCanvas, const TFontManager& aManager, std::int32_t aFontFileObjNo,
+                                 std::int32_t aCidSetObjNo = 0) {
   const platform::TTextMetric& metrics = aManager.TextMetrics();
   const platform::TOutlineTextMetric& outline = aManager.OutlineTextMetrics();
   const std::string ascent = Integer(GlyphUnits(aManager, metrics.tmAscent));
@@ -111,7 +112,17 @@ std::int32_t WriteFontDescriptor(TPdfCanvas& aCanvas, const TFontManager& aManag
   aCanvas.EmitLine("/FontBBox[" + Integer(box[0]) + " " + Integer(box[1]) + " " + Integer(box[2]) + " " +
                    Integer(box[3]) + "]");
   if (aFontFileObjNo != 0) aCanvas.EmitLine("/FontFile2 " + ObjRef(aFontFileObjNo));
+  if (aCidSetObjNo != 0) aCanvas.EmitLine("/CIDSet " + ObjRef(aCidSetObjNo));
   aCanvas.EndDictObject();
+  return objNo;
+}
+
+// The CID set stream of a subset, compressed as its font program is.
+std::int32_t WriteCidSet(TPdfCanvas& aCanvas, std::uint32_t aGlyphCount) {
+  TQuibMemoryStream bits;
+  bits.WriteRawByteString(CidSetBytes(aGlyphCount));
+  const std::int32_t objNo = aCanvas.BeginObject();
+  aCanvas.WriteStreamObject(bits, objNo, aCanvas.CompressesStream(TPdfStreamKind::FontProgram));
   return objNo;
 }
 
@@ -194,7 +205,7 @@ void WritePdf(TPdfCanvas& aCanvas, TFontManager_Ansi& aManager) {
   const TFontCodeRow& row = aManager.CodeRow();
   if (row.SelectedCharCount() == 0) return;
   const bool embedded = aCanvas.Quib().EmbedFonts();
-  const std::int32_t fontFileObjNo = embedded ? EmbedFont(aCanvas, aManager) : 0;
+  const std::int32_t fontFileObjNo = embedded ? EmbedFont(aCanvas, aManager).ObjNo : 0;
   const std::int32_t widthsObjNo = WriteWidthsArray(aCanvas, row);
   const std::int32_t descriptorObjNo = WriteFontDescriptor(aCanvas, aManager, fontFileObjNo);
   // The glyph names of the code page: a reader finds each code's glyph
@@ -234,7 +245,11 @@ void WritePdf(TPdfCanvas& aCanvas, TFontManager_Unicode& aManager) {
   const std::string name = FontName(aManager);
   const std::int32_t systemInfoObjNo = WriteCidSystemInfo(aCanvas);
   // Unicode text always embeds its font: the CIDs are the subset's glyphs.
-  const std::int32_t fontFileObjNo = EmbedFont(aCanvas, aManager);
+  const TEmbeddedFont fontFile = EmbedFont(aCanvas, aManager);
+  // PDF/A names the glyphs a subset holds, and the map from CIDs to them,
+  // which is the identity.
+  const bool pdfA = aCanvas.Quib().PDF_A();
+  const std::int32_t cidSetObjNo = pdfA ? WriteCidSet(aCanvas, fontFile.GlyphCount) : 0;
 
   const bool compressCMaps = aCanvas.CompressesStream(TPdfStreamKind::UnicodeCMap);
   TQuibMemoryStream cmap;
@@ -248,7 +263,7 @@ void WritePdf(TPdfCanvas& aCanvas, TFontManager_Unicode& aManager) {
   // What text extraction reads: the codes are the characters themselves.
   const std::int32_t toUnicodeObjNo = WriteToUnicodeObject(aCanvas, aManager, TToUnicodeCodes::TwoByte);
 
-  const std::int32_t descriptorObjNo = WriteFontDescriptor(aCanvas, aManager, fontFileObjNo);
+  const std::int32_t descriptorObjNo = WriteFontDescriptor(aCanvas, aManager, fontFile.ObjNo, cidSetObjNo);
 
   const std::int32_t descendantObjNo = aCanvas.BeginObject();
   aCanvas.EmitLine("/Type/Font");
@@ -256,6 +271,7 @@ void WritePdf(TPdfCanvas& aCanvas, TFontManager_Unicode& aManager) {
   aCanvas.EmitLine("/BaseFont/" + name);
   aCanvas.EmitLine("/CIDSystemInfo " + ObjRef(systemInfoObjNo));
   aCanvas.EmitLine("/FontDescriptor " + ObjRef(descriptorObjNo));
+  if (pdfA) aCanvas.EmitLine("/CIDToGIDMap/Identity");
   for (const std::string& entry : CidWidthEntries(aManager)) aCanvas.EmitLine(entry);
   aCanvas.EndDictObject();
 
@@ -270,13 +286,22 @@ void WritePdf(TPdfCanvas& aCanvas, TFontManager_Unicode& aManager) {
   aCanvas.EndDictObject();
 }
 
-std::int32_t EmbedFont(TPdfCanvas& aCanvas, TFontManager& aManager) {
+TEmbeddedFont EmbedFont(TPdfCanvas& aCanvas, TFontManager& aManager) {
   TQuibMemoryStream subset;
-  TTrueTypeFontFile(aManager).MakeSubset(subset, true);
+  TTrueTypeFontFile file(aManager);
+  file.MakeSubset(subset, true);
   const std::int32_t objNo = aCanvas.BeginObject();
   aCanvas.EmitLine("/Length1 " + Integer(static_cast<std::int64_t>(subset.Size())));
   aCanvas.WriteStreamObject(subset, objNo, aCanvas.CompressesStream(TPdfStreamKind::FontProgram));
-  return objNo;
+  return {objNo, file.NumberOfGlyphsOut()};
+}
+
+std::string CidSetBytes(std::uint32_t aGlyphCount) {
+  std::string bits((aGlyphCount + 7) / 8, '\xFF');
+  if (const std::uint32_t rest = aGlyphCount % 8; rest != 0) {
+    bits.back() = static_cast<char>((0xFFu << (8 - rest)) & 0xFFu);
+  }
+  return bits;
 }
 
 std::int32_t WriteFontEncoding(TPdfCanvas& aCanvas, std::span<const std::string_view> aLines) {

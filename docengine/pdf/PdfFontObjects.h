@@ -28,8 +28,18 @@ void WritePdf(TPdfCanvas& aCanvas, TFontManager_Ansi& aManager);
 void WritePdf(TPdfCanvas& aCanvas, TFontManager_Unicode& aManager);
 
 // The subset of the used characters (with its own cmap) as a font-program
-// stream; its object number.
-std::int32_t EmbedFont(TPdfCanvas& aCanvas, TFontManager& aManager);
+// stream: its object number and the number of glyphs the subset holds
+// (glyphs 0 to GlyphCount - 1).
+struct TEmbeddedFont {
+  std::int32_t ObjNo = 0;
+  std::uint32_t GlyphCount = 0;
+};
+TEmbeddedFont EmbedFont(TPdfCanvas& aCanvas, TFontManager& aManager);
+
+// The CID set of a subset of aGlyphCount glyphs: one bit per CID from the
+// most significant bit of the first byte on, set for CIDs 0 to
+// aGlyphCount - 1, which are the subset's glyphs.
+std::string CidSetBytes(std::uint32_t aGlyphCount);
 
 // An encoding dictionary: WinAnsiEncoding with the differences of aLines;
 // its object number.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "docengine/core/text/AnsiText.h"
+#include "docengine/core/document/Quib.h"
 #include "docengine/core/document/LinkTargets.h"
 #include "docengine/core/text/ParamLines.h"
 #include "docengine/core/text/TextCase.h"
@@ -13,6 +14,9 @@
 
 namespace quib {
 namespace {
+
+// The annotation flag that prints an annotation with the page.
+constexpr int AnnotationPrintFlag = 4;
 
 bool HasPdfExtension(std::u16string_view aFileName) {
   constexpr std::u16string_view Extension = u".pdf";
@@ -35,6 +39,8 @@ void TPdfCanvas::DoSetLink(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2,
   const std::array<std::int32_t, 4> corners = {aX1, aY1, aX2, aY2};
   EmitLine("/Rect[" + PdfPointList(corners) + "]");
   EmitLine("/Border [0 0 0]");
+  // PDF/A wants every annotation printed as it is shown.
+  if (Quib().PDF_A()) EmitLine("/F " + std::to_string(AnnotationPrintFlag));
   EmitLine("/H/I");
   EmitLine("/A <<");
   WriteLinkAction(link, objNo);

@@ -112,11 +112,16 @@ void TQuibSignatureResource_PDF::WriteResourcesDictionary() {
   if (FCanvas.SrgbColorSpaceObjNo() != 0) {
     FCanvas.EmitLine("/ColorSpace <</sRGB " + ObjRef(FCanvas.SrgbColorSpaceObjNo()) + ">>");
   }
-  if (!FFontManagers.empty()) {
-    FCanvas.EmitLine("/Font<<");
-    for (const auto& manager : FFontManagers) FCanvas.EmitLine(manager->PdfFontName() + " " + ObjRef(manager->PdfObjNo()));
-    FCanvas.EmitLine(">>");
+  // A font the appearance only measured with (a line that did not fit)
+  // wrote no object: nothing may name it.
+  bool listed = false;
+  for (const auto& manager : FFontManagers) {
+    if (manager->PdfObjNo() == 0) continue;
+    if (!listed) FCanvas.EmitLine("/Font<<");
+    listed = true;
+    FCanvas.EmitLine(manager->PdfFontName() + " " + ObjRef(manager->PdfObjNo()));
   }
+  if (listed) FCanvas.EmitLine(">>");
   if (picture != nullptr && picture->PdfObjNo() != 0) {
     FCanvas.EmitLine("/XObject <<");
     FCanvas.EmitLine("/" + UnicodeToUtf8(picture->ResID()) + " " + ObjRef(picture->PdfObjNo()));

@@ -5,12 +5,11 @@
 #include <cstddef>
 #include <string>
 
-#include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/DateTimeText.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
-#include "platform/text/Utf16.h"
+#include "docengine/pdf/PdfTextStrings.h"
 
 namespace quib {
 namespace {
@@ -93,9 +92,8 @@ void TPdfCanvas::AppendPdfLiteralString(std::string& aText, std::string_view aBy
 }
 
 std::string TPdfCanvas::PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const {
-  if (Quib().TextEncoding() == TTextEncoding::tcAnsi) return PdfLiteralString(UnicodeToAnsi(aText), aObjNo);
-  // UTF-16 big-endian after its byte-order mark.
-  return PdfLiteralString("\xFE\xFF" + platform::Utf16BEBytes(aText), aObjNo);
+  if (Quib().TextEncoding() == TTextEncoding::tcAnsi) return PdfLiteralString(PdfTextStringBytes(aText), aObjNo);
+  return PdfLiteralString(PdfUnicodeTextStringBytes(aText), aObjNo);
 }
 
 std::string TPdfCanvas::PdfDate(TDateTime aDateTime, std::int32_t aObjNo) const {

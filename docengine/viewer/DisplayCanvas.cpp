@@ -258,6 +258,14 @@ void TDisplayCanvas::BeginRestart() {
   displayer->UpdateToolStates();
 }
 
+void TDisplayCanvas::ShowEmptyViewerChanged(bool aShow) {
+  if (aShow) {
+    ShowViewer();
+  } else {
+    FreeViewer();
+  }
+}
+
 void TDisplayCanvas::CloseDisplay(bool aFreeViewer) {
   TDisplayer* displayer = Displayer();
   if (displayer == nullptr) return;

@@ -52,6 +52,8 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
   void SetDisplayPageNumber(std::int32_t aValue) override;
   bool HasViewer() const override { return Displayer() != nullptr; }
   void BeginRestart() override;
+  bool HoldsPages() const override { return PageCount() > 0; }
+  void ShowEmptyViewerChanged(bool aShow) override;
 
   // ---- Canvas ---------------------------------------------------------------
   void Clear() override;
@@ -113,7 +115,7 @@ class TDisplayCanvas final : public TTovrelCanvas, public TDisplayChannel {
   // Follows a link: "NextPage", "PrevPage", "FirstPage", "LastPage"; "PAGE"
   // and a number; a named location; an existing file or an address, opened
   // by the desktop. A fit word after "|" switches the viewer's fit mode.
-  void ActivateLink(std::u16string_view aLink);
+  void ActivateLink(std::u16string_view aLink) override;
 
   // ---- Viewer commands --------------------------------------------------------
   // The open dialog, shortly after the click; a chosen file is loaded.

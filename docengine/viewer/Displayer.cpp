@@ -55,6 +55,8 @@ TDisplayer::TDisplayer(QWidget* aParent) : QFrame(aParent) {
 TDisplayer::~TDisplayer() {
   DismissPopups();
   if (FFilledParent) FFilledParent->removeEventFilter(this);
+  // The host form's wheel is its own again.
+  if (FHostForm) FHostForm->removeEventFilter(this);
   if (FDisplayCanvas != nullptr && Tovrel().Viewer() == this) Tovrel().SetViewer(nullptr);
 }
 
@@ -73,6 +75,10 @@ void TDisplayer::Initialize(TDisplayCanvas& aCanvas) {
     FFilledParent = parent;
     parent->installEventFilter(this);
     setGeometry(parent->rect());
+    // Wheel events the form's controls leave reach the form: over the page
+    // they are the viewer's.
+    FHostForm = parent->window();
+    FHostForm->installEventFilter(this);
   }
 
   pnClient = new QWidget(this);
@@ -140,7 +146,8 @@ bool TDisplayer::eventFilter(QObject* aWatched, QEvent* aEvent) {
     setGeometry(FFilledParent->rect());
   } else if (aWatched == pnDisplay && aEvent->type() == QEvent::Resize) {
     if (!FUpdatingScrollBars) RunViewerAction([this] { pnDisplayResize(); });
-  } else if ((aWatched == pnDisplay || aWatched == pbDisplay) && aEvent->type() == QEvent::Wheel) {
+  } else if ((aWatched == pnDisplay || aWatched == pbDisplay || aWatched == FHostForm) &&
+             aEvent->type() == QEvent::Wheel) {
     const auto& wheel = static_cast<QWheelEvent&>(*aEvent);
     const QPoint global = wheel.globalPosition().toPoint();
     const bool handled = wheel.angleDelta().y() < 0 ? FormMouseWheelDown(global) : FormMouseWheelUp(global);

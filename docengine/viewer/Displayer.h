@@ -108,7 +108,7 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   // The action of a built-in tool; aDown: the button's down state.
   void ExecuteTool(std::uint8_t aToolID, bool aDown);
   // Enables the tools for the page, document and option state.
-  void UpdateToolStates();
+  void UpdateToolStates() override;
   // The page number field and the page-count panel.
   void RefreshPageFields();
   // Puts the component's texts into every control that exists, the
@@ -126,6 +126,9 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   void Rezoom(bool aResetScroll, bool aFreeBitmaps) override;
   // The explorer bar as ShowExplorer says, its panel closed.
   void ShowExplorerChanged() override;
+  // The tab buttons as ExplorerTabs says; an open tab whose button went
+  // closes the panel.
+  void ExplorerTabsChanged() override;
   void UpdateScrollBars();
   // Page pixels.
   void ScrollToPixels(std::int32_t aX, std::int32_t aY, bool OnTopLeft);
@@ -146,11 +149,12 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   // ---- Mouse and pop-ups (DisplayerMouse.cpp) -----------------------------------------
   void UpdateCursor(TDisplayActiveArea* aArea);
   // Hides the hint, stops the media and closes the note bubble.
-  void DismissPopups();
+  void DismissPopups() override;
   // Puts the media player and the note bubble back over the page after it
   // moved.
   void RepositionPopups();
-  // Wheel events of the host form: true when they scrolled the page.
+  // Wheel events of the host form (and of the page area): true when the
+  // pointer is over the page area, which they scrolled.
   bool FormMouseWheelDown(const QPoint& aGlobalPos);
   bool FormMouseWheelUp(const QPoint& aGlobalPos);
 
@@ -228,6 +232,8 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   void SetToolInfo(std::uint8_t aToolID, TTovrelToolStyle aToolStyle, std::u16string_view aHint);
   void AssignToolGroups();
   void ZoomStep(bool aUp);
+  // The pointer at aGlobalPos is over the shown page area.
+  bool OverPageArea(const QPoint& aGlobalPos) const;
   void RunHandMove(const QPoint& aPos);
 
   // ---- Controls of the panel --------------------------------------------------------
@@ -263,6 +269,10 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   QCursor FHandGrabCursor;
   // The parent the viewer fills when there is no host window handle.
   QPointer<QWidget> FFilledParent;
+  // The form of the host control, whose wheel the viewer takes over while
+  // it exists: over the page area it scrolls the page, elsewhere the
+  // form's own handling runs.
+  QPointer<QWidget> FHostForm;
   // UpdateScrollBars moves controls; the page area's resize waits.
   bool FUpdatingScrollBars = false;
 

@@ -105,6 +105,15 @@ QPlainTextEdit* MakeMemo(TExplorerTabPanel* aPanel) {
   return memo;
 }
 
+// Where the keyboard focus goes in a tab panel just shown: its first
+// control that takes the focus, else the panel.
+QWidget* FocusTargetIn(QWidget& aPanel) {
+  for (QWidget* child : aPanel.findChildren<QWidget*>()) {
+    if ((child->focusPolicy() & Qt::TabFocus) != 0 && child->isEnabled() && child->isVisibleTo(&aPanel)) return child;
+  }
+  return &aPanel;
+}
+
 QLabel* MakeLabel(QWidget* aParent, int aTop) {
   auto* label = new QLabel(aParent);
   label->setGeometry(8, aTop, 100, 13);
@@ -338,6 +347,12 @@ void TDisplayer::ShowExplorerTab(bool aShowBar, bool aShowPanel, TTovrelExplorer
   const bool barWasShown = !pnExplorerBar->isHidden();
   const bool panelWasShown = !pnExplorer->isHidden();
   const int tabWasOpen = openTab();
+  // A control of the explorer that has the focus hands it on before it is
+  // hidden: to the tab shown now, else to the page area. Hidden with the
+  // focus, it would pass it to the next control of the window, the page
+  // field of the tool bar.
+  QWidget* const focus = QApplication::focusWidget();
+  const bool focusInExplorer = focus != nullptr && pnExplorer->isAncestorOf(focus);
 
   if (TTovrelToolButton* explorerTool = ToolButton(ExplorerTool)) explorerTool->SetChecked(aShowBar);
   pnExplorerBar->setVisible(aShowBar);
@@ -351,7 +366,13 @@ void TDisplayer::ShowExplorerTab(bool aShowBar, bool aShowPanel, TTovrelExplorer
     // The panel stands before the page at the left, after it at the bottom.
     spExplorer->insertWidget(atBottom ? 1 : 0, pnExplorer);
     pnExplorer->show();
-    for (std::size_t i = 0; i < pnExplorerPanels.size(); ++i) pnExplorerPanels[i]->setVisible(i == index);
+    pnExplorerPanels[index]->show();
+    if (focusInExplorer && !pnExplorerPanels[index]->isAncestorOf(focus)) {
+      FocusTargetIn(*pnExplorerPanels[index])->setFocus(Qt::OtherFocusReason);
+    }
+    for (std::size_t i = 0; i < pnExplorerPanels.size(); ++i) {
+      if (i != index) pnExplorerPanels[i]->hide();
+    }
     for (std::size_t i = 0; i < btExplorerButtons.size(); ++i) btExplorerButtons[i]->setChecked(i == index);
     if (atBottom) {
       spExplorer->setSizes({std::max(0, spExplorer->height() - BottomPanelHeight - SplitterWidth), BottomPanelHeight});
@@ -376,6 +397,7 @@ void TDisplayer::ShowExplorerTab(bool aShowBar, bool aShowPanel, TTovrelExplorer
       case TTovrelExplorerTab::tbSearch: break;
     }
   } else {
+    if (focusInExplorer && pnDisplay != nullptr) pnDisplay->setFocus(Qt::OtherFocusReason);
     pnExplorer->hide();
     if (aShowBar) {
       for (QToolButton* button : btExplorerButtons) button->setChecked(false);
@@ -395,6 +417,17 @@ void TDisplayer::btExplorerButtonsClick(int aTab) {
 
 void TDisplayer::ShowExplorerChanged() {
   ShowExplorerTab(Tovrel().ShowExplorer(), /*aShowPanel=*/false, TTovrelExplorerTab::tbThumbnails);
+}
+
+void TDisplayer::ExplorerTabsChanged() {
+  UpdateExplorerTabs();
+  // A tab the program took away closes its panel.
+  for (std::size_t i = 0; i < pnExplorerPanels.size(); ++i) {
+    if (!pnExplorer->isHidden() && !pnExplorerPanels[i]->isHidden() && btExplorerButtons[i]->isHidden()) {
+      ShowExplorerTab(!pnExplorerBar->isHidden(), false, TTovrelExplorerTab::tbThumbnails);
+    }
+  }
+  UpdateToolStates();
 }
 
 void TDisplayer::btExplorerCloseClick() {

@@ -82,15 +82,20 @@ void TDisplayer::UpdateCursor(TDisplayActiveArea* aArea) {
 }
 
 bool TDisplayer::FormMouseWheelDown(const QPoint& aGlobalPos) {
-  if (pnDisplay == nullptr || !pnDisplay->rect().contains(pnDisplay->mapFromGlobal(aGlobalPos))) return false;
+  if (!OverPageArea(aGlobalPos)) return false;
   scVert->SetPosition(scVert->Position() + scVert->SmallChange());
   return true;
 }
 
 bool TDisplayer::FormMouseWheelUp(const QPoint& aGlobalPos) {
-  if (pnDisplay == nullptr || !pnDisplay->rect().contains(pnDisplay->mapFromGlobal(aGlobalPos))) return false;
+  if (!OverPageArea(aGlobalPos)) return false;
   scVert->SetPosition(scVert->Position() - scVert->SmallChange());
   return true;
+}
+
+bool TDisplayer::OverPageArea(const QPoint& aGlobalPos) const {
+  return pnDisplay != nullptr && pnDisplay->isVisible() &&
+         pnDisplay->rect().contains(pnDisplay->mapFromGlobal(aGlobalPos));
 }
 
 void TDisplayer::DismissPopups() {

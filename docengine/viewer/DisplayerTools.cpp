@@ -75,6 +75,15 @@ QString ToQString(std::u16string_view aText) {
   return QString::fromUtf16(aText.data(), static_cast<qsizetype>(aText.size()));
 }
 
+// The zoom box shows the zoom, and its list marks the item of that zoom
+// (none when the zoom is not in the list), never the item last chosen.
+void ShowZoom(QComboBox& aBox, int aZoom) {
+  const QSignalBlocker quiet(&aBox);
+  const QString text = QString::number(aZoom) + QLatin1Char('%');
+  aBox.setCurrentIndex(aBox.findText(text, Qt::MatchExactly));
+  aBox.setEditText(text);
+}
+
 constexpr std::string_view QuibExtension = ".quib";
 
 // The save dialog for a recorded document, proposing the name the output
@@ -141,6 +150,10 @@ void TDisplayer::BuildToolBar() {
   }
   column->insertWidget(0, bar);
 
+  // A new Explorer button shows whether the explorer is on screen.
+  if (TTovrelToolButton* explorerTool = ToolButton(ExplorerTool); explorerTool != nullptr && pnExplorerBar != nullptr) {
+    explorerTool->SetChecked(!pnExplorerBar->isHidden());
+  }
   AssignToolGroups();
   RefreshPageFields();
   UpdateToolStates();
@@ -407,14 +420,18 @@ void TDisplayer::UpdateToolStates() {
   for (const std::uint8_t id : {17, 18, 19, 20, 22, 23}) SetToolEnabled(id, ready);
   SetToolEnabled(21, !open && !playing);
 
-  if (cbZoom != nullptr) {
-    const QSignalBlocker quiet(cbZoom);
-    cbZoom->setEditText(QString::number(tovrel.Zoom()) + QLatin1Char('%'));
-  }
+  if (cbZoom != nullptr) ShowZoom(*cbZoom, tovrel.Zoom());
   if (tovrel.OnToolBarChange) tovrel.OnToolBarChange(tovrel);
-  // Without its tool the explorer cannot be closed again: it goes.
-  if (ToolControl(ExplorerTool) != nullptr && !IsToolEnabled(ExplorerTool) && pnExplorerBar != nullptr) {
-    ShowExplorerTab(false, false, TTovrelExplorerTab::tbThumbnails);
+  // Without its tool the explorer cannot be closed again: it goes while
+  // the tool is disabled, and comes back as ShowExplorer has it once the
+  // tool can be used again, so that the tool's state and the explorer on
+  // screen stay in step.
+  if (ToolControl(ExplorerTool) != nullptr && pnExplorerBar != nullptr) {
+    if (!IsToolEnabled(ExplorerTool)) {
+      if (!pnExplorerBar->isHidden()) ShowExplorerTab(false, false, TTovrelExplorerTab::tbThumbnails);
+    } else if (tovrel.ShowExplorer() && pnExplorerBar->isHidden()) {
+      ShowExplorerTab(true, false, TTovrelExplorerTab::tbThumbnails);
+    }
   }
 }
 
@@ -432,7 +449,7 @@ void TDisplayer::ApplyTranslations() {
     const QSignalBlocker quiet(cbZoom);
     cbZoom->clear();
     for (const std::u16string& item : texts.ZoomItems) cbZoom->addItem(ToQString(item));
-    cbZoom->setEditText(QString::number(tovrel.Zoom()) + QLatin1Char('%'));
+    ShowZoom(*cbZoom, tovrel.Zoom());
   }
   for (std::size_t i = 0; i < btExplorerButtons.size(); ++i) {
     if (btExplorerButtons[i] != nullptr) btExplorerButtons[i]->setToolTip(ToQString(texts.ExplorerHints[i]));

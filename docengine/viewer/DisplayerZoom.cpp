@@ -26,13 +26,13 @@ double BoundedScale(double aScale) {
   return std::clamp(aScale, TTovrel::MinZoom / 100.0, TTovrel::MaxZoom / 100.0);
 }
 
+// The root bookmark is open at start too: its node is the tree's one top
+// entry, which has no button to open it by hand.
 void ExpandOpenAtStart(const TQuibBookmark& aBookmark) {
-  for (const auto& child : aBookmark.Children()) {
-    if (const auto* bookmark = dynamic_cast<const TDisplayBookmark*>(child.get()); bookmark != nullptr) {
-      if (bookmark->OpenAtStart() && bookmark->Node() != nullptr) bookmark->Node()->setExpanded(true);
-    }
-    ExpandOpenAtStart(*child);
+  if (const auto* bookmark = dynamic_cast<const TDisplayBookmark*>(&aBookmark); bookmark != nullptr) {
+    if (bookmark->OpenAtStart() && bookmark->Node() != nullptr) bookmark->Node()->setExpanded(true);
   }
+  for (const auto& child : aBookmark.Children()) ExpandOpenAtStart(*child);
 }
 
 }  // namespace

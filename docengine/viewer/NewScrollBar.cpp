@@ -8,6 +8,8 @@
 
 #include <QSignalBlocker>
 
+#include "docengine/core/errors/QuibError.h"
+
 namespace quib {
 
 namespace {
@@ -21,6 +23,10 @@ int ClampToInt(std::int64_t aValue) {
 TNewScrollBar::TNewScrollBar(Qt::Orientation aOrientation, QWidget* aParent) : QScrollBar(aOrientation, aParent) {
   connect(this, &QAbstractSlider::valueChanged, this, [this] { PlatformValueChanged(); });
   connect(this, &QAbstractSlider::actionTriggered, this, [this] { PlatformMoved(); });
+  // The platform's bar starts with a range of its own until the bar sets
+  // one.
+  FPlatformMaximum = maximum();
+  FPlatformPageStep = pageStep();
   UpdateRanges();
 }
 
@@ -88,10 +94,30 @@ void TNewScrollBar::UpdateRanges() {
     platformMax = static_cast<std::int64_t>(std::nearbyint(x * FFullRange));
     pageSize = std::min(platformMax, static_cast<std::int64_t>(std::nearbyint(x * FVisibleRange)));
   }
-  const QSignalBlocker quiet(this);
   // Positions run from 0 to maximum - page size + 1, as on the platform.
-  QAbstractSlider::setRange(0, ClampToInt(std::min(platformMax - pageSize + 1, FRealMax)));
-  QAbstractSlider::setPageStep(ClampToInt(std::max<std::int64_t>(largeChange, pageSize)));
+  FPlatformMaximum = ClampToInt(std::min(platformMax - pageSize + 1, FRealMax));
+  FPlatformPageStep = ClampToInt(std::max<std::int64_t>(largeChange, pageSize));
+  SetPlatformRange();
+}
+
+void TNewScrollBar::SetPlatformRange() {
+  const QSignalBlocker quiet(this);
+  FSettingPlatformRange = true;
+  QAbstractSlider::setRange(0, FPlatformMaximum);
+  QAbstractSlider::setPageStep(FPlatformPageStep);
+  FSettingPlatformRange = false;
+}
+
+void TNewScrollBar::sliderChange(SliderChange aChange) {
+  const bool ownRange = minimum() == 0 && maximum() == FPlatformMaximum && pageStep() == FPlatformPageStep;
+  if (!FSettingPlatformRange && !ownRange &&
+      (aChange == SliderRangeChange || aChange == SliderStepsChange)) {
+    // Pixels would no longer map onto the platform's positions: the range
+    // the bar worked out comes back before the caller hears of it.
+    SetPlatformRange();
+    RaiseQuibError(TQuibMessage::InternalError, "TNewScrollBar.SetInvalidProp");
+  }
+  QScrollBar::sliderChange(aChange);
 }
 
 void TNewScrollBar::ClampToRealMax() {

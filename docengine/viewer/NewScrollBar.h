@@ -2,7 +2,9 @@
 // TNewScrollBar, a scroll bar that works in pixels over ranges far larger
 // than the platform's bar holds: positions are kept as pixels times a scale
 // factor small enough for the whole range to fit, and the bar hides itself
-// while everything is visible.
+// while everything is visible. Its platform range is its own: a maximum,
+// minimum or page step set on the platform's bar from outside is put back
+// and refused with "000" naming "TNewScrollBar.SetInvalidProp".
 
 #include <cstdint>
 #include <functional>
@@ -56,7 +58,7 @@ class TNewScrollBar : public QScrollBar {
   std::function<void()> OnEnter;
 
   // The platform's range is the bar's own business: set through the pixel
-  // ranges only.
+  // ranges only. Through the platform's class they are refused.
   void setMaximum(int) = delete;
   void setMinimum(int) = delete;
   void setRange(int, int) = delete;
@@ -64,6 +66,8 @@ class TNewScrollBar : public QScrollBar {
 
  protected:
   void focusInEvent(QFocusEvent* aEvent) override;
+  // Where a change of the platform's range from outside is caught.
+  void sliderChange(SliderChange aChange) override;
 
  private:
   // A platform position beyond RealMax goes back to it, unnoticed, before
@@ -71,6 +75,8 @@ class TNewScrollBar : public QScrollBar {
   void PlatformValueChanged();
   void PlatformMoved();
   void ClampToRealMax();
+  // Gives the platform's bar the range and page step the bar worked out.
+  void SetPlatformRange();
 
   std::int32_t FFullRange = 100;
   std::int32_t FVisibleRange = 1;
@@ -79,6 +85,11 @@ class TNewScrollBar : public QScrollBar {
   // Kept in pixels, so that a new scale factor does not change the step.
   std::int32_t FSmallChange = 1;
   bool FHideWhenFullyVisible = true;
+  // The platform's range and page step as the bar set them, and whether it
+  // is setting them now.
+  int FPlatformMaximum = 0;
+  int FPlatformPageStep = 1;
+  bool FSettingPlatformRange = false;
 };
 
 }  // namespace quib

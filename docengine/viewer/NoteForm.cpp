@@ -3,6 +3,7 @@
 #include "docengine/viewer/NoteForm.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBitmap>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -44,8 +45,6 @@ TNoteForm::TNoteForm(TDisplayer& aDisplayer)
     : QWidget(&aDisplayer, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       FDisplayer(aDisplayer) {
   setAttribute(Qt::WA_DeleteOnClose);
-  // The corners and the room round the tip let the screen show through.
-  setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void TNoteForm::Init(TInteractiveObjectArea* aArea, const QString& aTitle, const QString& aText) {
@@ -124,27 +123,54 @@ void TNoteForm::UpdatePosition() {
   FCloseButton->move(CloseButtonRect.left(), top + HeaderTop);
   FTitle->move(TitleRect.left(), top + HeaderTop);
   FMemo->move(MemoLeft, top + MemoTop);
+  UpdateMask();
   update();
+}
+
+QRect TNoteForm::BodyRect() const {
+  const int bodyTop = FPlace.TipTopMargin;
+  const int bodyBottom = height() - FPlace.TipBottomMargin;
+  return {0, bodyTop, width() - 1, bodyBottom - bodyTop - 1};
+}
+
+QPolygon TNoteForm::TipPolygon() const {
+  // From the body's edge to the form's edge.
+  const bool atTop = FPlace.TipTopMargin > 0;
+  const QRect body = BodyRect();
+  const int baseY = atTop ? body.top() : body.top() + body.height();
+  const int pointY = atTop ? 0 : height() - 1;
+  return QPolygon({{FPlace.TipX - TipHalfBase, baseY}, {FPlace.TipX + TipHalfBase, baseY}, {FPlace.TipX, pointY}});
+}
+
+void TNoteForm::PaintShape(QPainter& aPainter, const QColor& aBack, const QColor& aPen, bool aJoinTip) const {
+  const QRect body = BodyRect();
+  aPainter.setPen(aPen);
+  aPainter.setBrush(aBack);
+  aPainter.drawRoundedRect(body, CornerSize / 2.0, CornerSize / 2.0);
+  const QPolygon tip = TipPolygon();
+  aPainter.setBrush(aPen);
+  aPainter.drawPolygon(tip);
+  if (!aJoinTip) return;
+  // The tip's base is drawn over in the body's colour so that the tip
+  // joins the body.
+  aPainter.setPen(aBack);
+  aPainter.drawLine(tip.point(0) + QPoint(1, 0), tip.point(1) - QPoint(1, 0));
+}
+
+void TNoteForm::UpdateMask() {
+  // The same drawing as the bubble's, without smoothing, so that the mask
+  // holds every pixel the bubble paints and none beside it.
+  QBitmap shape(size());
+  shape.fill(Qt::color0);
+  QPainter painter(&shape);
+  PaintShape(painter, Qt::color1, Qt::color1, false);
+  painter.end();
+  setMask(shape);
 }
 
 void TNoteForm::paintEvent(QPaintEvent* /*aEvent*/) {
   QPainter painter(this);
-  const int bodyTop = FPlace.TipTopMargin;
-  const int bodyBottom = height() - FPlace.TipBottomMargin;
-  painter.setPen(FPenColor);
-  painter.setBrush(FBackColor);
-  painter.drawRoundedRect(QRect(0, bodyTop, width() - 1, bodyBottom - bodyTop - 1), CornerSize / 2.0,
-                          CornerSize / 2.0);
-  // The tip: from the body's edge to the form's edge, in the pen colour,
-  // its base drawn over in the body's colour so that it joins the body.
-  const bool atTop = FPlace.TipTopMargin > 0;
-  const int baseY = atTop ? bodyTop : bodyBottom - 1;
-  const int pointY = atTop ? 0 : height() - 1;
-  const QPoint tip[] = {{FPlace.TipX - TipHalfBase, baseY}, {FPlace.TipX + TipHalfBase, baseY}, {FPlace.TipX, pointY}};
-  painter.setBrush(FPenColor);
-  painter.drawPolygon(tip, 3);
-  painter.setPen(FBackColor);
-  painter.drawLine(FPlace.TipX - TipHalfBase + 1, baseY, FPlace.TipX + TipHalfBase - 1, baseY);
+  PaintShape(painter, FBackColor, FPenColor, true);
 }
 
 }  // namespace quib

@@ -1,15 +1,19 @@
 #pragma once
 // TNoteForm, the note bubble: a small borderless window on top of the
 // others that points with its tip at the note it belongs to, showing the
-// note's icon, title and text. Closing it frees it.
+// note's icon, title and text. Closing it frees it. Its window has the
+// bubble's own shape (a mask), so that the screen shows round its corners
+// and its tip with or without a compositing window manager.
 
 #include <QColor>
 #include <QImage>
+#include <QPolygon>
 #include <QWidget>
 
 #include "docengine/viewer/NoteBubbleGeometry.h"
 
 class QLabel;
+class QPainter;
 class QTextEdit;
 class QToolButton;
 
@@ -49,6 +53,14 @@ class TNoteForm : public QWidget {
  private:
   // The text's lines as the memo wraps them.
   int TextLineCount() const;
+  // The bubble's body and its tip, as last placed.
+  QRect BodyRect() const;
+  QPolygon TipPolygon() const;
+  // Paints the body and the tip, in the bubble's colours or in one colour
+  // for the mask.
+  void PaintShape(QPainter& aPainter, const QColor& aBack, const QColor& aPen, bool aJoinTip) const;
+  // Cuts the window to the body and the tip.
+  void UpdateMask();
 
   TDisplayer& FDisplayer;
   TInteractiveObjectArea* FArea = nullptr;

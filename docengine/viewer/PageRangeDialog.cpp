@@ -31,11 +31,13 @@ constexpr QRect RangeGroupRect{16, 8, 250, 120};
 constexpr QRect RangePanelRect{104, 55, 132, 21};
 constexpr int EditWidth = 50;
 constexpr int EndEditLeft = 82;
-// The radio items stand one below the other, evenly over the group.
+// The radio items stand one below the other, evenly over the group, as
+// wide as the group; the pages item ends where the edits begin.
 constexpr int ItemLeft = 8;
 constexpr int ItemTop = 16;
 constexpr int ItemHeight = 33;
-constexpr int ItemWidth = 90;
+constexpr int ItemWidth = RangeGroupRect.width() - 2 * ItemLeft;
+constexpr int PagesItemWidth = RangePanelRect.left() - ItemLeft - 4;
 
 struct TItemText {
   std::u16string_view Key;
@@ -97,7 +99,8 @@ void TPageRangeDialog::BuildControls() {
   rgRange->setGeometry(RangeGroupRect);
   for (int i = 0; i < static_cast<int>(rgRangeItems.size()); ++i) {
     auto* item = new QRadioButton(Text(RangeItemTexts[i].Key, RangeItemTexts[i].Default), rgRange);
-    item->setGeometry(ItemLeft, ItemTop + i * ItemHeight, ItemWidth, ItemHeight);
+    const bool pages = static_cast<TRangeItem>(i) == TRangeItem::riPages;
+    item->setGeometry(ItemLeft, ItemTop + i * ItemHeight, pages ? PagesItemWidth : ItemWidth, ItemHeight);
     connect(item, &QRadioButton::clicked, this, [this, i] { rgRangeClick(static_cast<TRangeItem>(i)); });
     rgRangeItems[static_cast<std::size_t>(i)] = item;
   }
@@ -113,6 +116,10 @@ void TPageRangeDialog::BuildControls() {
   eEndPage->setGeometry(EndEditLeft, 0, EditWidth, RangePanelRect.height());
   connect(eStartPage, &QLineEdit::textChanged, this, [this] { eStartPageChange(); });
   connect(eEndPage, &QLineEdit::textChanged, this, [this] { eEndPageChange(); });
+  // A left edit shows the page its text stood for.
+  for (QLineEdit* edit : {eStartPage, eEndPage}) {
+    connect(edit, &QLineEdit::editingFinished, this, [this] { RefreshEdits(); });
+  }
 }
 
 bool TPageRangeDialog::Execute() {
@@ -127,26 +134,43 @@ void TPageRangeDialog::showEvent(QShowEvent* aEvent) {
   if (!aEvent->spontaneous()) FormShow();
 }
 
+std::int32_t TPageRangeDialog::WithinDocument(std::int32_t aPage) const {
+  if (FPageCount > 0) aPage = std::min(aPage, FPageCount);
+  return std::max(aPage, 1);
+}
+
 void TPageRangeDialog::FormShow() {
   if (FEndPage == 0) FEndPage = FPageCount;
   if (FCurrentPage == 0) FCurrentPage = 1;
+  // A range kept from a longer document ends at this one's last page.
+  FStartPage = WithinDocument(FStartPage);
+  FEndPage = std::max(WithinDocument(FEndPage), FStartPage);
+  FChosenStartPage = FStartPage;
+  FChosenEndPage = FEndPage;
   RefreshEdits();
   SelectRangeItem();
 }
 
 void TPageRangeDialog::eStartPageChange() {
-  FStartPage = PageNumberOfText(eStartPage->text());
-  if (FStartPage == 0) FStartPage = 1;
-  if (FEndPage < FStartPage) FEndPage = FStartPage;
-  RefreshEdits();
+  const std::int32_t typed = PageNumberOfText(eStartPage->text());
+  // No digit counts as page 1; the edit stays as typed, so that the next
+  // digit is the first of the number.
+  FChosenStartPage = WithinDocument(typed == 0 ? 1 : typed);
+  FStartPage = FChosenStartPage;
+  FEndPage = std::max(FChosenEndPage, FStartPage);
+  if (typed > FStartPage) RefreshEdit(*eStartPage, FStartPage);
+  RefreshEdit(*eEndPage, FEndPage);
   SelectRangeItem();
 }
 
 void TPageRangeDialog::eEndPageChange() {
-  FEndPage = PageNumberOfText(eEndPage->text());
-  if (FEndPage == 0) FEndPage = FPageCount;
-  if (FStartPage > FEndPage) FStartPage = FEndPage;
-  RefreshEdits();
+  const std::int32_t typed = PageNumberOfText(eEndPage->text());
+  // No digit counts as the last page.
+  FChosenEndPage = WithinDocument(typed == 0 ? FPageCount : typed);
+  FEndPage = FChosenEndPage;
+  FStartPage = std::min(FChosenStartPage, FEndPage);
+  if (typed > FEndPage) RefreshEdit(*eEndPage, FEndPage);
+  RefreshEdit(*eStartPage, FStartPage);
   SelectRangeItem();
 }
 
@@ -158,18 +182,22 @@ void TPageRangeDialog::rgRangeClick(TRangeItem aItem) {
     FStartPage = FCurrentPage;
     FEndPage = FCurrentPage;
   }
+  FChosenStartPage = FStartPage;
+  FChosenEndPage = FEndPage;
   RefreshEdits();
 }
 
 void TPageRangeDialog::RefreshEdits() {
-  // An edit already showing its page keeps its text and cursor, so typing
-  // goes on where it was.
-  for (const auto& [edit, page] : {std::pair{eStartPage, FStartPage}, std::pair{eEndPage, FEndPage}}) {
-    const QString text = QString::number(page);
-    if (edit->text() == text) continue;
-    const QSignalBlocker blocker(edit);
-    edit->setText(text);
-  }
+  RefreshEdit(*eStartPage, FStartPage);
+  RefreshEdit(*eEndPage, FEndPage);
+}
+
+void TPageRangeDialog::RefreshEdit(QLineEdit& aEdit, std::int32_t aPage) {
+  // An edit already showing its page keeps its text and cursor.
+  const QString text = QString::number(aPage);
+  if (aEdit.text() == text) return;
+  const QSignalBlocker blocker(&aEdit);
+  aEdit.setText(text);
 }
 
 void TPageRangeDialog::SelectRangeItem() {

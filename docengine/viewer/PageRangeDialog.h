@@ -2,6 +2,12 @@
 // The page-range dialog: all pages, a range typed into two edits, or the
 // shown page alone, for the pages a replay plays. Its texts come from the
 // component's translations.
+//
+// The edits follow what is typed: an edit being typed into keeps its text
+// (an empty one stands for the first or the last page until it is left),
+// a page past the document's end becomes its last page at once, and the
+// other edge moves only as far as the typed page pushes it, coming back
+// when the typing goes on past it.
 
 #include <QDialog>
 #include <array>
@@ -57,11 +63,19 @@ class TPageRangeDialog : public QDialog {
   void rgRangeClick(TRangeItem aItem);
   // The edits show the pages (without notifying their change handlers).
   void RefreshEdits();
+  // aEdit shows aPage unless it shows it already.
+  static void RefreshEdit(QLineEdit& aEdit, std::int32_t aPage);
+  // A page within the document (when the count is known), at least 1.
+  std::int32_t WithinDocument(std::int32_t aPage) const;
   // Checks the radio item the pages stand for.
   void SelectRangeItem();
 
   std::int32_t FStartPage;
   std::int32_t FEndPage;
+  // Each edge as its own edit or a radio item last set it, before the
+  // other edge pushed it.
+  std::int32_t FChosenStartPage = 1;
+  std::int32_t FChosenEndPage = 0;
   std::int32_t FPageCount;
   std::int32_t FCurrentPage;
   const TParamLines& FTranslations;

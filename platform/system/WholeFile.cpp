@@ -4,20 +4,19 @@
 
 #include "platform/system/WholeFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 #include <utility>
+
+#include "platform/system/ProcessFiles.h"
 
 namespace platform {
 namespace {
@@ -49,29 +48,8 @@ std::string TemporaryPrefix(const std::string& fileName) {
 std::string TemporaryNameFor(const std::string& fileName, unsigned n) {
   const std::string folder = FolderOf(fileName);
   const std::string inFolder = fileName.find('/') == std::string::npos ? std::string() : folder + (folder == "/" ? "" : "/");
-  return inFolder + TemporaryPrefix(fileName) + std::to_string(::getpid()) + "-" + std::to_string(n) +
-         std::string(kTemporarySuffix);
+  return inFolder + ProcessFileName(TemporaryPrefix(fileName), n, kTemporarySuffix);
 }
-
-// The writer's process of a temporary named `name`, or 0 when the name is
-// no temporary of the target whose prefix is given.
-pid_t WriterOf(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix) || !name.ends_with(kTemporarySuffix)) return 0;
-  name.remove_prefix(prefix.size());
-  name.remove_suffix(kTemporarySuffix.size());
-  const std::size_t dash = name.find('-');
-  if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return 0;
-  const auto allDigits = [](std::string_view digits) {
-    return digits.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (!allDigits(name.substr(0, dash)) || !allDigits(name.substr(dash + 1))) return 0;
-  pid_t pid = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
-  if (error != std::errc() || end != name.data() + dash || pid <= 0) return 0;
-  return pid;
-}
-
-bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
@@ -102,20 +80,6 @@ class TDescriptor {
  private:
   int FFd;
 };
-
-// Removes one temporary when no process holds it: its lock is free only
-// once its writer has ended. The name must still be the file examined.
-bool RemoveIfAbandoned(int folderFd, const char* name) {
-  const TDescriptor file(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat opened {}, named {};
-  if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return false;
-  if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return false;
-  if (::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != opened.st_dev ||
-      named.st_ino != opened.st_ino) {
-    return false;
-  }
-  return ::unlinkat(folderFd, name, 0) == 0;
-}
 
 }  // namespace
 
@@ -151,20 +115,7 @@ void CheckReplaceable(const std::string& fileName) {
 
 int RemoveStaleTemporaries(const std::string& fileName) {
   const std::string target = LinkTarget(fileName);
-  const std::string prefix = TemporaryPrefix(target);
-  struct TCloseFolder {
-    void operator()(DIR* folder) const { ::closedir(folder); }
-  };
-  const std::unique_ptr<DIR, TCloseFolder> folder(::opendir(FolderOf(target).c_str()));
-  if (!folder) return 0;
-  int removed = 0;
-  while (const dirent* entry = ::readdir(folder.get())) {
-    const pid_t writer = WriterOf(entry->d_name, prefix);
-    // This process's own temporaries belong to writers that are running.
-    if (writer == 0 || writer == ::getpid() || ProcessRuns(writer)) continue;
-    if (RemoveIfAbandoned(::dirfd(folder.get()), entry->d_name)) ++removed;
-  }
-  return removed;
+  return RemoveAbandonedFiles(FolderOf(target), TemporaryPrefix(target), kTemporarySuffix);
 }
 
 // ---- WholeFileWriter ----------------------------------------------------------------------

@@ -1,9 +1,15 @@
+// Code-page text through iconv: the byte tables of the single-byte code
+// pages, and the converters of the others, which take a text whole while
+// the system's converter answers for every byte and a character at a time
+// where it does not.
+
 #include "platform/text/CodePageText.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,6 +83,14 @@ const CodePageTable& CodePageTableFor(int codePage) {
 }
 
 // One conversion direction of one code page, for text converted as a whole.
+//
+// The system's converter is trusted with whole texts only while it answers
+// for every byte: at a sequence it refuses, some of its tables leave the
+// input pointer past bytes they never converted (code page 949 steps over
+// an invalid pair, even the last one of a text, and says all input was
+// used). A text it stops at is therefore converted again from its start,
+// one character at a time, each handed over alone, so that the converter
+// never sees more than that character and every byte is accounted for.
 class Converter {
  public:
   Converter(const std::string& to, const std::string& from, int codePage)
@@ -85,31 +99,71 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts `in`, calling `fallback` for each input sequence the target
-  // cannot take; it writes a replacement and says how many bytes it consumed.
-  template <typename Fallback>
-  std::string Run(std::string_view in, std::size_t maxOutPerInByte, Fallback fallback) {
-    std::string out(in.size() * maxOutPerInByte + 8, '\0');
+  // What became of one sequence handed over alone.
+  enum class Step : std::uint8_t { Converted, Incomplete, Refused };
+
+  // `in` converted as a whole, into `out`; false when the converter stops
+  // at a sequence it refuses or cannot finish (`out` is then undefined).
+  bool ConvertWhole(std::string_view in, std::string& out) {
+    Reset();
+    out.assign(in.size() * 2 + 16, '\0');
     char* inPtr = const_cast<char*>(in.data());
     std::size_t inLeft = in.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-      if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) != ConversionFailed) break;
-      if (errno != EILSEQ && errno != EINVAL) Refused();
+    std::size_t written = 0;
+    for (bool flushing = false;;) {
+      char* outPtr = out.data() + written;
+      std::size_t outLeft = out.size() - written;
+      const std::size_t result = flushing ? iconv(cd_, nullptr, nullptr, &outPtr, &outLeft)
+                                          : iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+      const int error = errno;
+      written = out.size() - outLeft;
+      if (result == ConversionFailed) {
+        if (error != E2BIG) return false;
+        out.resize(out.size() * 2);
+        continue;
+      }
+      if (flushing) break;
+      // A converter may stop short without saying why.
+      if (inLeft != 0) return false;
       // Characters the converter holds back (it may be waiting for a
-      // combining mark) come out before the replacement.
-      iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
-      const std::size_t used = fallback(std::string_view(inPtr, inLeft), outPtr, outLeft);
-      inPtr += used;
-      inLeft -= used;
+      // combining mark) come out at the end of the text.
+      flushing = true;
     }
-    // The same at the end of the text.
-    if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == ConversionFailed) Refused();
-    out.resize(out.size() - outLeft);
-    return out;
+    out.resize(written);
+    return true;
   }
+
+  // One sequence converted on from the state the sequences before it left,
+  // its output appended to `out`: Converted when the converter took all of
+  // it, Incomplete when it took none and wants more bytes, Refused
+  // otherwise (the converter then starts afresh).
+  Step ConvertOne(std::string_view in, std::string& out) {
+    char buffer[64];
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+    const int error = errno;
+    if (result != ConversionFailed && inLeft == 0) {
+      out.append(buffer, sizeof buffer - outLeft);
+      return Step::Converted;
+    }
+    if (result == ConversionFailed && error == EINVAL && inLeft == in.size()) return Step::Incomplete;
+    Reset();
+    return Step::Refused;
+  }
+
+  // The characters held back at the end of a text converted in steps.
+  void Finish(std::string& out) {
+    char buffer[64];
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == ConversionFailed) Refused();
+    out.append(buffer, sizeof buffer - outLeft);
+  }
+
+  void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
  private:
   [[noreturn]] void Refused() const {
@@ -133,11 +187,6 @@ Converter& ConverterFor(int codePage, bool toUtf16) {
   return it->second;
 }
 
-void Put(char*& out, std::size_t& left, char c) {
-  *out++ = c;
-  --left;
-}
-
 bool SingleByteFromUtf16(std::u16string_view text, const CodePageTable& table, std::string& out) {
   bool complete = true;
   out.clear();
@@ -156,17 +205,57 @@ bool SingleByteFromUtf16(std::u16string_view text, const CodePageTable& table, s
   return complete;
 }
 
+// The longest character of any code page, in bytes.
+constexpr std::size_t MostCharacterBytes = 4;
+
 bool MultiByteFromUtf16(std::u16string_view text, int codePage, std::string& out) {
+  Converter& converter = ConverterFor(codePage, false);
+  const std::string units = Utf16LEBytes(text);
+  if (converter.ConvertWhole(units, out)) return true;
+  // One character at a time; for each the code page refuses, its own
+  // question mark.
+  static constexpr std::string_view QuestionMark("?\0", 2);
   bool complete = true;
-  out = ConverterFor(codePage, false)
-            .Run(Utf16LEBytes(text), 2, [&complete](std::string_view rest, char*& to, std::size_t& left) {
-              complete = false;
-              Put(to, left, '?');
-              // The units of the character refused, two bytes each.
-              const std::u16string units = Utf16FromLEBytes(rest.substr(0, 4));
-              return units.empty() ? rest.size() : 2 * Utf16CharacterAt(units, 0).Units;
-            });
+  out.clear();
+  converter.Reset();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t count = Utf16CharacterAt(text, at).Units;
+    if (converter.ConvertOne(std::string_view(units).substr(2 * at, 2 * count), out) != Converter::Step::Converted) {
+      if (converter.ConvertOne(QuestionMark, out) != Converter::Step::Converted) out += '?';
+      complete = false;
+    }
+    at += count;
+  }
+  converter.Finish(out);
   return complete;
+}
+
+// 8-bit text of a multi-byte code page as UTF-16LE bytes.
+std::string MultiByteToUtf16(std::string_view text, int codePage) {
+  Converter& converter = ConverterFor(codePage, true);
+  std::string out;
+  if (converter.ConvertWhole(text, out)) return out;
+  // One character at a time: the shortest run of bytes the converter takes
+  // whole, up to the longest character; a byte that starts none stands for
+  // the code point of its value, and the next byte starts afresh.
+  out.clear();
+  converter.Reset();
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t taken = 0;
+    for (std::size_t length = 1; length <= MostCharacterBytes && at + length <= text.size(); ++length) {
+      const Converter::Step step = converter.ConvertOne(text.substr(at, length), out);
+      if (step == Converter::Step::Converted) taken = length;
+      if (step != Converter::Step::Incomplete) break;
+    }
+    if (taken == 0) {
+      out += text[at];
+      out += '\0';
+      taken = 1;
+    }
+    at += taken;
+  }
+  converter.Finish(out);
+  return out;
 }
 
 }  // namespace
@@ -187,14 +276,7 @@ std::u16string CodePageToUtf16(std::string_view text, int codePage) {
                    [&characters](char c) { return static_cast<char16_t>(characters[static_cast<unsigned char>(c)]); });
     return utf16;
   }
-  // A byte that starts no character becomes the code point of the same value.
-  const std::string bytes =
-      ConverterFor(codePage, true).Run(text, 4, [](std::string_view rest, char*& out, std::size_t& left) {
-        Put(out, left, rest[0]);
-        Put(out, left, '\0');
-        return std::size_t{1};
-      });
-  return Utf16FromLEBytes(bytes);
+  return Utf16FromLEBytes(MultiByteToUtf16(text, codePage));
 }
 
 bool Utf16ToCodePage(std::u16string_view text, int codePage, std::string& out) {

@@ -22,6 +22,7 @@
 #include "app/MainWindow.h"
 #include "app/NumberInput.h"
 #include "app/RadioGroup.h"
+#include "app/WindowTexts.h"
 #include "models/CalcState.h"
 #include "models/Calculation.h"
 
@@ -174,7 +175,8 @@ TEST_F(CalculationDriver, TextThatIsNoNumberChangesNothing) {
     FForm.Calculate();
     FAIL() << "no conversion error";
   } catch (const EConvertError& error) {
-    EXPECT_STREQ(error.what(), "'abc' is not a valid floating point value");
+    // The input is named by its caption, with the page it is on.
+    EXPECT_STREQ(error.what(), "End gap between slots (Slot Dezozoro): 'abc' is not a valid floating point value");
   }
   EXPECT_EQ(CalcState.FirstLayer.Thickness, before.FirstLayer.Thickness);
   EXPECT_EQ(CalcState.FacingSet.Slats.Gap, before.FacingSet.Slats.Gap);
@@ -185,12 +187,78 @@ TEST_F(CalculationDriver, TextThatIsNoNumberChangesNothing) {
 
   // From a trigger the message is shown and the window goes on.
   FForm.SBCalculate->click();
-  EXPECT_EQ(FErrors.Messages(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+  EXPECT_EQ(FErrors.Messages(),
+            QStringList{QStringLiteral("End gap between slots (Slot Dezozoro): 'abc' is not a valid floating point value")});
   for (const char* text : {"", "12..5", "1e400", "nan"}) {
     SCOPED_TRACE(text);
     FForm.TxtPanelMass->setText(QString::fromLatin1(text));  // read without a prompt
     EXPECT_THROW(FForm.Calculate(), EConvertError);
   }
+}
+
+TEST_F(CalculationDriver, ANumberThatIsNoNumberIsNamedAndToldOnceForEachEntry) {
+  FForm.show();
+  FForm.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&FForm));
+  // Inputs of the plain page go by their prompts' field texts, those of the
+  // facings by their captions with the page, in the interface language.
+  const struct {
+    QLineEdit* Edit;
+    const char* Name;
+  } names[] = {
+      {FForm.EdLWMass, "Light Wall Panel Surface Mass"},
+      {FForm.EdInnerThickness, "1st layer thickness"},
+      {FForm.TxtR1, "2nd Layer Flow Resistivity"},
+      {FForm.EdSlatDl, "Facing thickness (Slat Dezozoro)"},
+      {FForm.EdslotDl, "Facing thickness (Slot Dezozoro)"},
+      {FForm.TxtPanelMass, "Panel surface mass (Panel)"},
+  };
+  for (const auto& n : names) EXPECT_EQ(FForm.InputFieldName(n.Edit), QString::fromUtf8(n.Name));
+
+  // A decimal comma where the locale has a point.
+  FForm.EdLWMass->setText(QStringLiteral("6,5"));
+  const QString told = QStringLiteral("Light Wall Panel Surface Mass: '6,5' is not a valid floating point value");
+  QTest::mouseClick(FForm.EdInnerR1, Qt::LeftButton);
+  EXPECT_EQ(FErrors.Messages(), QStringList{told});
+  EXPECT_FALSE(ResultsShown());
+  // Clicking about the window says nothing more about the same entry.
+  QTest::mouseClick(FForm.EdInnerThickness, Qt::LeftButton);
+  QTest::mouseClick(FForm.OctTable->viewport(), Qt::LeftButton, {},
+                    FForm.OctTable->visualItemRect(FForm.OctTable->item(1, 2)).center());
+  FForm.AbsorberType->setCurrentIndex(1);
+  QTest::mouseClick(FForm.EdSlatDl, Qt::LeftButton);
+  EXPECT_EQ(FErrors.Messages().size(), 1);
+  EXPECT_FALSE(ResultsShown());
+  // Asked for, the calculation tells it again.
+  FForm.SBCalculate->click();
+  QTest::keyClick(FForm.EdSlatDl, Qt::Key_F9);
+  EXPECT_EQ(FErrors.Messages(), (QStringList{told, told, told}));
+  QTest::mouseClick(FForm.EdSlatDl, Qt::LeftButton);
+  EXPECT_EQ(FErrors.Messages().size(), 3);
+
+  // Another entry is news, even when it comes back to the same text.
+  FErrors.Clear();
+  FForm.EdLWMass->setText(QStringLiteral("7,5"));
+  QTest::mouseClick(FForm.EdSlatDl, Qt::LeftButton);
+  FForm.EdLWMass->setText(QStringLiteral("6,5"));
+  QTest::mouseClick(FForm.EdSlatDl, Qt::LeftButton);
+  QTest::mouseClick(FForm.EdSlatd1, Qt::LeftButton);
+  EXPECT_EQ(FErrors.Messages(),
+            (QStringList{QStringLiteral("Light Wall Panel Surface Mass: '7,5' is not a valid floating point value"), told}));
+
+  // Mended, the next click calculates.
+  FForm.EdLWMass->setText(QStringLiteral("6.5"));
+  QTest::mouseClick(FForm.EdSlatDl, Qt::LeftButton);
+  EXPECT_TRUE(ResultsShown());
+  EXPECT_EQ(FErrors.Messages().size(), 2);
+
+  // In another language the input goes by that language's name.
+  ChangeLanguage(FForm, 2);
+  FForm.EdSlatd1->setText(QStringLiteral("6,5x"));
+  FForm.SBCalculate->click();
+  EXPECT_EQ(FErrors.Messages().back(),
+            QStringLiteral("Spalt zwischen den Leisten (Paneelabsorber): '6,5x' is not a valid floating point value"));
+  ChangeLanguage(FForm, 0);
 }
 
 TEST_F(CalculationDriver, FlowResistivityNotAboveZeroIsTenRayls) {

@@ -30,26 +30,33 @@ TEST(ClipboardTexts, PastedReferenceTakesOneValuePerLine) {
     const char* Name;
     QString Text;
     double Twentieth, Last;
+    int NumbersRead;
   } cases[] = {
-      {"CR LF after each", Repeated(QStringLiteral("0.5\r\n"), 21), 0.5, 0.5},
-      {"LF after each", Repeated(QStringLiteral(" 0.5 \n"), 21), 0.5, 0.5},
+      {"CR LF after each", Repeated(QStringLiteral("0.5\r\n"), 21), 0.5, 0.5, 21},
+      {"LF after each", Repeated(QStringLiteral(" 0.5 \n"), 21), 0.5, 0.5, 21},
       // The last value counts without a line end after it.
-      {"no line end at the end", Repeated(QStringLiteral("0.5\r\n"), 20) + QStringLiteral("0.5"), 0.5, 0.5},
-      {"text runs out", Repeated(QStringLiteral("0.5\r\n"), 19), 0.0, 0.0},
-      {"words give 0", Repeated(QStringLiteral("0.5\r\n"), 19) + QStringLiteral("abc\r\n\t\r\n"), 0.0, 0.0},
-      {"tabs and controls around", Repeated(QStringLiteral("\t0.25\x01\r\n"), 21), 0.25, 0.25},
+      {"no line end at the end", Repeated(QStringLiteral("0.5\r\n"), 20) + QStringLiteral("0.5"), 0.5, 0.5, 21},
+      {"text runs out", Repeated(QStringLiteral("0.5\r\n"), 19), 0.0, 0.0, 19},
+      {"words give 0", Repeated(QStringLiteral("0.5\r\n"), 19) + QStringLiteral("abc\r\n\t\r\n"), 0.0, 0.0, 19},
+      {"tabs and controls around", Repeated(QStringLiteral("\t0.25\x01\r\n"), 21), 0.25, 0.25, 21},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const auto values = ParseReferenceText(c.Text);
-    EXPECT_EQ(values[0], c.Name == std::string_view("tabs and controls around") ? 0.25 : 0.5);
-    EXPECT_EQ(values[19], c.Twentieth);
-    EXPECT_EQ(values[20], c.Last);
+    const TPastedReference pasted = ParseReferenceText(c.Text);
+    EXPECT_EQ(pasted.Values[0], c.Name == std::string_view("tabs and controls around") ? 0.25 : 0.5);
+    EXPECT_EQ(pasted.Values[19], c.Twentieth);
+    EXPECT_EQ(pasted.Values[20], c.Last);
+    EXPECT_EQ(pasted.NumbersRead, c.NumbersRead);
   }
+  // Lines of two columns, as the copied spectrum has them, hold no number.
+  EXPECT_EQ(ParseReferenceText(QStringLiteral("50\t0.50\r\n63\t0.55\r\n")).NumbersRead, 0);
+  EXPECT_EQ(ParseReferenceText(QString()).NumbersRead, 0);
   const QLocale previous;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(ParseReferenceText(QStringLiteral("0,75\r\n0.75\r\n"))[0], 0.75);
-  EXPECT_EQ(ParseReferenceText(QStringLiteral("0,75\r\n0.75\r\n"))[1], 0.0);
+  const TPastedReference german = ParseReferenceText(QStringLiteral("0,75\r\n0.75\r\n"));
+  EXPECT_EQ(german.Values[0], 0.75);
+  EXPECT_EQ(german.Values[1], 0.0);
+  EXPECT_EQ(german.NumbersRead, 1);
   QLocale::setDefault(previous);
 }
 
@@ -127,6 +134,30 @@ TEST_F(CurvesAndClipboard, PastedReferenceFillsTheTableAndSetsTheCurve) {
   EXPECT_EQ(Ref(1), QStringLiteral("0.50"));
 }
 
+TEST_F(CurvesAndClipboard, PastingTheCopiedSpectrumSaysNoValueCouldBeReadAndKeepsTheReference) {
+  QGuiApplication::clipboard()->setText(Repeated(QStringLiteral("0.3\r\n"), 21));
+  FForm.Paste1->trigger();
+  ASSERT_TRUE(FErrors.Messages().isEmpty());
+  const TBandReal reference = CalcState.ReferenceSpectrum;
+
+  for (const bool referenceOn : {true, false}) {
+    SCOPED_TRACE(referenceOn);
+    if (FForm.SBSetRef->isChecked() != referenceOn) FForm.SBSetRef->click();
+    const TBandReal before = CalcState.ReferenceSpectrum;
+    FErrors.Clear();
+    FForm.SBCopy->click();  // the program's own spectrum, frequency and value on each line
+    FForm.SBPaste->click();
+    ASSERT_EQ(FErrors.Messages().size(), 1);
+    EXPECT_TRUE(FErrors.Messages().front().startsWith(
+        QStringLiteral("No reference value could be read from the text on the Clipboard")))
+        << FErrors.Messages().front().toStdString();
+    EXPECT_EQ(CalcState.ReferenceSpectrum, before);
+    EXPECT_EQ(FForm.SBSetRef->isChecked(), referenceOn);
+    for (int row = 1; row <= 21; ++row) EXPECT_EQ(Ref(row), QStringLiteral("0.30")) << row;
+  }
+  EXPECT_EQ(reference[10], 0.3);
+}
+
 TEST_F(CurvesAndClipboard, ComparisonFreezesTheLastResult) {
   const TBandReal before = CalcState.AlphaRandom;
   FForm.EdInnerThickness->setText(QStringLiteral("100"));  // not yet calculated
@@ -158,7 +189,8 @@ TEST_F(CurvesAndClipboard, ReferenceComesFromTheTable) {
   FForm.SBSetRef->click();  // up
   FForm.InputParameterChange();
   FForm.SBSetRef->click();  // down again: reads the cells
-  EXPECT_EQ(FErrors.Messages(), QStringList{QStringLiteral("'x' is not a valid floating point value")});
+  // The message names the cell: its column and the band of its row.
+  EXPECT_EQ(FErrors.Messages(), QStringList{QStringLiteral("Ref 400 Hz: 'x' is not a valid floating point value")});
   EXPECT_EQ(CalcState.ReferenceSpectrum[5], -1.0);  // as the release left it
   EXPECT_TRUE(FForm.Chart1->isHidden());            // no calculation ran
 

@@ -4,14 +4,19 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -517,7 +522,7 @@ TEST_F(JobFiles, FailedSaveIsNoSave) {
   FForm.ThirdOctTable->item(5, 3)->setText(QStringLiteral("abc"));
   FChosen = Path("bad-reference.abs");
   FForm.SBSave->click();
-  EXPECT_EQ(FErrors.Messages(), QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+  EXPECT_EQ(FErrors.Messages(), QStringList{QStringLiteral("Ref 125 Hz: 'abc' is not a valid floating point value")});
   EXPECT_FALSE(QFile::exists(FChosen));
   EXPECT_FALSE(JobSaved);
 
@@ -625,6 +630,71 @@ TEST_F(JobFiles, AKilledSaveLeavesTheEarlierOrTheNewJobWholeAndTheNextSaveClears
   EXPECT_EQ(Bytes(saved), kDefaultJob);
   EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("job.abs")});
+}
+
+// What a file dialog leaves behind once it has closed: dialogs, and the
+// models that watch the folders they showed.
+qsizetype FileDialogsLeft(const QWidget& window) {
+  qsizetype left = window.findChildren<QFileSystemModel*>().size();
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (qobject_cast<QFileDialog*>(widget) != nullptr) ++left;
+  }
+  return left;
+}
+
+TEST(JobFileDialogs, EachDialogIsMadeWhenUsedAndGoneWhenItClosesRememberingItsFolder) {
+  test::TCurrentDir dir{test::DataDir()};
+  test::TErrorRecorder errors;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  JobSaved = false;
+  TForm1 form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(FileDialogsLeft(form), 0);
+
+  // Save through the dialog into a folder of its own, then open from there.
+  const QString job = QDir(folder.path()).filePath(QStringLiteral("hall.abs"));
+  // The user answers the dialog the next command shows: the file typed and
+  // accepted. `openedIn` is the folder the dialog showed first.
+  QString openedIn;
+  QString answerWith;
+  std::function<void()> poll = [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      QTimer::singleShot(10, poll);  // not shown yet
+      return;
+    }
+    openedIn = dialog->directory().absolutePath();
+    dialog->selectFile(answerWith);
+    QMetaObject::invokeMethod(dialog, "accept");
+  };
+  const auto answer = [&](const QString& fileName) {
+    answerWith = fileName;
+    openedIn.clear();
+    QTimer::singleShot(0, poll);
+  };
+  answer(job);
+  form.SBSave->click();
+  EXPECT_TRUE(errors.Messages().isEmpty()) << errors.Messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(openedIn, QDir(test::DataDir()).absolutePath());
+  ASSERT_TRUE(QFile::exists(job));
+  EXPECT_EQ(FileDialogsLeft(form), 0);
+
+  answer(job);
+  form.SBOpen->click();
+  EXPECT_TRUE(errors.Messages().isEmpty()) << errors.Messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(form.JobFileName(), job);
+  EXPECT_EQ(FileDialogsLeft(form), 0);
+
+  // Save As opens where the job was saved.
+  const QString copy = QDir(folder.path()).filePath(QStringLiteral("copy.abs"));
+  answer(copy);
+  form.Saveas1->trigger();
+  EXPECT_EQ(openedIn, QDir(folder.path()).absolutePath());
+  EXPECT_TRUE(QFile::exists(copy));
+  EXPECT_EQ(FileDialogsLeft(form), 0);
+  JobSaved = false;
 }
 
 }  // namespace

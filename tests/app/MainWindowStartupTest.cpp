@@ -165,9 +165,14 @@ TEST_F(MainWindowStartup, HoldsThePagesTablesAndPanels) {
   EXPECT_EQ(form.Notes->MaxLength(), 470);
   EXPECT_EQ(form.Notes->lineWrapMode(), QPlainTextEdit::NoWrap);
   for (const char* name : {"TxtJobNo", "TxtJobName", "TxtInitials", "SBPaste", "SpeedButton1", "SBCopyAdmittance",
-                           "SpeedButton2", "OpenFileDialog", "SaveFileDialog", "SavePDF", "StatusBar1"}) {
+                           "SpeedButton2", "StatusBar1"}) {
     EXPECT_NE(form.findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
   }
+  // The file dialogs are made when they are used.
+  EXPECT_TRUE(form.findChildren<QFileDialog*>().isEmpty());
+  EXPECT_EQ(form.OpenFileDialog.Name, QStringLiteral("OpenFileDialog"));
+  EXPECT_EQ(form.SaveFileDialog.Name, QStringLiteral("SaveFileDialog"));
+  EXPECT_EQ(form.SavePDF.Name, QStringLiteral("SavePDF"));
   EXPECT_EQ(form.StatusBar1Panels[0]->width(), 300);
   EXPECT_GE(form.StatusBar1Panels[1]->width(), 50);
 }
@@ -224,7 +229,9 @@ TEST_F(MainWindowStartup, FillsTheInputsFromTheDefaults) {
   EXPECT_EQ(StartDir, QDir::currentPath());
   EXPECT_FALSE(JobSaved);
   EXPECT_FALSE(form.JobModified());
-  EXPECT_EQ(form.SaveFileDialog->directory().absolutePath(), QDir::currentPath());
+  for (const TFileDialogSettings* dialog : {&form.OpenFileDialog, &form.SaveFileDialog, &form.SavePDF}) {
+    EXPECT_EQ(dialog->Directory, QDir::currentPath()) << dialog->Name.toStdString();
+  }
   EXPECT_DOUBLE_EQ(CalcState.FacingSet.Slats.Gap, 0.006);
   for (int band = 4; band <= 27; ++band) {
     EXPECT_EQ(CalcState.ReferenceSpectrum[band], 10.0);

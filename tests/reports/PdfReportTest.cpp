@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -139,6 +140,37 @@ TEST_F(PdfReport, ACancelledDialogMakesNothingAndLeavesTheComponentAsItWas) {
   EXPECT_EQ(tovrel.Zoom(), 100);
   EXPECT_TRUE(FShell.opened.empty());
   EXPECT_TRUE(QDir(FOut.path()).isEmpty());
+}
+
+TEST_F(PdfReport, LabelsOfTwoLayersOnALightWallStandApart) {
+  FForm.CBdoublelayers->click();
+  FForm.CBWallType->click();
+  FForm.EdLWThickness->setText(QStringLiteral("100"));
+  const QString file = Out(QStringLiteral("two-layers-light-wall.pdf"));
+  MakePdf(file);
+  ASSERT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
+  test::KeepReport(file, QStringLiteral("pdf-two-layers-light-wall"), true);
+  EXPECT_EQ(test::OverlappingWords(file), QStringList());
+  const QString text = test::RunTool(QStringLiteral("pdftotext"), {"-layout", file, "-"});
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("100 mm\\s+50 mm\\s+30 mm")))) << text.toStdString();
+}
+
+TEST_F(PdfReport, WithoutAProgramToShowItTheMessageSaysWhereTheReportWasSaved) {
+  // The desktop's opener where the system has none.
+  QTemporaryDir noPrograms;
+  ASSERT_TRUE(noPrograms.isValid());
+  platform::DesktopShell desktop(QDir(noPrograms.path()).filePath(QStringLiteral("xdg-open")).toStdString());
+  const platform::ScopedShell installed(desktop);
+  const QString file = Out(QStringLiteral("shown nowhere.pdf"));
+  MakePdf(file);
+  ASSERT_EQ(FErrors.Messages().size(), 1);
+  EXPECT_EQ(FErrors.Messages().front(),
+            QStringLiteral("The report was saved as \"%1\", but no program could be started to show it. "
+                           "Open it with a PDF viewer.")
+                .arg(file));
+  EXPECT_EQ(FErrors.Boxes().front().Kind, platform::MessageKind::Error);
+  test::RunTool(QStringLiteral("qpdf"), {"--check", file});
+  EXPECT_FALSE(FReport.Tovrel1().Active());
 }
 
 TEST_F(PdfReport, AMissingDrawingStopsTheReportWithItsErrorAndTouchesNoFile) {

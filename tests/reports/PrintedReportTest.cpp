@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,19 @@ TEST_F(PrintedReport, OnePageWithEveryLabelTheBandRowsAndTheRating) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
 }
 
+TEST_F(PrintedReport, LabelsOfTwoLayersOnALightWallStandApart) {
+  FForm.CBdoublelayers->click();
+  FForm.CBWallType->click();
+  FForm.EdLWThickness->setText(QStringLiteral("100"));
+  const QString file = Out(QStringLiteral("two-layers-light-wall.pdf"));
+  ASSERT_TRUE(Print(file));
+  ASSERT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
+  test::KeepReport(file, QStringLiteral("report-two-layers-light-wall"));
+  EXPECT_EQ(test::OverlappingWords(file), QStringList());
+  const QString text = test::RunTool(QStringLiteral("pdftotext"), {"-layout", file, "-"});
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("100 mm\\s+50 mm\\s+30 mm")))) << text.toStdString();
+}
+
 TEST_F(PrintedReport, EveryFacingAndPattern) {
   for (int page = 0; page < 5; ++page) {
     const int patterns = page == 2 ? 3 : 1;
@@ -185,10 +199,16 @@ TEST_F(PrintedReport, ChartPictureHasTheProportionsOfItsPlaceAndLeavesTheChartAs
 }
 
 TEST_F(PrintedReport, CancelledDialogPrintsNothingAfterTheCalculation) {
-  EXPECT_EQ(FForm.findChild<QPrintDialog*>(QStringLiteral("PrintDialog1")), FReport.PrintDialog1());
+  // The print dialog is made for each print and goes when it closes, with
+  // the model behind its file-name box that watches a folder.
+  const auto dialogsLeft = [this] {
+    return FForm.findChildren<QPrintDialog*>().size() + FForm.findChildren<QFileSystemModel*>().size();
+  };
+  EXPECT_EQ(dialogsLeft(), 0);
   FForm.EdInnerThickness->setText(QStringLiteral("120"));
   const QString file = Out(QStringLiteral("cancelled.pdf"));
   EXPECT_TRUE(Print(file, false));
+  EXPECT_EQ(dialogsLeft(), 0);
   EXPECT_DOUBLE_EQ(CalcState.FirstLayer.Thickness, 0.12);
   EXPECT_FALSE(QFile::exists(file));
   EXPECT_TRUE(FErrors.Messages().isEmpty());
@@ -202,6 +222,7 @@ TEST_F(PrintedReport, CancelledDialogPrintsNothingAfterTheCalculation) {
   });
   FForm.Print1->trigger();
   EXPECT_TRUE(*shown);
+  EXPECT_EQ(dialogsLeft(), 0);
 }
 
 TEST_F(PrintedReport, MissingDrawingGivesItsErrorAndNoPage) {

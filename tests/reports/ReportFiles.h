@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace dz::test {
 
@@ -34,6 +38,38 @@ inline void KeepReport(const QString& pdf, const QString& name, bool alsoMuPdf =
   const QString copy = QDir(folder).filePath(name + QStringLiteral(".pdf"));
   QFile::remove(copy);
   QFile::copy(pdf, copy);
+}
+
+// A word of the page as Poppler reads it, with its box in points.
+struct TPageWord {
+  QString Text;
+  QRectF Box;
+};
+
+inline std::vector<TPageWord> PageWords(const QString& pdf) {
+  const QString html = RunTool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+  static const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  std::vector<TPageWord> words;
+  for (auto match = word.globalMatch(html); match.hasNext();) {
+    const auto m = match.next();
+    const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+    words.push_back({m.captured(5), QRectF(topLeft, bottomRight)});
+  }
+  return words;
+}
+
+// The pairs of words of the page whose boxes overlap, as "a on b" lines; none on a readable page.
+inline QStringList OverlappingWords(const QString& pdf) {
+  const std::vector<TPageWord> words = PageWords(pdf);
+  QStringList overlaps;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t j = i + 1; j < words.size(); ++j) {
+      if (words[i].Box.intersects(words[j].Box)) overlaps.append(words[i].Text + QStringLiteral(" on ") + words[j].Text);
+    }
+  }
+  return overlaps;
 }
 
 }  // namespace dz::test

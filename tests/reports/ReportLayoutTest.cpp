@@ -17,6 +17,12 @@ namespace {
 
 constexpr TReportPage kPage{2100, 2865};  // u = 10: M 180, E 80, X0 960, Y0 400, W 800, X90 1080
 
+// Texts 2 units wide a point and a character, and 4 units high a point: a
+// label of 11 points takes 22 units a character and is 44 high.
+const TTextMeasure kMeasure = [](const QString& text, const TReportFont& font) {
+  return TTextSize{static_cast<int>(text.size()) * 2 * font.Size, 4 * font.Size};
+};
+
 std::vector<TReportText> Texts(const TReportLayout& layout) {
   std::vector<TReportText> texts;
   for (const TReportItem& item : layout.Items) {
@@ -108,7 +114,7 @@ TEST(ReportGeometry, QuantitiesFromThePageHeight) {
 TEST(ReportLayout, HeaderLines) {
   const QLocale previous;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-  const TReportLayout layout = LayOutReport(Inputs(), kPage, TReportTarget::Printer);
+  const TReportLayout layout = LayOutReport(Inputs(), kPage, TReportTarget::Printer, kMeasure);
   QLocale::setDefault(previous);
   const std::vector<TReportText> texts = Texts(layout);
   ASSERT_GE(texts.size(), 9u);
@@ -126,7 +132,7 @@ TEST(ReportLayout, HeaderLines) {
 }
 
 TEST(ReportLayout, BandTableWithOctaveValuesAndFrame) {
-  const TReportLayout layout = LayOutReport(Inputs(), kPage, TReportTarget::Printer);
+  const TReportLayout layout = LayOutReport(Inputs(), kPage, TReportTarget::Printer, kMeasure);
   EXPECT_EQ(Find(layout, QStringLiteral("Frequency (Hz)"))->At, (TReportPoint{180, 1490}));
   EXPECT_EQ(Find(layout, QStringLiteral("alpha random"))->At, (TReportPoint{480, 1490}));
 
@@ -175,7 +181,7 @@ TEST(ReportLayout, ChartAndDrawingsWithTheirFiles) {
   in.TwoLayers = true;
   in.LightWall = true;
   in.LightWallPorous = true;
-  const TReportLayout layout = LayOutReport(in, kPage, TReportTarget::Printer);
+  const TReportLayout layout = LayOutReport(in, kPage, TReportTarget::Printer, kMeasure);
   const std::vector<TReportPicture> pictures = Pictures(layout);
   ASSERT_EQ(pictures.size(), 4u);
   EXPECT_EQ(pictures[0].FileName, QStringLiteral("Print_NoFac.bmp"));
@@ -190,7 +196,7 @@ TEST(ReportLayout, ChartAndDrawingsWithTheirFiles) {
 
   EXPECT_EQ(layout.DrawingFiles, (QStringList{"Print_NoFac.bmp", "Print_2Layers.bmp", "Print_LWp.bmp"}));
   // Without the options the strips are not drawn, but still read.
-  const TReportLayout plain = LayOutReport(Inputs(), kPage, TReportTarget::Printer);
+  const TReportLayout plain = LayOutReport(Inputs(), kPage, TReportTarget::Printer, kMeasure);
   EXPECT_EQ(Pictures(plain).size(), 2u);
   EXPECT_EQ(plain.DrawingFiles, (QStringList{"Print_NoFac.bmp", "Print_2Layers.bmp", "Print_LW.bmp"}));
 
@@ -205,7 +211,7 @@ TEST(ReportLayout, ChartAndDrawingsWithTheirFiles) {
 
 TEST(ReportLayout, RatingBoxForNrcAndForAlphaW) {
   TReportInputs in = Inputs();
-  const TReportLayout nrc = LayOutReport(in, kPage, TReportTarget::Printer);
+  const TReportLayout nrc = LayOutReport(in, kPage, TReportTarget::Printer, kMeasure);
   const auto nrcText = Find(nrc, QStringLiteral("NRC 0.65"));
   ASSERT_TRUE(nrcText);
   EXPECT_EQ(nrcText->At, (TReportPoint{1080, 1370}));
@@ -225,7 +231,7 @@ TEST(ReportLayout, RatingBoxForNrcAndForAlphaW) {
   } targets[] = {{TReportTarget::Printer, {1080, 1370, 1120, 1410}, 1160, 1430},
                  {TReportTarget::Pdf, {1080, 1360, 1120, 1420}, 1150, 1410}};
   for (const auto& t : targets) {
-    const TReportLayout aw = LayOutReport(in, kPage, t.Target);
+    const TReportLayout aw = LayOutReport(in, kPage, t.Target, kMeasure);
     EXPECT_TRUE(aw.DrawingFiles.contains(kAlphaPicture));
     const std::vector<TReportPicture> pictures = Pictures(aw);
     const auto letter = std::find_if(pictures.begin(), pictures.end(),
@@ -290,7 +296,7 @@ TEST(ReportLayout, LayerClothAndLightWallLabelsByCase) {
     in.TwoLayers = c.TwoLayers;
     in.PorousCloth = c.Cloth;
     in.LightWall = c.LightWall;
-    const TReportLayout layout = LayOutReport(in, kPage, TReportTarget::Printer);
+    const TReportLayout layout = LayOutReport(in, kPage, TReportTarget::Printer, kMeasure);
     for (const auto& [text, at] : c.Labels) {
       const auto found = Find(layout, QString::fromLatin1(text));
       ASSERT_TRUE(found) << text;
@@ -306,7 +312,7 @@ TEST(ReportLayout, LayerClothAndLightWallLabelsByCase) {
   // The PDF page moves the inner thickness of two layers a little to the right.
   TReportInputs two = Inputs();
   two.TwoLayers = true;
-  EXPECT_EQ(Find(LayOutReport(two, kPage, TReportTarget::Pdf), QStringLiteral("50 mm"))->At.X, 1076);
+  EXPECT_EQ(Find(LayOutReport(two, kPage, TReportTarget::Pdf, kMeasure), QStringLiteral("50 mm"))->At.X, 1076);
 }
 
 TEST(ReportLayout, FacingLabelsAndOpenArea) {
@@ -328,7 +334,7 @@ TEST(ReportLayout, FacingLabelsAndOpenArea) {
     TReportInputs in = Inputs();
     in.AbsorberPage = c.Page;
     in.PerfPattern = c.Pattern;
-    const TReportLayout layout = LayOutReport(in, kPage, TReportTarget::Printer);
+    const TReportLayout layout = LayOutReport(in, kPage, TReportTarget::Printer, kMeasure);
     for (const auto& [text, at] : c.Labels) {
       const auto found = Find(layout, QString::fromLatin1(text));
       ASSERT_TRUE(found) << text;
@@ -343,8 +349,92 @@ TEST(ReportLayout, FacingLabelsAndOpenArea) {
   }
   TReportInputs slats = Inputs();
   slats.AbsorberPage = 1;
-  EXPECT_EQ(Find(LayOutReport(slats, kPage, TReportTarget::Pdf), QStringLiteral("Open Area: 12.00%"))->At,
+  EXPECT_EQ(Find(LayOutReport(slats, kPage, TReportTarget::Pdf, kMeasure), QStringLiteral("Open Area: 12.00%"))->At,
             (TReportPoint{1496, 1160}));
+}
+
+TEST(ReportLayout, LabelsThatWouldRunIntoOneAnotherMoveApartTheOthersKeepTheirPlaces) {
+  // Two layers on a light wall 100 mm deep: "100 mm" (132 wide) at 948 would
+  // reach into "50 mm" at 1072; it moves left to end a layout unit before it.
+  TReportInputs in = Inputs();
+  in.TwoLayers = true;
+  in.LightWall = true;
+  in.Edits[static_cast<std::size_t>(TReportEdit::EdLWThickness)] = QStringLiteral("100");
+  const struct {
+    TReportTarget Target;
+    int Inner;
+  } targets[] = {{TReportTarget::Printer, 1072}, {TReportTarget::Pdf, 1076}};
+  for (const auto& t : targets) {
+    const TReportLayout layout = LayOutReport(in, kPage, t.Target, kMeasure);
+    EXPECT_EQ(Find(layout, QStringLiteral("50 mm"))->At, (TReportPoint{t.Inner, 1144}));
+    EXPECT_EQ(Find(layout, QStringLiteral("30 mm"))->At, (TReportPoint{1216, 1144}));
+    EXPECT_EQ(Find(layout, QStringLiteral("100 mm"))->At, (TReportPoint{t.Inner - 10 - 132, 1144}));
+    EXPECT_EQ(Find(layout, QStringLiteral("6.5 Kg/m2"))->At, (TReportPoint{1216, 248}));
+  }
+}
+
+TEST(ReportLayout, NoLabelOverlapsAnotherTextWhateverIsTypedAndLeadersStartAtTheirLabels) {
+  const auto box = [](const TReportText& t) {
+    const TTextSize size = kMeasure(t.Text, t.Font);
+    const int left = t.Anchor == TTextAnchor::TopCentre ? t.At.X - size.Width / 2 : t.At.X;
+    return TReportRect{left, t.At.Y, left + size.Width, t.At.Y + size.Height};
+  };
+  const auto overlap = [](const TReportRect& a, const TReportRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  };
+  const struct {
+    const char* Name;
+    std::vector<std::pair<TReportEdit, const char*>> Edits;
+  } typed[] = {
+      {"as given", {}},
+      {"long thicknesses",
+       {{TReportEdit::EdLWThickness, "1250.75"}, {TReportEdit::EdInnerThickness, "100.5"},
+        {TReportEdit::TxtThickness, "250.25"}}},
+      {"long everything",
+       {{TReportEdit::EdLWThickness, "100"}, {TReportEdit::EdInnerThickness, "1000"}, {TReportEdit::TxtThickness, "1000"},
+        {TReportEdit::EdInnerR1, "1234567"}, {TReportEdit::TxtR1, "7654321"}, {TReportEdit::EdClothFRes, "123456"},
+        {TReportEdit::EdLWMass, "12.3456"}, {TReportEdit::EdSlatDl, "100.25"}, {TReportEdit::EdSlotdx1, "1000.5"},
+        {TReportEdit::EdSlotDmD, "1000.5"}, {TReportEdit::EdPerfd2, "123.75"}}},
+  };
+  for (const auto& t : typed) {
+    for (int page = 0; page <= 4; ++page) {
+      for (int options = 0; options < 8; ++options) {
+        for (const TReportTarget target : {TReportTarget::Printer, TReportTarget::Pdf}) {
+          SCOPED_TRACE(testing::Message() << t.Name << ", page " << page << ", options " << options
+                                          << (target == TReportTarget::Pdf ? ", PDF" : ", printer"));
+          TReportInputs in = Inputs();
+          for (const auto& [edit, text] : t.Edits) in.Edits[static_cast<std::size_t>(edit)] = QString::fromLatin1(text);
+          in.AbsorberPage = page;
+          in.PerfPattern = 2;
+          in.TwoLayers = (options & 1) != 0;
+          in.PorousCloth = (options & 2) != 0;
+          in.LightWall = (options & 4) != 0;
+          const TReportLayout layout = LayOutReport(in, kPage, target, kMeasure);
+          const std::vector<TReportText> texts = Texts(layout);
+          // The labels: every text of the drawing, above the rating box and off the header's margin.
+          std::vector<TReportText> labels;
+          for (std::size_t i = 0; i < texts.size(); ++i) {
+            const TReportText& label = texts[i];
+            if (label.At.X == 180 || label.At.Y >= 1300) continue;
+            labels.push_back(label);
+            for (std::size_t j = 0; j < texts.size(); ++j) {
+              if (j == i) continue;
+              EXPECT_FALSE(overlap(box(label), box(texts[j])))
+                  << label.Text.toStdString() << " on " << texts[j].Text.toStdString();
+            }
+          }
+          ASSERT_GE(labels.size(), 2u);
+          for (const TReportPolyline& leader : Leaders(layout)) {
+            const TReportPoint start = leader.Points.front();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const TReportText& l) {
+              return l.At.X - 10 == start.X && l.At.Y + 15 == start.Y;
+            })) << start.X << "," << start.Y;
+          }
+          if (testing::Test::HasFailure()) return;
+        }
+      }
+    }
+  }
 }
 
 TEST(ReportNumbers, TwoSignificantDigitsWithTwoDecimals) {

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include <QTest>
 
 #include "docengine/viewer/FileDialogs.h"
+#include "docengine/viewer/TovrelToolButton.h"
 #include "platform/images/JpegCodec.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
@@ -122,6 +124,38 @@ TEST_F(DisplayTest, LoadingAfterTheClickShowsTheChosenDocument) {
   ASSERT_EQ(display.CompletedPageCount(), 2);
   EXPECT_EQ(display.GetPage(1)->TextAreas().back()->Text(), u"Kept in the file");
   EXPECT_GE(display.DisplayPageNumber(), 1);
+}
+
+TEST_F(DisplayTest, AfterTheLoadToolTheDocumentsToolsAndExplorerCanBeUsed) {
+  const std::uint8_t bar[] = {21, 1, 11, 1, 16, 17, 18, 19, 20, 22, 23};
+  tovrel.ConfigureToolBar(bar);
+  host.show();
+  Produce(2);
+  const fs::path saved = File("report.quib");
+  tovrel.SaveDoc(saved.string());
+  Produce(1);
+
+  DialogAnswers dialog(saved.string());
+  ASSERT_TRUE(Display().Displayer()->IsToolEnabled(21));
+  QTest::mouseClick(Display().Displayer()->ToolButton(21), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Display().CompletedPageCount() == 2; }, 3000));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialog.requests.size(), 1U);
+  EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].Text);
+
+  // Without turning a page: every tool of a finished document is there to
+  // use, and so is the explorer.
+  TDisplayer& viewer = *Display().Displayer();
+  for (const std::uint8_t id : {11, 16, 17, 18, 19, 20, 21, 22, 23}) {
+    EXPECT_TRUE(viewer.IsToolEnabled(id)) << int{id};
+  }
+  EXPECT_TRUE(viewer.IsToolDown(11));
+  auto* explorerBar = host.findChild<QWidget*>(QStringLiteral("pnExplorerBar"));
+  ASSERT_NE(explorerBar, nullptr);
+  EXPECT_TRUE(explorerBar->isVisible());
+  if (const char* folder = std::getenv("DZ_VIEWER_SCREENSHOT_DIR")) {
+    host.grab().save(QString::fromLocal8Bit(folder) + "/viewer-after-load.png");
+  }
 }
 
 TEST_F(DisplayTest, PrintingAsksForOptionsAfterTheClickAndKeepsTheSettings) {

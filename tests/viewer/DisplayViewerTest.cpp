@@ -145,8 +145,31 @@ TEST_F(DisplayViewerTest, BookmarksStandInTheViewersTree) {
   ASSERT_NE(absorption, nullptr);
   EXPECT_EQ(absorption->PageNumber(), 3);
   EXPECT_EQ(absorption->Y(), 300);
-  // Open at start: the document's end expands it.
+  // Open at start: the document's end expands it, and the root, which is
+  // open at start too and has no button to open it by hand.
   EXPECT_TRUE(results->isExpanded());
+  EXPECT_TRUE(root->isExpanded());
+
+  // What a person sees on the bookmarks tab: both entries, one below the
+  // other.
+  Display().Displayer()->ShowExplorerTab(true, true, TTovrelExplorerTab::tbBookmarks);
+  QCoreApplication::processEvents();
+  const QRect resultsRow = tree->visualItemRect(results);
+  const QRect absorptionRow = tree->visualItemRect(results->child(0));
+  ASSERT_FALSE(resultsRow.isEmpty());
+  ASSERT_FALSE(absorptionRow.isEmpty());
+  EXPECT_GT(absorptionRow.top(), resultsRow.top());
+  const QImage picture = tree->viewport()->grab().toImage();
+  const auto darkPixels = [&picture](const QRect& aRow) {
+    int dark = 0;
+    for (int y = aRow.top(); y <= aRow.bottom(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
+    }
+    return dark;
+  };
+  EXPECT_GT(darkPixels(resultsRow), 10) << "the text \"Results\"";
+  EXPECT_GT(darkPixels(absorptionRow), 10) << "the text \"Absorption\"";
+  if (const char* shot = std::getenv("DISPLAY_BOOKMARKS_SCREENSHOT")) host.grab().save(QString::fromUtf8(shot));
 }
 
 TEST_F(DisplayViewerTest, ANewDocumentInAKeptViewerStartsAFreshTree) {

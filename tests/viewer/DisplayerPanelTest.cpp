@@ -4,6 +4,7 @@
 // the sheet painted with its shadow over the grey background, hand
 // dragging and the wheel, and closing the document from its tool.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 #include <cstdlib>
 
 #include "docengine/core/values/ColorEx.h"
@@ -152,23 +154,80 @@ TEST_F(DisplayerPanelTest, GroupButtonsExcludeEachOtherOnlyBetweenTheSameSeparat
 TEST_F(DisplayerPanelTest, TheExplorerToolShowsAndHidesTheExplorerBar) {
   const std::uint8_t bar[] = {11, 1, 15};
   tovrel.ConfigureToolBar(bar);
-  Produce(2);
+  tovrel.BeginDoc();
+  Canvas().TextOut(72, 72, u"Page 1");
+  tovrel.NewPage();
   QApplication::processEvents();
-  // While the document was made the tool was disabled, which hid the
-  // explorer; its button is up.
+  auto* explorerBar = host.findChild<QWidget*>(QStringLiteral("pnExplorerBar"));
+  ASSERT_NE(explorerBar, nullptr);
+  // While the document is made the tool is disabled, and the explorer,
+  // which it could not close, is hidden.
+  EXPECT_FALSE(Viewer().IsToolEnabled(TDisplayer::ExplorerTool));
+  EXPECT_TRUE(explorerBar->isHidden());
+  tovrel.EndDoc();
+  QApplication::processEvents();
+  // Done: the explorer is back as ShowExplorer has it, and the tool's
+  // button is down with it.
   EXPECT_TRUE(Viewer().IsToolEnabled(TDisplayer::ExplorerTool));
-  EXPECT_FALSE(Viewer().IsToolDown(TDisplayer::ExplorerTool));
-  const int wide = Viewer().PageArea()->width();
-  ClickTool(TDisplayer::ExplorerTool);
-  QApplication::processEvents();
   EXPECT_TRUE(tovrel.ShowExplorer());
+  EXPECT_FALSE(explorerBar->isHidden());
   EXPECT_TRUE(Viewer().IsToolDown(TDisplayer::ExplorerTool));
-  EXPECT_LT(Viewer().PageArea()->width(), wide) << "the explorer bar takes its room beside the page";
+
+  // Each click does what it shows.
+  const int narrow = Viewer().PageArea()->width();
   ClickTool(TDisplayer::ExplorerTool);
   QApplication::processEvents();
   EXPECT_FALSE(tovrel.ShowExplorer());
   EXPECT_FALSE(Viewer().IsToolDown(TDisplayer::ExplorerTool));
-  EXPECT_EQ(Viewer().PageArea()->width(), wide);
+  EXPECT_TRUE(explorerBar->isHidden());
+  EXPECT_GT(Viewer().PageArea()->width(), narrow) << "the page area takes the explorer bar's room";
+  ClickTool(TDisplayer::ExplorerTool);
+  QApplication::processEvents();
+  EXPECT_TRUE(tovrel.ShowExplorer());
+  EXPECT_TRUE(Viewer().IsToolDown(TDisplayer::ExplorerTool));
+  EXPECT_EQ(Viewer().PageArea()->width(), narrow);
+}
+
+TEST_F(DisplayerPanelTest, AnExplorerToolAddedToAShownBarStartsDownWithTheExplorer) {
+  Produce(2);
+  auto* explorerBar = host.findChild<QWidget*>(QStringLiteral("pnExplorerBar"));
+  ASSERT_FALSE(explorerBar->isHidden());
+  const std::uint8_t bar[] = {11, 1, 15};
+  tovrel.ConfigureToolBar(bar);
+  EXPECT_TRUE(Viewer().IsToolDown(TDisplayer::ExplorerTool));
+  // Its first click hides the explorer, as its down state promises.
+  ClickTool(TDisplayer::ExplorerTool);
+  EXPECT_TRUE(explorerBar->isHidden());
+  // Building the bar again (hints off) keeps it in step.
+  tovrel.SetShowHint(false);
+  EXPECT_FALSE(Viewer().IsToolDown(TDisplayer::ExplorerTool));
+}
+
+TEST_F(DisplayerPanelTest, SwitchingExplorerTabsKeepsTheFocusInTheExplorer) {
+  Produce(3, [this](int page) {
+    if (page == 2) Canvas().SetBookmark(72, 100, u"Results", 1, true);
+  });
+  const QString pageField = PageField().text();
+  Viewer().ShowExplorerTab(true, true, TTovrelExplorerTab::tbSearch);
+  auto* search = host.findChild<QLineEdit*>(QStringLiteral("eSearch"));
+  search->setFocus();
+  QTest::keyClicks(search, "Page");
+  ASSERT_EQ(QApplication::focusWidget(), search);
+
+  auto* bookmarksTab = host.findChild<QToolButton*>(QStringLiteral("btExplorerButtons1"));
+  QTest::mouseClick(bookmarksTab, Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), host.findChild<QWidget*>(QStringLiteral("tvBookmarks")));
+  auto* thumbnailsTab = host.findChild<QToolButton*>(QStringLiteral("btExplorerButtons0"));
+  QTest::mouseClick(thumbnailsTab, Qt::LeftButton);
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_NE(focus, &PageField());
+  EXPECT_TRUE(host.findChild<QWidget*>(QStringLiteral("pnExplorer"))->isAncestorOf(focus));
+  // Closing the panel leaves the focus on the page area.
+  QTest::mouseClick(thumbnailsTab, Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), Viewer().PageArea());
+  // The page field never took the focus: it shows the page and the count.
+  EXPECT_EQ(PageField().text(), pageField);
+  EXPECT_EQ(PageField().text().trimmed(), "1 / 3");
 }
 
 TEST_F(DisplayerPanelTest, ToolsAreEnabledForThePageAndHistory) {
@@ -191,6 +250,31 @@ TEST_F(DisplayerPanelTest, ToolsAreEnabledForThePageAndHistory) {
   EXPECT_EQ(PageField().text().trimmed(), "2 / 3");
   ClickTool(5);
   EXPECT_EQ(Display().DisplayPageNumber(), 1);
+}
+
+TEST_F(DisplayerPanelTest, TheZoomListMarksTheZoomShown) {
+  Produce(1);
+  // The row a person sees marked when the list opens.
+  const auto markedRow = [this] {
+    ZoomBox().showPopup();
+    const QString row = ZoomBox().view()->currentIndex().data().toString();
+    ZoomBox().hidePopup();
+    return row;
+  };
+  tovrel.SetZoom(90);
+  EXPECT_EQ(ZoomBox().currentText(), "90%");
+  EXPECT_EQ(markedRow(), "90%");
+  ClickTool(14);
+  EXPECT_EQ(ZoomBox().currentText(), "100%");
+  EXPECT_EQ(markedRow(), "100%");
+  // A zoom the list lacks marks no row.
+  tovrel.SetZoom(75);
+  EXPECT_EQ(ZoomBox().currentText(), "75%");
+  EXPECT_EQ(markedRow(), "");
+  // Choosing a row still zooms to it.
+  ZoomBox().setCurrentIndex(ZoomBox().findText("200%"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tovrel.Zoom() == 200; }, 2000));
+  EXPECT_EQ(markedRow(), "200%");
 }
 
 TEST_F(DisplayerPanelTest, ZoomToolsStepByTensWithHalvesToEven) {
@@ -346,6 +430,76 @@ TEST_F(DisplayerPanelTest, TheHandDragsThePageAndTheWheelScrollsIt) {
   EXPECT_EQ(Bar(Qt::Vertical).Position(), 250) << "one small change down";
 }
 
+// A program's form with wheel handling of its own.
+class WheelCountingForm final : public QWidget {
+ public:
+  int wheels = 0;
+
+ protected:
+  void wheelEvent(QWheelEvent* aEvent) override {
+    ++wheels;
+    aEvent->accept();
+  }
+};
+
+// One notch of the wheel down at aPoint of the form aForm.
+QWheelEvent WheelNotchDown(QWidget& aForm, const QPoint& aPoint) {
+  return QWheelEvent(QPointF(aPoint), QPointF(aForm.mapToGlobal(aPoint)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+}
+// As the window system delivers it: to the control under the pointer, then
+// to its parents while they leave it.
+void WheelOnScreen(QWidget& aForm, const QPoint& aPoint) {
+  QWheelEvent wheel = WheelNotchDown(aForm, aPoint);
+  // Sent as the window system's: sendEvent would mark it as the program's.
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  QApplication::instance()->notify(aForm.windowHandle(), &wheel);
+}
+// To the form itself, as its own wheel handling receives it.
+void WheelToForm(QWidget& aForm, const QPoint& aPoint) {
+  QWheelEvent wheel = WheelNotchDown(aForm, aPoint);
+  QApplication::sendEvent(&aForm, &wheel);
+}
+
+TEST_F(DisplayerPanelTest, TheViewerTakesOverTheHostFormsWheelWhileItExists) {
+  WheelCountingForm form;
+  form.resize(1000, 700);
+  auto* inputs = new QLabel(QStringLiteral("Layer thickness"), &form);
+  inputs->setGeometry(0, 0, 100, 700);
+  auto* area = new QWidget(&form);
+  area->setGeometry(100, 0, 900, 700);
+  TDisplayHost formHost{*area};
+  tovrel.SetDisplayHost(&formHost);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  Produce(1);
+  tovrel.SetZoom(400);
+  QApplication::processEvents();
+  TNewScrollBar& bar = Bar(Qt::Vertical);
+  ASSERT_EQ(bar.Position(), 0);
+
+  // Over the page area the wheel scrolls the page by one small change, and
+  // the form's own handling does not run, also for a wheel the form itself
+  // is handed.
+  const QPoint overPage = Viewer().PageArea()->mapTo(&form, Viewer().PageArea()->rect().center());
+  WheelOnScreen(form, overPage);
+  EXPECT_EQ(bar.Position(), TDisplayer::ScrollSmallChange);
+  WheelToForm(form, overPage);
+  EXPECT_EQ(bar.Position(), 2 * TDisplayer::ScrollSmallChange);
+  EXPECT_EQ(form.wheels, 0);
+  // Elsewhere on the form, the form's own handling runs.
+  WheelOnScreen(form, inputs->geometry().center());
+  EXPECT_EQ(form.wheels, 1);
+  EXPECT_EQ(bar.Position(), 2 * TDisplayer::ScrollSmallChange);
+
+  // Without the viewer the form's wheel is its own everywhere again.
+  tovrel.CloseDisplay();
+  ASSERT_EQ(area->findChild<TDisplayer*>(), nullptr);
+  WheelToForm(form, overPage);
+  EXPECT_EQ(form.wheels, 2);
+  tovrel.SetDisplayHost(&displayHost);
+}
+
 TEST_F(DisplayerPanelTest, AViewerInAHostWindowFollowsItsSizeWhenTold) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
     GTEST_SKIP() << "the offscreen platform has no windows of other toolkits; runs under an X server";
@@ -437,3 +591,4 @@ TEST_F(DisplayerPanelTest, TheHostCannotChangeWhileDisplaying) {
 
 }  // namespace
 }  // namespace quib::testing
+

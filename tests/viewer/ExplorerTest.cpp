@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
@@ -283,7 +285,36 @@ TEST_F(ExplorerTest, ANoteOpensItsBubbleBesideIt) {
   EXPECT_EQ(bubble.TitleLabel()->text(), QStringLiteral("Site visit"));
   EXPECT_EQ(bubble.Memo()->toPlainText(), QStringLiteral("Check the ceiling height"));
   EXPECT_TRUE(note->Opened());
+
+  // Its window has the bubble's shape, so that round the corners and the
+  // tip the screen shows through without a compositing window manager
+  // (a translucent window would show black there).
+  EXPECT_FALSE(bubble.testAttribute(Qt::WA_TranslucentBackground));
+  const QRegion shape = bubble.mask();
+  const TNoteBubblePlace& place = bubble.Place();
+  ASSERT_GT(place.TipTopMargin, 0) << "the bubble hangs below its note";
+  const QPoint bodyCorner(0, place.TipTopMargin);
+  const QPoint besideTip(place.TipX - 12, place.TipTopMargin / 2);
+  const QPoint tipPoint(place.TipX, 1);
+  const QPoint bodyCentre(bubble.width() / 2, (place.TipTopMargin + bubble.height()) / 2);
+  EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+  EXPECT_FALSE(shape.contains(bodyCorner)) << "a rounded corner";
+  EXPECT_FALSE(shape.contains(besideTip));
+  EXPECT_TRUE(shape.contains(tipPoint));
+  EXPECT_TRUE(shape.contains(bodyCentre));
+  EXPECT_TRUE(shape.contains(QPoint(bubble.width() - 1, bubble.height() / 2))) << "the body's right edge";
   QTest::qWait(20);
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // On an X server: beside the tip the screen shows the viewer beneath,
+    // not a black box.
+    QScreen* screen = bubble.screen();
+    const QPoint global = bubble.mapToGlobal(besideTip);
+    const QImage seen = screen->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
+    EXPECT_NE(seen.pixel(0, 0), qRgb(0, 0, 0));
+    screen->grabWindow(0, bubble.x() - 20, bubble.y() - 20, bubble.width() + 40, bubble.height() + 40)
+        .save(QDir(QDir::temp().filePath(QStringLiteral("dezozoro-screens"))).filePath(
+            QStringLiteral("note-bubble-on-screen.png")));
+  }
   bubble.grab().save(QDir(QDir::temp().filePath(QStringLiteral("dezozoro-screens"))).filePath(
       QStringLiteral("note-bubble.png")));
   bubble.CloseButton()->click();

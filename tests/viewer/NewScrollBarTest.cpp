@@ -1,7 +1,12 @@
 // TNewScrollBar: pixel ranges far beyond the platform's bar, the bar hidden
 // while everything is visible, and scrolling a value into view.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "docengine/viewer/NewScrollBar.h"
+#include "tests/docengine/support/RaisedError.h"
 #include "tests/platform/support/QtApplicationTest.h"
 #include "tests/platform/support/ScopedHandler.h"
 
@@ -86,6 +91,48 @@ TEST_F(NewScrollBarTest, ChangesAreHeardAndPositionsBeyondTheEndPulledBack) {
   EXPECT_EQ(heard[0], 150);
   EXPECT_EQ(heard[1], 200);
   EXPECT_LE(bar.value(), bar.RealMax());
+}
+
+TEST_F(NewScrollBarTest, ThePlatformsRangeSetFromOutsideIsRefusedAndPutBack) {
+  bar.SetSmallChange(20);
+  bar.SetVisibleRange(600);
+  bar.SetFullRange(200'000);
+  bar.SetPosition(1234);
+  const int maximum = bar.maximum();
+  const int pageStep = bar.pageStep();
+  std::vector<int> heard;
+  bar.OnChange = [this, &heard] { heard.push_back(bar.Position()); };
+  // Through the platform's class, as a caller that knows the bar only as a
+  // scroll bar would.
+  QScrollBar& platformBar = bar;
+  const struct {
+    const char* call;
+    std::function<void()> run;
+  } cases[] = {
+      {"setMaximum", [&] { platformBar.setMaximum(50); }},
+      {"setMinimum", [&] { platformBar.setMinimum(10); }},
+      {"setRange", [&] { platformBar.setRange(0, 500); }},
+      {"setPageStep", [&] { platformBar.setPageStep(3); }},
+  };
+  for (const auto& c : cases) {
+    std::string param;
+    EXPECT_EQ(ErrorOf(c.run, &param), 0) << c.call;
+    EXPECT_EQ(param, "TNewScrollBar.SetInvalidProp") << c.call;
+    EXPECT_EQ(bar.minimum(), 0) << c.call;
+    EXPECT_EQ(bar.maximum(), maximum) << c.call;
+    EXPECT_EQ(bar.pageStep(), pageStep) << c.call;
+    EXPECT_EQ(bar.Position(), 1234) << c.call;
+  }
+  EXPECT_TRUE(heard.empty()) << "nobody heard of a change";
+  bar.OnChange = nullptr;
+
+  // The bar's own ranges still work, and so do the platform's steps and
+  // position, which are no part of the range.
+  bar.SetFullRange(300'000);
+  EXPECT_GT(bar.maximum(), maximum);
+  platformBar.setSingleStep(50);
+  platformBar.setValue(bar.ScaleFactor() * 100);
+  EXPECT_EQ(bar.Position(), 100);
 }
 
 }  // namespace

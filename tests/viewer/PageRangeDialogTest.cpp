@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cstdlib>
 
 #include "docengine/devices/PageRangeEntry.h"
 #include "docengine/devices/Tovrel.h"
@@ -68,17 +69,23 @@ TEST_F(PageRangeDialogTest, TypedPagesPushTheOtherEdgeAndClearedEditsFallBack) {
     QTest::keyClicks(d.eStartPage, QStringLiteral("7"));
     EXPECT_EQ(d.eEndPage->text(), QStringLiteral("7"));
     EXPECT_EQ(CheckedItem(d), TRangeItem::riPages);
-    // Clearing the end edit makes it the page count.
+    // Clearing the end edit makes it the page count; the edit stays empty
+    // for the number about to be typed.
     d.eEndPage->clear();
-    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("9"));
+    EXPECT_EQ(d.EndPage(), 9);
+    EXPECT_EQ(d.eEndPage->text(), QString());
     EXPECT_EQ(d.StartPage(), 7);
-    // Text without digits is page 0, which the start edit shows as 1.
+    // Text without digits is page 0, which counts as 1 for the start.
     d.eStartPage->setText(QStringLiteral("abc"));
-    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.StartPage(), 1);
     EXPECT_EQ(CheckedItem(d), TRangeItem::riAll);
-    // Digits among other characters are read together.
+    // Digits among other characters are read together; a page past the
+    // document's end is its last page, shown at once.
+    d.eEndPage->setText(QStringLiteral("x5y"));
+    EXPECT_EQ(d.EndPage(), 5);
     d.eEndPage->setText(QStringLiteral("a1b2"));
-    EXPECT_EQ(d.EndPage(), 12);
+    EXPECT_EQ(d.EndPage(), 9);
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("9"));
     // An end below the start lowers the start.
     d.eStartPage->setText(QStringLiteral("8"));
     d.eEndPage->setText(QStringLiteral("5"));
@@ -88,6 +95,91 @@ TEST_F(PageRangeDialogTest, TypedPagesPushTheOtherEdgeAndClearedEditsFallBack) {
   EXPECT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.StartPage(), 5);
   EXPECT_EQ(dialog.EndPage(), 5);
+}
+
+TEST_F(PageRangeDialogTest, TypingAPageKeepsWhatIsTypedAndTheOtherEdgeComesBack) {
+  TPageRangeDialog dialog(nullptr, {}, 7, 9, 20, 4, English());
+  WhenModal([](QWidget& modal) {
+    TPageRangeDialog& d = Dialog(modal);
+    // Emptying the start edit leaves it empty, so that typing 2 gives 2.
+    d.eStartPage->selectAll();
+    QTest::keyClick(d.eStartPage, Qt::Key_Backspace);
+    EXPECT_EQ(d.eStartPage->text(), QString());
+    EXPECT_EQ(d.StartPage(), 1);
+    QTest::keyClicks(d.eStartPage, QStringLiteral("2"));
+    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.StartPage(), 2);
+    // Past the last page: the last page, in the edit too; it pushed the end
+    // up, which comes back as the typing goes back.
+    QTest::keyClicks(d.eStartPage, QStringLiteral("5"));
+    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("20"));
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("20"));
+    d.eStartPage->selectAll();
+    QTest::keyClicks(d.eStartPage, QStringLiteral("7"));
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("9"));
+    // Typing an end of 12 passes 1 on the way, which does not keep the
+    // start at 1.
+    d.eEndPage->selectAll();
+    QTest::keyClicks(d.eEndPage, QStringLiteral("1"));
+    EXPECT_EQ(d.StartPage(), 1);
+    QTest::keyClicks(d.eEndPage, QStringLiteral("2"));
+    EXPECT_EQ(d.StartPage(), 7);
+    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("7"));
+    EXPECT_EQ(d.EndPage(), 12);
+    // An emptied end edit stands for the last page; Return confirms.
+    d.eEndPage->selectAll();
+    QTest::keyClick(d.eEndPage, Qt::Key_Backspace);
+    QTest::keyClick(d.eEndPage, Qt::Key_Return);
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.eEndPage->text(), QStringLiteral("20")) << "the left edit shows its page";
+  EXPECT_EQ(dialog.StartPage(), 7);
+  EXPECT_EQ(dialog.EndPage(), 0);
+
+  // A range kept from a longer document ends at this one's last page.
+  TPageRangeDialog longer(nullptr, {}, 12, 14, 5, 1, English());
+  WhenModal([](QWidget& modal) {
+    TPageRangeDialog& d = Dialog(modal);
+    EXPECT_EQ(d.eStartPage->text(), QStringLiteral("5"));
+    EXPECT_EQ(d.eEndPage->text(), QStringLiteral("5"));
+    d.btOk->click();
+  });
+  EXPECT_TRUE(longer.Execute());
+  EXPECT_EQ(longer.StartPage(), 5);
+  EXPECT_EQ(longer.EndPage(), 0);
+}
+
+TEST_F(PageRangeDialogTest, EveryItemShowsItsWholeTextInEnglishAndGerman) {
+  TParamLines german;
+  for (const char16_t* line : {u"PageRangeTitle=Dokument exportieren", u"PageRangeAll=Alle Seiten",
+                               u"PageRangePages=Seiten", u"PageRangeSelection=Aktuelle Seite", u"PageRangeTo=bis",
+                               u"ButtonOk=&OK", u"ButtonCancel=&Abbrechen"}) {
+    german.Add(line);
+  }
+  const struct {
+    const char* language;
+    const TParamLines& texts;
+    const char* selection;
+  } cases[] = {{"english", English(), "Current page"}, {"german", german, "Aktuelle Seite"}};
+  for (const auto& c : cases) {
+    TPageRangeDialog dialog(nullptr, {}, 2, 3, 9, 4, c.texts);
+    WhenModal([&c](QWidget& modal) {
+      TPageRangeDialog& d = Dialog(modal);
+      EXPECT_EQ(d.rgRangeItems[2]->text(), QString::fromLatin1(c.selection));
+      for (QRadioButton* item : d.rgRangeItems) {
+        EXPECT_GE(item->width(), item->sizeHint().width()) << c.language << ": " << item->text().toStdString();
+        EXPECT_LE(item->geometry().right(), d.rgRange->width()) << c.language;
+      }
+      // The pages item ends before the edits begin.
+      EXPECT_LT(d.rgRangeItems[1]->geometry().right(), d.pnRange->geometry().left()) << c.language;
+      if (const char* folder = std::getenv("DZ_VIEWER_SCREENSHOT_DIR")) {
+        QTest::qWait(20);
+        d.grab().save(QString::fromLocal8Bit(folder) + "/page-range-" + c.language + ".png");
+      }
+      d.reject();
+    });
+    dialog.Execute();
+  }
 }
 
 TEST_F(PageRangeDialogTest, RadioItemsSetTheRangeAndAnEndAtThePageCountComesBackAsZero) {

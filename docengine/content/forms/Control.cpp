@@ -132,7 +132,8 @@ void TQuibControl::SetMaxLength(std::int32_t aValue) {
 // ---- Actions -------------------------------------------------------------------------------
 
 void TQuibControl::Trigger(TControlEvent aEvent, TQuibAction aAction, std::u16string_view aParameter) {
-  if (Quib().PDF_A()) Canvas().CheckPdfAAction(aAction, aParameter);
+  // A field of a PDF/A file runs no actions at all.
+  if (Quib().PDF_A()) RaiseQuibError(TQuibMessage::NotInPdfA, "Trigger");
   FTriggers.Make(*this, Canvas(), aEvent, aAction, std::u16string(aParameter));
   if (TRecordWriter* recorder = ActiveRecorder()) {
     recorder->WriteRecord<TQuibOpCode::ControlTrigger>(aEvent, aAction, aParameter);

@@ -78,8 +78,8 @@ class TQuibControl : public TQuibInteractiveObject {
 
   // ---- Actions ----------------------------------------------------------------
   // Attaches an action to an event of the field, after those attached
-  // before to the same event. In PDF/A the action must be one a PDF/A file
-  // may hold (CheckPdfAAction). Recorded.
+  // before to the same event. Recorded. "052" in PDF/A, whose fields run
+  // no actions.
   void Trigger(TControlEvent aEvent, TQuibAction aAction, std::u16string_view aParameter);
   const TQuibControlTriggers& Triggers() const { return FTriggers; }
 

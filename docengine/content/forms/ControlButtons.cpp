@@ -428,12 +428,31 @@ void TQuibCheckDriver::Load() {
   TQuibControlDriver::Load();
 }
 
+bool TQuibCheckDriver::Checked() const {
+  return VariantKind(DefaultValue()) == TValueKind::vkBoolean && VariantToBool(DefaultValue());
+}
+
+void TQuibCheckDriver::ReserveObjNo() {
+  TQuibControlDriver::ReserveObjNo();
+  FAppearances.Reserve(PdfCanvas("TQuibCheckDriver.ReserveObjNo"));
+}
+
+void TQuibCheckDriver::WritePdf() {
+  TQuibControlDriver::WritePdf();
+  const TQuibControl& box = Control();
+  FAppearances.Write(PdfCanvas("TQuibCheckDriver.WritePdf"), box, box.Format(), TButtonMark::bmCheck);
+}
+
 void TQuibCheckDriver::WriteSubtypeEntries() {
   TQuibControlDriver::WriteSubtypeEntries();
-  if (VariantKind(DefaultValue()) != TValueKind::vkBoolean || !VariantToBool(DefaultValue())) return;
   TPdfCanvas& pdf = PdfCanvas("TQuibCheckDriver.WriteSubtypeEntries");
-  pdf.EmitLine("/V/Yes");
-  pdf.EmitLine("/DV/Yes");
+  const bool checked = Checked();
+  if (checked) {
+    pdf.EmitLine("/V/Yes");
+    pdf.EmitLine("/DV/Yes");
+  }
+  // The state a reader shows is the widget's, not the field's value.
+  FAppearances.WriteEntries(pdf, "Yes", checked);
 }
 
 void TQuibCheckDriver::WriteCaptionEntry() {
@@ -446,6 +465,19 @@ TQuibRadioButtonDriver::TQuibRadioButtonDriver(TQuibVisualObject& aVisualObject)
 
 void TQuibRadioButtonDriver::Load() { Control().SetStatus(TStatus::stLoaded); }
 
+void TQuibRadioButtonDriver::ReserveObjNo() {
+  TQuibControlDriver::ReserveObjNo();
+  FAppearances.Reserve(PdfCanvas("TQuibRadioButtonDriver.ReserveObjNo"));
+}
+
+void TQuibRadioButtonDriver::WritePdf() {
+  TQuibControlDriver::WritePdf();
+  // The mark is the group's caption.
+  const auto& button = ObjectOfClass<TQuibRadioButton>();
+  FAppearances.Write(PdfCanvas("TQuibRadioButtonDriver.WritePdf"), button, button.Group().Format(),
+                     TButtonMark::bmCircle);
+}
+
 void TQuibRadioButtonDriver::WriteSubtypeEntries() {
   TQuibControlDriver::WriteSubtypeEntries();
   TPdfCanvas& pdf = PdfCanvas("TQuibRadioButtonDriver.WriteSubtypeEntries");
@@ -453,12 +485,10 @@ void TQuibRadioButtonDriver::WriteSubtypeEntries() {
   const TQuibControlDriver* group = button.Group().GetDriver();
   if (group == nullptr) RaiseQuibError(TQuibMessage::InternalError, "TQuibRadioButtonDriver.WriteSubtypeEntries");
   pdf.EmitLine("/Parent " + ObjRef(group->InteractiveObjNo()));
-  const std::string state = EscapePdfName(button.Name());
-  // The on-state's appearance is the viewer's to make: no stream stands
-  // for it, and the state shown is the chosen button's, or none.
-  pdf.EmitLine("/AP<</N<</" + state + " null>>>>");
+  // The on-state is the button's name, the group's value when it is chosen;
+  // the state shown is the chosen button's, "Off" for the others.
   const bool chosen = VariantToInt(group->DefaultValue()) == button.ChildIndex();
-  pdf.EmitLine("/AS/" + (chosen ? state : std::string("Off")));
+  FAppearances.WriteEntries(pdf, EscapePdfName(button.Name()), chosen);
 }
 
 TQuibRadioGroupDriver::TQuibRadioGroupDriver(TQuibVisualObject& aVisualObject) : TQuibControlDriver(aVisualObject) {

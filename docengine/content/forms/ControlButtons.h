@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "docengine/content/forms/ButtonMarks.h"
 #include "docengine/content/forms/Control.h"
 #include "docengine/core/objects/SourceObject.h"
 #include "platform/ui/ChoiceControls.h"
@@ -179,7 +180,8 @@ class TQuibButton : public TQuibControl {
   void DrawTitle() override;
 };
 
-// Check boxes: "Btn"; the value on ("/V/Yes") or off.
+// Check boxes: "Btn"; the value on ("/V/Yes") or off, the state shown
+// ("/AS") the same, with an appearance for each state (ButtonMarks.h).
 class TQuibCheckDriver final : public TQuibControlDriver {
  public:
   static const TQuibVisualObjectDriverClass ClassInfo;
@@ -190,12 +192,23 @@ class TQuibCheckDriver final : public TQuibControlDriver {
 
   // A number (on unless 0) or a Boolean; a check box control.
   void Load() override;
+  // The field's numbers, then those of its two appearances.
+  void ReserveObjNo() override;
+  // The field, then its two appearances.
+  void WritePdf() override;
   void WriteSubtypeEntries() override;
   // The check mark: the first character of the format, "4" without one.
   void WriteCaptionEntry() override;
+
+ private:
+  bool Checked() const;
+
+  TButtonAppearances FAppearances;
 };
 
-// Radio buttons: widgets of their group's field, their on-state their name.
+// Radio buttons: widgets of their group's field, their on-state their
+// name, shown when the group's value is theirs, with an appearance for
+// each state (ButtonMarks.h).
 class TQuibRadioButtonDriver final : public TQuibControlDriver {
  public:
   static const TQuibVisualObjectDriverClass ClassInfo;
@@ -205,7 +218,14 @@ class TQuibRadioButtonDriver final : public TQuibControlDriver {
   const TQuibVisualObjectDriverClass& Class() const override { return ClassInfo; }
 
   void Load() override;
+  // The widget's numbers, then those of its two appearances.
+  void ReserveObjNo() override;
+  // The widget, then its two appearances.
+  void WritePdf() override;
   void WriteSubtypeEntries() override;
+
+ private:
+  TButtonAppearances FAppearances;
 };
 
 // Radio groups: a field without widget, "Btn" with the Radio flag, its

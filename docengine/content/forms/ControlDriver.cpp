@@ -12,10 +12,10 @@
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/fonts/FontManager.h"
-#include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/VariantConversions.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfColors.h"
+#include "docengine/pdf/PdfTextStrings.h"
 
 namespace quib {
 namespace {
@@ -167,7 +167,8 @@ void TQuibControlDriver::WriteFieldEntries(TPdfCanvas& aPdf) {
   const TQuibControl& control = Control();
   aPdf.EmitLine("/FT/" + FPdfFieldType);
   if (!control.Name().empty()) {
-    aPdf.EmitLine("/T" + aPdf.PdfLiteralString(UnicodeToAnsi(control.Name()), InteractiveObjNo()));
+    // The name is a text string too: readers show it and match it.
+    aPdf.EmitLine("/T" + aPdf.PdfLiteralString(PdfTextStringBytes(control.Name()), InteractiveObjNo()));
   }
   if (!control.Description().empty()) {
     aPdf.EmitLine("/TU" + aPdf.PdfTextString(control.Description(), InteractiveObjNo()));

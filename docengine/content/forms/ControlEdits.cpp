@@ -147,6 +147,13 @@ void TQuibCustomEdit::CheckAndLoad() {
   AssignDefaultSource(TQuibVariant::UString(u""));
   TQuibControl::CheckAndLoad();
   SetUpKind();
+  // The reader shows the value in the field's font, whose embedded subset
+  // must hold its characters: a Unicode font holds only the blocks of the
+  // characters it was given.
+  const TQuibControlDriver* driver = GetDriver();
+  if (const std::shared_ptr<TFontManager> font = GetFontManager(); font != nullptr && driver != nullptr) {
+    font->RegisterCharacters(VariantToStr(driver->DefaultValue()));
+  }
 }
 
 void TQuibCustomEdit::DrawTitle() {

@@ -5,6 +5,10 @@
 
 #include "docengine/content/forms/Signature.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "docengine/core/resources/QuibResourceList.h"
 #include "docengine/core/services/Certificates.h"
 #include "docengine/core/services/SignatureServices.h"
+#include "docengine/core/styles/StyleParams.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/text/ParamLines.h"
@@ -37,6 +42,73 @@ constexpr double SignatureSide = 400;
 constexpr std::u16string_view TsaServerParam = u"TsaServer";
 constexpr std::u16string_view ImageStyle = u"Alignment=Center;VertAlignment=Center";
 constexpr std::u16string_view TextStyleTail = u";Margins=0;BookmarkLevel=0";
+
+// The style parameters that are lengths in document units.
+constexpr std::array<TStyleParam, 20> LengthParams = {
+    TStyleParam::stCharacterSpacing, TStyleParam::stLineSpacing,      TStyleParam::stSpaceBefore,
+    TStyleParam::stSpaceAfter,       TStyleParam::stBaselineOffset,   TStyleParam::stMargins,
+    TStyleParam::stLeftMargin,       TStyleParam::stTopMargin,        TStyleParam::stRightMargin,
+    TStyleParam::stBottomMargin,     TStyleParam::stIndent,           TStyleParam::stLeftIndent,
+    TStyleParam::stRightIndent,      TStyleParam::stFirstIndent,      TStyleParam::stBorderWidth,
+    TStyleParam::stBorderMargins,    TStyleParam::stBorderLeftMargin, TStyleParam::stBorderTopMargin,
+    TStyleParam::stBorderRightMargin, TStyleParam::stBorderBottomMargin};
+
+// A whole number, as a style gives one; nothing for another value.
+std::optional<double> WholeNumber(std::u16string_view aText) {
+  std::size_t at = !aText.empty() && (aText[0] == u'-' || aText[0] == u'+') ? 1 : 0;
+  if (at == aText.size()) return std::nullopt;
+  double value = 0;
+  for (; at < aText.size(); ++at) {
+    if (aText[at] < u'0' || aText[at] > u'9') return std::nullopt;
+    value = value * 10 + (aText[at] - u'0');
+  }
+  return aText[0] == u'-' ? -value : value;
+}
+
+// A style text whose lengths are given in tenths of a millimetre, with them
+// in the canvas's document units.
+std::u16string StyleInUnits(std::u16string_view aStyle, const TQuibCanvas& aCanvas) {
+  std::u16string style;
+  for (const std::u16string& item : SplitQuoted(aStyle, u';')) {
+    if (!style.empty()) style += u';';
+    const auto [key, value] = SplitAt(item, u'=');
+    const std::optional<TStyleParam> param = FindStyleParam(key);
+    const std::optional<double> tenths = WholeNumber(value);
+    if (param.has_value() && tenths.has_value() && std::ranges::find(LengthParams, *param) != LengthParams.end()) {
+      style += key + u"=" + Utf8ToUnicode(std::to_string(aCanvas.TenthToUnit(*tenths)));
+    } else {
+      style += item;
+    }
+  }
+  return style;
+}
+
+// The environment's format for the appearance text gives its lengths in
+// tenths of a millimetre, as the engine's other defaults do, since it
+// serves documents of every length unit: its spacing of 50 is 5 mm, not
+// 50 points, which would leave no room for the text in a signature of 40
+// mm. The styles in its brackets are taken into the document's unit;
+// doubled characters outside them stand for themselves.
+std::u16string FormatInUnits(std::u16string_view aFormat, const TQuibCanvas& aCanvas) {
+  std::u16string format;
+  for (std::size_t at = 0; at < aFormat.size();) {
+    const char16_t c = aFormat[at];
+    if ((c == u'[' || c == u'&' || c == u'\\') && at + 1 < aFormat.size() && aFormat[at + 1] == c) {
+      format.append(2, c);
+      at += 2;
+      continue;
+    }
+    const std::size_t close = c == u'[' ? aFormat.find(u']', at + 1) : std::u16string_view::npos;
+    if (close == std::u16string_view::npos) {
+      format += c;
+      ++at;
+      continue;
+    }
+    format += u'[' + StyleInUnits(aFormat.substr(at + 1, close - at - 1), aCanvas) + u']';
+    at = close + 1;
+  }
+  return format;
+}
 
 TQuibVisualObjectClass SignatureClassInfo() {
   TQuibVisualObjectClass info;
@@ -330,7 +402,9 @@ void TQuibSignatureDriver::Load() {
       if (equals == std::u16string::npos) continue;
       text.SetParam(line.substr(0, equals), TQuibVariant::UString(line.substr(equals + 1)));
     }
-    text.SetFormat(signature.Format());
+    const std::u16string environmentFormat = Utf8ToUnicode(QuibEnvironment().Signature_Format);
+    text.SetFormat(signature.Format() == environmentFormat ? FormatInUnits(environmentFormat, canvas)
+                                                           : signature.Format());
     signature.SetAppearance(std::move(image), std::move(made));
   }
   if (!resID.empty()) signature.RecordAppearanceImage(resID);

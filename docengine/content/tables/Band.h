@@ -71,6 +71,8 @@ class TQuibBand : public TQuibVisualObject {
   // BandHeightToBottomMargin. Recorded.
   std::int32_t Height() const { return FHeight; }
   void SetHeight(std::int32_t aValue);
+  // A measure above 0, or one line: such a band never breaks.
+  bool IsFixedHeight() const { return FHeight > 0 || FHeight == BandHeightOneLine; }
   std::int32_t MaxHeight() const { return FMaxHeight; }
   std::int32_t RealHeight() const { return FRealHeight; }
   // The sum of the cell widths. Setting it narrows or widens the last
@@ -123,7 +125,6 @@ class TQuibBand : public TQuibVisualObject {
 
  private:
   void CheckUnlockedBand(bool ForSourceChange) const;
-  bool IsFixedHeight() const { return FHeight > 0 || FHeight == BandHeightOneLine; }
   // Puts a chained band as a new paragraph into this band's space.
   void PutChained(TQuibBand& aBand);
 

@@ -11,10 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "docengine/content/tables/Band.h"
+#include "docengine/content/annotations/Attachment.h"
+#include "docengine/content/annotations/MediaClip.h"
+#include "docengine/content/annotations/Note.h"
 #include "docengine/content/barcodes/Barcode.h"
 #include "docengine/content/images/Image.h"
+#include "docengine/content/tables/Band.h"
 #include "docengine/content/text/Text.h"
+#include "docengine/content/vectors/VectorImage.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
 #include "docengine/core/environment/CompanionLibraries.h"
@@ -73,9 +77,19 @@ T& TQuibCell::CreateContent(std::u16string_view aStyle) {
 
 TQuibText& TQuibCell::CreateText(std::u16string_view aStyle) { return CreateContent<TQuibText>(aStyle); }
 TQuibImage& TQuibCell::CreateImage(std::u16string_view aStyle) { return CreateContent<TQuibImage>(aStyle); }
+TQuibVectorImage& TQuibCell::CreateVectorImage(std::u16string_view aStyle) {
+  return CreateContent<TQuibVectorImage>(aStyle);
+}
 TQuibBarcode& TQuibCell::CreateBarcode(std::u16string_view aStyle) {
   LoadQuibAdvFeatures();
   return CreateContent<TQuibBarcode>(aStyle);
+}
+TQuibNote& TQuibCell::CreateNote(std::u16string_view aStyle) { return CreateContent<TQuibNote>(aStyle); }
+TQuibAttachment& TQuibCell::CreateAttachment(std::u16string_view aStyle) {
+  return CreateContent<TQuibAttachment>(aStyle);
+}
+TQuibMediaClip& TQuibCell::CreateMediaClip(std::u16string_view aStyle) {
+  return CreateContent<TQuibMediaClip>(aStyle);
 }
 TQuibBand& TQuibCell::CreateBand(std::u16string_view aStyle) { return CreateContent<TQuibBand>(aStyle); }
 
@@ -256,6 +270,11 @@ TRect TQuibCell::ContentRect(const TRenderingManager& aStyle) const {
 bool TQuibCell::CellContentRect(const TRenderingManager& aStyle, TRect& aRect) const {
   aRect = ContentRect(aStyle);
   return true;
+}
+
+bool TQuibCell::IsCellOfFixedHeight() const {
+  const auto* band = dynamic_cast<const TQuibBand*>(Parent());
+  return band != nullptr && band->IsFixedHeight();
 }
 
 std::int32_t TQuibCell::OneLineHeight() {

@@ -14,10 +14,14 @@
 
 namespace quib {
 
+class TQuibAttachment;
 class TQuibBand;
 class TQuibBarcode;
 class TQuibImage;
+class TQuibMediaClip;
+class TQuibNote;
 class TQuibText;
+class TQuibVectorImage;
 class TRenderingManager;
 
 class TQuibCell : public TQuibVisualObject {
@@ -36,8 +40,12 @@ class TQuibCell : public TQuibVisualObject {
   // and already holds an object.
   TQuibText& CreateText(std::u16string_view aStyle = {});
   TQuibImage& CreateImage(std::u16string_view aStyle = {});
+  TQuibVectorImage& CreateVectorImage(std::u16string_view aStyle = {});
   // The advanced-features library is loaded first.
   TQuibBarcode& CreateBarcode(std::u16string_view aStyle = {});
+  TQuibNote& CreateNote(std::u16string_view aStyle = {});
+  TQuibAttachment& CreateAttachment(std::u16string_view aStyle = {});
+  TQuibMediaClip& CreateMediaClip(std::u16string_view aStyle = {});
   TQuibBand& CreateBand(std::u16string_view aStyle = {});
   TQuibCell& CreateClone(std::u16string_view aStyle);
 
@@ -70,6 +78,8 @@ class TQuibCell : public TQuibVisualObject {
   // ---- Object base ---------------------------------------------------------------
   std::int32_t GetRequiredHeight() const override { return FRequiredHeight; }
   bool CellContentRect(const TRenderingManager& aStyle, TRect& aRect) const override;
+  // The row's height is fixed (a measure, or one line).
+  bool IsCellOfFixedHeight() const override;
   void CopyFrom(const TQuibVisualObject& aSource, std::u16string_view aStyleDef, bool KeepStyle) override;
   void CheckAndLoad() override;
   void DoAssign(const TQuibVariant& aSource, TQuibSourceObject* aSourceObject,

@@ -380,32 +380,44 @@ void TQuibTable::PutRecords(TQuibTableDriver& aDriver) {
     const bool rightToLeft = GetRealTextDirection() == TTextDirection::diRightToLeft;
     Canvas().AssignTextState(rightToLeft ? Quib().PageWidth() : 0, top, false, top);
   }
-  PutBand(TBandRole::rlTableHeader);
+  PutRowBand(TBandRole::rlTableHeader);
   PutGroupHeaders(1, n);
-  PutBand(TBandRole::rlBodyHeader);
+  PutRowBand(TBandRole::rlBodyHeader);
   while (!aDriver.Eof()) {
     FindGroupChange(aDriver);
     if (FGroupChangeLevel >= 0) {
       PutGroupFooters(n, FGroupChangeLevel + 1);
       PutGroupHeaders(FGroupChangeLevel + 1, n);
-      PutBand(TBandRole::rlBodyHeader);
+      PutRowBand(TBandRole::rlBodyHeader);
     }
-    const TStatus row = PutBand(TBandRole::rlDetail);
+    const TStatus row = PutRowBand(TBandRole::rlDetail);
     if (Parent() != nullptr && (row == TStatus::stTooHigh || row == TStatus::stBroken)) break;
     aDriver.NextRecord();
     FStarted = true;
   }
-  PutBand(TBandRole::rlBodyFooter);
+  PutRowBand(TBandRole::rlBodyFooter);
   PutGroupFooters(n, 1);
-  PutBand(TBandRole::rlTableFooter);
+  PutRowBand(TBandRole::rlTableFooter);
+}
+
+TQuibVisualObjectStatus TQuibTable::PutRowBand(TBandRole aRole) {
+  const TStatus status = PutBand(aRole);
+  // On the page a row too high was tried on a page of its own (or the
+  // program feeds the pages itself): it cannot be placed, and going on
+  // would leave it out of the document unseen. In a cell, the rows end
+  // where the cell does.
+  if (status == TStatus::stTooHigh && Parent() == nullptr) {
+    RaiseQuibError(TQuibMessage::InvalidObjectPosition, UnicodeToUtf8(FindBand(aRole)->GetDescription()));
+  }
+  return status;
 }
 
 void TQuibTable::PutGroupHeaders(std::int32_t aFirstLevel, std::int32_t aLastLevel) {
-  for (std::int32_t level = aFirstLevel; level <= aLastLevel; ++level) PutBand(GroupHeaderRole(level));
+  for (std::int32_t level = aFirstLevel; level <= aLastLevel; ++level) PutRowBand(GroupHeaderRole(level));
 }
 
 void TQuibTable::PutGroupFooters(std::int32_t aFirstLevel, std::int32_t aLastLevel) {
-  for (std::int32_t level = aFirstLevel; level >= aLastLevel; --level) PutBand(GroupFooterRole(level));
+  for (std::int32_t level = aFirstLevel; level >= aLastLevel; --level) PutRowBand(GroupFooterRole(level));
 }
 
 TQuibVisualObjectStatus TQuibTable::PutBand(TBandRole aRole) {

@@ -129,6 +129,10 @@ class TQuibTable : public TQuibVisualObject, public TQuibOwnerTable {
   // row counters of its level. The status of the put; stNull when the
   // table has no such band.
   TQuibVisualObjectStatus PutBand(TBandRole aRole);
+  // PutBand for the record loop: a band the table on the page cannot
+  // place, not even on a page of its own, raises "072" with its
+  // description instead of being left out.
+  TQuibVisualObjectStatus PutRowBand(TBandRole aRole);
   void PutGroupHeaders(std::int32_t aFirstLevel, std::int32_t aLastLevel);
   void PutGroupFooters(std::int32_t aFirstLevel, std::int32_t aLastLevel);
   // Sets the row counters of levels aFirstLevel to aLastLevel to 0 in

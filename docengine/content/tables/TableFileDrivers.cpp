@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "docengine/content/tables/Band.h"
 #include "docengine/content/tables/Cell.h"
@@ -19,6 +21,7 @@
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/text/TextUtils.h"
 #include "docengine/core/values/DateTimeText.h"
+#include "docengine/core/values/ValueLists.h"
 #include "docengine/core/values/VariantConversions.h"
 
 namespace quib {
@@ -118,27 +121,32 @@ TValueKind TQuibTableDriver_File::FieldType(std::int32_t aIndex) {
 }
 
 TQuibVariant TQuibTableDriver_File::GetFieldValue(std::int32_t aIndex) {
-  if (aIndex < 0 || static_cast<std::size_t>(aIndex) >= FRecordValues.size()) return TQuibVariant::UString(u"");
+  if (aIndex < 0 || aIndex >= FieldCount()) throw EListError(aIndex);
+  // A comma-separated record that ends early has no value for the last
+  // fields: nothing to show there, rather than a record that cannot be put.
+  if (static_cast<std::size_t>(aIndex) >= FRecordValues.size()) return TQuibVariant::Null();
   const std::u16string& text = FRecordValues[static_cast<std::size_t>(aIndex)];
+  const auto refuse = [&text](std::string_view aKind) {
+    throw EConvertError("'" + UnicodeToUtf8(text) + "' is not a valid " + std::string(aKind));
+  };
   switch (FieldType(aIndex)) {
     case TValueKind::vkInteger: {
       std::int32_t n = 0;
-      if (TryStringToInt(text, n)) return TQuibVariant::Integer(n);
-      break;
+      if (!TryStringToInt(text, n)) refuse("integer value");
+      return TQuibVariant::Integer(n);
     }
     case TValueKind::vkFloat: {
       double x = 0;
-      if (TryStringToFloat(text, x)) return TQuibVariant::Double(x);
-      break;
+      if (!TryStringToFloat(text, x)) refuse("floating point value");
+      return TQuibVariant::Double(x);
     }
     case TValueKind::vkDateTime: {
       TDateTime d = 0;
-      if (TryStringToDateTime(text, d)) return TQuibVariant::Date(d);
-      break;
+      if (!TryStringToDateTime(text, d)) refuse("date and time");
+      return TQuibVariant::Date(d);
     }
-    default: break;
+    default: return TQuibVariant::UString(text);
   }
-  return TQuibVariant::UString(text);
 }
 
 void TQuibTableDriver_File::FirstRecord() {
@@ -162,21 +170,11 @@ void TQuibTableDriver_File::NextRecord() {
 void TQuibTableDriver_File::DetectFieldTypes() {
   FFieldDefs.clear();
   FHeader.clear();
-  // Fields from this one on are all text: an empty value of a record too
-  // short for them reads as nothing else, and text stays text, so a run of
-  // short records costs nothing after the first.
-  std::size_t textFrom = 0;
   const auto narrow = [&](const std::vector<std::u16string>& aValues) {
     for (std::size_t i = 0; i < aValues.size(); ++i) {
-      if (i >= FFieldDefs.size()) {
-        FFieldDefs.push_back({Utf8ToUnicode(std::to_string(i)), TValueKind::vkEmpty});
-        textFrom = FFieldDefs.size();
-      }
+      if (i >= FFieldDefs.size()) FFieldDefs.push_back({Utf8ToUnicode(std::to_string(i)), TValueKind::vkEmpty});
       FFieldDefs[i].Kind = NarrowedKind(FFieldDefs[i].Kind, aValues[i]);
     }
-    if (!PadsRecords()) return;
-    for (std::size_t i = aValues.size(); i < textFrom; ++i) FFieldDefs[i].Kind = TValueKind::vkString;
-    textFrom = std::min(textFrom, aValues.size());
   };
   // The first record may be the header: the kinds come from the others.
   FirstRecord();
@@ -195,11 +193,9 @@ void TQuibTableDriver_File::DetectFieldTypes() {
     return;
   }
   // The first record is the header when a value of it does not read as its
-  // field; a short record's missing values are empty texts.
-  const std::size_t count = PadsRecords() ? std::max(FRecordValues.size(), FFieldDefs.size()) : FRecordValues.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::u16string_view value = i < FRecordValues.size() ? std::u16string_view(FRecordValues[i]) : u"";
-    if (i >= FFieldDefs.size() || !CanConvert(value, FFieldDefs[i].Kind)) {
+  // field (a value beyond the fields reads as none).
+  for (std::size_t i = 0; i < FRecordValues.size(); ++i) {
+    if (i >= FFieldDefs.size() || !CanConvert(FRecordValues[i], FFieldDefs[i].Kind)) {
       FHeader = FRecordValues;
       return;
     }
@@ -256,7 +252,9 @@ std::u16string_view TQuibTableDriver_List::CurrentLine() const {
 // ---- Line formats ------------------------------------------------------------------------
 
 void TQuibTableDriver_TXT::SplitRecord() {
-  SetRecordValues(SplitTabRecord(CurrentLine()));
+  std::vector<std::u16string> values = SplitTabRecord(CurrentLine());
+  if (std::cmp_less(values.size(), FieldCount())) values.resize(static_cast<std::size_t>(FieldCount()));
+  SetRecordValues(std::move(values));
 }
 
 void TQuibTableDriver_CSV::SplitRecord() { SetRecordValues(SplitCsvRecord(CurrentLine())); }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,15 +17,21 @@
 
 namespace quib {
 
+// A text that does not read as the kind of value asked for: "'x' is not a
+// valid integer value" (floating point value, date and time).
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The values of a tab-separated line: split at tabs outside double quotes,
-// trimmed, quotes kept. A line of fewer values than the fields has empty
-// texts for the others (TQuibTableDriver_File::PadsRecords).
+// trimmed, quotes kept. (A tab-separated record of fewer values than the
+// fields is padded with empty values by its driver.)
 std::vector<std::u16string> SplitTabRecord(std::u16string_view aLine);
 // The values of a comma-separated line: commas inside double quotes belong
 // to the value, a doubled quote there is one quote, a value's enclosing
-// quotes are removed; no empty last value. The line itself is left as it
-// is. A record of fewer values than the fields has empty texts for the
-// others, as a tab-separated one has.
+// quotes are removed; no empty last value, and no padding to the fields.
+// The line itself is left as it is.
 std::vector<std::u16string> SplitCsvRecord(std::u16string_view aLine);
 
 class TQuibTableDriver_File : public TQuibTableDriver {
@@ -39,9 +46,9 @@ class TQuibTableDriver_File : public TQuibTableDriver {
   std::int32_t FieldCount() override { return static_cast<std::int32_t>(FFieldDefs.size()); }
   std::u16string FieldName(std::int32_t aIndex) override;
   TValueKind FieldType(std::int32_t aIndex) override;
-  // The current record's text read as the field's kind; a value the record
-  // lacks is an empty text, and one that does not read as its kind is
-  // shown as written.
+  // The current record's text read as the field's kind; EConvertError for
+  // a text that does not read as it, EListError for an index outside the
+  // fields. A value a short record lacks is null (shown empty).
   TQuibVariant GetFieldValue(std::int32_t aIndex) override;
   std::unique_ptr<TGraphic> GetFieldPicture(std::int32_t /*aIndex*/) override { return nullptr; }
   void FirstRecord() override;
@@ -60,9 +67,6 @@ class TQuibTableDriver_File : public TQuibTableDriver {
   virtual void DetectFieldTypes();
   // Reads the current record's values.
   virtual void SplitRecord() = 0;
-  // A record of fewer values than the fields has empty texts for the
-  // others, which the kinds are inferred with; else it has no more values.
-  virtual bool PadsRecords() const { return false; }
   void SetRecordValues(std::vector<std::u16string> aValues) { FRecordValues = std::move(aValues); }
   // For a source whose fields are known without inference.
   void SetFieldDefs(std::vector<TFieldDef> aFieldDefs) { FFieldDefs = std::move(aFieldDefs); }
@@ -101,8 +105,9 @@ class TQuibTableDriver_TXT : public TQuibTableDriver_List {
   const TQuibVisualObjectDriverClass& Class() const override { return ClassInfo; }
 
  protected:
+  // A line of fewer values than the fields found so far gets empty values
+  // up to their count, which the kinds are then inferred with too.
   void SplitRecord() override;
-  bool PadsRecords() const override { return true; }
 };
 
 class TQuibTableDriver_CSV final : public TQuibTableDriver_TXT {
@@ -113,6 +118,7 @@ class TQuibTableDriver_CSV final : public TQuibTableDriver_TXT {
   const TQuibVisualObjectDriverClass& Class() const override { return ClassInfo; }
 
  protected:
+  // Not padded: a value a record lacks says nothing of its field's kind.
   void SplitRecord() override;
 };
 

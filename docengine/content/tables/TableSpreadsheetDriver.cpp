@@ -293,7 +293,11 @@ std::optional<TSheetRange> ParseRangeAddress(std::u16string_view aAddress) {
 
 // ---- Opening and closing ---------------------------------------------------------------
 
-void TQuibTableDriver_XLS::OpenSource() {
+TQuibTableDriver_XLS::~TQuibTableDriver_XLS() { ReleaseWorkbook(); }
+
+void TQuibTableDriver_XLS::OpenSource() { OpenWorkbook(); }
+
+void TQuibTableDriver_XLS::OpenWorkbook() {
   TQuibTable& table = Table();
   const std::string fileName = UnicodeToUtf8(VariantToStr(table.Source()));
   // The workbook's structure is followed by the checked reader first: a
@@ -303,13 +307,27 @@ void TQuibTableDriver_XLS::OpenSource() {
   } catch (const platform::EXlsWorkbookError&) {
     RaiseQuibError(TQuibMessage::CannotOpenFile, fileName);
   }
-  FBook = &Quib().StartExcel().OpenWorkbook(fileName);
-  SelectRange(table.Selection());
+  try {
+    FApplication = &Quib().StartExcel();
+    FBook = &FApplication->OpenWorkbook(fileName);
+    SelectRange(table.Selection());
+  } catch (...) {
+    ReleaseWorkbook();
+    throw;
+  }
+  FReleased = false;
   std::vector<TFieldDef> fields;
   for (std::int32_t i = 0; i < FSelectedColCount; ++i) {
     fields.push_back({Utf8ToUnicode(std::to_string(i)), TValueKind::vkString});
   }
   SetFieldDefs(std::move(fields));
+}
+
+void TQuibTableDriver_XLS::ReleaseWorkbook() noexcept {
+  if (FApplication != nullptr && FBook != nullptr) FApplication->CloseWorkbook(*FBook);
+  FBook = nullptr;
+  FSheet = nullptr;
+  FFormats.reset();
 }
 
 void TQuibTableDriver_XLS::SelectRange(const TQuibVariant& aSelection) {
@@ -359,10 +377,16 @@ void TQuibTableDriver_XLS::SelectRange(const TQuibVariant& aSelection) {
 }
 
 void TQuibTableDriver_XLS::CloseSource() {
-  // A later put of the table finds no rows rather than a workbook let go.
-  FBook = nullptr;
-  FSelectedRowCount = 0;
+  // A table put once is often left to the end of the document, or put
+  // again: the workbook goes now, not with the table.
+  ReleaseWorkbook();
+  FReleased = true;
   TQuibTableDriver_File::CloseSource();
+}
+
+void TQuibTableDriver_XLS::FirstRecord() {
+  if (FReleased) OpenWorkbook();
+  TQuibTableDriver_File::FirstRecord();
 }
 
 const platform::TXlsSheet& TQuibTableDriver_XLS::Sheet() const {
@@ -408,6 +432,9 @@ bool TQuibTableDriver_XLS::Eof() {
 }
 
 void TQuibTableDriver_XLS::SplitRecord() {
+  // A program reading on after the put has let the workbook go.
+  if (FReleased) OpenWorkbook();
+  // A driver a replay chose has opened nothing.
   if (FBook == nullptr) return;
   const std::uint32_t row = FSelectedRange.FirstRow + static_cast<std::uint32_t>(Table().RecordIndex());
   std::vector<std::u16string> values;

@@ -17,6 +17,7 @@
 namespace quib {
 
 class TQuibCell;
+class TSpreadsheetApplication;
 class TWorkbook;
 
 // A block of cells of a worksheet, rows and columns from 0, both ends in.
@@ -36,9 +37,12 @@ class TQuibTableDriver_XLS final : public TQuibTableDriver_File {
   static const TQuibVisualObjectDriverClass ClassInfo;
   static constexpr std::uint8_t RegistryIndex = 17;
   using TQuibTableDriver_File::TQuibTableDriver_File;
+  ~TQuibTableDriver_XLS() override;
   const TQuibVisualObjectDriverClass& Class() const override { return ClassInfo; }
 
-  // Lets go of the workbook.
+  // Lets go of the workbook: the spreadsheet application closes it, and
+  // its look read from the file goes too. A later put of the table opens
+  // it again.
   void CloseSource() override;
   bool HasRichInfo() const override { return true; }
   // Opens the workbook the table's source names ("012" with its name) and
@@ -53,6 +57,8 @@ class TQuibTableDriver_XLS final : public TQuibTableDriver_File {
   // The width of each selected column as the spreadsheet gives it.
   void ComputeDefaultFieldWidths() override;
   bool Eof() override;
+  // Opens the workbook again first when the table's last put let it go.
+  void FirstRecord() override;
 
   // The rows from the range's first down to the last used one inside it,
   // and the columns up to the last used one in any of those rows.
@@ -69,6 +75,10 @@ class TQuibTableDriver_XLS final : public TQuibTableDriver_File {
   void DetectFieldTypes() override {}
 
  private:
+  // The workbook, its look and the selected range, as OpenSource says; on
+  // a failure nothing stays open.
+  void OpenWorkbook();
+  void ReleaseWorkbook() noexcept;
   void SelectRange(const TQuibVariant& aSelection);
   // The row's height, borders and page break onto the detail band, each
   // cell's look onto its band cell.
@@ -80,7 +90,11 @@ class TQuibTableDriver_XLS final : public TQuibTableDriver_File {
   std::u16string DisplayedText(std::uint32_t aRow, std::uint32_t aColumn) const;
   const platform::TXlsSheet& Sheet() const;
 
+  // The application that opened FBook; it outlives the table's drivers.
+  TSpreadsheetApplication* FApplication = nullptr;
   TWorkbook* FBook = nullptr;
+  // The workbook was let go after a put; the next one opens it again.
+  bool FReleased = false;
   std::optional<platform::TXlsWorkbook> FFormats;
   const platform::TXlsSheet* FSheet = nullptr;
   TSheetRange FSelectedRange;

@@ -346,8 +346,14 @@ void TQuibText::Prepare(bool Continuing, bool NewLineWanted) {
   const std::int32_t offsetY = BoundingOffset().Y;
   if (height < std::int64_t{FRequiredHeight} + offsetY) {
     const bool firstFits = !FLines.empty() && std::int64_t{FLines.front()->FullHeight()} + offsetY <= height;
-    if (Breakable() && firstFits && IsFullyBreakable()) {
-      SetStatus(TStatus::stPrepared);
+    // A row of fixed height keeps its height whatever its texts need: a
+    // text there shows the lines that fit, or nothing when not even its
+    // first line does, and the row is drawn all the same.
+    const bool inFixedRow = Parent() != nullptr && Parent()->IsCellOfFixedHeight();
+    if (Breakable() && firstFits) {
+      SetStatus(IsFullyBreakable() || inFixedRow ? TStatus::stPrepared : TStatus::stTooHigh);
+    } else if (inFixedRow) {
+      SetStatus(TStatus::stEmpty);
     } else if (FAlwaysShow) {
       SetStatus(TStatus::stPrepared);
       SetBoundingRect({bounds.Left, bounds.Top, bounds.Right,

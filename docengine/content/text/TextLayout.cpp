@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "docengine/content/text/Text.h"
 #include "docengine/content/text/TextParams.h"
@@ -18,6 +20,8 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/fonts/FontManager.h"
 #include "docengine/core/styles/RenderingManager.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/text/Charsets.h"
 #include "docengine/core/text/TextCase.h"
 
 namespace quib {
@@ -71,6 +75,26 @@ bool IsBreakAfter(TCharType aType) {
   return aType == TCharType::chSpace || aType == TCharType::chHyphen || aType == TCharType::chPunctuation;
 }
 
+// The Western Ansi code page: with it, the default charset reads text as it is.
+constexpr int WesternCodePage = 1252;
+
+// A Unicode text in a font of a charset of its own shows what that font
+// shows for the text's bytes in the system's Ansi code page: the bytes are
+// read as text of the charset's code page ("\xC1\xC2" in a Greek font is
+// Greek capitals). A text holding characters the system's code page lacks
+// is Unicode through and through and is left as it is, rather than turned
+// into question marks; so is one that would change length (a multi-byte
+// code page), which would lose the way back to the characters of the
+// source a continued text needs.
+void ReadInCharsetCodePage(std::u16string& aText, TFontCharset aCharset) {
+  const int system = SystemAnsiCodePage();
+  if (aCharset == AnsiCharset || (aCharset == DefaultCharset && system == WesternCodePage)) return;
+  std::string bytes;
+  if (!TryUnicodeToAnsi(aText, system, bytes)) return;
+  std::u16string read = AnsiToUnicode(bytes, CharsetToCodePage(aCharset));
+  if (read.size() == aText.size()) aText = std::move(read);
+}
+
 }  // namespace
 
 // ---- Blocks ------------------------------------------------------------------------------
@@ -104,8 +128,7 @@ void TQuibText::AddBlock(std::u16string_view aText, TRenderingManager& aStyle, T
     if (cased.size() == block.Text.size()) block.Text = std::move(cased);
   }
   FFirstBlock = false;
-  // Unicode text is laid out as it is, whatever the font's charset: no pass
-  // through a code page that would lose its characters.
+  if (Quib().TextEncoding() == TTextEncoding::tcUnicode) ReadInCharsetCodePage(block.Text, aStyle.FontCharset());
   LayoutBlock(block, start, aSpaceBefore, aSourceText, origin);
 }
 

@@ -258,9 +258,9 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // Writes the text at (aX, aY) and makes the area it covers a link.
   void WriteLink(std::int32_t aX, std::int32_t aY, std::u16string_view aText, std::u16string_view aLink);
   // Whether a PDF/A file may hold the action: a link within the document
-  // or to an address, and a form reset. "052" with "Link to " and the
-  // target for a link that starts an existing file, "052" with the
-  // action's name for the other actions. Callers test PDF/A mode first.
+  // or to an address. "052" with "Link to " and the target for a link that
+  // starts an existing file, "052" with the action's name for the other
+  // actions. Callers test PDF/A mode first.
   void CheckPdfAAction(TQuibAction aActionType, std::u16string_view aTarget) const;
   // Whether the file exists: an absolute name as it is, a relative one in
   // the folder of the output file, where a reader of the file looks for it.
@@ -303,7 +303,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   void DefineLayerTopic(std::u16string_view aTopic, bool WantExclusiveGroups);
   // An action the viewer runs on an event of the document or of the
   // current page, after those made before for the same event. "051" below
-  // PDF 1.4; in PDF/A the actions CheckPdfAAction refuses. Recorded.
+  // PDF 1.4; in PDF/A ("052") the actions CheckPdfAAction refuses, and any
+  // action but a link on any event but the opening. Recorded.
   void Trigger(TDocumentEvent aEvent, TQuibAction aAction, std::u16string_view aParameter);
   // The actions on the events of the document and of the current page, in
   // the order they were made; the PDF canvas writes them, and frees those

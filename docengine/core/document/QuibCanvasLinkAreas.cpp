@@ -36,15 +36,13 @@ void TQuibCanvas::CheckPdfALink(std::u16string_view aLink) const {
 
 void TQuibCanvas::CheckPdfAAction(TQuibAction aActionType, std::u16string_view aTarget) const {
   // A PDF/A file is self-contained and runs nothing: a link may move within
-  // it or leave for an address, but never start another file, and the only
-  // other action it keeps is a form reset.
+  // it or leave for an address, but never start another file; no other
+  // action is kept (a form reset neither).
   switch (aActionType) {
     case TQuibAction::acLink:
       if (PageActionOf(aTarget).empty() && IsExistingFile(HeadBefore(aTarget, u'|'))) {
         RaiseQuibError(TQuibMessage::NotInPdfA, "Link to " + UnicodeToUtf8(aTarget));
       }
-      return;
-    case TQuibAction::acResetForm:
       return;
     default:
       RaiseQuibError(TQuibMessage::NotInPdfA, QuibActionNames.at(static_cast<std::size_t>(aActionType)));

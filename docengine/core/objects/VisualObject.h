@@ -229,6 +229,9 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   // The content rectangle a cell gives a child of aStyle; false for an
   // object that is no cell.
   virtual bool CellContentRect(const TRenderingManager& aStyle, TRect& aRect) const;
+  // A cell of a row of fixed height: what is in it shows what fits of it
+  // rather than making the row too high. False for any other object.
+  virtual bool IsCellOfFixedHeight() const { return false; }
 
   // ---- Put -------------------------------------------------------------------
   // Each returns the status after the put.

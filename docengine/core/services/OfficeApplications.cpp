@@ -96,12 +96,21 @@ TCellText TWorkbook::CellText(std::uint32_t aRow, std::uint32_t aColumn) const {
 
 TWorkbook& TSpreadsheetApplication::OpenWorkbook(const std::string& aFileName) {
   const void* handle = nullptr;
-  if (freexl_open(aFileName.c_str(), &handle) != FREEXL_OK) {
+  // On some damaged compound files the library answers that the open went
+  // well and gives no workbook: that is a file it cannot read too. Whatever
+  // it did give is freed.
+  unsigned int sheets = 0;
+  if (freexl_open(aFileName.c_str(), &handle) != FREEXL_OK || handle == nullptr ||
+      freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) {
     if (handle != nullptr) freexl_close(handle);
     RaiseQuibError(TQuibMessage::CannotOpenFile, aFileName);
   }
   FWorkbooks.push_back(std::unique_ptr<TWorkbook>(new TWorkbook(aFileName, handle)));
   return *FWorkbooks.back();
+}
+
+void TSpreadsheetApplication::CloseWorkbook(const TWorkbook& aWorkbook) noexcept {
+  std::erase_if(FWorkbooks, [&aWorkbook](const std::unique_ptr<TWorkbook>& book) { return book.get() == &aWorkbook; });
 }
 
 // ---- The word processor -------------------------------------------------------------

@@ -65,9 +65,12 @@ class TSpreadsheetApplication {
   TSpreadsheetApplication(const TSpreadsheetApplication&) = delete;
   TSpreadsheetApplication& operator=(const TSpreadsheetApplication&) = delete;
 
-  // Opens the workbook read-only and keeps it open until Quit; "012:Can't
-  // open file" with the name when it is no workbook the reader can read.
+  // Opens the workbook read-only and keeps it open until it is closed or
+  // Quit; "012:Can't open file" with the name when it is no workbook the
+  // reader can read.
   TWorkbook& OpenWorkbook(const std::string& aFileName);
+  // Closes a workbook OpenWorkbook gave; nothing for one already closed.
+  void CloseWorkbook(const TWorkbook& aWorkbook) noexcept;
   std::size_t WorkbookCount() const { return FWorkbooks.size(); }
   // Closes every workbook.
   void Quit() noexcept { FWorkbooks.clear(); }

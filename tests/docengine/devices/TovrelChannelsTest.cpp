@@ -153,7 +153,10 @@ TEST_F(TovrelChannelTest, AComponentMadeInCodeStartsWithTheDefaults) {
   EXPECT_TRUE(fresh.IsMultiChannel());
   EXPECT_EQ(TTovrel::CreateInstance()->Recorder(), nullptr);
 
-  // The display has no canvas in this version: a document on it says so.
+  // Without the viewer library's display canvas installed (as in this
+  // test), the display channel has no canvas: a document on it says so.
+  // With it installed, the component has it from its set-up (the viewer's
+  // tests show that).
   EXPECT_FALSE(fresh.HasCanvas());
   const std::optional<EQuibError> error = RaisedError([&] { fresh.BeginDoc(); });
   ASSERT_TRUE(error.has_value());

@@ -6,6 +6,9 @@
 // carried as Windows metafile records and replayed into a PDF.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -33,6 +37,7 @@
 #include "platform/metafile/EmfFromWmf.h"
 #include "platform/metafile/EmfMetafile.h"
 #include "platform/metafile/EmfRasterizer.h"
+#include "platform/system/ProcessFiles.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
 #include "tests/platform/metafile/WmfFileWalk.h"
@@ -362,6 +367,96 @@ TEST_F(TovrelDeviceCanvasTest, ATiffFileIsWrittenWholeOrNotAtAll) {
   tovrel.Abort();
   EXPECT_EQ(ReadBytes(File("out.tif")), first);
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{"out.tif"});
+}
+
+// The scratch files of the temporary folder ("QuibTiff<pid>-<n>.tif").
+std::vector<std::string> ScratchFiles(const fs::path& aFolder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(aFolder)) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with("QuibTiff")) names.push_back(name);
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+// A child process that runs `aWork`, says so through a pipe and then waits
+// to be killed; -1 when it could not be started or did not get so far.
+pid_t StartStoppedChild(const std::function<void()>& aWork) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    try {
+      aWork();
+    } catch (...) {
+      ::_exit(2);
+    }
+    static_cast<void>(::write(pipeEnds[1], "s", 1));
+    for (;;) ::pause();
+  }
+  ::close(pipeEnds[1]);
+  char said = 0;
+  ssize_t read = -1;
+  while (child > 0 && (read = ::read(pipeEnds[0], &said, 1)) < 0 && errno == EINTR) {
+  }
+  ::close(pipeEnds[0]);
+  if (child > 0 && read != 1) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+  }
+  return child;
+}
+
+void KillChild(pid_t aChild) {
+  ::kill(aChild, SIGKILL);
+  while (::waitpid(aChild, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+TEST_F(TovrelDeviceCanvasTest, TheNextTiffDocumentClearsTheScratchPagesOfAKilledWriter) {
+  // A writer of a TIFF document killed after its first page: its scratch
+  // file stays in the temporary folder.
+  const pid_t killed = StartStoppedChild([&] {
+    tovrel.SetChannel(TOutputChannel::chTIFF);
+    tovrel.SetFileName(File("killed.tif").string());
+    tovrel.BeginDoc();
+    FillRect({100, 100, 300, 200}, Red);
+    tovrel.NewPage();
+  });
+  ASSERT_GT(killed, 0);
+  const std::vector<std::string> left = ScratchFiles(Dir());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(left[0].starts_with("QuibTiff" + std::to_string(killed) + "-")) << left[0];
+  // While its writer lives, a document of another process leaves it.
+  ProducePages(TOutputChannel::chTIFF, "out.tif", 2);
+  EXPECT_EQ(ScratchFiles(Dir()), left);
+  KillChild(killed);
+  EXPECT_EQ(ScratchFiles(Dir()), left);
+
+  // Another one whose process has ended, but which some process still
+  // holds (a writer seen from another process-number space): it stays
+  // while it is held.
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string held = "QuibTiff" + std::to_string(ended) + "-7.tif";
+  TestFolder::WriteBytes(File(held), "scratch pages");
+  const pid_t holder = StartStoppedChild([&] {
+    // Leaked on purpose: the hold lasts until the child is killed.
+    new platform::FileHold(File(held).string());
+  });
+  ASSERT_GT(holder, 0);
+
+  ProducePages(TOutputChannel::chTIFF, "out.tif", 2);
+  EXPECT_EQ(ScratchFiles(Dir()), std::vector<std::string>{held});
+  KillChild(holder);
+  ProducePages(TOutputChannel::chTIFF, "out.tif", 1);
+  EXPECT_EQ(ScratchFiles(Dir()), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_regular_file(File("out.tif")));
 }
 
 // ---- Layers ---------------------------------------------------------------------------------

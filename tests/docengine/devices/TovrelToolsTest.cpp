@@ -12,6 +12,7 @@
 #include "docengine/devices/ModuleBitmaps.h"
 #include "docengine/devices/ToolImageList.h"
 #include "docengine/devices/ViewerTools.h"
+#include "docengine/devices/ViewerTranslations.h"
 #include "tests/docengine/support/RaisedError.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
 
@@ -136,11 +137,33 @@ TEST_F(TovrelToolsTest, AnApplicationToolGrowsTheTablesAndGetsItsImages) {
   EXPECT_NO_THROW(tovrel.ConfigureToolBar(bar));
 }
 
-TEST_F(TovrelToolsTest, ABuiltInToolsHintIsItsTranslatedText) {
-  tovrel.DefineTool(15, TTovrelToolStyle::tsCheckButton, u"Something else", {});
-  EXPECT_EQ(tovrel.ToolBarInfos()[15].Hint, u"Grasp document");
-  tovrel.DefineTool(15, TTovrelToolStyle::tsCheckButton, u"", {});
-  EXPECT_EQ(tovrel.ToolBarInfos()[15].Hint, u"");
+TEST_F(TovrelToolsTest, AProgramsHintForABuiltInToolBecomesTheTextOfItsName) {
+  tovrel.DefineTool(16, TTovrelToolStyle::tsStandard, u"Print the report", {});
+  EXPECT_EQ(tovrel.ToolBarInfos()[16].Hint, u"Print the report");
+  EXPECT_EQ(tovrel.Translate(u"Print"), u"Print the report");
+  EXPECT_EQ(ViewerTexts(tovrel.Translations()).ToolHints[16 - FirstBuiltInTool], u"Print the report");
+  // The list keeps its order; only the tool's own line changed.
+  const std::vector<std::u16string>& lines = tovrel.Translations().Lines();
+  const std::vector<std::u16string>& defaults = DefaultTranslations().Lines();
+  ASSERT_EQ(lines.size(), defaults.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i], defaults[i].starts_with(u"Print=") ? u"Print=Print the report" : defaults[i]) << i;
+  }
+  // Load is a tool and a dialog title: the tool's line, the first, changes.
+  tovrel.DefineTool(21, TTovrelToolStyle::tsStandard, u"Open a report", {});
+  EXPECT_EQ(tovrel.Translate(u"Load"), u"Open a report");
+
+  // An empty hint leaves the text as it was; a program's own tool has no
+  // name among the texts.
+  tovrel.DefineTool(16, TTovrelToolStyle::tsStandard, u"", {});
+  EXPECT_EQ(tovrel.ToolBarInfos()[16].Hint, u"");
+  EXPECT_EQ(tovrel.Translate(u"Print"), u"Print the report");
+  tovrel.DefineTool(40, TTovrelToolStyle::tsStandard, u"Mine", {});
+  EXPECT_EQ(tovrel.Translations().Count(), defaults.size());
+  // A refused tool changes no text.
+  const platform::TBitmap notSquare = Square(20, Red, Magenta, 16);
+  EXPECT_EQ(ErrorOf([&] { tovrel.DefineTool(17, TTovrelToolStyle::tsStandard, u"Refused", notSquare); }), 116);
+  EXPECT_EQ(tovrel.Translate(u"SaveToPdf"), u"Save document to PDF file");
 }
 
 TEST_F(TovrelToolsTest, ANewImageSizeKeepsTheOtherToolsPicturesScaled) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/ColorEx.h"
 #include "docengine/core/values/ColorNames.h"
 #include "docengine/core/document/Quib.h"
@@ -159,7 +160,22 @@ TEST_F(PdfEncoderTest, LiteralStringsAreEscapedAndEncryptedOnlyWithTheirObject) 
 
 TEST_F(PdfEncoderTest, TextStringsAndDates) {
   Open();
-  EXPECT_EQ(Pdf().PdfTextString(u"Caf\u00e9", 0), "(Caf\xE9)");
+  // Ansi text: PDFDocEncoding, where the dash and the euro sign have bytes
+  // of their own (not those of a code page), else UTF-16 with its mark, as
+  // for a text that would start with a mark of its own.
+  struct TCase {
+    std::u16string Text;
+    std::string Written;
+  };
+  const TCase cases[] = {
+      {u"Caf\u00e9", "(Caf\xE9)"},
+      {u"Chapter 3 \u2013 \u00dcber 5 \u20ac", "(Chapter 3 \x85 \xDC" "ber 5 \xA0)"},
+      {u"\u2018a\u2019 \u2022 \u0141\u0153", "(\x8F" "a\x90 \x80 \x95\x9C)"},
+      {u"", "()"},
+      {u"5 \u03a9", std::string("(\xFE\xFF\0" "5\0 \x03\xA9)", 10)},
+      {u"\u00fe\u00ff", std::string("(\xFE\xFF\0\xFE\0\xFF)", 8)},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Pdf().PdfTextString(c.Text, 0), c.Written) << UnicodeToUtf8(c.Text);
   EXPECT_EQ(Pdf().PdfDate(FixedTime, 0), "(D:20240105090703)");
   Close();
   quib.SetTextEncoding(TTextEncoding::tcUnicode);

@@ -94,6 +94,7 @@ inline TRenderedPage RenderPage(TRenderer aRenderer, const fs::path& aPath, int 
   for (std::size_t count = 0; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, count);
   ::pclose(pipe);
   rendered.Messages = TestFolder::ReadBytes(messages);
+  if (aRenderer == TRenderer::Poppler) ExpectNoPopplerSyntaxError(rendered.Messages, command);
   // This build of mutool says so whatever it draws.
   const std::string noIcc = "warning: ICC support is not available\n";
   if (rendered.Messages.starts_with(noIcc)) rendered.Messages.erase(0, noIcc.size());

@@ -2,16 +2,19 @@
 // Shared set-up of the PDF writer tests: a component whose canvas is the
 // PDF canvas, measuring in points on pages of 600 by 800, a folder of its
 // own for the files, and the PDF tools that check what the tests write
-// (qpdf, pdfinfo, pdftoppm, mutool).
+// (qpdf, pdfinfo, pdftoppm, mutool); poppler's tools fail a test that
+// hands them a file with a syntax error.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -47,15 +50,89 @@ class PdfQuib : public TestQuib {
 };
 
 using platform::testing::Quoted;
-using platform::testing::RunTool;
 using platform::testing::ToolResult;
 
-// The file passes qpdf's structural check, both renderers draw its first
-// page (into files in `scratch`), and pdfinfo reads it; pdfinfo's report.
+// The poppler tools the tests read files with. They report what they find
+// wrong in a file on their error output ("Syntax Error (120): ...") and go
+// on, so that a file they mend as they read passes unseen.
+inline constexpr std::array<std::string_view, 13> PopplerTools = {
+    "pdfattach", "pdfdetach", "pdffonts", "pdfimages", "pdfinfo", "pdfseparate", "pdfsig",
+    "pdftocairo", "pdftohtml", "pdftoppm", "pdftops", "pdftotext", "pdfunite"};
+
+// Whether the command runs one of the poppler tools.
+inline bool RunsPoppler(std::string_view aCommand) {
+  for (const std::string_view tool : PopplerTools) {
+    for (std::size_t at = aCommand.find(tool); at != std::string_view::npos; at = aCommand.find(tool, at + 1)) {
+      const bool starts = at == 0 || aCommand[at - 1] == ' ' || aCommand[at - 1] == '(' || aCommand[at - 1] == '/';
+      const std::size_t end = at + tool.size();
+      if (starts && (end == aCommand.size() || aCommand[end] == ' ')) return true;
+    }
+  }
+  return false;
+}
+
+// Poppler read the file without a syntax error or warning.
+inline void ExpectNoPopplerSyntaxError(std::string_view aMessages, std::string_view aCommand) {
+  EXPECT_EQ(aMessages.find("Syntax Error"), std::string_view::npos) << aCommand << "\n" << aMessages;
+  EXPECT_EQ(aMessages.find("Syntax Warning"), std::string_view::npos) << aCommand << "\n" << aMessages;
+}
+
+// Runs a command as platform::testing::RunTool does; a poppler tool that
+// finds a syntax error in the file fails the test.
+inline ToolResult RunTool(const std::string& aCommand) {
+  ToolResult result = platform::testing::RunTool(aCommand);
+  if (RunsPoppler(aCommand)) ExpectNoPopplerSyntaxError(result.Output, aCommand);
+  return result;
+}
+
+// The references of a file that name no object it holds, or one that is
+// only null (a number reserved and never written), as qpdf's JSON gives
+// them: "12 0 R" for the object, its references as strings of that form.
+inline std::vector<std::string> UnwrittenReferences(const fs::path& path) {
+  const ToolResult json = RunTool("qpdf --json=2 --json-stream-data=none " + Quoted(path));
+  const std::string& text = json.Output;
+  std::set<std::string> written;
+  std::set<std::string> referenced;
+  const auto isReference = [](std::string_view s) {
+    std::size_t at = 0;
+    for (int part = 0; part < 2; ++part) {
+      const std::size_t digits = at;
+      while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+      if (at == digits || at >= s.size() || s[at] != ' ') return false;
+      ++at;
+    }
+    return s.substr(at) == "R";
+  };
+  for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at)) {
+    std::size_t end = at + 1;
+    while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+    const std::string_view literal(text.data() + at + 1, std::min(end, text.size()) - at - 1);
+    if (literal.starts_with("obj:")) {
+      // An object written as null stands for none.
+      const std::size_t value = text.find_first_not_of(" \n:{", end + 1);
+      if (value == std::string::npos || text.compare(value, 14, "\"value\": null") != 0) {
+        written.emplace(literal.substr(4));
+      }
+    } else if (isReference(literal)) {
+      referenced.emplace(literal);
+    }
+    at = end + 1;
+  }
+  std::vector<std::string> unwritten;
+  for (const std::string& reference : referenced) {
+    if (!written.contains(reference)) unwritten.push_back(reference);
+  }
+  return unwritten;
+}
+
+// The file passes qpdf's structural check, every reference names an object
+// written, both renderers draw its first page (into files in `scratch`),
+// and pdfinfo reads it; pdfinfo's report.
 inline std::string ExpectValidPdfFile(const fs::path& path, const fs::path& scratch) {
   const ToolResult check = RunTool("qpdf --check " + Quoted(path));
   EXPECT_EQ(check.Status, 0) << check.Output;
   EXPECT_NE(check.Output.find("No syntax or stream encoding errors found"), std::string::npos) << check.Output;
+  EXPECT_EQ(UnwrittenReferences(path), std::vector<std::string>{});
   const ToolResult poppler = RunTool("pdftoppm -r 20 -f 1 -l 1 -png " + Quoted(path) + " " + Quoted(scratch / "page"));
   EXPECT_EQ(poppler.Status, 0) << poppler.Output;
   EXPECT_TRUE(poppler.Output.empty()) << poppler.Output;

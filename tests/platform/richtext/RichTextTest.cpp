@@ -53,6 +53,31 @@ TEST(RtfReader, Text) {
   }
 }
 
+// 8-bit text of a double-byte code page whose last character is cut off or
+// is no character: every byte is read, none is lost or read twice.
+TEST(RtfReader, DoubleByteTextCutOrInvalidAtItsEnd) {
+  EXPECT_EQ(Read(R"({\rtf1\ansi\ansicpg949 \'a2\'e8})").Text(), u"\u00A2\u00E8");
+  EXPECT_EQ(Read(R"({\rtf1\ansi\ansicpg949 \'b0\'a1\'a2\'e8 x})").Text(), u"\uAC00\u00A2\u00E8 x");
+  EXPECT_EQ(Read(R"({\rtf1{\fonttbl{\f0\fcharset129 Gulim;}}\f0 \'a2\'e8})").Text(), u"\u00A2\u00E8");
+  const auto hex = [](unsigned byte) {
+    constexpr char Digits[] = "0123456789abcdef";
+    return std::string{'\\', '\'', Digits[byte >> 4], Digits[byte & 15]};
+  };
+  for (const int codePage : {932, 936, 949, 950, 1361}) {
+    SCOPED_TRACE(codePage);
+    const std::string head = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + " ok";
+    for (unsigned lead = 0x80; lead < 256; ++lead) {
+      for (const std::string& tail : {std::string(), hex(0x20), hex(0x7f), hex(0xe8), hex(0xff)}) {
+        const std::string rtf = head + hex(lead) + tail + "}";
+        RichText text;
+        ASSERT_NO_THROW(ReadRichText(rtf, text, 1252)) << rtf;
+        ASSERT_TRUE(text.Text().starts_with(u"ok")) << rtf;
+        ASSERT_GE(text.Text().size(), 3u) << rtf;
+      }
+    }
+  }
+}
+
 TEST(RtfReader, CharacterFormatting) {
   const RichText text = Read(
       R"({\rtf1\deff1{\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1 Courier New;}})"

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <stdexcept>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/text/ByteOrder.h"
 #include "platform/text/CodePageText.h"
@@ -206,6 +208,76 @@ TEST(CodePageText, CodePagesConvertedAsAWhole) {
   EXPECT_EQ(CodePageToUtf16("\x80\xA5", 10000), u"\u00C4\u2022");
   EXPECT_TRUE(Utf16ToCodePage(u"\u00C4\u2022", 10000, out));
   EXPECT_EQ(out, "\x80\xA5");
+}
+
+// The code pages whose characters may take more than one byte: the Windows
+// double-byte ones, and the host ones that shift into double bytes (SO).
+constexpr int StatelessMultiByteCodePages[] = {932, 936, 949, 950, 1361};
+constexpr int ShiftingMultiByteCodePages[] = {930, 933, 935, 937, 939, 1364, 1371, 1388, 1390, 1399};
+constexpr char ShiftOut = '\x0E';
+
+std::string Byte(unsigned value) { return std::string(1, static_cast<char>(value)); }
+
+TEST(CodePageText, APairThatIsNoCharacterKeepsBothBytes) {
+  // The system's converter steps over A2 E8 in code page 949 without a
+  // character, at the end of a text saying all was used.
+  EXPECT_EQ(CodePageToUtf16("\xA2\xE8", 949), u"\u00A2\u00E8");
+  EXPECT_EQ(CodePageToUtf16("a\xA2\xE8", 949), u"a\u00A2\u00E8");
+  EXPECT_EQ(CodePageToUtf16("a\xA2\xE8" "b\xB0\xA1", 949), u"a\u00A2\u00E8b\uAC00");
+  // The characters around it are those of the text converted whole; the
+  // second byte starts afresh, and may start a character.
+  EXPECT_EQ(CodePageToUtf16("\xB0\xA1\xA2\xE8 \xB0\xA1", 949), u"\uAC00\u00A2\u00E8 \uAC00");
+  EXPECT_EQ(CodePageToUtf16("\xA2\xE8\xB0", 949), u"\u00A2\u761F");
+}
+
+// Second bytes at the edges of the ranges the code pages take.
+constexpr unsigned char SecondBytes[] = {0x00, 0x20, 0x30, 0x39, 0x40, 0x41, 0x5A, 0x5B, 0x61, 0x7E,
+                                         0x7F, 0x80, 0x81, 0xA0, 0xA1, 0xE8, 0xFD, 0xFE, 0xFF};
+
+TEST(CodePageText, EveryLastByteAndPairOfEveryMultiByteCodePageConverts) {
+  const auto convertsAfter = [](const std::string& head, const std::string& tail, int codePage) {
+    const std::u16string whole = CodePageToUtf16(head + tail, codePage);
+    return whole == CodePageToUtf16(head, codePage) + CodePageToUtf16(tail, codePage);
+  };
+  for (const int codePage : StatelessMultiByteCodePages) {
+    SCOPED_TRACE(codePage);
+    for (unsigned lead = 0; lead < 256; ++lead) {
+      ASSERT_TRUE(convertsAfter("Ab", Byte(lead), codePage)) << lead;
+      for (const unsigned trail : SecondBytes) {
+        const std::string pair = Byte(lead) + Byte(trail);
+        ASSERT_TRUE(convertsAfter("Ab", pair, codePage)) << lead << " " << trail;
+        // Two bytes are one character, or each stands on its own: none is
+        // lost.
+        const std::u16string together = CodePageToUtf16(pair, codePage);
+        const std::u16string apart = CodePageToUtf16(Byte(lead), codePage) + CodePageToUtf16(Byte(trail), codePage);
+        ASSERT_TRUE(together == apart || (together.size() == 1 && together != u"\uFFFD")) << lead << " " << trail;
+      }
+    }
+  }
+  for (const int codePage : ShiftingMultiByteCodePages) {
+    SCOPED_TRACE(codePage);
+    for (unsigned lead = 0; lead < 256; ++lead) {
+      ASSERT_TRUE(convertsAfter("Ab", Byte(lead), codePage)) << lead;
+      ASSERT_TRUE(convertsAfter("Ab", ShiftOut + Byte(lead), codePage)) << lead;
+      for (const unsigned trail : SecondBytes) {
+        ASSERT_TRUE(convertsAfter("Ab", ShiftOut + Byte(lead) + Byte(trail), codePage)) << lead << " " << trail;
+      }
+    }
+  }
+}
+
+// The question mark is the code page's own (0x6F in the host ones).
+TEST(CodePageText, TextTheCodePageLacksBecomesQuestionMarksInEveryMultiByteCodePage) {
+  // A character none of them has, a lone surrogate and a cut pair.
+  const std::u16string missing = Units({u'A', 0xD83D, 0xDE00, u'b', 0xDC00, u'c', 0xD800});
+  std::vector<int> all(std::begin(StatelessMultiByteCodePages), std::end(StatelessMultiByteCodePages));
+  all.insert(all.end(), std::begin(ShiftingMultiByteCodePages), std::end(ShiftingMultiByteCodePages));
+  for (const int codePage : all) {
+    SCOPED_TRACE(codePage);
+    std::string out;
+    EXPECT_FALSE(Utf16ToCodePage(missing, codePage, out));
+    EXPECT_EQ(CodePageToUtf16(out, codePage), u"A?b?c?");
+  }
 }
 
 TEST(CodePageText, UnknownCodePagesAreRefused) {

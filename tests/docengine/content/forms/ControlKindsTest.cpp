@@ -14,10 +14,14 @@
 
 #include "docengine/content/forms/ControlButtons.h"
 #include "docengine/content/forms/ControlEdits.h"
+#include "docengine/content/forms/Signature.h"
+#include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/core/objects/TextSourceObjects.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/values/VariantConversions.h"
 #include "tests/docengine/content/forms/ControlTestSupport.h"
+#include "tests/docengine/support/PdfRenderSupport.h"
+#include "tests/docengine/support/TestCertificates.h"
 
 namespace quib::testing {
 namespace {
@@ -240,6 +244,79 @@ TEST_F(ControlKindsTest, ACheckBoxFedTwoIsOnAndPushButtonsCaptionTheirTitle) {
   EXPECT_NE(Shown(file, ReferenceAfter(button, "/MK ")).find("/CA (Submit)"), std::string::npos);
   EXPECT_EQ(Shown(file, ReferenceAfter(Shown(file, ObjNo(bare)), "/MK ")).find("/CA"), std::string::npos);
   EXPECT_NE(PdfText(file).find("Insulated cavity"), std::string::npos);
+}
+
+// The ink in a field's box drawn at 144 pixels an inch (two pixels a
+// point): inside its frame, which a reader may draw too.
+std::int64_t InkInBox(const TRenderedPage& aPage, const TRect& aBox) {
+  constexpr int Frame = 3;
+  std::int64_t ink = 0;
+  for (int y = 2 * aBox.Top + Frame; y < 2 * aBox.Bottom - Frame; ++y) {
+    for (int x = 2 * aBox.Left + Frame; x < 2 * aBox.Right - Frame; ++x) ink += 255 - aPage.At(x, y);
+  }
+  return ink;
+}
+
+// A checked box and the chosen radio button show their marks in poppler and
+// mupdf, an unchecked box and the other buttons none: in a document whose
+// readers make the fields' appearances, and in a signed and a PDF/A one,
+// where they show the appearances the file holds. The state a reader shows
+// is the widget's (/AS), each state with an appearance of its own.
+TEST_F(ControlKindsTest, CheckedBoxesAndTheChosenButtonShowAsChosenInBothRenderers) {
+  QuibEnvironment().LibraryPath = QUIB_TEST_INSTALLED_DIR;
+  const SelfSigned signer{TestKey::Rsa, "Test Signer"};
+  signer.WritePkcs12(File("signer.p12"), "pw");
+  enum class TKind { Plain, Signed, PdfA };
+  for (const TKind kind : {TKind::Plain, TKind::Signed, TKind::PdfA}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    tovrel.SetPDF_A(kind == TKind::PdfA);
+    tovrel.BeginDoc();
+    Canvas().SetStyle(u"FontName=Arial;FontSize=10");
+    TQuibCheck& checked = Canvas().CreateCheckBox();
+    checked.Assign(TQuibVariant::Boolean(true));
+    checked.Put(100, 100);
+    TQuibCheck& crossed = Canvas().CreateCheckBox();
+    crossed.SetFormat(u"8");
+    crossed.Assign(TQuibVariant::Boolean(true));
+    crossed.Put(100, 150);
+    TQuibCheck& unchecked = Canvas().CreateCheckBox();
+    unchecked.Assign(TQuibVariant::Boolean(false));
+    unchecked.Put(100, 200);
+    TQuibRadioGroup& group = Group(3);
+    group.Assign(TQuibVariant::Integer(1));
+    group.Put(TRect{250, 100, 450, 220});
+    if (kind == TKind::Signed) {
+      TQuibSignature& signature = Canvas().CreateSignature();
+      signature.SetCertificate(tovrel.LoadCertificate(File("signer.p12").string(), "pw"));
+      signature.Put(100, 400);
+    }
+    tovrel.EndDoc();
+
+    const fs::path file = File("out.pdf");
+    CheckPdf(file);
+    if (const char* keep = std::getenv("DZ_KEEP_PDF")) {
+      fs::copy_file(file, keep + std::to_string(static_cast<int>(kind)) + ".pdf", fs::copy_options::overwrite_existing);
+    }
+    const std::string shown = Shown(file, ObjNo(checked));
+    EXPECT_NE(shown.find("/AS /Yes"), std::string::npos) << shown;
+    EXPECT_NE(Shown(file, ObjNo(unchecked)).find("/AS /Off"), std::string::npos);
+    for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+      SCOPED_TRACE(RendererName(renderer));
+      const TRenderedPage page = RenderPage(renderer, file, 144);
+      ASSERT_FALSE(page.Pixels.empty()) << page.Messages;
+      EXPECT_GT(InkInBox(page, checked.ClientRect()), 5000);
+      EXPECT_GT(InkInBox(page, crossed.ClientRect()), 5000);
+      EXPECT_LT(InkInBox(page, unchecked.ClientRect()), 1000);
+      for (int i = 0; i < 3; ++i) {
+        const std::int64_t ink = InkInBox(page, group.Button(i).ClientRect());
+        if (i == 1) {
+          EXPECT_GT(ink, 5000) << i;
+        } else {
+          EXPECT_LT(ink, 1000) << i;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ControlKindsTest, AReplayPlacesAGroupsButtonsWhereTheRecordingDid) {

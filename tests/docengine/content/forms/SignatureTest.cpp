@@ -25,6 +25,7 @@
 #include "docengine/core/objects/VisualObjectDriver.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/text/AnsiText.h"
+#include "docengine/core/values/DateTime.h"
 #include "platform/images/JpegCodec.h"
 #include "tests/docengine/support/PdfContentTestSupport.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
@@ -180,6 +181,69 @@ TEST_F(SignatureTest, TheSignedFileHasOneValidSignatureWithItsReasonAndAppearanc
     EXPECT_GT(blue, 200) << page.Messages;
     EXPECT_EQ(page.At(400, 160, 0), 255);
   }
+}
+
+// The environment's format spaces its reason by 5 mm in every length
+// unit: a default signature at its default size shows the signer, the
+// reason and the date in documents measured in tenths of a millimetre,
+// points, hundredths of an inch and twips, as poppler and mupdf read them.
+TEST_F(SignatureTest, TheDefaultSignatureShowsItsTextInEveryLengthUnit) {
+  const int certificate = LoadSigner();
+  struct TCase {
+    TLengthUnit Unit;
+    std::int32_t Width;
+    std::int32_t Height;
+  };
+  // A4 in each unit.
+  for (const TCase& c : {TCase{TLengthUnit::luTenth, 2100, 2970}, TCase{TLengthUnit::luPoint, 595, 842},
+                         TCase{TLengthUnit::luHundredthInch, 827, 1169}, TCase{TLengthUnit::luTwip, 11906, 16838}}) {
+    SCOPED_TRACE(static_cast<int>(c.Unit));
+    tovrel.SetLengthUnit(c.Unit);
+    tovrel.SetPageWidth(c.Width);
+    tovrel.SetPageHeight(c.Height);
+    tovrel.BeginDoc();
+    TQuibSignature& signature = Canvas().CreateSignature();
+    signature.SetCertificate(certificate);
+    const std::int32_t at = Canvas().TenthToUnit(250);
+    signature.Put(at, at);
+    EXPECT_EQ(RectWidth(signature.ClientRect()), Canvas().TenthToUnit(400));
+    tovrel.EndDoc();
+
+    const fs::path file = File("out.pdf");
+    CheckPdf(file);
+    TDateTimeParts signingTime;
+    ASSERT_TRUE(TryDecodeDateTime(signature.SigningTime(), signingTime));
+    const std::string year = std::to_string(signingTime.Year);
+    const std::string poppler = RunTool("pdftotext " + Quoted(file) + " -").Output;
+    const std::string mupdf = RunTool("mutool draw -q -F txt -o - " + Quoted(file) + " 1").Output;
+    for (const std::string& text : {poppler, mupdf}) {
+      EXPECT_NE(text.find("I am the author"), std::string::npos) << text;
+      EXPECT_NE(text.find("Test Signer"), std::string::npos) << text;
+      EXPECT_NE(text.find("Acoustics Lab"), std::string::npos) << text;
+      EXPECT_NE(text.find(year.substr(2)), std::string::npos) << text;
+    }
+  }
+}
+
+// A text too high for its signature is left out of the appearance, which
+// shows the picture alone; the fonts it was measured in wrote nothing, so
+// nothing names them (no reference to an object the file lacks).
+TEST_F(SignatureTest, AnAppearanceTextThatDoesNotFitNamesNoFont) {
+  const int certificate = LoadSigner();
+  tovrel.BeginDoc();
+  TQuibSignature& signature = Canvas().CreateSignature(u"FontName=Arial;FontSize=10");
+  signature.SetCertificate(certificate);
+  signature.SetFormat(u"[FontBold=1;SpaceBefore=30]{Reason}\\[FontItalic=1;SpaceBefore=30]{Subject_Name}");
+  signature.Put(TRect{100, 100, 160, 130});
+  const std::int32_t widget = signature.GetDriver()->InteractiveObjNo();
+  tovrel.EndDoc();
+
+  const fs::path file = File("out.pdf");
+  CheckPdf(file);
+  const std::string form = Shown(file, ReferenceAfter(Shown(file, widget), "/N "));
+  const std::string resources = Shown(file, ReferenceAfter(form, "/Resources "));
+  EXPECT_EQ(resources.find(" 0 0 R"), std::string::npos) << resources;
+  EXPECT_EQ(PdfText(file).find("Test Signer"), std::string::npos);
 }
 
 // The colours of a page's pixels, top row first, whatever file it came from.

@@ -7,12 +7,6 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
-
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -28,6 +22,7 @@ extern "C" {
 #include "docengine/core/objects/QuibGraphics.h"
 #include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/content/images/ImagePageTestSupport.h"
+#include "tests/docengine/content/images/VideoFileWriter.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 
 namespace quib::testing {
@@ -142,69 +137,9 @@ std::string Targa(std::span<const TColor> colours, int width, int height) {
 
 // A small AVI video of one solid colour per frame, encoded with the MPEG-4 video codec.
 bool WriteVideo(const fs::path& path, std::span<const TColor> frames, int width, int height) {
-  AVFormatContext* format = nullptr;
-  if (avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str()) < 0) return false;
-  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-  AVCodecContext* codec = encoder != nullptr ? avcodec_alloc_context3(encoder) : nullptr;
-  AVStream* stream = avformat_new_stream(format, nullptr);
-  AVFrame* frame = av_frame_alloc();
-  AVPacket* packet = av_packet_alloc();
-  SwsContext* scale = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUV420P, SWS_POINT,
-                                     nullptr, nullptr, nullptr);
-  bool done = codec != nullptr && stream != nullptr && frame != nullptr && packet != nullptr && scale != nullptr;
-  if (done) {
-    codec->width = width;
-    codec->height = height;
-    codec->time_base = AVRational{1, 5};
-    codec->framerate = AVRational{5, 1};
-    codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec->gop_size = 2;
-    codec->max_b_frames = 0;
-    codec->qmin = codec->qmax = 2;
-    if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    done = avcodec_open2(codec, encoder, nullptr) >= 0 &&
-           avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
-    stream->time_base = codec->time_base;
-  }
-  done = done && avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(format, nullptr) >= 0;
-  const auto drain = [&] {
-    while (avcodec_receive_packet(codec, packet) == 0) {
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      if (av_interleaved_write_frame(format, packet) < 0) done = false;
-    }
-  };
-  std::vector<std::uint8_t> bgr(static_cast<std::size_t>(width * height * 3));
-  for (std::size_t i = 0; done && i < frames.size(); ++i) {
-    for (std::size_t p = 0; p < bgr.size(); p += 3) {
-      for (int channel = 0; channel < 3; ++channel) {
-        bgr[p + 2 - static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>(Channel(frames[i], channel));
-      }
-    }
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = width;
-    frame->height = height;
-    done = av_frame_get_buffer(frame, 0) >= 0;
-    const std::uint8_t* source[1] = {bgr.data()};
-    const int sourceStride[1] = {width * 3};
-    done = done && sws_scale(scale, source, sourceStride, 0, height, frame->data, frame->linesize) == height;
-    frame->pts = static_cast<std::int64_t>(i);
-    done = done && avcodec_send_frame(codec, frame) >= 0;
-    drain();
-    av_frame_unref(frame);
-  }
-  if (done) {
-    avcodec_send_frame(codec, nullptr);
-    drain();
-    done = av_write_trailer(format) >= 0;
-  }
-  if (format->pb != nullptr) avio_closep(&format->pb);
-  sws_freeContext(scale);
-  av_packet_free(&packet);
-  av_frame_free(&frame);
-  avcodec_free_context(&codec);
-  avformat_free_context(format);
-  return done;
+  std::vector<TFramePixels> pixels;
+  for (const TColor colour : frames) pixels.emplace_back([colour](int, int) { return colour; });
+  return quib::testing::WriteVideo(path, {"avi", AV_CODEC_ID_MPEG4, AV_PIX_FMT_YUV420P}, width, height, pixels);
 }
 
 class ImageFormatsTest : public ImagePageTest {

@@ -12,17 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "docengine/content/tables/Band.h"
-#include "docengine/content/tables/Cell.h"
+#include "docengine/content/annotations/Attachment.h"
+#include "docengine/content/annotations/MediaClip.h"
+#include "docengine/content/annotations/Note.h"
 #include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/content/images/Image.h"
+#include "docengine/content/tables/Band.h"
+#include "docengine/content/tables/Cell.h"
 #include "docengine/content/text/Text.h"
+#include "docengine/content/vectors/VectorImage.h"
 #include "docengine/core/recording/QuibDocument.h"
 #include "docengine/core/text/AnsiText.h"
 #include "platform/images/Bitmap.h"
+#include "platform/metafile/EmfMetafile.h"
+#include "platform/metafile/EmfRecordData.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/docengine/support/RaisedError.h"
 #include "tests/docengine/support/RecorderTestSupport.h"
+#include "tests/docengine/support/TestFolder.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
 
 namespace quib::testing {
@@ -254,11 +261,14 @@ TEST_F(BandTest, HeightsOfOneLineAndDownToTheBottomMargin) {
   probe.Assign(TQuibVariant::UString(u"x"));
   const std::int32_t lineHeight = probe.TextHeight(300);
 
+  // A row of one line keeps that height: a text of two lines shows its
+  // first.
   TQuibBand& oneLine = TextBand({u"First\r\nSecond"}, 200);
   oneLine.SetHeight(BandHeightOneLine);
   EXPECT_FALSE(oneLine.Breakable());
-  EXPECT_EQ(oneLine.Put(100, 100), TStatus::stTooHigh);
+  EXPECT_EQ(oneLine.Put(100, 100), TStatus::stOk);
   EXPECT_EQ(oneLine.MaxHeight(), lineHeight);
+  EXPECT_EQ(oneLine.RealHeight(), lineHeight);
   TQuibBand& fitting = TextBand({u"Only"}, 200);
   fitting.SetHeight(BandHeightOneLine);
   EXPECT_EQ(fitting.Put(100, 100), TStatus::stOk);
@@ -277,6 +287,9 @@ TEST_F(BandTest, HeightsOfOneLineAndDownToTheBottomMargin) {
   EXPECT_EQ(toBottom.ClientRect().Top, 300);
   EXPECT_EQ(toBottom.ClientRect().Bottom, toBottom.MarginsRect().Bottom);
   tovrel.EndDoc();
+  const std::string text = PageText("out.pdf");
+  EXPECT_NE(text.find("First"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Second"), std::string::npos) << text;
 }
 
 TEST_F(BandTest, ACentredBandIsCentredInBothDirections) {
@@ -367,6 +380,158 @@ TEST_F(BandTest, ACellHoldsABandAndAssignCellsFillsTheCellsInOrder) {
   const std::string shown = PageText("out.pdf", 1, true);
   EXPECT_TRUE(std::regex_search(shown, std::regex("Oscar +Papa +Quebec +Romeo"))) << shown;
   EXPECT_EQ(shown.find("Sierra"), std::string::npos);
+}
+
+// "Alpha 1" to "Alpha <aCount>", a line each.
+TQuibVariant NumberedLines(std::string_view aWord, int aCount) {
+  std::u16string text;
+  for (int i = 1; i <= aCount; ++i) {
+    if (i > 1) text += u"\r\n";
+    text += Utf8ToUnicode(std::string(aWord) + " " + std::to_string(i));
+  }
+  return TQuibVariant::UString(text);
+}
+
+TEST_F(BandTest, TextsInARowOfFixedHeightShowWhatFitsAndTheRowIsAlwaysDrawn) {
+  tovrel.BeginDoc();
+  TQuibText& probe = Canvas().CreateText(Arial12);
+  probe.Assign(TQuibVariant::UString(u"x"));
+  const std::int32_t lineHeight = probe.TextHeight(300);
+  const std::int32_t twoLines = 2 * lineHeight + lineHeight / 2;
+
+  // Five lines show their first two; a font taller than the row, and a
+  // text that may not break, leave their cells empty; the row is drawn
+  // with the rest of its cells, at its own height.
+  TQuibBand& row = Canvas().CreateBand(Arial12);
+  row.CreateCell(120, Arial12).CreateText(Arial12).Assign(NumberedLines("Alpha", 5));
+  row.CreateCell(120, Arial12).CreateText(u"FontName=Arial;FontSize=72").Assign(TQuibVariant::UString(u"Huge"));
+  TQuibText& whole = row.CreateCell(120, Arial12).CreateText(Arial12);
+  whole.Assign(NumberedLines("Whole", 3));
+  whole.SetBreakable(false);
+  row.CreateCell(120, Arial12).CreateText(Arial12).Assign(TQuibVariant::UString(u"Kept"));
+  row.SetHeight(twoLines);
+  EXPECT_EQ(row.Put(true), TStatus::stOk);
+  EXPECT_EQ(row.RealHeight(), twoLines);
+  EXPECT_EQ(row.ClientRect().Bottom - row.ClientRect().Top, twoLines);
+
+  // What does not fit the first cell goes on in the cell it names.
+  TQuibBand& continued = Canvas().CreateBand(Arial12);
+  TQuibCell& first = continued.CreateCell(120, Arial12);
+  first.CreateText(Arial12).Assign(NumberedLines("Beta", 4));
+  first.SetContinuationCol(1);
+  continued.CreateCell(120, Arial12);
+  continued.SetHeight(twoLines);
+  EXPECT_EQ(continued.Put(true), TStatus::stOk);
+  EXPECT_EQ(tovrel.PageNumber(), 1);
+  tovrel.EndDoc();
+  ExpectDrawn("out.pdf");
+  const std::string shown = PageText("out.pdf", 1, true);
+  EXPECT_TRUE(std::regex_search(shown, std::regex("Alpha 1 +Kept"))) << shown;
+  EXPECT_NE(shown.find("Alpha 2"), std::string::npos) << shown;
+  for (const char* hidden : {"Alpha 3", "Huge", "Whole"}) EXPECT_EQ(shown.find(hidden), std::string::npos) << hidden;
+  EXPECT_TRUE(std::regex_search(shown, std::regex("Beta 1 +Beta 3"))) << shown;
+  EXPECT_TRUE(std::regex_search(shown, std::regex("Beta 2 +Beta 4"))) << shown;
+
+  // The replay draws the same rows.
+  tovrel.SetFileName(File("again.pdf").string());
+  tovrel.Replay(TOutputChannel::chPDF);
+  EXPECT_EQ(PageText("again.pdf", 1, true), shown);
+}
+
+TEST_F(BandTest, AnAlwaysShownTextInARowThatCannotBreakShowsTheLinesThatFitItsRoom) {
+  // The row may not break and the text is too long for the page: the text
+  // is shown, but only as far as the row's room goes, never over the
+  // bottom margin.
+  tovrel.BeginDoc();
+  TQuibBand& band = Canvas().CreateBand(u"FontName=Arial;FontSize=12;BottomMargin=200");
+  TQuibText& text = band.CreateCell(300, Arial12).CreateText(Arial12);
+  text.Assign(NumberedLines("Gamma", 100));
+  text.SetAlwaysShow(true);
+  band.SetBreakable(false);
+  EXPECT_EQ(band.Put(true), TStatus::stOk);
+  EXPECT_EQ(tovrel.PageNumber(), 1);
+  const std::int32_t bottom = band.MarginsRect().Bottom;
+  ASSERT_EQ(bottom, 600);
+  tovrel.EndDoc();
+  const std::string words = RunTool("pdftotext -bbox " + Quoted(File("out.pdf")) + " -").Output;
+  const std::regex gamma(R"re(yMax="([0-9.]+)">Gamma<)re");
+  int count = 0;
+  for (auto it = std::sregex_iterator(words.begin(), words.end(), gamma); it != std::sregex_iterator(); ++it) {
+    ++count;
+    EXPECT_LE(std::stod((*it)[1]), bottom + 0.5);
+  }
+  EXPECT_GT(count, 20);
+  EXPECT_LT(count, 100);
+}
+
+TEST_F(BandTest, ACellMakesEveryKindOfContentAndRefusesASecondOneWhenItContinues) {
+  // A picture of a filled rectangle, a note, an attached file and a media
+  // clip, each in a cell of its own, each made by the cell's factory.
+  const platform::TEmfMetafile emf = [] {
+    platform::TEmfHeader header;
+    header.Device = {1000, 1000};
+    header.Millimeters = {100, 100};
+    header.Bounds = {0, 0, 100, 100};
+    header.Frame = {0, 0, 1000, 1000};
+    std::vector<platform::TEmfRecord> records{
+        platform::MakeEmfValue(platform::TEmfRecordType::SelectObject, 0x80000004),  // black brush
+        platform::MakeEmfRect(platform::TEmfRecordType::Rectangle, platform::TEmfRectL{0, 0, 100, 100})};
+    return platform::TEmfMetafile(std::move(header), std::move(records));
+  }();
+  const std::vector<std::uint8_t> emfBytes = emf.Write();
+  TestFolder::WriteBytes(File("box.emf"), std::string(emfBytes.begin(), emfBytes.end()));
+  TestFolder::WriteBytes(File("data.txt"), "measured values\n");
+  TestFolder::WriteBytes(File("tone.au"), "sound bytes");
+  tovrel.SetPDFVersion(TPDFVersion::vsPDF15);
+  tovrel.BeginDoc();
+  TQuibBand& band = Canvas().CreateBand(Arial12);
+  for (int i = 0; i < 4; ++i) band.CreateCell(100, Arial12);
+  TQuibVisualObject& picture = band.GetCell(0).CreateVectorImage();
+  picture.Assign(TQuibVariant::UString(Utf8ToUnicode(File("box.emf").string())));
+  TQuibVisualObject& note = band.GetCell(1).CreateNote();
+  note.Assign(TQuibVariant::UString(u"Checked in the lab"));
+  TQuibVisualObject& attachment = band.GetCell(2).CreateAttachment();
+  attachment.Assign(TQuibVariant::UString(Utf8ToUnicode(File("data.txt").string())));
+  TQuibVisualObject& clip = band.GetCell(3).CreateMediaClip();
+  clip.Assign(TQuibVariant::UString(Utf8ToUnicode(File("tone.au").string())));
+  const std::vector<std::pair<TQuibVisualObject*, TQuibVisualObjectClassID>> made{
+      {&picture, TQuibVisualObjectClassID::voQuibVectorImage},
+      {&note, TQuibVisualObjectClassID::voQuibNote},
+      {&attachment, TQuibVisualObjectClassID::voQuibAttachment},
+      {&clip, TQuibVisualObjectClassID::voQuibMediaClip}};
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(made[i].first->ClassID(), made[i].second) << i;
+    EXPECT_EQ(made[i].first->Parent(), &band.GetCell(static_cast<std::int32_t>(i))) << i;
+  }
+
+  // A cell that continues in another takes one object only.
+  TQuibCell& continuing = Canvas().CreateBand(Arial12).CreateCell(100, Arial12);
+  continuing.SetContinuationCol(1);
+  continuing.CreateNote();
+  for (const auto& create : std::vector<std::function<void()>>{
+           [&] { continuing.CreateVectorImage(); }, [&] { continuing.CreateNote(); },
+           [&] { continuing.CreateAttachment(); }, [&] { continuing.CreateMediaClip(); }}) {
+    EXPECT_EQ(ErrorOf(create), 77);
+  }
+  EXPECT_EQ(continuing.ChildrenCount(), 1);
+
+  EXPECT_EQ(band.Put(true), TStatus::stOk);
+  tovrel.EndDoc();
+  ExpectDrawn("out.pdf");
+  // The page's annotations: the note, the attachment and the clip's screen.
+  const std::string objects = RunTool("qpdf --qdf --object-streams=disable " + Quoted(File("out.pdf")) + " -").Output;
+  for (const char* subtype : {"/Subtype /Text", "/Subtype /FileAttachment", "/Subtype /Screen"}) {
+    EXPECT_NE(objects.find(subtype), std::string::npos) << subtype;
+  }
+  // The picture's black square fills most of its cell at the row's top left.
+  const TRect cell = band.GetCell(0).BorderRect();
+  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+    const TRenderedPage page = RenderPage(renderer, File("out.pdf"), 72, false, 1);
+    ASSERT_GT(page.Width, 0) << RendererName(renderer);
+    const int size = std::min(cell.Right - cell.Left, cell.Bottom - cell.Top) / 2;
+    EXPECT_GT(CellInk(page, cell.Left + size / 2, cell.Top + size / 2, size), std::int64_t{size} * size * 200)
+        << RendererName(renderer);
+  }
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // document (checked with qpdf, pdftotext, pdfimages and both renderers), a
 // data set left open or closed as it was found, a grid's fixed rows as
 // chained header bands, an empty record set that is never moved, the
-// record-set type codes, pictures found in raw bytes, and the text-file
-// records a comma-separated file pads and a one-line file gives.
+// record-set type codes, pictures found in raw bytes, the text-file
+// records only a tab-separated file pads and a one-line file gives, and a
+// value its field's kind cannot take.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -25,10 +26,12 @@
 #include "docengine/content/tables/TableRecordSetDriver.h"
 #include "docengine/content/tables/TableStringGridDriver.h"
 #include "docengine/core/text/AnsiText.h"
+#include "docengine/core/values/ValueLists.h"
 #include "docengine/core/values/VariantConversions.h"
 #include "platform/images/Bitmap.h"
 #include "platform/images/JpegCodec.h"
 #include "platform/office/Sqlite.h"
+#include "platform/system/Locale.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/docengine/support/TestFolder.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
@@ -356,21 +359,43 @@ TEST_F(TableDataSourcesTest, PicturesAreFoundInRawBytesOnlyWhereTheyAreWhole) {
   }
 }
 
-TEST_F(TableDataSourcesTest, CsvRecordsArePaddedAndAOneLineFileIsATable) {
-  // The trailing empty value of the second line is a value of the third
-  // field, which makes it text; every line shows three columns.
-  TestFolder::WriteBytes(File("padded.csv"), "Code,Price,Note\r\n1,2.5,\r\n2,3,\"say \"\"hi\"\"\"\r\n");
+TEST_F(TableDataSourcesTest, OnlyTabSeparatedRecordsArePaddedAndAOneLineFileIsATable) {
+  // A comma-separated record that ends early, or with a comma, has no value
+  // for the last fields: its numeric column stays numeric and shows nothing
+  // there. A tab-separated record is padded with empty values, which make
+  // its column text.
+  TestFolder::WriteBytes(File("short.csv"), "Item,Qty,Note\r\nA,1,x\r\nB,\r\nC,1200,\"say \"\"hi\"\"\"\r\n");
+  TestFolder::WriteBytes(File("short.txt"), "No\tQty\tNote\r\n1\t1\tx\r\n2\r\n3\t1200\tsaid\r\n");
   TestFolder::WriteBytes(File("single.txt"), "only\t1\r\n");
   tovrel.BeginDoc();
-  TQuibTable& padded = Canvas().CreateTable(Arial10);
-  padded.Assign(TQuibVariant::UString(Utf8ToUnicode(File("padded.csv").string())));
-  auto& csv = dynamic_cast<TQuibTableDriver_File&>(*padded.GetDriver());
-  EXPECT_EQ(csv.Header(), (std::vector<std::u16string>{u"Code", u"Price", u"Note"}));
+  TQuibTable& commas = Canvas().CreateTable(Arial10);
+  commas.Assign(TQuibVariant::UString(Utf8ToUnicode(File("short.csv").string())));
+  auto& csv = dynamic_cast<TQuibTableDriver_File&>(*commas.GetDriver());
+  EXPECT_EQ(csv.Header(), (std::vector<std::u16string>{u"Item", u"Qty", u"Note"}));
   ASSERT_EQ(csv.FieldCount(), 3);
+  EXPECT_EQ(csv.FieldType(1), TValueKind::vkInteger);
   EXPECT_EQ(csv.FieldType(2), TValueKind::vkString);
-  padded.Put(true);
+  ASSERT_TRUE(commas.ReadFirstRecord());
+  EXPECT_EQ(VariantKind(commas.FieldValue(TQuibVariant::Integer(1))), TValueKind::vkInteger);
+  ASSERT_TRUE(commas.ReadNextRecord());
+  EXPECT_EQ(csv.RecordValues(), std::vector<std::u16string>{u"B"});
+  EXPECT_EQ(commas.FieldValue(TQuibVariant::Integer(1)).BaseType(), varNull);
+  EXPECT_THROW(csv.GetFieldValue(3), EListError);
+  EXPECT_EQ(commas.Put(true), TStatus::stOk);
   // The doubled quotes are undone in the value, never in the file's line.
-  EXPECT_EQ(dynamic_cast<TQuibTableDriver_List&>(csv).Data().back(), uR"(2,3,"say ""hi""")");
+  EXPECT_EQ(dynamic_cast<TQuibTableDriver_List&>(csv).Data().back(), uR"(C,1200,"say ""hi""")");
+
+  // Padded, the column is text; the numbered first column keeps the first
+  // line a header.
+  TQuibTable& tabs = Canvas().CreateTable(Arial10);
+  tabs.Assign(TQuibVariant::UString(Utf8ToUnicode(File("short.txt").string())));
+  auto& txt = dynamic_cast<TQuibTableDriver_File&>(*tabs.GetDriver());
+  EXPECT_EQ(txt.FieldType(1), TValueKind::vkString);
+  ASSERT_TRUE(tabs.ReadFirstRecord());
+  ASSERT_TRUE(tabs.ReadNextRecord());
+  EXPECT_EQ(txt.RecordValues(), (std::vector<std::u16string>{u"2", u"", u""}));
+  EXPECT_EQ(tabs.Put(true), TStatus::stOk);
+
   TQuibTable& single = Canvas().CreateTable(Arial10);
   single.Assign(TQuibVariant::UString(Utf8ToUnicode(File("single.txt").string())));
   EXPECT_EQ(single.ItemCount(), 1);
@@ -378,8 +403,38 @@ TEST_F(TableDataSourcesTest, CsvRecordsArePaddedAndAOneLineFileIsATable) {
   single.Put(true);
   tovrel.EndDoc();
   const std::string text = PageText();
-  EXPECT_TRUE(std::regex_search(text, std::regex("Code +Price +Note\\s+1 +2\\.50\\s+2 +3\\.00 +say \"hi\""))) << text;
+  // The numbers in the integer format; the record without them is drawn.
+  EXPECT_TRUE(std::regex_search(text, std::regex("Item +Qty +Note\\s+A +1 +x\\s+B\\s+C +1,200 +say \"hi\""))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("No +Qty +Note\\s+1 +1 +x\\s+2\\s+3 +1200 +said"))) << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("0 +1\\s+only +1"))) << text;
+}
+
+TEST_F(TableDataSourcesTest, AValueItsFieldsKindCannotTakeIsRefused) {
+  // The kinds are read with the decimal point; a program that then changes
+  // the separator finds the values no longer reading as reals.
+  TestFolder::WriteBytes(File("sizes.csv"), "Width,Depth\r\n1.5,2.5\r\n2.25,3\r\n");
+  tovrel.BeginDoc();
+  TQuibTable& sizes = Canvas().CreateTable(Arial10);
+  sizes.Assign(TQuibVariant::UString(Utf8ToUnicode(File("sizes.csv").string())));
+  auto& driver = dynamic_cast<TQuibTableDriver_File&>(*sizes.GetDriver());
+  EXPECT_EQ(driver.FieldType(0), TValueKind::vkFloat);
+  {
+    platform::LocaleInfo comma = platform::CurrentLocale();
+    comma.DecimalSeparator = ",";
+    comma.ThousandSeparator = ".";
+    const platform::ScopedLocale scoped(comma);
+    try {
+      sizes.Put(true);
+      ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError& error) {
+      EXPECT_STREQ(error.what(), "'1.5' is not a valid floating point value");
+    }
+  }
+  // The document goes on, and the values read again as they were.
+  ASSERT_TRUE(sizes.ReadFirstRecord());
+  EXPECT_EQ(VariantToStr(sizes.FieldValue(TQuibVariant::Integer(0))), u"1.5");
+  tovrel.EndDoc();
+  CheckPdf(File("out.pdf"));
 }
 
 }  // namespace

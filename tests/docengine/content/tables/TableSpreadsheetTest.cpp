@@ -17,6 +17,7 @@
 #include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/content/tables/Table.h"
 #include "docengine/content/tables/TableSpreadsheetDriver.h"
+#include "docengine/core/services/OfficeApplications.h"
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/ColorEx.h"
 #include "docengine/core/values/VariantConversions.h"
@@ -294,6 +295,34 @@ TEST_F(TableSpreadsheetTest, TheSelectionNamesTheWorksheetAndTheRangeRead) {
   tovrel.EndDoc();
 }
 
+// A workbook whose first worksheet is named by a lone surrogate: the look's
+// reader takes the name as it stands, the spreadsheet library cannot
+// convert it and answers that the open went well without a workbook.
+TEST_F(TableSpreadsheetTest, AWorkbookTheLibraryOpensWithoutAWorkbookIsAFileThatCannotBeOpened) {
+  TFormattedWorkbook book = BandsWorkbook();
+  book.Sheets[0].Name = "QZ";
+  std::string stream = book.Stream();
+  // "QZ" as written (two characters of one byte) becomes one character of
+  // two bytes, U+D800, in as many bytes.
+  const std::size_t name = stream.find(std::string("\x02\x00QZ", 4));
+  ASSERT_NE(name, std::string::npos);
+  stream.replace(name, 4, std::string("\x01\x01\x00\xD8", 4));
+  TestFolder::WriteBytes(File("surrogate.xls"), TFormattedWorkbook::CompoundFile(stream));
+
+  tovrel.BeginDoc();
+  TQuibTable& table = tovrel.Canvas().CreateTable();
+  std::string param;
+  EXPECT_EQ(ErrorOf([&] { table.Assign(TQuibVariant::UString(U(File("surrogate.xls").string())), TQuibVariant::Integer(2)); },
+                    &param),
+            12);
+  EXPECT_EQ(param, File("surrogate.xls").string());
+  EXPECT_EQ(tovrel.StartExcel().WorkbookCount(), 0u);
+  // The same workbook with its name intact opens.
+  table.Assign(TQuibVariant::UString(U(File("bands.xls").string())), TQuibVariant::Integer(2));
+  EXPECT_EQ(tovrel.StartExcel().WorkbookCount(), 1u);
+  tovrel.EndDoc();
+}
+
 // One worksheet cell's look and what the detail cell takes from it.
 struct TLookCase {
   const char* Name;
@@ -409,6 +438,77 @@ TEST_F(TableSpreadsheetTest, EachCellTakesTheBordersFillAndAlignmentOfItsWorkshe
   EXPECT_EQ(cell.FontColor(), 0xFF0000u);  // index 12: blue
   tovrel.EndDoc();
   CheckPdf(File("out.pdf"));
+}
+
+TEST_F(TableSpreadsheetTest, RowsLowerThanTheirTextsPrintEveryRecord) {
+  // Forty rows of the default height under a narrow first column whose
+  // texts wrap there; the twentieth row's text is in a font taller than
+  // its row. Every record is drawn at its row's height: each text shows its
+  // first line, the tall one nothing, and the numbers beside them all.
+  TFormattedWorkbook book;
+  book.Fonts.push_back(TWorkbookFont{.Name = "Arial", .Height = 720});
+  TWorkbookCellFormat tall;
+  tall.Font = 0;
+  book.CellFormats = {tall};
+  TWorkbookSheet sheet;
+  sheet.Name = "Low";
+  constexpr std::uint16_t Records = 40;
+  constexpr std::uint16_t TallRow = 19;
+  for (std::uint16_t row = 0; row < Records; ++row) {
+    const std::string text = "R" + std::to_string(row + 1) + " alpha bravo charlie delta echo omega";
+    sheet.Cells.push_back({row, 0, text, row == TallRow ? 0 : -1});
+    sheet.Cells.push_back({row, 1, 1001.0 + row, -1});
+    sheet.Rows[row] = {255, -1};
+  }
+  sheet.Columns = {{0, 0, 3072}, {1, 1, 2560}};
+  book.Sheets = {sheet};
+  book.Write(File("low.xls"));
+
+  tovrel.BeginDoc();
+  TQuibTable& table = tovrel.Canvas().CreateTable(u"FontName=Arial;FontSize=10");
+  table.Assign(TQuibVariant::UString(U(File("low.xls").string())), TQuibVariant::UString(u"Low"));
+  EXPECT_EQ(table.Put(true), TStatus::stOk);
+  const TQuibBand& detail = *table.FindBand(TBandRole::rlDetail);
+  EXPECT_GT(detail.Height(), 0);
+  const int pages = tovrel.PageNumber();
+  tovrel.EndDoc();
+  CheckPdf(File("out.pdf"));
+  // Forty rows of 12.75 points fit one page: no page was fed for a row.
+  EXPECT_EQ(pages, 1);
+  const std::string text = PageText("out.pdf");
+  for (std::uint16_t row = 0; row < Records; ++row) {
+    const std::string number = std::to_string(1001 + row);
+    const std::string first = "R" + std::to_string(row + 1) + " alpha";
+    EXPECT_NE(text.find(number), std::string::npos) << number << "\n" << text;
+    const auto shown = std::regex_search(text, std::regex("(^|\\s)" + first + "\\b"));
+    EXPECT_EQ(shown, row != TallRow) << first << "\n" << text;
+  }
+  EXPECT_EQ(text.find("omega"), std::string::npos) << text;
+}
+
+TEST_F(TableSpreadsheetTest, AWorkbookIsLetGoWhenTheTableIsDoneWithIt) {
+  tovrel.BeginDoc();
+  TSpreadsheetApplication& excel = tovrel.StartExcel();
+  TQuibTable& table = SheetTable(TQuibVariant::UString(u"Bands!B1:D20"));
+  EXPECT_EQ(excel.WorkbookCount(), 1u);
+  EXPECT_EQ(table.Put(true), TStatus::stOk);
+  EXPECT_EQ(excel.WorkbookCount(), 0u);
+  // Put again, the table reads the workbook again and draws its rows.
+  EXPECT_EQ(table.Put(true), TStatus::stOk);
+  EXPECT_EQ(excel.WorkbookCount(), 0u);
+  // Tables freed without a put, one whose selection is refused, and the
+  // canvas's put of the file (which names no worksheet) keep no workbook
+  // either.
+  for (int i = 0; i < 3; ++i) SheetTable(TQuibVariant::UString(u"Notes")).Free();
+  EXPECT_EQ(ErrorOf([&] { SheetTable(TQuibVariant::UString(u"Missing")); }), 75);
+  EXPECT_EQ(ErrorOf([&] { tovrel.Canvas().Put(TQuibVariant::UString(U(File("bands.xls").string()))); }), 75);
+  EXPECT_EQ(excel.WorkbookCount(), 0u);
+  tovrel.EndDoc();
+  CheckPdf(File("out.pdf"));
+  const std::string text = PageText("out.pdf");
+  const std::regex firstBand("125 +0\\.25 +band 0");
+  EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), firstBand), std::sregex_iterator()), 2)
+      << text;
 }
 
 TEST(RangeAddressTest, AddressesReadAsTheSpreadsheetWritesThem) {

@@ -438,6 +438,31 @@ TEST_F(TableTest, ASourceWithoutRecordsPutsNoBandAndOneWithoutFieldsIsRefused) {
   EXPECT_EQ(PageText("out.pdf").find("Never shown"), std::string::npos);
 }
 
+TEST_F(TableTest, ARowNoPageCanHoldIsRefusedRatherThanLeftOut) {
+  // A detail row of fixed height taller than the page: the put tries it on
+  // a page of its own, then says it cannot place the record instead of
+  // feeding empty pages and reporting success.
+  tovrel.BeginDoc();
+  std::vector<std::string> puts;
+  RecordPuts(puts, true);
+  TQuibTable& table = FileTable("tall.txt", {"1", "2", "3"});
+  TQuibBand& detail = table.CreateBand(Arial10);
+  detail.SetRole(TBandRole::rlDetail);
+  detail.CreateCell(300, Arial10).Bind(TQuibVariant::Integer(0));
+  detail.SetHeight(4000);
+  std::string band;
+  EXPECT_EQ(ErrorOf([&] { table.Put(true); }, &band), 72);
+  EXPECT_NE(band.find("Band (Detail)"), std::string::npos) << band;
+  EXPECT_EQ(puts, std::vector<std::string>{"D@1"});
+  EXPECT_EQ(tovrel.PageNumber(), 2);
+  // The document goes on.
+  detail.SetHeight(100);
+  EXPECT_EQ(table.Put(true), TStatus::stOk);
+  tovrel.EndDoc();
+  CheckPdf(File("out.pdf"));
+  EXPECT_TRUE(std::regex_search(PageText("out.pdf", 2), std::regex("1\\s+2\\s+3"))) << PageText("out.pdf", 2);
+}
+
 TEST_F(TableTest, BandRolesAreIndexedRecordedCopiedAndForgotten) {
   tovrel.BeginDoc();
   TMemoryRecords records{{u"N"}, {TValueKind::vkInteger}, {}};

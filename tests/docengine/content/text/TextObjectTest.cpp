@@ -257,6 +257,39 @@ TEST_F(TextObjectTest, RightToLeftTextOfTextOutIsLaidOutByATextObjectAndReplayed
   EXPECT_EQ(PageText("again.pdf"), shown);
 }
 
+TEST_F(TextObjectTest, UnderUnicodeAFontOfItsOwnCharsetReadsTheTextInItsCodePage) {
+  // The bytes the Western code page gives "ÁÂÃ" are Greek capitals in the
+  // Greek code page, and "Ìèð" is a Russian word in the Cyrillic one; the
+  // Western charset, and Unicode text the Western code page cannot hold,
+  // stay as they are.
+  struct TCase {
+    std::u16string Text;
+    int Charset;
+    const char* Shown;
+  };
+  const std::vector<TCase> cases{
+      {u"\u00C1\u00C2\u00C3 abc", 161, "\u0391\u0392\u0393 abc"},
+      {u"\u00CC\u00E8\u00F0 abc", 204, "\u041C\u0438\u0440 abc"},
+      {u"\u00C1\u00C2\u00C3 abc", 0, "\u00C1\u00C2\u00C3 abc"},
+      {u"\u00C1\u00C2\u00C3 abc", 1, "\u00C1\u00C2\u00C3 abc"},
+      {u"\u03B1\u03B2\u03B3 \u00C1 abc", 161, "\u03B1\u03B2\u03B3 \u00C1 abc"},
+  };
+  tovrel.SetTextEncoding(TTextEncoding::tcUnicode);
+  tovrel.BeginDoc();
+  std::int32_t y = 100;
+  for (const TCase& c : cases) {
+    const std::u16string style = u"FontName=DejaVu Sans;FontSize=14;FontCharset=" + Utf8ToUnicode(std::to_string(c.Charset));
+    EXPECT_EQ(NewText(c.Text, style).Put(72, y, 500, y + 40), TStatus::stOk);
+    y += 50;
+  }
+  tovrel.EndDoc();
+  ExpectDrawn("out.pdf");
+  std::vector<std::string> lines = Lines(PageText("out.pdf"));
+  std::erase_if(lines, [](const std::string& line) { return line.empty() || line == "\f"; });
+  ASSERT_GE(lines.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], cases[i].Shown) << i;
+}
+
 TEST_F(TextObjectTest, APageRangeReplayLeavesOutTheTextsOfSkippedPages) {
   // The texts the engine makes for itself (the parts of a Format, the
   // layout of right-to-left TextOut) take no object numbers, so that a
