@@ -75,8 +75,8 @@ class CloseQuestion : public testing::Test {
 
   test::TCurrentDir FDir{test::DataDir()};
   test::TErrorRecorder FErrors;
+  QString FSaveAs;  // before the window, whose file chooser reads it
   TForm1 FForm;
-  QString FSaveAs;
 };
 
 TEST_F(CloseQuestion, UnchangedWindowClosesWithoutAsking) {

@@ -57,9 +57,10 @@ class Dialogs : public testing::Test {
 
   test::TCurrentDir FDir{test::DataDir()};
   test::TErrorRecorder FErrors;
-  std::optional<TForm1> FForm;
+  // Before the window, which may run a dialog until it goes.
   std::function<int(QDialog&)> Answer;
   int FShown = 0;
+  std::optional<TForm1> FForm;
 };
 
 template <typename Dialog>

@@ -656,13 +656,15 @@ TEST(JobFileDialogs, EachDialogIsMadeWhenUsedAndGoneWhenItClosesRememberingItsFo
   // Save through the dialog into a folder of its own, then open from there.
   const QString job = QDir(folder.path()).filePath(QStringLiteral("hall.abs"));
   // The user answers the dialog the next command shows: the file typed and
-  // accepted. `openedIn` is the folder the dialog showed first.
+  // accepted. `openedIn` is the folder the dialog showed first. A poll that
+  // no dialog came for is dropped with `polls` when the test ends.
+  QObject polls;
   QString openedIn;
   QString answerWith;
   std::function<void()> poll = [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) {
-      QTimer::singleShot(10, poll);  // not shown yet
+      QTimer::singleShot(10, &polls, poll);  // not shown yet
       return;
     }
     openedIn = dialog->directory().absolutePath();
@@ -672,7 +674,7 @@ TEST(JobFileDialogs, EachDialogIsMadeWhenUsedAndGoneWhenItClosesRememberingItsFo
   const auto answer = [&](const QString& fileName) {
     answerWith = fileName;
     openedIn.clear();
-    QTimer::singleShot(0, poll);
+    QTimer::singleShot(0, &polls, poll);
   };
   answer(job);
   form.SBSave->click();

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,14 @@ class PdfReport : public testing::Test {
   // Clicks the button; the save dialog answers `answer` (empty: cancelled).
   // Answers the folder and name the dialog offered.
   QString MakePdf(const QString& answer) {
-    QString offered;
-    FForm.SetFileChooser([&](QFileDialog& dialog) {
-      offered = QDir(dialog.directory()).filePath(dialog.selectedFiles().value(0).section(QLatin1Char('/'), -1));
+    // The chooser stays with the window after this call, so it holds its own.
+    const auto offered = std::make_shared<QString>();
+    FForm.SetFileChooser([offered, answer](QFileDialog& dialog) {
+      *offered = QDir(dialog.directory()).filePath(dialog.selectedFiles().value(0).section(QLatin1Char('/'), -1));
       return answer;
     });
     FForm.SBMakePDF->click();
-    return offered;
+    return *offered;
   }
 
   QString Out(const QString& name) const { return QDir(FOut.path()).filePath(name); }

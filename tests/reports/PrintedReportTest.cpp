@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 #include "AppTestSupport.h"
 #include "ReportFiles.h"
 #include "app/AppGlobals.h"
@@ -55,15 +57,16 @@ class PrintedReport : public testing::Test {
   // Prints through the print command; the dialog is answered with OK after
   // choosing a PDF file, or cancelled. Answers whether the dialog was shown.
   bool Print(const QString& fileName, bool accept = true) {
-    bool shown = false;
-    FReport.SetDialogRunner([&](QPrintDialog& dialog) {
-      shown = true;
+    // The runner stays with the report after this call, so it holds its own.
+    const auto shown = std::make_shared<bool>(false);
+    FReport.SetDialogRunner([shown, fileName, accept](QPrintDialog& dialog) {
+      *shown = true;
       if (!accept) return int(QDialog::Rejected);
       PrintInto(*dialog.printer(), fileName);
       return int(QDialog::Accepted);
     });
     FForm.SBPrint->click();
-    return shown;
+    return *shown;
   }
 
   QString Out(const QString& name) const { return QDir(FOut.path()).filePath(name); }
@@ -212,13 +215,13 @@ TEST_F(PrintedReport, CancelledDialogPrintsNothingAfterTheCalculation) {
   EXPECT_TRUE(FErrors.Ui().CursorCalls().empty());
 
   // The menu item runs the same command.
-  bool shown = false;
-  FReport.SetDialogRunner([&](QPrintDialog&) {
-    shown = true;
+  const auto shown = std::make_shared<bool>(false);
+  FReport.SetDialogRunner([shown](QPrintDialog&) {
+    *shown = true;
     return int(QDialog::Rejected);
   });
   FForm.Print1->trigger();
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(*shown);
   EXPECT_EQ(dialogsLeft(), 0);
 }
 

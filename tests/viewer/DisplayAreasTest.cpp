@@ -14,10 +14,13 @@
 #include "docengine/content/annotations/Note.h"
 #include "docengine/viewer/DisplayPage.h"
 #include "docengine/viewer/ViewerBitmaps.h"
+#include "tests/platform/support/ScopedHandler.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 // The centre of an area in paint-box pixels.
 QPoint Centre(const TDisplayActiveArea& aArea) {
@@ -42,7 +45,8 @@ TEST_F(DisplayTest, ALinkToPageThreeShowsPageThree) {
   EXPECT_EQ(Display().FindArea(rect.Right + 1, rect.Bottom), nullptr);
 
   std::string seenID;
-  tovrel.OnHyperlink = [&](TTovrel&, const TRect&, const std::string& aLinkID, std::string&) { seenID = aLinkID; };
+  const ScopedHandler linkHeard(
+      tovrel.OnHyperlink, [&](TTovrel&, const TRect&, const std::string& aLinkID, std::string&) { seenID = aLinkID; });
   Display().FindArea(centre.x(), centre.y())->DoOnClick();
   EXPECT_EQ(seenID, "contents");
   EXPECT_EQ(Display().DisplayPageNumber(), 3);

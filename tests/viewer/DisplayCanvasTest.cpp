@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "docengine/core/errors/QuibError.h"
+#include "tests/platform/support/ScopedHandler.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 TEST_F(DisplayTest, PagesShowAsTheyCompleteAndFarPagesShowTheLast) {
   std::vector<std::int32_t> completedWhileDrawn;
@@ -64,9 +67,9 @@ TEST_F(DisplayTest, EventsTellTheProgramWhatTheViewerShows) {
   int displays = 0;
   int pageDisplays = 0;
   int closes = 0;
-  tovrel.OnDisplay = [&](TTovrel&) { ++displays; };
-  tovrel.OnPageDisplay = [&](TTovrel&) { ++pageDisplays; };
-  tovrel.OnCloseDisplay = [&](TTovrel&) { ++closes; };
+  const ScopedHandler displayHeard(tovrel.OnDisplay, [&](TTovrel&) { ++displays; });
+  const ScopedHandler pageHeard(tovrel.OnPageDisplay, [&](TTovrel&) { ++pageDisplays; });
+  const ScopedHandler closeHeard(tovrel.OnCloseDisplay, [&](TTovrel&) { ++closes; });
   Produce(3);
   EXPECT_EQ(displays, 1);
   EXPECT_EQ(pageDisplays, 1);
@@ -111,7 +114,7 @@ TEST_F(DisplayTest, AnEmptyViewerStaysOnScreenWhenAskedTo) {
 
 TEST_F(DisplayTest, ANewDocumentGoesIntoTheOpenViewerWithItsOwnPagesOnly) {
   int closes = 0;
-  tovrel.OnCloseDisplay = [&](TTovrel&) { ++closes; };
+  const ScopedHandler closeHeard(tovrel.OnCloseDisplay, [&](TTovrel&) { ++closes; });
   Produce(3);
   TDisplayer* viewer = Display().Displayer();
   ASSERT_NE(viewer, nullptr);

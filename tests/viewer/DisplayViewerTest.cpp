@@ -14,10 +14,13 @@
 #include "docengine/content/annotations/Note.h"
 #include "docengine/viewer/DisplayPage.h"
 #include "docengine/viewer/NewPaintBox.h"
+#include "tests/platform/support/ScopedHandler.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 QPoint Centre(const TDisplayActiveArea& aArea) {
   const platform::TPixelRect rect = aArea.PhysicalActiveRect();
@@ -90,7 +93,8 @@ TEST_F(DisplayViewerTest, ASecondClickOnAnOpenNoteClosesItsBubble) {
   QCoreApplication::processEvents();
   TNoteArea& note = AreaOfPage1<TNoteArea>();
   std::string shownText;
-  tovrel.OnAnnotation = [&](TTovrel&, const TRect&, const std::string&, std::string& aText) { shownText = aText; };
+  const ScopedHandler annotationHeard(
+      tovrel.OnAnnotation, [&](TTovrel&, const TRect&, const std::string&, std::string& aText) { shownText = aText; });
 
   QTest::mouseClick(&PaintBox(), Qt::LeftButton, {}, Centre(note));
   EXPECT_EQ(shownText, "Measured in the empty room");

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -15,15 +16,18 @@
 #include <cstdlib>
 
 #include "docengine/core/values/ColorEx.h"
+#include "docengine/viewer/FileDialogs.h"
 #include "docengine/viewer/NewPaintBox.h"
 #include "docengine/viewer/NewScrollBar.h"
 #include "docengine/viewer/TovrelToolButton.h"
-#include "docengine/viewer/FileDialogs.h"
 #include "tests/docengine/support/RaisedError.h"
+#include "tests/platform/support/ScopedHandler.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 class DisplayerPanelTest : public DisplayTest {
  protected:
@@ -130,7 +134,7 @@ TEST_F(DisplayerPanelTest, GroupButtonsExcludeEachOtherOnlyBetweenTheSameSeparat
     tovrel.DefineTool(id, TTovrelToolStyle::tsGroupButton, u"Mine", Square(24, RGBToColor(0, 0, 200)));
   }
   std::vector<int> clicked;
-  tovrel.OnToolClick = [&](TTovrel&, std::uint8_t& id) { clicked.push_back(id); };
+  const ScopedHandler clickHeard(tovrel.OnToolClick, [&](TTovrel&, std::uint8_t& id) { clicked.push_back(id); });
   const std::uint8_t bar[] = {40, 41, 1, 42};
   tovrel.ConfigureToolBar(bar);
   Produce(1);
@@ -294,9 +298,15 @@ TEST_F(DisplayerPanelTest, ATypedPageShowsOneSecondAfterTheLastKey) {
   PageField().setFocus();
   PageField().clear();
   QTest::keyClicks(&PageField(), "12a");
+  QElapsedTimer sinceLastKey;
+  sinceLastKey.start();
   ASSERT_EQ(PageField().text(), "12a");
   QTest::qWait(300);
-  EXPECT_EQ(Display().DisplayPageNumber(), 1) << "not while typing";
+  // Not while typing; a busy machine may have let the second pass already,
+  // and then there is nothing to see here.
+  if (sinceLastKey.elapsed() < 900) {
+    EXPECT_EQ(Display().DisplayPageNumber(), 1) << "not while typing";
+  }
   EXPECT_TRUE(QTest::qWaitFor([&] { return Display().DisplayPageNumber() == 12; }, 2000));
 
   PageField().setFocus();
@@ -530,7 +540,7 @@ TEST_F(DisplayerPanelTest, TheSaveToolsWriteTheRecordedDocument) {
 TEST_F(DisplayerPanelTest, TheCloseToolClosesTheDocumentAfterTheClick) {
   Produce(2);
   bool closed = false;
-  tovrel.OnCloseDisplay = [&](TTovrel&) { closed = true; };
+  const ScopedHandler closeHeard(tovrel.OnCloseDisplay, [&](TTovrel&) { closed = true; });
   ClickTool(20);
   EXPECT_FALSE(closed) << "not inside the click";
   EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 2000));

@@ -23,9 +23,10 @@ class ExplorerWidgetTest : public ::testing::Test {
   // Before static destruction, which is too late for Qt.
   static void TearDownTestSuite() { app_.reset(); }
 
-  // Runs aAction on the modal dialog as soon as it is shown.
-  static void WhenModal(std::function<void(QWidget&)> aAction) {
-    QTimer::singleShot(0, [action = std::move(aAction)] {
+  // Runs aAction on the modal dialog as soon as it is shown; an action no
+  // dialog came for goes with the test, with what it holds by reference.
+  void WhenModal(std::function<void(QWidget&)> aAction) {
+    QTimer::singleShot(0, &actionsOfThisTest_, [action = std::move(aAction)] {
       QWidget* modal = QApplication::activeModalWidget();
       ASSERT_NE(modal, nullptr);
       action(*modal);
@@ -34,6 +35,7 @@ class ExplorerWidgetTest : public ::testing::Test {
 
  private:
   static inline std::unique_ptr<QApplication> app_;
+  QObject actionsOfThisTest_;
 };
 
 }  // namespace quib::testing

@@ -8,9 +8,12 @@
 #include "docengine/viewer/NewScrollBar.h"
 #include "tests/docengine/support/RaisedError.h"
 #include "tests/platform/support/QtApplicationTest.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 class NewScrollBarTest : public platform::QtApplicationTest {
  protected:
@@ -38,7 +41,7 @@ TEST_F(NewScrollBarTest, AHugeRangeScrollsPixelByPixelWithASmallerScaleFactor) {
 
 TEST_F(NewScrollBarTest, EverythingVisibleHidesTheBarAndLeavesNoRange) {
   int changes = 0;
-  bar.OnChange = [&] { ++changes; };
+  const ScopedHandler changeHeard(bar.OnChange, [&] { ++changes; });
   bar.SetVisibleRange(800);
   bar.SetFullRange(500);
   EXPECT_TRUE(bar.isHidden());
@@ -81,7 +84,7 @@ TEST_F(NewScrollBarTest, ChangesAreHeardAndPositionsBeyondTheEndPulledBack) {
   bar.SetVisibleRange(100);
   bar.SetFullRange(300);
   std::vector<int> heard;
-  bar.OnChange = [&] { heard.push_back(bar.Position()); };
+  const ScopedHandler changeHeard(bar.OnChange, [&] { heard.push_back(bar.Position()); });
   bar.SetPosition(150);
   bar.setValue(bar.maximum());
   ASSERT_EQ(heard.size(), 2u);

@@ -87,7 +87,7 @@ TEST_F(TovrelCupsTest, AFinishedDocumentPrintedOnThePdfPrinterKeepsItsText) {
   tovrel.PrintDoc(queue);
 
   const fs::path printed = platform::testing::CupsTestServer::WaitForPdf(queue, out);
-  ASSERT_FALSE(printed.empty()) << "the PDF printer wrote no file";
+  ASSERT_FALSE(printed.empty()) << "the PDF printer wrote no file" << cups_.Logs();
   const std::string info = ExpectValidPdfFile(printed, Dir());
   EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
   EXPECT_NE(info.find("(A4)"), std::string::npos) << info;

@@ -33,17 +33,20 @@
 #include "docengine/devices/TiffCanvas.h"
 #include "docengine/devices/TovrelCanvas.h"
 #include "platform/images/Bitmap.h"
-#include "platform/system/ProcessFiles.h"
+#include "platform/images/JpegCodec.h"
 #include "platform/metafile/EmfFromWmf.h"
 #include "platform/metafile/EmfMetafile.h"
 #include "platform/metafile/EmfRasterizer.h"
-#include "platform/images/JpegCodec.h"
+#include "platform/system/ProcessFiles.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
 #include "tests/platform/metafile/WmfFileWalk.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 namespace fs = std::filesystem;
 
@@ -263,7 +266,8 @@ TEST_F(TovrelDeviceCanvasTest, ThreePagesAreNumberedFilesAndOnePageKeepsTheName)
 
 TEST_F(TovrelDeviceCanvasTest, EachPageFileTakesTheFormOfItsExtension) {
   std::vector<std::string> closed;
-  tovrel.OnFileClose = [&](TQuib&, const std::string& aName) { closed.push_back(aName); };
+  const ScopedHandler fileCloseHeard(tovrel.OnFileClose,
+                                     [&](TQuib&, const std::string& aName) { closed.push_back(aName); });
 
   ProducePages(TOutputChannel::chImage, "page.emf", 1);
   const std::vector<std::uint8_t> emf = ReadBytes(File("page.emf"));

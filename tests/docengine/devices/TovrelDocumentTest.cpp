@@ -30,9 +30,12 @@
 #include "tests/docengine/pdf/PdfImageListSupport.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 std::string Bytes(std::span<const std::byte> aBytes) {
   return {reinterpret_cast<const char*>(aBytes.data()), aBytes.size()};
@@ -86,7 +89,8 @@ class TovrelDocumentTest : public TovrelTest {
 TEST_F(TovrelDocumentTest, ASavedFileStartsWithTheSignatureAndTheFormatVersion) {
   Produce(2);
   std::vector<std::string> closed;
-  tovrel.OnFileClose = [&](TQuib&, const std::string& name) { closed.push_back(name); };
+  const ScopedHandler fileCloseHeard(tovrel.OnFileClose,
+                                     [&](TQuib&, const std::string& name) { closed.push_back(name); });
   const std::string file = Saved("doc.quib");
   const std::string expected = std::string("Pramolis Tovrel-4.02") + '\0' + '\0' + '\2';
   ASSERT_GE(file.size(), expected.size());

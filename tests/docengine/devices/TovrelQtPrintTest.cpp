@@ -94,7 +94,7 @@ TEST_F(TovrelQtPrintTest, APortraitAndALandscapePageComeOutOnTheirOwnSheets) {
   tovrel.EndDoc();
 
   const fs::path pdf = platform::testing::CupsTestServer::WaitForPdf(queue, out);
-  ASSERT_FALSE(pdf.empty()) << "the PDF printer wrote no file";
+  ASSERT_FALSE(pdf.empty()) << "the PDF printer wrote no file" << cups_.Logs();
   const ToolResult check = RunTool("qpdf --check " + Quoted(pdf));
   EXPECT_EQ(check.Status, 0) << check.Output;
   const ToolResult info = RunTool("pdfinfo " + Quoted(pdf));

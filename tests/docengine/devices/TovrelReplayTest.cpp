@@ -9,9 +9,12 @@
 #include "platform/system/Mail.h"
 #include "tests/docengine/core/services/MailTestSupport.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 using TovrelReplayTest = TovrelTest;
 
@@ -216,11 +219,11 @@ TEST_F(TovrelReplayTest, TheSecondPassDropsChaptersWithoutPages) {
   // A new chapter before the first page leaves chapter 1 without pages.
   tovrel.OnStart = [](TQuib& quib) { quib.NewPage(true); };
   std::vector<std::int32_t> countsSeen;
-  tovrel.OnEnd = [&](TQuib& quib) {
+  const ScopedHandler endHeard(tovrel.OnEnd, [&](TQuib& quib) {
     for (int i = 0; i < quib.ChapterPageCounters().Count(); ++i) {
       countsSeen.push_back(static_cast<std::int32_t>(quib.ChapterPageCounters()[i]));
     }
-  };
+  });
   Produce(2);
   EXPECT_EQ(countsSeen, (std::vector<std::int32_t>{3}));
   EXPECT_NE(CheckPdf(File("out.pdf")).find("Pages:           3"), std::string::npos);

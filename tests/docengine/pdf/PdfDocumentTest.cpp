@@ -7,9 +7,12 @@
 
 #include "docengine/core/errors/QuibError.h"
 #include "tests/docengine/support/PdfTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 // ---- The file skeleton -------------------------------------------------------------------
 
@@ -135,7 +138,8 @@ TEST_F(PdfTest, HighCompressionDeflatesPageContent) {
 
 TEST_F(PdfTest, AFileIsDeliveredUnderItsNameWhenTheDocumentEnds) {
   std::vector<std::string> closed;
-  quib.OnFileClose = [&](TQuib&, const std::string& name) { closed.push_back(name); };
+  const ScopedHandler fileCloseHeard(quib.OnFileClose,
+                                     [&](TQuib&, const std::string& name) { closed.push_back(name); });
   quib.BeginDoc();
   quib.NewPage();
   // Until the end, nothing carries the output name.
@@ -149,7 +153,7 @@ TEST_F(PdfTest, AFileIsDeliveredUnderItsNameWhenTheDocumentEnds) {
 TEST_F(PdfTest, AnOutputStreamGetsTheBytesAndNoFileIsTouched) {
   std::ofstream(File()) << "earlier";
   bool fileClosed = false;
-  quib.OnFileClose = [&](TQuib&, const std::string&) { fileClosed = true; };
+  const ScopedHandler fileCloseHeard(quib.OnFileClose, [&](TQuib&, const std::string&) { fileClosed = true; });
   const std::string bytes = ProduceToStream();
   EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.6");
   EXPECT_FALSE(fileClosed);
@@ -182,8 +186,9 @@ TEST_F(PdfTest, TheCountingPassWritesNothingAndTheSecondPassTheWholeFile) {
   quib.SetWantPageCount(true);
   int closed = 0;
   std::vector<std::size_t> bufferAtPageStart;
-  quib.OnFileClose = [&](TQuib&, const std::string&) { ++closed; };
-  quib.OnNewPage = [&](TQuib&) { bufferAtPageStart.push_back(Pdf().MemOutStream().Size()); };
+  const ScopedHandler fileCloseHeard(quib.OnFileClose, [&](TQuib&, const std::string&) { ++closed; });
+  const ScopedHandler newPageHeard(quib.OnNewPage,
+                                   [&](TQuib&) { bufferAtPageStart.push_back(Pdf().MemOutStream().Size()); });
   Produce(3);
   // Page events belong to the counting pass, which writes nothing.
   EXPECT_EQ(bufferAtPageStart, (std::vector<std::size_t>{0, 0, 0}));

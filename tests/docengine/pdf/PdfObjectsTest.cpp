@@ -15,9 +15,12 @@
 #include "docengine/pdf/PdfSlideEntries.h"
 #include "docengine/pdf/PdfXObject.h"
 #include "tests/docengine/support/PdfTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 // ---- Numbers and identifiers ---------------------------------------------------------------
 
@@ -288,11 +291,11 @@ TEST_F(PdfObjectTest, NoResourceIsWrittenInTheCountingPass) {
   quib.SetWantPageCount(true);
   std::vector<int> savedDuringCount;
   TestXObject* resource = nullptr;
-  quib.OnNewPage = [&](TQuib& q) {
+  const ScopedHandler newPageHeard(quib.OnNewPage, [&](TQuib& q) {
     resource = &q.Resources().Make<TestXObject>(q, TPdfXObjectGroup::Image, u"Pic");
     resource->SetInUse(true);
     resource->writes = false;
-  };
+  });
   Produce(1);
   // The second pass replays the page without its events; the resource made
   // in the counting pass was kept for it and written once.

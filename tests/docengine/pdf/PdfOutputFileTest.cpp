@@ -27,6 +27,8 @@ class PdfOutputFileTest : public PdfTest {
     quib.SetFixedIdentity();
     quib.OnFileClose = [this](TQuib&, const std::string& name) { closedFiles.push_back(name); };
   }
+  // The component outlives this part of the fixture, and its handler too.
+  ~PdfOutputFileTest() override { quib.OnFileClose = nullptr; }
 
   fs::path Target() const { return disk.Path() / "out.pdf"; }
 

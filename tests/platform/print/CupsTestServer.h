@@ -1,12 +1,15 @@
 #pragma once
 // A CUPS scheduler for tests that print, with PDF printer queues (cups-pdf)
-// that write their files into a test's folder. The system's scheduler is
-// used when one answers; otherwise the test starts one of its own, with a
-// configuration, spool and socket in a folder of its own, and points this
-// process (and the programs it starts) at it. Only root can run the PDF
-// printer's backend, so a scheduler of its own needs root. Every queue
-// added is removed, and a scheduler started here is stopped, when the
-// object goes.
+// that write their files into a test's folder. The test starts a scheduler
+// of its own, with a configuration, spool and socket in a folder of its
+// own, and points this process (and the programs it starts) at it, even
+// where the system's scheduler runs: what the tests see then depends on
+// neither the system's queues nor its cups-pdf settings, and test
+// processes running side by side share nothing but the programs. Only root
+// can run the PDF printer's backend, so the tests need root; where a
+// security profile keeps the backend from reading a queue's settings, they
+// are skipped with that reason. Every queue added is removed, and the
+// scheduler stopped, when the object goes.
 //
 //   CupsTestServer cups;
 //   DZ_REQUIRE_CUPS(cups);
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +40,10 @@ class CupsTestServer {
   static constexpr std::string_view CupsdProgram = "/usr/sbin/cupsd";
   static constexpr std::string_view PdfBackendConfigFolder = "/etc/cups";
   static constexpr std::string_view CupsPdfPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+  static constexpr std::string_view CupsPdfBackend = "/usr/lib/cups/backend/cups-pdf";
+  static constexpr std::string_view AppArmorProfiles = "/sys/kernel/security/apparmor/profiles";
+  // Long enough for a busy machine's filters; a hang guard, not a measure.
+  static constexpr std::chrono::seconds PrintTimeout{240};
 
   CupsTestServer() {
     // Queues for the PDF printer take a file in its configuration folder,
@@ -44,9 +52,14 @@ class CupsTestServer {
       skipReason_ = "only root can add PDF printer queues or start a CUPS scheduler that runs their backend";
       return;
     }
-    if (SchedulerAnswers()) return;
-    if (!std::filesystem::exists(CupsdProgram) || !std::filesystem::exists(CupsPdfPpd)) {
+    if (!std::filesystem::exists(CupsdProgram) || !std::filesystem::exists(CupsPdfPpd) ||
+        !std::filesystem::exists(CupsPdfBackend)) {
       skipReason_ = "CUPS or its PDF printer is not installed (scripts/deps installs cups and printer-driver-cups-pdf)";
+      return;
+    }
+    if (BackendConfined()) {
+      skipReason_ = std::string("an AppArmor profile in force confines ") + std::string(CupsPdfBackend) +
+                    " to the system's cups-pdf.conf, so a test's queue cannot choose where its files go";
       return;
     }
     StartOwnScheduler();
@@ -76,12 +89,19 @@ class CupsTestServer {
 
   // A PDF printer queue (driven by `ppd`, cups-pdf's own without one) whose
   // files land in `outputFolder`; its name, empty when it could not be
-  // added.
+  // added. The backend's spool folder is the queue's own too: schedulers
+  // of other test processes number their jobs from 1 as well.
   std::string AddPdfPrinter(std::string_view stem, const std::filesystem::path& outputFolder,
                             const std::filesystem::path& ppd = {}) {
     const std::string queue = "dz-" + std::string(stem) + "-" + std::to_string(::getpid());
     std::filesystem::create_directories(outputFolder);
-    std::ofstream(BackendConfig(queue)) << "Out " << outputFolder.string() << "\n";
+    const std::filesystem::path spool = folder_ / "cups-pdf" / queue;
+    std::filesystem::create_directories(spool);
+    std::filesystem::permissions(spool, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    std::ofstream(BackendConfig(queue)) << "Out " << outputFolder.string() << "\n"
+                                        << "Spool " << spool.string() << "\n"
+                                        << "Log " << (folder_ / "log").string() << "\n"
+                                        << "LogType 7\n";
     const std::string driver = ppd.empty() ? std::string(CupsPdfPpd) : ppd.string();
     if (RunProgram(std::vector<std::string>{"lpadmin", "-p", queue, "-v", "cups-pdf:/" + queue, "-P", driver, "-E"},
                    {}) != 0) {
@@ -96,7 +116,7 @@ class CupsTestServer {
   // The PDF file a queue wrote into `folder` once its jobs are done; empty
   // when they ended without one, or did not end within the time.
   static std::filesystem::path WaitForPdf(std::string_view queue, const std::filesystem::path& folder,
-                                          std::chrono::seconds timeout = std::chrono::seconds(90)) {
+                                          std::chrono::seconds timeout = PrintTimeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
       // A job may still be on its way to the scheduler (a program started
@@ -110,6 +130,19 @@ class CupsTestServer {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return {};
+  }
+
+  // What the scheduler and the PDF printer logged, for a failure's message.
+  std::string Logs() const {
+    std::string text;
+    if (folder_.empty()) return text;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "log", ignored)) {
+      std::ifstream in(entry.path());
+      text += "\n--- " + entry.path().string() + "\n";
+      text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return text;
   }
 
   // cups-pdf's PPD with five paper trays (one name longer than a printer
@@ -152,6 +185,18 @@ class CupsTestServer {
     return std::filesystem::path(PdfBackendConfigFolder) / ("cups-pdf-" + queue + ".conf");
   }
 
+  // Whether an AppArmor profile in force holds the PDF printer's backend,
+  // as Debian's cups-daemon installs one: it may then read no settings but
+  // the system's.
+  static bool BackendConfined() {
+    std::ifstream profiles{std::string(AppArmorProfiles)};
+    const std::string confined = std::string(CupsPdfBackend) + " (enforce)";
+    for (std::string line; std::getline(profiles, line);) {
+      if (line == confined) return true;
+    }
+    return false;
+  }
+
   static bool SchedulerAnswers() {
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 1000, nullptr);
     if (http == nullptr) return false;
@@ -175,6 +220,7 @@ class CupsTestServer {
     const std::filesystem::path socket = folder_ / "cups.sock";
     std::ofstream(folder_ / "etc" / "cupsd.conf") << "Listen " << socket.string() << "\n"
                                                   << "LogLevel warn\n"
+                                                     "Browsing No\n"
                                                      "ErrorPolicy abort-job\n"
                                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n"

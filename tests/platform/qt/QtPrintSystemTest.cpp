@@ -100,9 +100,10 @@ class QtPrintSystemTest : public QtApplicationTest {
     fs::remove_all(folder_, ignored);
   }
 
-  // Runs `act` on the print dialog as soon as it is shown.
-  static void WhenDialogShown(std::function<void(QPrintDialog&)> act) {
-    auto* timer = new QTimer(qApp);
+  // Runs `act` on the print dialog as soon as it is shown; one that no
+  // dialog came for goes with the test, with what it holds by reference.
+  void WhenDialogShown(std::function<void(QPrintDialog&)> act) {
+    auto* timer = new QTimer(&actionsOfThisTest_);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
       if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
         timer->stop();
@@ -117,6 +118,7 @@ class QtPrintSystemTest : public QtApplicationTest {
   testing::CupsTestServer cups_;
   QtPrintSystem system_;
   ScopedPrintSystem installed_{system_};
+  QObject actionsOfThisTest_;
 };
 
 TEST_F(QtPrintSystemTest, APagePrintedOnAPdfPrinterComesOutWhereItWasDrawn) {
@@ -145,7 +147,7 @@ TEST_F(QtPrintSystemTest, APagePrintedOnAPdfPrinterComesOutWhereItWasDrawn) {
   EXPECT_FALSE(job->Printing());
 
   const fs::path pdf = testing::CupsTestServer::WaitForPdf(queue, out);
-  ASSERT_FALSE(pdf.empty()) << "the PDF printer wrote no file";
+  ASSERT_FALSE(pdf.empty()) << "the PDF printer wrote no file" << cups_.Logs();
   const ToolResult check = RunTool("qpdf --check " + Quoted(pdf));
   EXPECT_EQ(check.Status, 0) << check.Output;
   const ToolResult info = RunTool("pdfinfo " + Quoted(pdf));
@@ -231,7 +233,7 @@ TEST_F(QtPrintSystemTest, TheJobsSettingsReachTheScheduler) {
   const std::vector<std::uint32_t> grey(1, 0x808080);
   job->DrawImage({1, 1, grey}, {0, 0, 100, 100});
   ASSERT_TRUE(job->Finish());
-  ASSERT_FALSE(testing::CupsTestServer::WaitForPdf(queue, out).empty());
+  ASSERT_FALSE(testing::CupsTestServer::WaitForPdf(queue, out).empty()) << "the PDF printer wrote no file" << cups_.Logs();
 
   const std::map<std::string, std::string> attributes = LastJobAttributes(queue);
   EXPECT_EQ(attributes.count("InputSlot") ? attributes.at("InputSlot") : "(none)", "Lower");

@@ -124,8 +124,11 @@ TEST_F(InteractiveObjectTest, FlagsFollowTheSettingsAndAWhiteFillWritesNoColour)
     EXPECT_NE(annotation.find("/Contents(Square)"), std::string::npos) << annotation;
   }
   EXPECT_NE(Annotation(file, red).find("/C[1 0 0]\n"), std::string::npos) << Annotation(file, red);
-  // The page lists them.
-  EXPECT_NE(file.find("/Annots"), std::string::npos);
+  // The page lists them, in the order they were put.
+  std::string listed = "/Annots [\n";
+  for (const SquareObject* square : squares) listed += ObjRef(square->GetDriver()->InteractiveObjNo()) + "\n";
+  listed += ObjRef(red.GetDriver()->InteractiveObjNo()) + "\n]\n";
+  EXPECT_NE(file.find(listed), std::string::npos) << listed;
   ExpectValidPdf(Save(file));
 }
 
@@ -191,7 +194,15 @@ TEST_F(InteractiveObjectTest, PdfARefusesWhatItForbidsAndAnAnnotationOnALayerCar
   layer.Put();
   const std::string layered = Close();
   const std::string annotation = Annotation(layered, onLayer);
-  EXPECT_NE(annotation.find("/OC "), std::string::npos) << annotation;
+  // The group is the object that names "Print only".
+  const std::size_t named = layered.find("/Type/OCG\n/Name(Print only)");
+  ASSERT_NE(named, std::string::npos);
+  const std::size_t objectEnd = layered.rfind(" 0 obj", named);
+  ASSERT_NE(objectEnd, std::string::npos);
+  const std::size_t objectStart = layered.find_last_not_of("0123456789", objectEnd - 1) + 1;
+  EXPECT_NE(annotation.find("/OC " + layered.substr(objectStart, objectEnd - objectStart) + " 0 R\n"),
+            std::string::npos)
+      << annotation;
   ExpectValidPdf(Save(layered));
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "docengine/content/canvas/ContentClasses.h"
@@ -66,6 +68,16 @@ class NoteTest : public PdfContentTest {
   std::string Shown(const fs::path& aFile, std::int32_t aObjNo) {
     return RunTool("qpdf --show-object=" + std::to_string(aObjNo) + " " + Quoted(aFile)).Output;
   }
+  // The width and height of an annotation's /Rect as qpdf shows it; zeros
+  // when it has none.
+  static std::pair<double, double> RectSize(const std::string& aShown) {
+    const std::size_t at = aShown.find("/Rect [ ");
+    if (at == std::string::npos) return {0, 0};
+    std::istringstream numbers(aShown.substr(at + 8));
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (!(numbers >> left >> top >> right >> bottom)) return {0, 0};
+    return {right - left, top - bottom};
+  }
 };
 
 TEST_F(NoteTest, AnIconNoteIsOneUnitHighWithItsPopupAndAHiddenOnesPopupSaysSo) {
@@ -101,12 +113,14 @@ TEST_F(NoteTest, AnIconNoteIsOneUnitHighWithItsPopupAndAHiddenOnesPopupSaysSo) {
   const std::string bubble = Shown(file, popup);
   EXPECT_NE(bubble.find("/Subtype /Popup"), std::string::npos) << bubble;
   EXPECT_NE(bubble.find("/Parent " + std::to_string(note.Driver()->InteractiveObjNo()) + " 0 R"), std::string::npos);
+  // A new note's bubble: 70 by 45 mm, 198 by 128 points.
+  EXPECT_EQ(RectSize(bubble), std::make_pair(198.0, 128.0)) << bubble;
 
   const std::string hiddenShown = Shown(file, hidden.Driver()->InteractiveObjNo());
   const std::string hiddenBubble = Shown(file, ReferenceAfter(hiddenShown, "/Popup "));
   EXPECT_NE(hiddenBubble.find("/F 32"), std::string::npos) << hiddenBubble;
   // A bubble width of 0 takes 60 mm: 170 points.
-  EXPECT_NE(hiddenBubble.find("/Rect [ "), std::string::npos);
+  EXPECT_EQ(RectSize(hiddenBubble), std::make_pair(170.0, 128.0)) << hiddenBubble;
 
 }
 

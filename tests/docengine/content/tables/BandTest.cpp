@@ -31,9 +31,12 @@
 #include "tests/docengine/support/RecorderTestSupport.h"
 #include "tests/docengine/support/TestFolder.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 using TStatus = TQuibVisualObjectStatus;
 
@@ -313,13 +316,13 @@ TEST_F(BandTest, ACentredBandIsCentredInBothDirections) {
 
 TEST_F(BandTest, EventsChainedBandsAndANewPageComeWithThePut) {
   std::vector<std::string> events;
-  tovrel.BeforePutBand = [&](TQuib&, TQuibBand& aBand, bool& CanPut) {
+  const ScopedHandler beforeHeard(tovrel.BeforePutBand, [&](TQuib&, TQuibBand& aBand, bool& CanPut) {
     events.push_back("before " + std::to_string(aBand.CellCount()));
     if (aBand.CellCount() == 3) CanPut = false;
-  };
-  tovrel.AfterPutBand = [&](TQuib&, TQuibBand& aBand, bool Broken) {
+  });
+  const ScopedHandler afterHeard(tovrel.AfterPutBand, [&](TQuib&, TQuibBand& aBand, bool Broken) {
     events.push_back("after " + std::to_string(aBand.CellCount()) + (Broken ? " broken" : ""));
-  };
+  });
   tovrel.BeginDoc();
   TQuibBand& main = TextBand({u"Main"}, 200);
   TQuibBand& before = TextBand({u"Before", u"x"}, 100);

@@ -35,9 +35,12 @@
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/docengine/support/TestFolder.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 using TStatus = TQuibVisualObjectStatus;
 using TBytes = std::vector<std::uint8_t>;
@@ -211,7 +214,7 @@ TEST_F(TableDataSourcesTest, AnEmptyRecordSetGivesNoRowsAndIsNotMoved) {
   table.Assign(RecordSetValue(std::make_unique<TCountingRecordSet>(
       std::make_unique<platform::SqliteRecordSet>(db, "SELECT a, b FROM t"), moves)));
   int puts = 0;
-  tovrel.BeforePutBand = [&puts](TQuib&, TQuibBand&, bool&) { ++puts; };
+  const ScopedHandler putHeard(tovrel.BeforePutBand, [&puts](TQuib&, TQuibBand&, bool&) { ++puts; });
   table.Put(true);
   EXPECT_EQ(table.Status(), TStatus::stEmpty);
   EXPECT_EQ(puts, 0);

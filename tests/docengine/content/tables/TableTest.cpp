@@ -27,9 +27,12 @@
 #include "tests/docengine/support/RecorderTestSupport.h"
 #include "tests/docengine/support/TestFolder.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 using TStatus = TQuibVisualObjectStatus;
 
@@ -113,11 +116,12 @@ class TableTest : public TovrelTest {
     band.CreateCell(300, Arial10).Assign(TQuibVariant::UString(aLabel));
     return band;
   }
-  // Every band put, as "role" or "role@page".
-  void RecordPuts(std::vector<std::string>& aPuts, bool WithPage = false) {
-    tovrel.BeforePutBand = [this, &aPuts, WithPage](TQuib&, TQuibBand& aBand, bool&) {
-      aPuts.push_back(RoleName(aBand.Role()) + (WithPage ? "@" + std::to_string(tovrel.PageNumber()) : ""));
-    };
+  // Every band put, as "role" or "role@page", while the handler returned lives.
+  [[nodiscard]] ScopedHandler<void(TQuib&, TQuibBand&, bool&)> RecordPuts(
+      std::vector<std::string>& aPuts, bool WithPage = false) {
+    return {tovrel.BeforePutBand, [this, &aPuts, WithPage](TQuib&, TQuibBand& aBand, bool&) {
+              aPuts.push_back(RoleName(aBand.Role()) + (WithPage ? "@" + std::to_string(tovrel.PageNumber()) : ""));
+            }};
   }
   std::string PageText(const std::string& aName, int aPage = 0, bool Layout = false) {
     const std::string pages = aPage == 0 ? "" : " -f " + std::to_string(aPage) + " -l " + std::to_string(aPage);
@@ -219,13 +223,13 @@ TEST_F(TableTest, AGroupedCsvPutsItsFootersAndHeadersInTheOrderOfItsGroups) {
   table.Group({TQuibVariant::Integer(0), TQuibVariant::Integer(1)});
 
   std::vector<std::string> puts;
-  RecordPuts(puts);
+  const auto putsHeard = RecordPuts(puts);
   std::vector<std::string> counters;
-  tovrel.AfterPutBand = [&counters](TQuib&, TQuibBand& aBand, bool) {
+  const ScopedHandler countersHeard(tovrel.AfterPutBand, [&counters](TQuib&, TQuibBand& aBand, bool) {
     if (aBand.Role() != TBandRole::rlDetail) return;
     counters.push_back(std::to_string(aBand.RowCount(0)) + std::to_string(aBand.RowCount(1)) +
                        std::to_string(aBand.RowCount(2)));
-  };
+  });
   EXPECT_EQ(table.Put(true), TStatus::stOk);
   tovrel.EndDoc();
   EXPECT_EQ(puts, (std::vector<std::string>{"TH", "GH1", "GH2", "BH", "D", "D",                 // North, Oslo
@@ -261,7 +265,7 @@ TEST_F(TableTest, APageBreakInAGroupBringsTheBodyFooterThenTheContinuedHeadersAn
   detail.CreateCell(300, Arial10).Bind(TQuibVariant::UString(u"row"));
   table.Group({TQuibVariant::UString(u"GROUP")});
   std::vector<std::string> puts;
-  RecordPuts(puts, true);
+  const auto putsHeard = RecordPuts(puts, true);
   EXPECT_EQ(table.Put(true), TStatus::stOk);
   const int pages = tovrel.PageNumber();
   tovrel.EndDoc();
@@ -416,7 +420,7 @@ TEST_F(TableTest, DefaultColumnsAreMeasuredOnTheFirstHundredRecordsAndLeftOutWhe
 TEST_F(TableTest, ASourceWithoutRecordsPutsNoBandAndOneWithoutFieldsIsRefused) {
   tovrel.BeginDoc();
   std::vector<std::string> puts;
-  RecordPuts(puts);
+  const auto putsHeard = RecordPuts(puts);
   TMemoryRecords none{{u"Name"}, {TValueKind::vkString}, {}};
   TQuibTable& empty = MemoryTable(none);
   LabelBand(empty, TBandRole::rlTableHeader, u"Never shown");
@@ -444,7 +448,7 @@ TEST_F(TableTest, ARowNoPageCanHoldIsRefusedRatherThanLeftOut) {
   // feeding empty pages and reporting success.
   tovrel.BeginDoc();
   std::vector<std::string> puts;
-  RecordPuts(puts, true);
+  const auto putsHeard = RecordPuts(puts, true);
   TQuibTable& table = FileTable("tall.txt", {"1", "2", "3"});
   TQuibBand& detail = table.CreateBand(Arial10);
   detail.SetRole(TBandRole::rlDetail);

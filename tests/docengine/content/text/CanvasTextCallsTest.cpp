@@ -69,10 +69,11 @@ TEST_F(CanvasTextCallsTest, DrawTextAnswersWhatDidNotFitAndLeavesThePageFeedAsIt
   TQuibCanvas& canvas = tovrel.Canvas();
   ASSERT_TRUE(tovrel.AutoPageFeed());
   EXPECT_EQ(canvas.DrawText(100, 100, 1500, 0, THorzAlignment::haLeft, TVertAlignment::vaTop, u"Fits well"), 0);
-  // Five lines into a rectangle about one line high: the rest does not fit.
+  // Five lines into a rectangle that holds three: the characters of the
+  // last two lines ("Fourth" and "Fifth") did not fit.
   const std::int32_t left = canvas.DrawText(100, 400, 1500, 440, THorzAlignment::haLeft, TVertAlignment::vaTop,
                                             u"First line\r\nSecond\r\nThird\r\nFourth\r\nFifth");
-  EXPECT_GT(left, 0);
+  EXPECT_EQ(left, 11);
   EXPECT_TRUE(tovrel.AutoPageFeed());
   EXPECT_EQ(canvas.TextX(), 0);
   // A put refused inside a path leaves the page feed as it was too.
@@ -84,6 +85,8 @@ TEST_F(CanvasTextCallsTest, DrawTextAnswersWhatDidNotFitAndLeavesThePageFeedAsIt
   ExpectDrawn("text.pdf");
   EXPECT_NE(PageText("text.pdf", 1).find("Fits well"), std::string::npos);
   EXPECT_NE(PageText("text.pdf", 1).find("First line"), std::string::npos);
+  EXPECT_NE(PageText("text.pdf", 1).find("Third"), std::string::npos);
+  EXPECT_EQ(PageText("text.pdf", 1).find("Fourth"), std::string::npos);
 }
 
 // Older streams recorded a page counter as a call of its own; its replay

@@ -207,7 +207,10 @@ TEST_F(RichTextDriverTest, RelayoutsReuseTheirRunStylesAndTheNameIsDefinedOnce) 
   tovrel.BeginDoc();
   TQuibText& text = NewText(OneTwoThree);
   text.SetLocationName(u"Rich");
-  for (int i = 0; i < 5; ++i) EXPECT_GT(text.TextHeight(300), 0);
+  // Every relayout comes to the same height.
+  const std::int32_t height = text.TextHeight(300);
+  EXPECT_GT(height, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(text.TextHeight(300), height);
   EXPECT_EQ(RichDriver(text).RunStyleCount(), 3u);
   EXPECT_EQ(text.Put(72, 100, 500, 200), TStatus::stOk);
   EXPECT_EQ(RichDriver(text).RunStyleCount(), 3u);

@@ -7,9 +7,12 @@
 
 #include "docengine/core/settings/SlideTransitions.h"
 #include "tests/docengine/core/document/CanvasTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 std::vector<std::uint32_t> Counters(const TQuib& quib) {
   return {quib.ChapterPageCounters().begin(), quib.ChapterPageCounters().end()};
@@ -237,13 +240,14 @@ TEST_F(CanvasTest, ClosingACompletedDocumentWarnsEndsTheLastPageAndDeactivates) 
 
   std::vector<bool> lastPages;
   bool recordingInHandler = false;
-  quib.OnBottomOfPage = [&](TQuib& sender, TQuibVisualObject* broken, bool lastPage) {
-    EXPECT_EQ(&sender, &quib);
-    EXPECT_EQ(broken, nullptr);
-    lastPages.push_back(lastPage);
-    recordingInHandler = canvas.IsRecording(nullptr);
-    EXPECT_TRUE(canvas.Closing());
-  };
+  const ScopedHandler bottomOfPageHeard(quib.OnBottomOfPage,
+                                        [&](TQuib& sender, TQuibVisualObject* broken, bool lastPage) {
+                                          EXPECT_EQ(&sender, &quib);
+                                          EXPECT_EQ(broken, nullptr);
+                                          lastPages.push_back(lastPage);
+                                          recordingInHandler = canvas.IsRecording(nullptr);
+                                          EXPECT_TRUE(canvas.Closing());
+                                        });
   quib.EndDocument();
   EXPECT_EQ(lastPages, std::vector<bool>{true});
   // The handler's calls are recorded whatever the state around the close.
@@ -265,7 +269,7 @@ TEST_F(CanvasTest, AnAbandonedDocumentEndsWithoutItsLastPage) {
   char layer = 0;
   Canvas().SetActiveLayer(reinterpret_cast<TQuibLayer*>(&layer));
   bool fired = false;
-  quib.OnBottomOfPage = [&](TQuib&, TQuibVisualObject*, bool) { fired = true; };
+  const ScopedHandler bottomOfPageHeard(quib.OnBottomOfPage, [&](TQuib&, TQuibVisualObject*, bool) { fired = true; });
   Canvas().CloseDocument(false);
   EXPECT_FALSE(fired);
   EXPECT_EQ(quib.PageCount(), 0);
@@ -279,7 +283,7 @@ TEST_F(CanvasTest, AReplayedDocumentFiresNoBottomOfPageEvent) {
   quib.NewPage();
   quib.StartPlaying();
   bool fired = false;
-  quib.OnBottomOfPage = [&](TQuib&, TQuibVisualObject*, bool) { fired = true; };
+  const ScopedHandler bottomOfPageHeard(quib.OnBottomOfPage, [&](TQuib&, TQuibVisualObject*, bool) { fired = true; });
   quib.EndDocument();
   EXPECT_FALSE(fired);
   EXPECT_EQ(quib.PageCount(), 1);
@@ -288,7 +292,8 @@ TEST_F(CanvasTest, AReplayedDocumentFiresNoBottomOfPageEvent) {
 TEST_F(CanvasTest, AFailingBottomOfPageHandlerLeavesTheRecordingStatesBalanced) {
   StartRecordedDocument();
   TQuibCanvas& canvas = Canvas();
-  quib.OnBottomOfPage = [&](TQuib&, TQuibVisualObject*, bool) { throw std::runtime_error("handler failed"); };
+  const ScopedHandler bottomOfPageHeard(
+      quib.OnBottomOfPage, [&](TQuib&, TQuibVisualObject*, bool) { throw std::runtime_error("handler failed"); });
   EXPECT_THROW(quib.EndDocument(), std::runtime_error);
   EXPECT_EQ(canvas.RecordingStates().Depth(), 1u);
   EXPECT_TRUE(canvas.RecordingStates().Recording());

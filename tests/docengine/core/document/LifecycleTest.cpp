@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "docengine/core/settings/BuiltInParams.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/settings/BuiltInParams.h"
 #include "tests/docengine/core/document/LifecycleTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 // ---- Two passes -------------------------------------------------------------------------
 
@@ -19,14 +22,15 @@ TEST_F(LifecycleTest, AThreePageDocumentKnowsItsPageCountInTheSecondPass) {
   std::vector<std::string> closedFiles;
   std::int32_t countAtEnd = -1;
   bool playingAtEnd = false;
-  quib.OnStart = [&](TQuib&) { ++starts; };
-  quib.OnEnd = [&](TQuib& q) {
+  const ScopedHandler startHeard(quib.OnStart, [&](TQuib&) { ++starts; });
+  const ScopedHandler endHeard(quib.OnEnd, [&](TQuib& q) {
     ++ends;
     countAtEnd = q.PageCount();
     playingAtEnd = q.IsPlaying();
-  };
-  quib.OnNewPage = [&](TQuib&) { ++newPages; };
-  quib.OnFileClose = [&](TQuib&, const std::string& name) { closedFiles.push_back(name); };
+  });
+  const ScopedHandler newPageHeard(quib.OnNewPage, [&](TQuib&) { ++newPages; });
+  const ScopedHandler fileCloseHeard(quib.OnFileClose,
+                                     [&](TQuib&, const std::string& name) { closedFiles.push_back(name); });
 
   quib.BeginDoc();
   quib.NewPage();
@@ -62,7 +66,7 @@ TEST_F(LifecycleTest, AFailingSecondPassAbandonsTheDocumentAndKeepsTheEarlierFil
   ASSERT_EQ(Output(), OnePassOutput(1));
   quib.SetWantPageCount(true);
   bool aborted = false;
-  quib.OnAbort = [&](TQuib&) { aborted = true; };
+  const ScopedHandler abortHeard(quib.OnAbort, [&](TQuib&) { aborted = true; });
   quib.BeginDoc();
   // A record the second pass refuses: a rectangle without width.
   quib.Recorder()->WriteRecord<TQuibOpCode::Rectangle>(TRect{0, 0, 0, 10});
@@ -105,7 +109,7 @@ TEST_F(LifecycleTest, AnAbandonedCountingPassLeavesNeitherHourglassNorSilentCanv
 
 TEST_F(LifecycleTest, AbortLeavesNoFileAndKeepsAnEarlierOne) {
   int aborts = 0;
-  quib.OnAbort = [&](TQuib&) { ++aborts; };
+  const ScopedHandler abortHeard(quib.OnAbort, [&](TQuib&) { ++aborts; });
   quib.BeginDoc();
   quib.NewPage();
   quib.Abort();

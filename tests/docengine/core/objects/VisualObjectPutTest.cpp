@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "tests/docengine/core/objects/VisualObjectTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 using Names = std::vector<std::string>;
 
@@ -49,7 +52,8 @@ TEST_F(VisualObjectPutTest, WithoutAutomaticPageFeedTheProgramContinuesABrokenOb
   quib.SetAutoPageFeed(false);
   Begin();
   std::vector<TQuibVisualObject*> brokenAtBottom;
-  quib.OnBottomOfPage = [&](TQuib&, TQuibVisualObject* broken, bool) { brokenAtBottom.push_back(broken); };
+  const ScopedHandler bottomOfPageHeard(
+      quib.OnBottomOfPage, [&](TQuib&, TQuibVisualObject* broken, bool) { brokenAtBottom.push_back(broken); });
   LinesObject& lines = MakeLines(200);
   EXPECT_EQ(lines.Put(), TStatus::stBroken);
   EXPECT_EQ(quib.PageNumber(), 1);
@@ -128,7 +132,7 @@ TEST_F(VisualObjectPutTest, ABrokenObjectPutFromAPageEventEndsWithAnErrorInstead
   Begin();
   LinesObject& header = MakeLines(100);
   int error = -1;
-  quib.OnNewPage = [&](TQuib&) { error = ErrorOf([&] { header.Put(); }); };
+  const ScopedHandler newPageHeard(quib.OnNewPage, [&](TQuib&) { error = ErrorOf([&] { header.Put(); }); });
   quib.NewPage();
   // The page change in progress cannot feed another page.
   EXPECT_EQ(error, 72);

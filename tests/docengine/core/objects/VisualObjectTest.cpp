@@ -16,12 +16,15 @@
 #include "docengine/core/playback/ContentReplays.h"
 #include "docengine/core/values/EnumValues.h"
 #include "platform/system/UrlDownload.h"
+#include "tests/docengine/core/objects/VisualObjectTestSupport.h"
 #include "tests/docengine/support/LoopbackHttpServer.h"
 #include "tests/docengine/support/TestFolder.h"
-#include "tests/docengine/core/objects/VisualObjectTestSupport.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 using Names = std::vector<std::string>;
 
@@ -361,10 +364,10 @@ TEST_F(VisualObjectTest, ABrokenObjectFreedBeforeThePageEndsIsNoLongerContinued)
   Begin();
   TQuibVisualObject* seen = nullptr;
   bool fired = false;
-  quib.OnTopOfPage = [&](TQuib&, TQuibVisualObject* broken) {
+  const ScopedHandler topOfPageHeard(quib.OnTopOfPage, [&](TQuib&, TQuibVisualObject* broken) {
     seen = broken;
     fired = true;
-  };
+  });
   LinesObject& lines = MakeLines(100);
   EXPECT_EQ(lines.Put(), TStatus::stBroken);
   lines.Free();

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "tests/docengine/support/QuibSettingsFixture.h"
+#include "tests/platform/support/ScopedHandler.h"
 
 namespace quib::testing {
 namespace {
+
+using platform::testing::ScopedHandler;
 
 using enum TQuibMessage;
 
@@ -168,8 +171,8 @@ TEST_F(QuibSettings, OutputSettingsRefuseChangesWhileActive) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TestQuib component;
     int aborts = 0;
+    TestQuib component;
     component.OnAbort = [&](TQuib& sender) {
       EXPECT_EQ(&sender, &component);
       ++aborts;
@@ -214,10 +217,10 @@ TEST_F(QuibSettings, AbortWithErrorAbandonsTheDocumentThenRaises) {
   quib.SetOrientation(TPrinterOrientation::poPortrait);
   quib.FeedPage();
   int aborts = 0;
-  quib.OnAbort = [&](TQuib&) {
+  const ScopedHandler abortHeard(quib.OnAbort, [&](TQuib&) {
     ++aborts;
     throw std::runtime_error("handler failed");  // must not replace the error
-  };
+  });
   const auto error = RaisedError([&] { quib.AbortWithError(DocumentNotOpened, "Canvas"); });
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->ErrorNo(), 16);
