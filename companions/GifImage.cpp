@@ -121,16 +121,21 @@ bool DrawFrame(GifFileType* gif, int transparent, TPlace place, platform::TBitma
 }
 
 // The screen a bitmap of at least aWidth by aHeight, keeping what it holds;
-// new pixels are clear.
-void Widen(platform::TBitmap& screen, int aWidth, int aHeight) {
-  if (!screen.Empty() && screen.Width() >= aWidth && screen.Height() >= aHeight) return;
-  platform::TBitmap wider(std::max(aWidth, screen.Width()), std::max(aHeight, screen.Height()),
-                          platform::TPixelFormat::pf32bit);
+// new pixels are clear. False, and the screen as it was, when the screen
+// would grow past the largest bitmap: a frame reaching wide on one screen
+// and one reaching far down on another make a screen bigger than either.
+bool Widen(platform::TBitmap& screen, int aWidth, int aHeight) {
+  if (!screen.Empty() && screen.Width() >= aWidth && screen.Height() >= aHeight) return true;
+  const int width = std::max(aWidth, screen.Width());
+  const int height = std::max(aHeight, screen.Height());
+  if (!platform::TBitmap::SizeAllowed(width, height)) return false;
+  platform::TBitmap wider(width, height, platform::TPixelFormat::pf32bit);
   for (int y = 0; y < screen.Height(); ++y) {
     const std::span<const std::uint8_t> from = screen.ScanLine(y);
     std::copy(from.begin(), from.end(), wider.ScanLine(y).begin());
   }
   screen = std::move(wider);
+  return true;
 }
 
 // The pixels of the rectangle cleared, as no frame had covered them: the
@@ -203,7 +208,7 @@ std::optional<std::vector<std::uint8_t>> ReadGifFrame(const char* fileName, std:
           }
         } else {
           if (!platform::TBitmap::SizeAllowed(width, height)) return std::nullopt;
-          Widen(screen, static_cast<int>(width), static_cast<int>(height));
+          if (!Widen(screen, static_cast<int>(width), static_cast<int>(height))) return std::nullopt;
           const platform::TPixelRect area{desc.Left, desc.Top, desc.Left + desc.Width, desc.Top + desc.Height};
           platform::TBitmap saved;
           if (control.Disposal == TDisposal::RestorePrevious && frames < frameIndex) saved = screen.Copied(area);

@@ -1,7 +1,8 @@
 // Times a TrueType subset of DejaVu Sans and of Liberation Sans holding the
-// first 100 and the first 1,000 characters each font maps (from U+0020 on,
-// in code order), as the PDF writer embeds it, and reports the subset's
-// size and glyph count. The same characters can be given to another
+// first 10, 100 and 1,000 characters each font maps (from U+0020 on, in
+// code order), as the PDF writer embeds it, and reports the subset's size
+// and glyph count. Every round is a new subset of the same face, as every
+// document is: a short text shows what a document pays besides its glyphs. The same characters can be given to another
 // subsetter: the first N codes of the font's best character map that are
 // at least U+0020 and below U+10000.
 
@@ -79,7 +80,7 @@ void BM_Subset(benchmark::State& bench) {
 
 BENCHMARK(BM_Subset)
     ->ArgNames({"font", "chars"})
-    ->ArgsProduct({{0, 1}, {100, 1000}})
+    ->ArgsProduct({{0, 1}, {10, 100, 1000}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,29 +14,33 @@ namespace quib {
 TTrueTypeTable::TTrueTypeTable(TTrueTypeFontFile& aFontFile, std::string_view aName)
     : FFontFile(aFontFile), FName(aName), FTag(TTrueTypeFontFile::NameToTag(aName)) {}
 
-std::uint32_t TTrueTypeTable::LengthOut() const {
-  return FOwnsBufferOut ? static_cast<std::uint32_t>(FBufferOut.size()) : FLengthIn;
-}
+std::uint32_t TTrueTypeTable::LengthOut() const { return static_cast<std::uint32_t>(FBufferOut.size()); }
 
 void TTrueTypeTable::Load() {
   FLengthIn = FFontFile.TableLengthIn(FTag);
   const std::optional<std::size_t> size = FFontFile.FontManager().FontDataSize(FTag);
   if (!size || *size == 0) RaiseQuibError(TQuibMessage::FontNotSupported, FName + " table missing");
   if (FLengthIn > *size) RaiseDamaged();
-  // Read in steps, so that the buffer grows only with data that is really
-  // there, never to a length the font merely claims.
-  constexpr std::size_t readStep = std::size_t{1} << 20;
-  FBufferIn.clear();
-  while (FBufferIn.size() < FLengthIn) {
-    const std::size_t at = FBufferIn.size();
-    const std::size_t count = std::min<std::size_t>(readStep, FLengthIn - at);
-    FBufferIn.resize(at + count);
-    if (FFontFile.ReadFontData(FTag, at, std::span(FBufferIn).subspan(at, count)) != count) RaiseDamaged();
-  }
-  FBufferIn.resize(truetype::RoundUp4(FLengthIn), std::byte{0});
+  FBytesIn = FFontFile.FontManager().FontTableBytes(FTag);
+  if (!FBytesIn) FBytesIn = ReadOwnCopy();
+  if (FBytesIn->size() < FLengthIn) RaiseDamaged();
   FBufferOut.clear();
   FOwnsBufferOut = false;
   InitBufferOut();
+}
+
+std::shared_ptr<const std::vector<std::byte>> TTrueTypeTable::ReadOwnCopy() const {
+  // Read in steps, so that the buffer grows only with data that is really
+  // there, never to a length the font merely claims.
+  constexpr std::size_t readStep = std::size_t{1} << 20;
+  std::vector<std::byte> bytes;
+  while (bytes.size() < FLengthIn) {
+    const std::size_t at = bytes.size();
+    const std::size_t count = std::min<std::size_t>(readStep, FLengthIn - at);
+    bytes.resize(at + count);
+    if (FFontFile.ReadFontData(FTag, at, std::span(bytes).subspan(at, count)) != count) RaiseDamaged();
+  }
+  return std::make_shared<const std::vector<std::byte>>(std::move(bytes));
 }
 
 void TTrueTypeTable::Save(std::vector<std::byte>& aSubset) {
@@ -64,15 +68,22 @@ std::uint32_t TTrueTypeTable::ComputeCheckSum(std::span<const std::byte> aBuffer
   return sum;
 }
 
+void TTrueTypeTable::InitBufferOut() {
+  const std::span<const std::byte> bytes = BufferIn();
+  FBufferOut.assign(bytes.begin(), bytes.end());
+}
+
 void TTrueTypeTable::UseOwnBufferOut() {
   FOwnsBufferOut = true;
   FBufferOut.clear();
-  FBufferOut.reserve(FBufferIn.size());
+  // A subset's table is no longer than the font's: one allocation up front
+  // spares the copies of a growing buffer.
+  FBufferOut.reserve(truetype::RoundUp4(FLengthIn));
 }
 
 std::span<const std::byte> TTrueTypeTable::ReadBytesIn(std::size_t aOffset, std::size_t aCount) const {
   if (aOffset > FLengthIn || aCount > FLengthIn - aOffset) RaiseDamaged();
-  return std::span(FBufferIn).subspan(aOffset, aCount);
+  return BufferIn().subspan(aOffset, aCount);
 }
 
 std::uint16_t TTrueTypeTable::ReadWordIn(std::size_t aOffset) const {
@@ -83,13 +94,9 @@ std::uint32_t TTrueTypeTable::ReadLongIn(std::size_t aOffset) const {
   return platform::LoadBigEndian32(ReadBytesIn(aOffset, 4), 0);
 }
 
-std::span<std::byte> TTrueTypeTable::OutputBytes() {
-  return FOwnsBufferOut ? std::span(FBufferOut) : std::span(FBufferIn);
-}
+std::span<std::byte> TTrueTypeTable::OutputBytes() { return FBufferOut; }
 
-std::span<const std::byte> TTrueTypeTable::OutputBytes() const {
-  return FOwnsBufferOut ? std::span(FBufferOut) : std::span(FBufferIn);
-}
+std::span<const std::byte> TTrueTypeTable::OutputBytes() const { return FBufferOut; }
 
 void TTrueTypeTable::AppendBytes(std::span<const std::byte> aBytes) {
   if (!FOwnsBufferOut) RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable.AppendBytes", FName);

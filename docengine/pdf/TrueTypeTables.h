@@ -1,13 +1,16 @@
 #pragma once
-// The tables of a TrueType subset. Each table reads its bytes from the
-// installed font, makes its output (a copy with a few values changed, or a
-// table built anew from the copied glyphs) and appends it to the subset.
+// The tables of a TrueType subset. Each table takes its bytes from the
+// installed font (the font's shared copy where its manager keeps one, so
+// that a document pays only for the glyphs it copies), makes its output (a
+// copy with a few values changed, or a table built anew from the copied
+// glyphs) and appends it to the subset.
 // Every value read from the font is checked against the table's length: a
 // damaged font ends in "062:Font not supported", never in a read past the
 // data.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,7 +61,7 @@ class TTrueTypeTable {
   TTrueTypeTable& operator=(const TTrueTypeTable&) = delete;
 
   // The table's length rounded up to a multiple of 4.
-  std::uint32_t BufferSizeIn() const { return static_cast<std::uint32_t>(FBufferIn.size()); }
+  std::uint32_t BufferSizeIn() const { return static_cast<std::uint32_t>(truetype::RoundUp4(FLengthIn)); }
   // The output length rounded up to a multiple of 4, once saved.
   std::uint32_t BufferSizeOutUsed() const { return FBufferSizeOutUsed; }
   std::uint32_t CheckSumOut() const { return FCheckSumOut; }
@@ -73,7 +76,9 @@ class TTrueTypeTable {
   std::uint32_t OffsetOut() const { return FOffsetOut; }
   // The 4 name bytes in file order, the first in the lowest byte.
   std::uint32_t Tag() const { return FTag; }
-  std::span<const std::byte> BufferIn() const { return {FBufferIn.data(), FLengthIn}; }
+  std::span<const std::byte> BufferIn() const {
+    return FBytesIn ? std::span(*FBytesIn).first(FLengthIn) : std::span<const std::byte>();
+  }
   std::span<const std::byte> BufferOut() const { return OutputBytes().first(LengthOut()); }
 
   // Reads the table from the font.
@@ -88,8 +93,8 @@ class TTrueTypeTable {
   static std::uint32_t ComputeCheckSum(std::span<const std::byte> aBuffer);
 
  protected:
-  // Base: the output is the input, changed in place.
-  virtual void InitBufferOut() {}
+  // Base: the output is a copy of the input, changed in place.
+  virtual void InitBufferOut();
   // The output is built in an own buffer, starting empty.
   void UseOwnBufferOut();
 
@@ -112,13 +117,18 @@ class TTrueTypeTable {
  private:
   std::span<std::byte> OutputBytes();
   std::span<const std::byte> OutputBytes() const;
+  // The table read from the font into a buffer of its own, for a manager
+  // that keeps no shared copy.
+  std::shared_ptr<const std::vector<std::byte>> ReadOwnCopy() const;
 
   TTrueTypeFontFile& FFontFile;
   std::string FName;
   std::uint32_t FTag;
   std::uint32_t FLengthIn = 0;
-  std::vector<std::byte> FBufferIn;   // zero-filled up to a multiple of 4
-  std::vector<std::byte> FBufferOut;  // the own output
+  // The font's bytes of the table, at least FLengthIn of them; shared with
+  // other documents, never written.
+  std::shared_ptr<const std::vector<std::byte>> FBytesIn;
+  std::vector<std::byte> FBufferOut;  // the output
   bool FOwnsBufferOut = false;
   std::uint32_t FBufferSizeOutUsed = 0;
   std::uint32_t FCheckSumOut = 0;

@@ -99,6 +99,10 @@ class FontDeviceContext {
   // offset table).
   std::optional<std::size_t> FontDataSize(std::uint32_t tag, std::size_t offset = 0) const;
   std::optional<std::size_t> ReadFontData(std::uint32_t tag, std::size_t offset, std::span<std::byte> buffer) const;
+  // A whole table of the selected face, read once per face (FontFace::TableBytes).
+  std::shared_ptr<const std::vector<std::byte>> FontTableBytes(std::uint32_t tag) const {
+    return Face().TableBytes(tag);
+  }
 
   // The visual order and the classes of the characters of a line whose
   // paragraph runs in `order` (8-bit text in the font's code page).

@@ -143,6 +143,21 @@ std::optional<std::size_t> FontFace::ReadFontData(std::uint32_t tag, std::size_t
   return count;
 }
 
+std::shared_ptr<const std::vector<std::byte>> FontFace::TableBytes(std::uint32_t tag) const {
+  if (tag == 0) return nullptr;
+  const std::lock_guard lock(tablesMutex_);
+  if (const auto known = tables_.find(tag); known != tables_.end()) return known->second;
+  const std::optional<std::size_t> length = FontDataSize(tag, 0);
+  const std::optional<std::size_t> fileLength = TableLength(0);
+  // A table longer than its file is damaged: no buffer is sized by it.
+  if (!length || !fileLength || *length > *fileLength) return nullptr;
+  std::vector<std::byte> bytes(*length);
+  if (ReadFontData(tag, 0, bytes) != bytes.size()) return nullptr;
+  auto shared = std::make_shared<const std::vector<std::byte>>(std::move(bytes));
+  tables_.emplace(tag, shared);
+  return shared;
+}
+
 std::size_t FontFace::ReadFaceOffset() const {
   const std::optional<std::size_t> fileSize = TableLength(0);
   if (!fileSize || *fileSize < 16) return 0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
@@ -121,6 +123,11 @@ class FontFace {
   // nothing as for FontDataSize.
   std::optional<std::size_t> ReadFontData(std::uint32_t tag, std::size_t offset,
                                           std::span<std::byte> buffer) const;
+  // The whole of a table (tag as for FontDataSize, never 0), read from the
+  // file the first time it is asked for and kept as long as the face, so
+  // that every document embedding the face shares one copy; nothing when
+  // ReadFontData would refuse the table or it is longer than the file.
+  std::shared_ptr<const std::vector<std::byte>> TableBytes(std::uint32_t tag) const;
   // Where this face's offset table starts in its file (0 outside a
   // collection).
   std::size_t FaceOffset() const { return faceOffset_; }
@@ -136,6 +143,10 @@ class FontFace {
   std::shared_ptr<FT_LibraryRec_> library_;
   FT_FaceRec_* face_;
   mutable std::mutex faceMutex_;
+  // The tables read whole so far; the lock is held while one is read, so a
+  // table is read once even when documents on several threads ask at once.
+  mutable std::mutex tablesMutex_;
+  mutable std::map<std::uint32_t, std::shared_ptr<const std::vector<std::byte>>> tables_;
   std::filesystem::path file_;
   long index_;
   std::size_t faceOffset_ = 0;

@@ -199,6 +199,9 @@ class TFontManager : public TSubsetFontManager, public std::enable_shared_from_t
   std::optional<std::size_t> FontDataSize(std::uint32_t aTag) const override;
   std::optional<std::size_t> ReadFontData(std::uint32_t aTag, std::size_t aOffset,
                                           std::span<std::byte> aBuffer) const override;
+  std::shared_ptr<const std::vector<std::byte>> FontTableBytes(std::uint32_t aTag) const override {
+    return FBitmap.FontTableBytes(aTag);
+  }
   // The rows in identifier order.
   int CodeRowCount() const override { return static_cast<int>(FCodeRows.size()); }
   TFontCodeRow& CodeRows(int aIndex) override;

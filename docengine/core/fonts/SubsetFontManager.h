@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace quib {
 
@@ -54,6 +56,14 @@ class TSubsetFontManager {
   // nothing when refused.
   virtual std::optional<std::size_t> ReadFontData(std::uint32_t aTag, std::size_t aOffset,
                                                   std::span<std::byte> aBuffer) const = 0;
+  // A whole table (aTag not 0) as a copy kept by the font and shared by
+  // every document that embeds it, so that a document pays only for the
+  // glyphs it copies; nothing when the manager keeps no such copy or the
+  // font refuses the table, and the subsetter then reads the table through
+  // ReadFontData itself.
+  virtual std::shared_ptr<const std::vector<std::byte>> FontTableBytes(std::uint32_t /*aTag*/) const {
+    return nullptr;
+  }
 
   // The rows in identifier order.
   virtual int CodeRowCount() const = 0;

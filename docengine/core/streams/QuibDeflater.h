@@ -3,7 +3,10 @@
 // with one compressor kept for every buffer it is given: a document deflates
 // a stream per page, and setting a compressor up and tearing it down each
 // time cost more than the compression itself. The output buffer is kept too,
-// so that a run of similar buffers allocates nothing after the first.
+// so that a run of similar buffers allocates nothing after the first. When
+// the deflater ends, its compressor waits on its thread for the next
+// deflater of the same level, so that document after document does not
+// make a compressor (a large allocation) of its own.
 
 #include <cstddef>
 #include <memory>
@@ -30,7 +33,10 @@ class TQuibDeflater {
   std::span<const std::byte> Deflate(std::span<const std::byte> aData);
 
  private:
+  // Keeps the compressor for the thread's next deflater of its level, or
+  // frees it when one is kept already.
   struct TCompressorFree {
+    int Level = 0;
     void operator()(libdeflate_compressor* aCompressor) const;
   };
 

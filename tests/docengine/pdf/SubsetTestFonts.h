@@ -103,6 +103,11 @@ class TestFontManager : public TSubsetFontManager {
   std::optional<std::size_t> FontDataSize(std::uint32_t tag) const override;
   std::optional<std::size_t> ReadFontData(std::uint32_t tag, std::size_t offset,
                                           std::span<std::byte> buffer) const override;
+  // The face's shared copy, as the document's font managers take it; bytes
+  // in memory are read through ReadFontData.
+  std::shared_ptr<const std::vector<std::byte>> FontTableBytes(std::uint32_t tag) const override {
+    return face_ != nullptr ? face_->TableBytes(tag) : nullptr;
+  }
   int CodeRowCount() const override { return static_cast<int>(rows_.size()); }
   TSubsetCodeRow& CodeRows(int index) override { return *rows_.at(static_cast<std::size_t>(index)); }
 

@@ -284,6 +284,31 @@ TEST(TrueTypeSubset, WritesAtTheStreamPositionWholeOrNotAtAll) {
   EXPECT_EQ(untouched.Size(), 4u);
 }
 
+// Documents share the face's copy of its tables: a subset made from it is
+// the subset made from the font's bytes read through, document after
+// document, and changing the subset's head, hhea and maxp leaves the
+// shared copy as the font has it.
+TEST(TrueTypeSubset, SharedTablesGiveTheSameSubsetEveryTime) {
+  for (const InstalledFont& font : {LiberationSans, DejaVuSans}) {
+    const platform::FontDeviceContext dc = DeviceFor(font);
+    const auto glyphOf = [&dc](char16_t c) { return dc.GlyphIndices(std::u16string(1, c)).front(); };
+    const std::vector<std::byte> file = subsettest::FileBytes(font.File);
+    std::vector<std::vector<std::byte>> before;
+    for (const char* name : {"head", "hhea", "maxp"}) before.push_back(*dc.FontTableBytes(platform::FontTableTag(name)));
+    for (const std::u16string_view text : {u"AAB", u"Absorption \u03b1 = 0.85", u"xyz"}) {
+      TestFontManager shared(dc);
+      shared.Use(text);
+      TestFontManager readThrough(subsettest::FontBytes(file), glyphOf);
+      readThrough.Use(text);
+      EXPECT_EQ(Subset(shared), Subset(readThrough)) << font.Family;
+    }
+    std::size_t at = 0;
+    for (const char* name : {"head", "hhea", "maxp"}) {
+      EXPECT_EQ(*dc.FontTableBytes(platform::FontTableTag(name)), before[at++]) << font.Family << " " << name;
+    }
+  }
+}
+
 // In a collection the font data start at the face's own offset table.
 TEST(TrueTypeSubset, FaceOfACollection) {
   const std::filesystem::path collection = std::filesystem::path(DZ_TEST_FONTS_DIR) / "DzCollection.ttc";

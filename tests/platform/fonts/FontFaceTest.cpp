@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fonts/FontFace.h"
@@ -116,6 +118,29 @@ TEST(FontFace, FontDataIsTheFileBytes) {
   EXPECT_FALSE(face->FontDataSize(headTag, head.Length + 1));
   EXPECT_EQ(face->FontDataSize(headTag, head.Length), 0u);
   EXPECT_TRUE(face->FontDataSize(FontTableTag("cvt"), 0));  // the short name is padded with a blank
+}
+
+TEST(FontFace, TableBytesAreReadOnceAndShared) {
+  const auto face = FontFace::Open(tf::LiberationSans, 0);
+  const std::vector<std::byte> file = tf::FileBytes(tf::LiberationSans);
+  for (const char* name : {"glyf", "head", "cvt "}) {
+    const tf::TableRecord record = tf::FindTable(file, 0, name);
+    const auto bytes = face->TableBytes(FontTableTag(name));
+    ASSERT_TRUE(bytes) << name;
+    EXPECT_TRUE(std::equal(bytes->begin(), bytes->end(), file.begin() + static_cast<std::ptrdiff_t>(record.Offset),
+                           file.begin() + static_cast<std::ptrdiff_t>(record.Offset + record.Length)))
+        << name;
+    EXPECT_EQ(bytes->size(), record.Length) << name;
+    // Asked again, from any thread, the face gives the copy it keeps.
+    std::vector<std::shared_ptr<const std::vector<std::byte>>> again(4);
+    std::vector<std::thread> threads;
+    for (auto& copy : again) threads.emplace_back([&face, &copy, name] { copy = face->TableBytes(FontTableTag(name)); });
+    for (std::thread& thread : threads) thread.join();
+    for (const auto& copy : again) EXPECT_EQ(copy, bytes) << name;
+  }
+  // Nothing for a table the face lacks, nor for the whole file.
+  EXPECT_FALSE(face->TableBytes(FontTableTag("CFF ")));
+  EXPECT_FALSE(face->TableBytes(0));
 }
 
 TEST(FontFace, CollectionFaceReadsFromItsOwnOffsetTable) {

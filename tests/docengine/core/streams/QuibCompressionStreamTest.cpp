@@ -2,6 +2,8 @@
 #include <zlib.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "docengine/core/streams/QuibCompressionStream.h"
 #include "docengine/core/streams/QuibDeflater.h"
@@ -96,6 +98,32 @@ TEST(QuibDeflater, EveryBufferBecomesAZlibStreamOfItsOwn) {
   EXPECT_LE(sizes[2], sizes[1]);
   EXPECT_LE(sizes[3], sizes[2]);
   EXPECT_THROW(TQuibDeflater(static_cast<TCompressionLevel>(9)), EQuibError);
+}
+
+// Deflaters one after another (documents one after another) take over the
+// compressor an ended one left on their thread, on any thread, and give the
+// same bytes as the first: the compressor carries nothing from one
+// deflater's buffers into the next one's.
+TEST(QuibDeflater, ALaterDeflaterGivesTheSameBytes) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "alpha " + std::to_string(i * 7 % 113) + " Hz\n";
+  const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
+  const auto deflate = [&bytes](TCompressionLevel level, const std::string& before) {
+    TQuibDeflater deflater(level);
+    deflater.Deflate(std::as_bytes(std::span(before.data(), before.size())));
+    const std::span<const std::byte> out = deflater.Deflate(bytes);
+    return std::vector<std::byte>(out.begin(), out.end());
+  };
+  for (const TCompressionLevel level : {TCompressionLevel::clDefault, TCompressionLevel::clMax}) {
+    const std::vector<std::byte> first = deflate(level, "");
+    EXPECT_EQ(Inflate(first, text.size()), text);
+    EXPECT_EQ(deflate(level, text.substr(100, 5000)), first);
+    EXPECT_EQ(deflate(level, "x"), first);
+    std::vector<std::byte> elsewhere;
+    std::thread thread([&] { elsewhere = deflate(level, text.substr(7)); });
+    thread.join();
+    EXPECT_EQ(elsewhere, first);
+  }
 }
 
 }  // namespace
