@@ -5,6 +5,7 @@
 #include "docengine/content/tables/TableFileDrivers.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,9 +182,20 @@ void TQuibTableDriver_File::DetectFieldTypes() {
   if (Eof()) return;
   NextRecord();
   const bool single = Eof();
+  std::size_t shortest = std::numeric_limits<std::size_t>::max();
   while (!Eof()) {
     narrow(FRecordValues);
+    shortest = std::min(shortest, FRecordValues.size());
     NextRecord();
+  }
+  // A record is padded to the fields found before it only; a record read
+  // later is padded to all of them, so the fields a short record lacks take
+  // its empty values now too (else an empty value would meet a numeric
+  // field when the table is put).
+  if (PadsShortRecords()) {
+    for (std::size_t i = shortest; i < FFieldDefs.size(); ++i) {
+      FFieldDefs[i].Kind = NarrowedKind(FFieldDefs[i].Kind, std::u16string());
+    }
   }
   FirstRecord();
   if (single) {

@@ -65,6 +65,9 @@ class TQuibTableDriver_File : public TQuibTableDriver {
   // Infers the fields' kinds from the records after the first, then takes
   // the first as the header when a value of it does not read as its field.
   virtual void DetectFieldTypes();
+  // Whether a record of fewer values than the fields is padded with empty
+  // values (the tab-separated kind) rather than left short.
+  virtual bool PadsShortRecords() const { return false; }
   // Reads the current record's values.
   virtual void SplitRecord() = 0;
   void SetRecordValues(std::vector<std::u16string> aValues) { FRecordValues = std::move(aValues); }
@@ -108,6 +111,7 @@ class TQuibTableDriver_TXT : public TQuibTableDriver_List {
   // A line of fewer values than the fields found so far gets empty values
   // up to their count, which the kinds are then inferred with too.
   void SplitRecord() override;
+  bool PadsShortRecords() const override { return true; }
 };
 
 class TQuibTableDriver_CSV final : public TQuibTableDriver_TXT {
