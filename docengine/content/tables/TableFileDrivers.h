@@ -124,6 +124,7 @@ class TQuibTableDriver_CSV final : public TQuibTableDriver_TXT {
  protected:
   // Not padded: a value a record lacks says nothing of its field's kind.
   void SplitRecord() override;
+  bool PadsShortRecords() const override { return false; }
 };
 
 // The table class's driver for a file: ".csv" comma-separated, ".xls" a

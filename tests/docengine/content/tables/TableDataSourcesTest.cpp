@@ -415,18 +415,19 @@ TEST_F(TableDataSourcesTest, OnlyTabSeparatedRecordsArePaddedAndAOneLineFileIsAT
 TEST_F(TableDataSourcesTest, ATabSeparatedRecordShorterThanTheLaterOnesIsPutWithThem) {
   // The short record comes before the records that show the file's width:
   // the columns it lacks are text, as for a short record after them, and
-  // the table is put whole instead of meeting an empty number.
-  TestFolder::WriteBytes(File("early.txt"), "Item\tQty\tCity\r\nItem 1\r\nItem 2\t4.5\tBergen\r\n");
+  // the table is put whole instead of meeting an empty number. (The
+  // numbered first column keeps the first line a header.)
+  TestFolder::WriteBytes(File("early.txt"), "No\tQty\tCity\r\n1\r\n2\t4.5\tBergen\r\n");
   tovrel.BeginDoc();
   TQuibTable& table = Canvas().CreateTable(Arial10);
   table.Assign(TQuibVariant::UString(Utf8ToUnicode(File("early.txt").string())));
   auto& driver = dynamic_cast<TQuibTableDriver_File&>(*table.GetDriver());
-  EXPECT_EQ(driver.Header(), (std::vector<std::u16string>{u"Item", u"Qty", u"City"}));
+  EXPECT_EQ(driver.Header(), (std::vector<std::u16string>{u"No", u"Qty", u"City"}));
   EXPECT_EQ(driver.FieldType(1), TValueKind::vkString);
   EXPECT_EQ(table.Put(true), TStatus::stOk);
   tovrel.EndDoc();
   const std::string text = PageText();
-  EXPECT_TRUE(std::regex_search(text, std::regex("Item +Qty +City\\s+Item 1\\s+Item 2 +4.5 +Bergen"))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("No +Qty +City\\s+1\\s+2 +4.5 +Bergen"))) << text;
 }
 
 TEST_F(TableDataSourcesTest, AValueItsFieldsKindCannotTakeIsRefused) {
