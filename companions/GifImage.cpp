@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "platform/images/Bitmap.h"
 
@@ -214,7 +215,9 @@ std::optional<std::vector<std::uint8_t>> ReadGifFrame(const char* fileName, std:
           if (control.Disposal == TDisposal::RestorePrevious && frames < frameIndex) saved = screen.Copied(area);
           damaged = !DrawFrame(gif.get(), control.Transparent, {desc.Left, desc.Top}, screen);
           if (frames == frameIndex) {
-            picked = screen;
+            // The frames after this one are skipped, never drawn: the screen
+            // is this frame's picture.
+            picked = std::move(screen);
           } else if (control.Disposal == TDisposal::ClearToBackground) {
             Clear(screen, area);
           } else if (control.Disposal == TDisposal::RestorePrevious) {

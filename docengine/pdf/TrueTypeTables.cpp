@@ -75,10 +75,11 @@ void TTrueTypeTable::InitBufferOut() {
 
 void TTrueTypeTable::UseOwnBufferOut() {
   FOwnsBufferOut = true;
+  // The buffer grows with what the subset holds: a document's few dozen
+  // glyphs take a few kilobytes, where room for the whole table took a
+  // font's worth of memory for every document.
   FBufferOut.clear();
-  // A subset's table is no longer than the font's: one allocation up front
-  // spares the copies of a growing buffer.
-  FBufferOut.reserve(truetype::RoundUp4(FLengthIn));
+  FBufferOut.shrink_to_fit();
 }
 
 std::span<const std::byte> TTrueTypeTable::ReadBytesIn(std::size_t aOffset, std::size_t aCount) const {

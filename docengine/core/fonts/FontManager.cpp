@@ -25,7 +25,22 @@ constexpr int MetricsFontSize = 1000;
 
 std::u16string FoldedName(std::string_view aName) { return UpperCase(Utf8ToUnicode(aName)); }
 
-bool SameName(std::string_view a, std::string_view b) { return FoldedName(a) == FoldedName(b); }
+bool IsAscii(std::string_view aName) {
+  return std::all_of(aName.begin(), aName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Every font of the system is compared with every name a style gives:
+// ASCII names, nearly all of them, compare as they stand; others as their
+// upper-case texts, where a letter beyond ASCII may match one within it.
+bool SameName(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+  }
+  return FoldedName(a) == FoldedName(b);
+}
 
 // The measuring bitmap with the font selected; a font no face can be
 // found for is not supported.

@@ -6,6 +6,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/ColorNames.h"
@@ -136,9 +137,26 @@ std::u16string EnumerationDef(const TStyleParamInfo& info, std::int32_t ordinal)
   return Decimal(ordinal);
 }
 
+// Keys as the UTF-16 texts definitions are read in, made once: every
+// parameter of every style looks its key up here.
+template <typename TKeys, typename TKeyOf>
+std::vector<std::u16string> Utf16Keys(const TKeys& aKeys, TKeyOf aKeyOf) {
+  std::vector<std::u16string> keys;
+  keys.reserve(aKeys.size());
+  for (const auto& entry : aKeys) keys.push_back(Utf16(aKeyOf(entry)));
+  return keys;
+}
+
+const std::vector<std::u16string>& StyleParamKeys() {
+  static const std::vector<std::u16string> keys =
+      Utf16Keys(StyleParamTable, [](const TStyleParamInfo& info) { return info.Key; });
+  return keys;
+}
+
 bool IsExtraKey(std::u16string_view key) {
-  return std::any_of(ExtraStyleKeys.begin(), ExtraStyleKeys.end(),
-                     [&](std::string_view extra) { return SameText(key, Utf16(extra)); });
+  static const std::vector<std::u16string> extraKeys =
+      Utf16Keys(ExtraStyleKeys, [](std::string_view extra) { return extra; });
+  return std::any_of(extraKeys.begin(), extraKeys.end(), [&](const std::u16string& extra) { return SameText(key, extra); });
 }
 
 bool IsTabKey(std::u16string_view key) { return key.size() >= 3 && SameText(key.substr(0, 3), u"TAB"); }
@@ -158,8 +176,9 @@ class TFlagScope {
 }  // namespace
 
 std::optional<TStyleParam> FindStyleParam(std::u16string_view key) {
-  for (std::size_t i = 0; i < StyleParamTable.size(); ++i) {
-    if (SameText(key, Utf16(StyleParamTable[i].Key))) return static_cast<TStyleParam>(i);
+  const std::vector<std::u16string>& keys = StyleParamKeys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (SameText(key, keys[i])) return static_cast<TStyleParam>(i);
   }
   return std::nullopt;
 }
@@ -253,9 +272,10 @@ std::u16string TRenderingManager::StyleDef() const {
         if (EffectiveValue(info.Storage).Number == info.DefaultNumber) continue;
         break;
     }
-    std::u16string value = ParamDef(static_cast<TStyleParam>(&info - StyleParamTable.data()));
+    const auto param = static_cast<std::size_t>(&info - StyleParamTable.data());
+    std::u16string value = ParamDef(static_cast<TStyleParam>(param));
     if (value.find(u';') != std::u16string::npos) value = u"\"" + value + u"\"";
-    def.append(u";").append(Utf16(info.Key)).append(u"=").append(value);
+    def.append(u";").append(StyleParamKeys()[param]).append(u"=").append(value);
   }
   // The stops in effect, the parent's when this style has none, so that
   // the text stands on its own.
