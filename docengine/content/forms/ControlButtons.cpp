@@ -146,13 +146,13 @@ void TQuibCheck::FitClientRect() { ScaleAndAlignClientRect(FSize, FSize, 2); }
 void TQuibCheck::DrawTitle() {
   TRenderingManager& title = TitleRenderingManager();
   const TRect& c = ClientRect();
-  const std::int32_t top = c.Top + FSize - Nearest(title.GetFontAscent100() / 100.0);
-  const std::int32_t height = title.LineHeight(true);
-  const std::int32_t gap = Nearest(1.5 * FSize);
+  const std::int32_t top = ClampCoordinate(std::int64_t{c.Top} + FSize - Nearest(title.GetFontAscent100() / 100.0));
+  const std::int32_t bottom = ClampCoordinate(std::int64_t{top} + title.LineHeight(true));
+  const std::int64_t gap = Nearest(1.5 * FSize);
   const TRect margins = MarginsRect();
   const TRect rect = GetRealTextDirection() == TTextDirection::diRightToLeft
-                         ? TRect{margins.Left, top, c.Right - gap, top + height}
-                         : TRect{c.Left + gap, top, margins.Right, top + height};
+                         ? TRect{margins.Left, top, ClampCoordinate(c.Right - gap), bottom}
+                         : TRect{ClampCoordinate(c.Left + gap), top, margins.Right, bottom};
   Canvas().PaintControlTitle(*this, rect);
 }
 
@@ -285,7 +285,7 @@ void TQuibRadioGroup::Draw() {
 void TQuibRadioGroup::DrawTitle() {
   const std::int32_t height = TitleRenderingManager().LineHeight(true);
   const TRect& b = BorderRect();
-  Canvas().PaintControlTitle(*this, TRect{b.Left, b.Top - height, b.Right, b.Top});
+  Canvas().PaintControlTitle(*this, TRect{b.Left, ClampCoordinate(std::int64_t{b.Top} - height), b.Right, b.Top});
   for (std::int32_t i = 0; i < ButtonCount(); ++i) Button(i).PaintTitle();
 }
 

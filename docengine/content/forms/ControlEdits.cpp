@@ -159,7 +159,7 @@ void TQuibCustomEdit::CheckAndLoad() {
 void TQuibCustomEdit::DrawTitle() {
   const std::int32_t height = TitleRenderingManager().LineHeight(true);
   const TRect& c = ClientRect();
-  Canvas().PaintControlTitle(*this, TRect{c.Left, c.Top - height, c.Right, c.Top});
+  Canvas().PaintControlTitle(*this, TRect{c.Left, ClampCoordinate(std::int64_t{c.Top} - height), c.Right, c.Top});
 }
 
 TQuibEdit::TQuibEdit(TQuib& aQuib, TQuibVisualObject* aParent, std::u16string_view aStyle, bool WantPersistent)

@@ -35,6 +35,13 @@ constexpr std::int64_t RectHeight(const TRect& r) {
   return h < 0 ? -h : h;
 }
 
+// A coordinate worked out in 64 bits, stopped at the edge of the
+// coordinates: an object may stand anywhere a recorded stream puts it, and
+// what lies beside it (a title above, a gap to the side) must not wrap round.
+constexpr std::int32_t ClampCoordinate(std::int64_t x) {
+  return static_cast<std::int32_t>(x < INT32_MIN ? INT32_MIN : (x > INT32_MAX ? INT32_MAX : x));
+}
+
 constexpr bool SameRect(const TRect& a, const TRect& b) { return a == b; }
 constexpr bool SamePoint(const TPoint& a, const TPoint& b) { return a == b; }
 

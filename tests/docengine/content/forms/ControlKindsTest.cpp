@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -346,6 +347,33 @@ TEST_F(ControlKindsTest, AReplayPlacesAGroupsButtonsWhereTheRecordingDid) {
     EXPECT_FALSE(rectOf(original, objNo).empty());
     EXPECT_EQ(rectOf(replayed, objNo), rectOf(original, objNo));
   }
+}
+
+TEST_F(ControlKindsTest, TitledFieldsAtTheEdgesOfTheCoordinatesKeepTheirTitlesWithinThem) {
+  // A title stands above its field or beside its box. A field a damaged
+  // recording puts at the very edge of the coordinates has its title stop
+  // at that edge; worked out in 32 bits it wrapped round to the far side.
+  constexpr std::int32_t Low = INT32_MIN + 2;
+  constexpr std::int32_t High = INT32_MAX - 2;
+  tovrel.BeginDoc();
+  Canvas().SetStyle(u"FontName=Arial;FontSize=10");
+  for (const TRect& place : {TRect{Low, Low, Low + 300, Low + 200}, TRect{High - 300, High - 200, High, High}}) {
+    TQuibRadioGroup& group = Group(2);
+    group.SetTitle(u"Absorber");
+    group.Put(place);
+    TQuibEdit& edit = Canvas().CreateEditBox();
+    edit.SetTitle(u"Thickness");
+    edit.Put(place);
+    for (const char16_t* direction : {u"TextDirection=LeftToRight", u"TextDirection=RightToLeft"}) {
+      for (const TPoint corner : {TPoint{place.Left, place.Top}, TPoint{place.Right, place.Bottom}}) {
+        TQuibCheck& check = Canvas().CreateCheckBox(direction);
+        check.SetTitle(u"Insulated cavity");
+        check.Put(corner.X, corner.Y);
+      }
+    }
+  }
+  tovrel.EndDoc();
+  CheckPdf(File("out.pdf"));
 }
 
 }  // namespace
