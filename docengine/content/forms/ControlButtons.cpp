@@ -4,7 +4,9 @@
 
 #include "docengine/content/forms/ControlButtons.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,11 @@ constexpr double ButtonHeight = 100;
 constexpr std::uint32_t RadioFlag = 0x8000;
 constexpr std::uint32_t PushbuttonFlag = 0x10000;
 
-std::int32_t Nearest(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
+// Places from a recorded stream may lie anywhere: a result beyond the
+// coordinates stops at their edge.
+std::int32_t Nearest(double x) {
+  return static_cast<std::int32_t>(std::clamp(std::nearbyint(x), double{INT32_MIN}, double{INT32_MAX}));
+}
 
 template <class T>
 TQuibVisualObjectClass ButtonClassInfo(std::string_view aName, TQuibVisualObjectClassID aID) {
@@ -264,12 +270,14 @@ void TQuibRadioGroup::FitClientRect() {
     if (place.Right > place.Left && place.Bottom > place.Top) continue;
     const std::int32_t column = i / rows;
     const std::int32_t row = i % rows;
-    const std::int32_t edge =
-        rightToLeft ? c.Right - right - columnWidth * column : c.Left + left + columnWidth * column;
-    const std::int32_t rowTop = c.Top + top + rowHeight * row;
-    const std::int32_t size = button.Size();
-    button.Place(rightToLeft ? TRect{edge - size, rowTop, edge, rowTop + size}
-                             : TRect{edge, rowTop, edge + size, rowTop + size});
+    const std::int64_t offset = std::int64_t{columnWidth} * column;
+    const std::int32_t edge = ClampCoordinate(rightToLeft ? std::int64_t{c.Right} - right - offset
+                                                          : std::int64_t{c.Left} + left + offset);
+    const std::int32_t rowTop = ClampCoordinate(std::int64_t{c.Top} + top + std::int64_t{rowHeight} * row);
+    const std::int64_t size = button.Size();
+    const std::int32_t rowBottom = ClampCoordinate(rowTop + size);
+    button.Place(rightToLeft ? TRect{ClampCoordinate(edge - size), rowTop, edge, rowBottom}
+                             : TRect{edge, rowTop, ClampCoordinate(edge + size), rowBottom});
   }
 }
 
@@ -357,12 +365,12 @@ TTextDirection TQuibRadioButton::GetRealTextDirection() const { return Group().G
 void TQuibRadioButton::PaintTitle() {
   const TRect& c = ClientRect();
   const TRect& g = Group().ClientRect();
-  const std::int32_t top = c.Top + Nearest((FSize - Canvas().TextHeight(u"A")) / 2.0);
-  const std::int32_t height = TitleRenderingManager().LineHeight(true);
-  const std::int32_t gap = Nearest(1.5 * FSize);
+  const std::int32_t top = ClampCoordinate(std::int64_t{c.Top} + Nearest((FSize - Canvas().TextHeight(u"A")) / 2.0));
+  const std::int32_t bottom = ClampCoordinate(std::int64_t{top} + TitleRenderingManager().LineHeight(true));
+  const std::int64_t gap = Nearest(1.5 * FSize);
   const TRect rect = GetRealTextDirection() == TTextDirection::diRightToLeft
-                         ? TRect{g.Left, top, c.Right - gap, top + height}
-                         : TRect{c.Left + gap, top, g.Right, top + height};
+                         ? TRect{g.Left, top, ClampCoordinate(c.Right - gap), bottom}
+                         : TRect{ClampCoordinate(c.Left + gap), top, g.Right, bottom};
   Canvas().PaintControlTitle(*this, rect);
 }
 

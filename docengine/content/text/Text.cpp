@@ -22,6 +22,7 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/text/TextUtils.h"
+#include "docengine/core/values/QuibRect.h"
 #include "docengine/core/values/VariantConversions.h"
 
 namespace quib {
@@ -109,7 +110,8 @@ TQuibText& TQuibText::CreateText(std::u16string_view aStyle) {
 void TQuibText::NewPara(std::int32_t aSpaceBefore) {
   CheckNotChild("NewPara");
   UseCompositeDriver();
-  FNewParaSpaceBefore = std::max(0, FNewParaSpaceBefore) + aSpaceBefore;
+  // The spaces of several calls add up; a recorded stream may give any.
+  FNewParaSpaceBefore = ClampCoordinate(std::int64_t{std::max(0, FNewParaSpaceBefore)} + aSpaceBefore);
   FNewTabCount = 0;
   if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::NewPara>(aSpaceBefore);
 }

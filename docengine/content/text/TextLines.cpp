@@ -197,9 +197,14 @@ TRect TQuibTextLine::GetTextRect() {
 }
 
 std::int32_t TQuibTextLine::SegmentsHeight() {
+  // The segments with text decide; a line without text (an empty segment
+  // and the room of its tabs, say) is as high as its tallest segment, as a
+  // blank line is, rather than of no height at all: such a line would take
+  // no room, and a text of it alone could never be placed.
+  const bool withText = HasTextSegment();
   std::int32_t height = 0;
   for (const auto& segment : FSegments) {
-    if (!segment->Text().empty() || FSegments.size() == 1) height = std::max(height, segment->Height());
+    if (!segment->Text().empty() || !withText) height = std::max(height, segment->Height());
   }
   // A line without segments is as high as its style's text.
   if (FSegments.empty()) {

@@ -159,8 +159,8 @@ class TQuibTextLine {
   void SetEndPos(std::int32_t aValue) { FEndPos = aValue; }
   THorzAlignment RealAlignment() const { return FRealAlignment; }
 
-  // Heights: the tallest segment with text, and with the paragraph's
-  // spaces before and after.
+  // Heights: the tallest segment with text (of a line without text, its
+  // tallest segment), and with the paragraph's spaces before and after.
   std::int32_t SegmentsHeight();
   std::int32_t FullHeight();
   std::int32_t MaxFontDescent100();

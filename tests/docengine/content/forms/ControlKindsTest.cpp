@@ -350,14 +350,16 @@ TEST_F(ControlKindsTest, AReplayPlacesAGroupsButtonsWhereTheRecordingDid) {
 }
 
 TEST_F(ControlKindsTest, TitledFieldsAtTheEdgesOfTheCoordinatesKeepTheirTitlesWithinThem) {
-  // A title stands above its field or beside its box. A field a damaged
-  // recording puts at the very edge of the coordinates has its title stop
-  // at that edge; worked out in 32 bits it wrapped round to the far side.
+  // A title stands above its field or beside its box, a group's buttons in
+  // rows and columns within it. A field a damaged recording puts at the
+  // very edge of the coordinates, or across all of them, has its title and
+  // buttons stop at that edge; worked out in 32 bits they wrapped round.
   constexpr std::int32_t Low = INT32_MIN + 2;
   constexpr std::int32_t High = INT32_MAX - 2;
   tovrel.BeginDoc();
   Canvas().SetStyle(u"FontName=Arial;FontSize=10");
-  for (const TRect& place : {TRect{Low, Low, Low + 300, Low + 200}, TRect{High - 300, High - 200, High, High}}) {
+  for (const TRect& place : {TRect{Low, Low, Low + 300, Low + 200}, TRect{High - 300, High - 200, High, High},
+                             TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}) {
     TQuibRadioGroup& group = Group(2);
     group.SetTitle(u"Absorber");
     group.Put(place);

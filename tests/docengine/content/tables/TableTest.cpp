@@ -467,6 +467,34 @@ TEST_F(TableTest, ARowNoPageCanHoldIsRefusedRatherThanLeftOut) {
   EXPECT_TRUE(std::regex_search(PageText("out.pdf", 2), std::regex("1\\s+2\\s+3"))) << PageText("out.pdf", 2);
 }
 
+TEST_F(TableTest, ARecordOfTabsAloneIsAnOrdinaryRowNotOneNoPageCanHold) {
+  // A comma-separated value of nothing but tabs, in a column wide enough
+  // for them, is a line without text: its row is as high as the others, on
+  // the page the rows before it are on, rather than one that cannot be
+  // placed anywhere.
+  tovrel.BeginDoc();
+  std::vector<std::pair<int, std::int32_t>> rows;
+  const ScopedHandler<void(TQuib&, TQuibBand&, bool)> heights{
+      tovrel.AfterPutBand, [&rows](TQuib& aQuib, TQuibBand& aBand, bool) {
+        if (aBand.Role() != TBandRole::rlDetail) return;
+        const TRect row = aBand.ClientRect();
+        rows.emplace_back(aQuib.PageNumber(), row.Bottom - row.Top);
+      }};
+  TQuibTable& table = FileTable("tabs.csv", {"north of the river", "\t\t", "south", "\t"});
+  EXPECT_EQ(table.Put(true), TStatus::stOk);
+  EXPECT_EQ(tovrel.PageNumber(), 1);
+  tovrel.EndDoc();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_GT(rows[0].second, 0);
+  for (const auto& [page, height] : rows) {
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(height, rows[0].second);
+  }
+  CheckPdf(File("out.pdf"));
+  const std::string text = PageText("out.pdf");
+  EXPECT_TRUE(std::regex_search(text, std::regex("north of the river\\s+south"))) << text;
+}
+
 TEST_F(TableTest, BandRolesAreIndexedRecordedCopiedAndForgotten) {
   tovrel.BeginDoc();
   TMemoryRecords records{{u"N"}, {TValueKind::vkInteger}, {}};

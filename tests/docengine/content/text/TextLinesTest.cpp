@@ -211,6 +211,30 @@ TEST_F(TextLinesTest, AWordAfterATabThatLeavesNoRoomMovesWholeToTheNextLine) {
   ExpectDrawn("out.pdf");
 }
 
+TEST_F(TextLinesTest, ALineOfTabsAloneIsAsHighAsABlankLine) {
+  // A line whose segments hold no text but the room of its tabs takes a
+  // line's height as an empty line does: the text below it moves down, and
+  // a text of tabs alone can be placed.
+  tovrel.BeginDoc();
+  const TRect box{72, 100, 500, 400};
+  TQuibText& blank = NewText(u"a\r\n\r\nb");
+  ASSERT_EQ(blank.Put(box), TStatus::stOk);
+  const std::int32_t height = blank.GetRequiredHeight();
+  for (const std::u16string_view value : {u"a\r\n\t\r\nb", u"a\r\n\t\t\r\nb"}) {
+    TQuibText& tabs = NewText(value);
+    ASSERT_EQ(tabs.Put(box), TStatus::stOk) << UnicodeToUtf8(value);
+    EXPECT_EQ(tabs.GetRequiredHeight(), height) << UnicodeToUtf8(value);
+  }
+  for (const std::u16string_view value : {u"\t", u"\t\t"}) {
+    TQuibText& tabs = NewText(value);
+    EXPECT_EQ(tabs.Put(box), TStatus::stOk) << UnicodeToUtf8(value);
+    EXPECT_GT(tabs.GetRequiredHeight(), 0) << UnicodeToUtf8(value);
+  }
+  EXPECT_EQ(tovrel.PageNumber(), 1);
+  tovrel.EndDoc();
+  ExpectDrawn("out.pdf");
+}
+
 TEST_F(TextLinesTest, RightToLeftTextIsReorderedWithBracketsMirroredOnlyInRightToLeftRuns) {
   tovrel.SetTextEncoding(TTextEncoding::tcUnicode);
   tovrel.BeginDoc();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <regex>
 #include <string>
 #include <vector>
@@ -128,6 +129,15 @@ TEST_F(TextObjectTest, CompositeTextsAddUpParagraphSpaceAndRefuseCallsOnChildren
   const std::string shown = PageText("out.pdf");
   EXPECT_NE(shown.find("first\nsecond"), std::string::npos) << shown;
   EXPECT_NE(shown.find("third"), std::string::npos) << shown;
+}
+
+TEST_F(TextObjectTest, ParagraphSpacesThatAddUpBeyondTheCoordinatesStopAtTheirEdge) {
+  tovrel.BeginDoc();
+  TQuibText& text = NewText(u"first");
+  text.NewPara(2'000'000'000);
+  text.NewPara(2'000'000'000);
+  EXPECT_EQ(text.CreateText().NewParaSpaceBefore(), INT32_MAX);
+  tovrel.Abort();
 }
 
 TEST_F(TextObjectTest, TwoHundredLinesRunOverPagesAndAReplayGivesTheSamePages) {
