@@ -253,7 +253,7 @@ TEST(MainWindowStartupElsewhere, MissingFilesAreReportedOnceAndStartUpGoesOn) {
 
   // One message, naming the pictures and the lists of this folder.
   ASSERT_EQ(errors.Messages().size(), 1);
-  const QString& message = errors.Messages().front();
+  const QString message = errors.Messages().front();
   for (const char* file : {"mat-1layer.jpg", "fac-nofac.jpg", "fac-perf.jpg", "back-concrete.jpg",
                            "PanelMaterial.txt", "LWPanelMaterial.txt"}) {
     EXPECT_TRUE(message.contains(QDir(empty.path()).filePath(QString::fromLatin1(file)))) << file;
