@@ -71,14 +71,6 @@ void TTrueTypeTable_Glyf::MakeData() {
       }
     }
   }
-  // Glyphs without outlines (blanks, in a font whose .notdef is blank too)
-  // leave no glyph data; the table still takes a word of padding, since a
-  // table of no bytes has no place in the subset's directory. Every glyph's
-  // location stays 0, where an empty glyph ends.
-  if (LengthOut() == 0) {
-    AppendWord(0);
-    AppendWord(0);
-  }
 }
 
 std::vector<TTrueTypeTable_Glyf::Component> TTrueTypeTable_Glyf::ReadComponents(std::span<const std::byte> aGlyph,

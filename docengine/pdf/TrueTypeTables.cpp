@@ -45,8 +45,17 @@ std::shared_ptr<const std::vector<std::byte>> TTrueTypeTable::ReadOwnCopy() cons
 
 void TTrueTypeTable::Save(std::vector<std::byte>& aSubset) {
   const std::uint32_t length = LengthOut();
-  if (length == 0) RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable.Save", FName);
   const std::size_t offset = aSubset.size();
+  if (length == 0) {
+    // Only the glyph table may hold nothing: a subset whose glyphs have no
+    // outlines (blanks, in a font whose .notdef is blank too) locates every
+    // glyph at 0. Any other empty table is a fault of the subset's making.
+    if (FName != "glyf") RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable.Save", FName);
+    FBufferSizeOutUsed = 0;
+    FCheckSumOut = 0;
+    FOffsetOut = static_cast<std::uint32_t>(offset);
+    return;
+  }
   const std::size_t padded = truetype::RoundUp4(length);
   if (offset + padded > std::numeric_limits<std::uint32_t>::max()) {
     RaiseQuibError(TQuibMessage::FontNotSupported, "subset too large");

@@ -4,6 +4,11 @@
 // (the sanitizers watch).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +21,7 @@
 #include "docengine/pdf/TrueTypeFontFile.h"
 #include "platform/text/ByteOrder.h"
 #include "platform/fonts/FontDeviceContext.h"
+#include "platform/fonts/FontFace.h"
 #include "tests/docengine/pdf/SubsetTestFonts.h"
 #include "tests/docengine/pdf/TrueTypeTestFiles.h"
 
@@ -263,16 +269,28 @@ TEST(TrueTypeSubsetDamage, EveryDamageEndsInAnEngineError) {
   }
 }
 
-TEST(TrueTypeSubsetDamage, GlyphsWithoutOutlinesGiveAnEmptyGlyfTable) {
+TEST(TrueTypeSubsetDamage, GlyphsWithoutOutlinesGiveAnEmptyGlyphTable) {
+  // Blanks in a font whose .notdef is blank too: no glyph of the subset has
+  // an outline. The subset is made all the same (it failed the document
+  // with an internal error), its glyph table empty, every glyph located at
+  // its start.
   TestFont font = BaseFont();
   font.Glyphs = {{}, {}, TriangleGlyph(100)};
-  try {
-    SubsetOf(font.Build(), u"A");
-    FAIL();
-  } catch (const EQuibError& e) {
-    EXPECT_EQ(e.Param1(), "TTrueTypeTable.Save");
-    EXPECT_EQ(e.Param2(), "glyf");
-  }
+  const SubsetResult result = SubsetOf(font.Build(), u"A");
+  const FontFileView subset(result.Bytes);
+  EXPECT_EQ(subset.Table("glyf").size(), 0u);
+  const auto loca = subset.Table("loca");
+  ASSERT_FALSE(loca.empty());
+  EXPECT_TRUE(std::all_of(loca.begin(), loca.end(), [](std::byte b) { return b == std::byte{0}; }));
+  // The font reader takes the subset with all its glyphs.
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("blank-subset-" + std::to_string(::getpid()) + ".ttf");
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(result.Bytes.data()), static_cast<std::streamsize>(result.Bytes.size()));
+  const std::shared_ptr<const platform::FontFace> face = platform::FontFace::Open(file, 0);
+  std::filesystem::remove(file);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->GlyphCount(), static_cast<unsigned>(subset.NumGlyphs()));
 }
 
 // Every cut of the font fails cleanly once it reaches into a table's data.
