@@ -39,11 +39,9 @@ constexpr double ButtonHeight = 100;
 constexpr std::uint32_t RadioFlag = 0x8000;
 constexpr std::uint32_t PushbuttonFlag = 0x10000;
 
-// Places from a recorded stream may lie anywhere: a result beyond the
+// Positions from a recorded stream may lie anywhere: a result beyond the
 // coordinates stops at their edge.
-std::int32_t Nearest(double x) {
-  return static_cast<std::int32_t>(std::clamp(std::nearbyint(x), double{INT32_MIN}, double{INT32_MAX}));
-}
+std::int32_t Nearest(double x) { return NearestCoordinate(x); }
 
 template <class T>
 TQuibVisualObjectClass ButtonClassInfo(std::string_view aName, TQuibVisualObjectClassID aID) {

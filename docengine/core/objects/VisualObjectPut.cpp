@@ -28,9 +28,7 @@ using TStatus = TQuibVisualObjectStatus;
 
 // Positions from a recorded stream may lie anywhere: a result beyond the
 // coordinates stops at their edge.
-std::int32_t Nearest(double x) {
-  return static_cast<std::int32_t>(std::clamp(std::nearbyint(x), double{INT32_MIN}, double{INT32_MAX}));
-}
+std::int32_t Nearest(double x) { return NearestCoordinate(x); }
 
 std::int32_t Clamp64(std::int64_t x, std::int64_t low, std::int64_t high) {
   return static_cast<std::int32_t>(x < low ? low : (x > high ? high : x));

@@ -2,6 +2,7 @@
 // Integer rectangles and points in document units, and the few comparisons
 // and normalisations the engine makes on them.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -40,6 +41,13 @@ constexpr std::int64_t RectHeight(const TRect& r) {
 // what lies beside it (a title above, a gap to the side) must not wrap round.
 constexpr std::int32_t ClampCoordinate(std::int64_t x) {
   return static_cast<std::int32_t>(x < INT32_MIN ? INT32_MIN : (x > INT32_MAX ? INT32_MAX : x));
+}
+
+// A length or position worked out in floating point, to the nearest whole
+// unit, stopped at the edge of the coordinates in the same way.
+inline std::int32_t NearestCoordinate(double x) {
+  const double rounded = std::nearbyint(x);
+  return rounded <= INT32_MIN ? INT32_MIN : (rounded >= INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(rounded));
 }
 
 constexpr bool SameRect(const TRect& a, const TRect& b) { return a == b; }
