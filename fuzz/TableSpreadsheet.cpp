@@ -1,12 +1,16 @@
 // Fuzz target over ".xls" workbooks as a table reads them: the first byte
 // picks the worksheet (its low bits, from 1) and whether the worksheet's
 // look is ignored, the rest is the file. The table takes the worksheet with
-// its default layout and is put into a PDF document the writer finishes. A
+// its default layout and is put into a PDF document the writer finishes.
+// A worksheet whose used cells would fill hundreds of pages (a few bytes
+// can declare 65,536 rows) is taken by name with its first rows only: the
+// reader still reads all of it, and the input stays a table of some pages. A
 // file that is no workbook either reader can read is refused (012), a
 // worksheet it does not have too (075), one whose rows give no field at all
 // (070), and a row taller than a page cannot be placed (072); nothing else
 // may fail.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,10 +19,44 @@
 
 #include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/content/tables/Table.h"
+#include "docengine/core/services/OfficeApplications.h"
 #include "docengine/core/text/AnsiText.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"
 #include "fuzz/ScratchFile.h"
+#include "platform/office/XlsWorkbook.h"
+
+namespace {
+
+constexpr std::uint64_t CellBudget = 4096;
+
+// The worksheet by its number, or by its name with as many of its first
+// rows as the budget allows. Only a file the checked reader follows is
+// opened by the spreadsheet library, as the table does.
+quib::TQuibVariant Selection(std::span<const std::uint8_t> aFile, const std::string& aPath, int aSheet) {
+  using namespace quib;
+  const TQuibVariant byNumber = TQuibVariant::Integer(aSheet + 1);
+  try {
+    platform::TXlsWorkbook::FromFile(aFile);
+  } catch (const platform::EXlsWorkbookError&) {
+    return byNumber;
+  }
+  TSpreadsheetApplication application;
+  try {
+    TWorkbook& book = application.OpenWorkbook(aPath);
+    if (aSheet >= book.SheetCount() || !book.SelectSheet(aSheet)) return byNumber;
+    const std::uint64_t columns = std::max<std::uint32_t>(book.ColumnCount(), 1);
+    if (book.RowCount() * columns <= CellBudget) return byNumber;
+    std::u16string name = u"'";
+    for (const char16_t c : Utf8ToUnicode(book.SheetName(aSheet))) name += c == u'\'' ? u"''" : std::u16string(1, c);
+    name += u"'!1:" + Utf8ToUnicode(std::to_string(std::max<std::uint64_t>(CellBudget / columns, 1)));
+    return TQuibVariant::UString(name);
+  } catch (const EQuibError&) {
+    return byNumber;
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   quib::fuzzing::PrepareDocuments();
@@ -30,14 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fuzz::TScratchFile file("table-spreadsheet.xls");
   if (size < 1) return 0;
   RegisterContentClasses();
-  file.Write(std::span(data + 1, size - 1));
+  const std::span<const std::uint8_t> workbook(data + 1, size - 1);
+  file.Write(workbook);
 
   std::ostringstream out;
   fuzzing::TMemoryPdfQuib quib(out);
   try {
     quib.BeginDoc();
     TQuibTable& table = quib.Canvas().CreateTable();
-    table.Assign(TQuibVariant::UString(Utf8ToUnicode(file.Path().string())), TQuibVariant::Integer(1 + (data[0] & 3)));
+    table.Assign(TQuibVariant::UString(Utf8ToUnicode(file.Path().string())), Selection(workbook, file.Path().string(), data[0] & 3));
     fuzz::Require(table.Driver() != nullptr && table.Driver()->Class().Name == "TQuibTableDriver_XLS",
                   "the file's extension picks the driver");
     if ((data[0] & 4) != 0) table.IgnoreRichInfo();

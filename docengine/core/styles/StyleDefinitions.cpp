@@ -422,10 +422,9 @@ void TRenderingManager::LoadFromStyleDef(std::u16string_view aStyleDef, const TR
 void TRenderingManager::LoadFromParams(const TRenderingManager* aDefaultModel) {
   const TFlagScope loading(FLoading);
   const std::vector<std::u16string> items = FParams.Lines();
-  const auto keyOf = [](const std::u16string& item) { return SplitParamLine(item).first; };
   const auto findKey = [&](std::u16string_view key) -> int {
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].find(u'=') != std::u16string::npos && SameText(keyOf(items[i]), key)) return static_cast<int>(i);
+      if (items[i].find(u'=') != std::u16string::npos && SameText(ParamKey(items[i]), key)) return static_cast<int>(i);
     }
     return -1;
   };

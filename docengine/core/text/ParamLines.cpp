@@ -7,15 +7,28 @@ namespace quib {
 
 std::pair<std::u16string, std::u16string> SplitParamLine(std::u16string_view line) { return SplitAt(line, u'='); }
 
+std::u16string_view ParamKey(std::u16string_view line) {
+  const std::size_t at = line.find(u'=');
+  if (at == std::u16string_view::npos) return line;
+  std::u16string_view key = line.substr(0, at);
+  while (!key.empty() && key.front() <= u' ') key.remove_prefix(1);
+  while (!key.empty() && key.back() <= u' ') key.remove_suffix(1);
+  return key;
+}
+
 bool SameText(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && UpperChar(a[i]) != UpperChar(b[i])) return false;
+  }
+  return true;
 }
 
 int TParamLines::IndexOfKey(std::u16string_view key) const {
-  const std::u16string wanted = UpperCase(SplitParamLine(key).first);
+  const std::u16string_view wanted = ParamKey(key);
   for (std::size_t i = 0; i < FLines.size(); ++i) {
     if (FLines[i].find(u'=') == std::u16string::npos) continue;
-    if (UpperCase(SplitParamLine(FLines[i]).first) == wanted) return static_cast<int>(i);
+    if (SameText(ParamKey(FLines[i]), wanted)) return static_cast<int>(i);
   }
   return -1;
 }

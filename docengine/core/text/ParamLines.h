@@ -14,6 +14,8 @@ namespace quib {
 // {key, value} of a line, split at its first "=" and trimmed; a line
 // without "=" is all key.
 std::pair<std::u16string, std::u16string> SplitParamLine(std::u16string_view line);
+// The key SplitParamLine gives, without copying it.
+std::u16string_view ParamKey(std::u16string_view line);
 
 // Equal texts without regard to letter case.
 bool SameText(std::u16string_view a, std::u16string_view b);

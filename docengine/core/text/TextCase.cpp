@@ -24,6 +24,13 @@ locale_t CaseLocale() {
 }
 
 char16_t MapCase(char16_t c, bool upper) {
+  // ASCII maps the same in every locale; texts of keys and names are
+  // mostly ASCII, and the C library's mapping is slow by comparison.
+  if (c < 0x80) {
+    if (upper && c >= u'a' && c <= u'z') return static_cast<char16_t>(c - u'a' + u'A');
+    if (!upper && c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
+    return c;
+  }
   if (platform::IsSurrogate(c)) return c;
   const locale_t locale = CaseLocale();
   if (locale == static_cast<locale_t>(nullptr)) {
@@ -46,6 +53,7 @@ std::u16string MapAll(std::u16string_view text, bool upper) {
 
 std::u16string UpperCase(std::u16string_view text) { return MapAll(text, true); }
 std::u16string LowerCase(std::u16string_view text) { return MapAll(text, false); }
+char16_t UpperChar(char16_t c) { return MapCase(c, true); }
 
 std::u16string UpperCaseExtension(std::u16string_view aFileName) {
   const std::size_t dot = aFileName.find_last_of(u'.');

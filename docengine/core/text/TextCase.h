@@ -13,6 +13,8 @@ enum class TFontCase : std::uint8_t { fcNeutral, fcUpper, fcLower, fcFirstUpper,
 // Character by character, with the Unicode case mappings.
 std::u16string UpperCase(std::u16string_view text);
 std::u16string LowerCase(std::u16string_view text);
+// One character's capital, as UpperCase maps it.
+char16_t UpperChar(char16_t c);
 
 // A file name's extension with its dot, in capitals (".RTF"); empty when
 // the last name in the path has no dot.

@@ -4,6 +4,7 @@
 
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/text/ParamLines.h"
 #include "docengine/core/text/TextCase.h"
 
 namespace quib {
@@ -89,10 +90,23 @@ std::vector<std::string> StringToList(std::string_view text) { return StringToLi
 
 int IdentifierIndex(std::u16string_view text, std::span<const std::string_view> identifiers, bool caseSensitive,
                     int defaultIndex) {
-  const std::u16string key = caseSensitive ? std::u16string(text) : UpperCase(text);
+  const auto same = [&](std::u16string_view identifier) {
+    return caseSensitive ? text == identifier : SameText(text, identifier);
+  };
   for (std::size_t i = 0; i < identifiers.size(); ++i) {
-    const std::u16string identifier = Utf8ToUnicode(identifiers[i]);
-    if (key == (caseSensitive ? identifier : UpperCase(identifier))) return static_cast<int>(i);
+    const std::string_view identifier = identifiers[i];
+    // The tables are of ASCII names: those are compared as they stand.
+    const bool ascii = std::all_of(identifier.begin(), identifier.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) {
+      if (identifier.size() != text.size()) continue;
+      const bool equal = std::equal(identifier.begin(), identifier.end(), text.begin(), [&](char a, char16_t b) {
+        const auto wide = static_cast<char16_t>(a);
+        return caseSensitive ? wide == b : UpperChar(wide) == UpperChar(b);
+      });
+      if (equal) return static_cast<int>(i);
+    } else if (same(Utf8ToUnicode(identifier))) {
+      return static_cast<int>(i);
+    }
   }
   if (defaultIndex == RaiseOnUnknownIdentifier) RaiseQuibError(TQuibMessage::BadIdentifier, UnicodeToUtf8(text));
   return defaultIndex;

@@ -5,6 +5,8 @@
 
 #include "tests/docengine/support/ConvTestSupport.h"
 #include "docengine/core/errors/QuibError.h"
+#include "docengine/core/text/AnsiText.h"
+#include "docengine/core/text/ParamLines.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/core/text/TextDirection.h"
 #include "docengine/core/text/TextUtils.h"
@@ -50,6 +52,37 @@ TEST(TextUtils, IdentifierIndex) {
   EXPECT_EQ(IdentifierIndex(std::string_view("Up"), names, false, 7), 7);
   EXPECT_EQ(IdentifierIndex(std::u16string_view(u"Auto"), std::span(names).first(2), false, -1), -1);
   EXPECT_EQ(testing::ErrorNoOf([&] { IdentifierIndex(std::u16string_view(u"Up"), names, false, RaiseOnUnknownIdentifier); }), 71);
+  // Names beyond ASCII match by their Unicode capitals, and only whole.
+  constexpr std::string_view accented[] = {"Gr\u00f6\u00dfe", "\u00c9t\u00e9"};
+  EXPECT_EQ(IdentifierIndex(std::u16string_view(u"\u00c9T\u00c9"), accented, false, -1), 1);
+  EXPECT_EQ(IdentifierIndex(std::u16string_view(u"\u00c9T\u00c9"), accented, true, -1), -1);
+  EXPECT_EQ(IdentifierIndex(std::u16string_view(u"GR\u00d6\u00dfE"), accented, false, -1), 0);
+  EXPECT_EQ(IdentifierIndex(std::u16string_view(u"Gr\u00f6"), accented, false, -1), -1);
+}
+
+TEST(TextUtils, SameTextIgnoresLetterCaseOnly) {
+  struct TCase {
+    std::u16string_view A, B;
+    bool Same;
+  };
+  for (const TCase& c : std::vector<TCase>{
+           {u"FontName", u"FONTNAME", true},
+           {u"fontname", u"FontName", true},
+           {u"FontName", u"FontNames", false},
+           {u"Font_Name", u"Font-Name", false},
+           {u"", u"", true},
+           {u"\u00e4rger", u"\u00c4RGER", true},
+           {u"\u03c3\u03b9\u03b3\u03bc\u03b1", u"\u03a3\u0399\u0393\u039c\u0391", true},
+           {u"\u00e4", u"a", false},
+           // Characters outside the basic plane keep their case.
+           {u"\U0001D400", u"\U0001D400", true},
+       }) {
+    EXPECT_EQ(SameText(c.A, c.B), c.Same) << UnicodeToUtf8(c.A) << " / " << UnicodeToUtf8(c.B);
+    EXPECT_EQ(SameText(c.B, c.A), c.Same);
+  }
+  EXPECT_EQ(UpperChar(u'a'), u'A');
+  EXPECT_EQ(UpperChar(u'\u00e9'), u'\u00c9');
+  EXPECT_EQ(UpperChar(u'1'), u'1');
 }
 
 TEST(TextUtils, CheckName) {
