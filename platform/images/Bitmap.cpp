@@ -83,13 +83,14 @@ void TBitmap::FillBlank() {
     return;
   }
   if (FFormat == TPixelFormat::pf32bit) {
-    for (int y = 0; y < FHeight; ++y) {
-      const std::span<std::uint8_t> row = ScanLine(y);
-      for (std::size_t x = 0; x < static_cast<std::size_t>(FWidth); ++x) {
-        row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 0xFF;
-        row[x * 4 + 3] = 0;
-      }
+    // One blank row, copied to the others.
+    if (FHeight == 0) return;
+    const std::span<std::uint8_t> first = ScanLine(0);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(FWidth); ++x) {
+      first[x * 4] = first[x * 4 + 1] = first[x * 4 + 2] = 0xFF;
+      first[x * 4 + 3] = 0;
     }
+    for (int y = 1; y < FHeight; ++y) std::copy(first.begin(), first.end(), ScanLine(y).begin());
     return;
   }
   // Every pixel the entry nearest to white: the index repeated over each
@@ -135,7 +136,9 @@ std::optional<TBitmap> TBitmap::FromBmp(std::span<const std::uint8_t> aFile) {
   for (int y = 0; y < image->Height(); ++y) {
     const std::span<const std::uint8_t> stored = image->RowBytes(y);
     const std::span<std::uint8_t> row = bitmap.ScanLine(y);
-    if (image->BitCount() == 16 || image->BitCount() == 32) {
+    if (image->StoredAsBgra()) {
+      std::copy_n(stored.begin(), row.size(), row.begin());
+    } else if (image->BitCount() == 16 || image->BitCount() == 32) {
       image->RowColors(y, colours);
       const std::size_t step = image->BitCount() == 32 ? 4 : 3;
       for (std::size_t x = 0; x < colours.size(); ++x) {

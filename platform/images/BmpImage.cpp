@@ -155,6 +155,11 @@ TRgb TBmpImage::PixelColor(std::span<const std::uint8_t> row, int x) const {
   }
 }
 
+bool TBmpImage::StoredAsBgra() const {
+  return FBitCount == 32 && FChannels[0].Mask == 0xFF0000 && FChannels[1].Mask == 0x00FF00 &&
+         FChannels[2].Mask == 0x0000FF;
+}
+
 void TBmpImage::RowColors(int y, std::span<TRgb> out) const {
   const std::span<const std::uint8_t> row = RowBytes(y);
   for (int x = 0; x < FWidth; ++x) out[static_cast<std::size_t>(x)] = PixelColor(row, x);

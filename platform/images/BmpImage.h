@@ -45,6 +45,9 @@ class TBmpImage {
   std::span<const std::uint8_t> RowBytes(int y) const;
   // The colours of row y counted from the top; `out` holds Width entries.
   void RowColors(int y, std::span<TRgb> out) const;
+  // True for 32-bit pixels stored as blue, green, red and a fourth byte,
+  // each colour a whole byte: the rows are the colours as they stand.
+  bool StoredAsBgra() const;
 
  private:
   struct TChannel {

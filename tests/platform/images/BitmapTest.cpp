@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -47,6 +48,55 @@ TEST(BitmapTest, EveryFormatComesBackFromItsBmpFileUnchanged) {
   }
   EXPECT_TRUE(Pattern(TPixelFormat::pf1bit, 3, 3).Monochrome());
   EXPECT_FALSE(Pattern(TPixelFormat::pf4bit, 3, 3).Monochrome());
+}
+
+// A one-row BMP file of two 32-bit pixels with the compression and the
+// red, green and blue masks given (the masks after the header).
+std::vector<std::uint8_t> Bmp32(std::uint32_t aCompression, std::array<std::uint32_t, 3> aMasks,
+                                std::array<std::uint32_t, 2> aPixels) {
+  std::vector<std::uint8_t> file;
+  const auto put = [&file](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  constexpr std::uint32_t PixelOffset = 14 + 40 + 12;
+  file = {'B', 'M'};
+  put(PixelOffset + 8, 4);
+  put(0, 4);
+  put(PixelOffset, 4);
+  for (const std::uint32_t field : {40u, 2u, 1u}) put(field, 4);
+  put(1, 2);
+  put(32, 2);
+  put(aCompression, 4);
+  for (const std::uint32_t field : {8u, 0u, 0u, 0u, 0u}) put(field, 4);
+  for (const std::uint32_t mask : aMasks) put(mask, 4);
+  for (const std::uint32_t pixel : aPixels) put(pixel, 4);
+  return file;
+}
+
+TEST(BitmapTest, ThirtyTwoBitPixelsTakeTheirColoursThroughTheMasksAndKeepTheFourthByte) {
+  constexpr std::uint32_t Plain = 0;
+  constexpr std::uint32_t BitFields = 3;
+  struct TCase {
+    const char* Name;
+    std::uint32_t Compression;
+    std::array<std::uint32_t, 3> Masks;
+    std::array<std::uint32_t, 2> Pixels;
+    TColor Colour;
+    std::uint8_t Alpha;
+  };
+  for (const TCase& c : {
+           TCase{"plain", Plain, {0, 0, 0}, {0x80112233, 0}, 0x332211, 0x80},
+           TCase{"blue green red masks", BitFields, {0xFF0000, 0xFF00, 0xFF}, {0x80112233, 0}, 0x332211, 0x80},
+           TCase{"red green blue masks", BitFields, {0xFF, 0xFF00, 0xFF0000}, {0x80332211, 0}, 0x332211, 0x80},
+           TCase{"ten bits a colour", BitFields, {0x3FF00000, 0x000FFC00, 0x3FF}, {0x3FF00200, 0}, 0x8000FF, 0x3F},
+       }) {
+    SCOPED_TRACE(c.Name);
+    const std::optional<TBitmap> read = TBitmap::FromBmp(Bmp32(c.Compression, c.Masks, c.Pixels));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Pixel(0, 0), c.Colour);
+    EXPECT_EQ(read->Alpha(0, 0), c.Alpha);
+    EXPECT_EQ(read->Pixel(1, 0), clBlack);
+  }
 }
 
 TEST(BitmapTest, ANewBitmapIsWhiteAndTransparentWhereItHasAlphaAlsoWhereACopyReachesOutside) {
