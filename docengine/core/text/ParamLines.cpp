@@ -9,11 +9,7 @@ std::pair<std::u16string, std::u16string> SplitParamLine(std::u16string_view lin
 
 std::u16string_view ParamKey(std::u16string_view line) {
   const std::size_t at = line.find(u'=');
-  if (at == std::u16string_view::npos) return line;
-  std::u16string_view key = line.substr(0, at);
-  while (!key.empty() && key.front() <= u' ') key.remove_prefix(1);
-  while (!key.empty() && key.back() <= u' ') key.remove_suffix(1);
-  return key;
+  return at == std::u16string_view::npos ? line : TrimmedView(line.substr(0, at));
 }
 
 bool SameText(std::u16string_view a, std::u16string_view b) {

@@ -33,11 +33,8 @@ char16_t MapCase(char16_t c, bool upper) {
   }
   if (platform::IsSurrogate(c)) return c;
   const locale_t locale = CaseLocale();
-  if (locale == static_cast<locale_t>(nullptr)) {
-    if (upper && c >= u'a' && c <= u'z') return static_cast<char16_t>(c - u'a' + u'A');
-    if (!upper && c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
-    return c;
-  }
+  // Without a UTF-8 locale only ASCII, mapped above, changes case.
+  if (locale == static_cast<locale_t>(nullptr)) return c;
   const wint_t mapped = upper ? towupper_l(c, locale) : towlower_l(c, locale);
   // A mapping that leaves the basic plane keeps the character.
   return mapped <= 0xFFFF && !platform::IsSurrogate(static_cast<char32_t>(mapped)) ? static_cast<char16_t>(mapped) : c;

@@ -68,6 +68,8 @@ bool IsUnsafeNameCharacter(char16_t c) {
 
 }  // namespace
 
+std::u16string_view TrimmedView(std::u16string_view text) { return Trim(text); }
+
 std::pair<std::u16string, std::u16string> SplitAt(std::u16string_view text, char16_t separator) {
   return SplitAtImpl(text, separator);
 }
@@ -90,23 +92,20 @@ std::vector<std::string> StringToList(std::string_view text) { return StringToLi
 
 int IdentifierIndex(std::u16string_view text, std::span<const std::string_view> identifiers, bool caseSensitive,
                     int defaultIndex) {
-  const auto same = [&](std::u16string_view identifier) {
-    return caseSensitive ? text == identifier : SameText(text, identifier);
-  };
   for (std::size_t i = 0; i < identifiers.size(); ++i) {
     const std::string_view identifier = identifiers[i];
-    // The tables are of ASCII names: those are compared as they stand.
-    const bool ascii = std::all_of(identifier.begin(), identifier.end(), [](char c) { return (c & 0x80) == 0; });
-    if (ascii) {
-      if (identifier.size() != text.size()) continue;
-      const bool equal = std::equal(identifier.begin(), identifier.end(), text.begin(), [&](char a, char16_t b) {
+    bool equal = false;
+    // The tables are of ASCII names, compared as they stand, without a copy.
+    if (std::all_of(identifier.begin(), identifier.end(), [](char c) { return (c & 0x80) == 0; })) {
+      equal = std::equal(identifier.begin(), identifier.end(), text.begin(), text.end(), [&](char a, char16_t b) {
         const auto wide = static_cast<char16_t>(a);
-        return caseSensitive ? wide == b : UpperChar(wide) == UpperChar(b);
+        return wide == b || (!caseSensitive && UpperChar(wide) == UpperChar(b));
       });
-      if (equal) return static_cast<int>(i);
-    } else if (same(Utf8ToUnicode(identifier))) {
-      return static_cast<int>(i);
+    } else {
+      const std::u16string wide = Utf8ToUnicode(identifier);
+      equal = caseSensitive ? text == wide : SameText(text, wide);
     }
+    if (equal) return static_cast<int>(i);
   }
   if (defaultIndex == RaiseOnUnknownIdentifier) RaiseQuibError(TQuibMessage::BadIdentifier, UnicodeToUtf8(text));
   return defaultIndex;

@@ -11,6 +11,9 @@
 
 namespace quib {
 
+// The text without the blanks and control characters at either end.
+std::u16string_view TrimmedView(std::u16string_view text);
+
 // At the first `separator`: {head, tail} = the trimmed parts before and
 // after it. Without it: the text as it is, and an empty tail.
 std::pair<std::u16string, std::u16string> SplitAt(std::u16string_view text, char16_t separator);
