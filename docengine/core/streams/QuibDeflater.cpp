@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "docengine/core/errors/QuibError.h"
@@ -29,9 +30,9 @@ struct TCompressorRelease {
 };
 using TKeptCompressor = std::unique_ptr<libdeflate_compressor, TCompressorRelease>;
 
-// A compressor holds no data between buffers, so one ended deflater's serves
-// the next; one a level on each thread bounds what is kept. A deflater that
-// ends after its thread's shelf (one kept by a static object) frees its own.
+// A compressor holds no data between buffers, so the one a level on each
+// thread serves every deflater there in turn. A buffer deflated after the
+// thread's shelf ended (by a static object) uses a compressor of its own.
 struct TCompressorShelf {
   std::array<TKeptCompressor, LevelCount> Kept;
   ~TCompressorShelf() { Gone = true; }
@@ -44,34 +45,41 @@ TCompressorShelf* Shelf() {
   return TCompressorShelf::Gone ? nullptr : &shelf;
 }
 
+// The thread's compressor of a level for the time of one buffer, back on
+// its shelf afterwards, even when the compression throws.
+class TBorrowedCompressor {
+ public:
+  explicit TBorrowedCompressor(int aLevel) : FLevel(static_cast<std::size_t>(aLevel)) {
+    if (TCompressorShelf* shelf = Shelf()) FCompressor = std::move(shelf->Kept.at(FLevel));
+    if (FCompressor == nullptr) FCompressor.reset(libdeflate_alloc_compressor(aLevel));
+    if (FCompressor == nullptr) RaiseQuibError(TQuibMessage::CompressionError, "libdeflate_alloc_compressor");
+  }
+  ~TBorrowedCompressor() {
+    TCompressorShelf* shelf = Shelf();
+    if (shelf != nullptr && shelf->Kept.at(FLevel) == nullptr) shelf->Kept.at(FLevel) = std::move(FCompressor);
+  }
+  TBorrowedCompressor(const TBorrowedCompressor&) = delete;
+  TBorrowedCompressor& operator=(const TBorrowedCompressor&) = delete;
+
+  libdeflate_compressor* Get() const { return FCompressor.get(); }
+
+ private:
+  std::size_t FLevel;
+  TKeptCompressor FCompressor;
+};
+
 }  // namespace
 
-void TQuibDeflater::TCompressorFree::operator()(libdeflate_compressor* aCompressor) const {
-  TCompressorShelf* shelf = Shelf();
-  if (shelf != nullptr && shelf->Kept.at(static_cast<std::size_t>(Level)) == nullptr) {
-    shelf->Kept.at(static_cast<std::size_t>(Level)).reset(aCompressor);
-  } else {
-    libdeflate_free_compressor(aCompressor);
-  }
-}
-
-TQuibDeflater::TQuibDeflater(TCompressionLevel aLevel)
-    : FLevel(aLevel), FCompressor(nullptr, TCompressorFree{CompressorLevel(aLevel)}) {}
+TQuibDeflater::TQuibDeflater(TCompressionLevel aLevel) : FLevel(CompressorLevel(aLevel)) {}
 
 TQuibDeflater::~TQuibDeflater() = default;
 
 std::span<const std::byte> TQuibDeflater::Deflate(std::span<const std::byte> aData) {
-  if (FCompressor == nullptr) {
-    const int level = CompressorLevel(FLevel);
-    TCompressorShelf* shelf = Shelf();
-    libdeflate_compressor* kept = shelf != nullptr ? shelf->Kept.at(static_cast<std::size_t>(level)).release() : nullptr;
-    FCompressor.reset(kept != nullptr ? kept : libdeflate_alloc_compressor(level));
-    if (FCompressor == nullptr) RaiseQuibError(TQuibMessage::CompressionError, "libdeflate_alloc_compressor");
-  }
+  const TBorrowedCompressor compressor(FLevel);
   // The bound holds for any data, so the compression cannot run short.
-  FOutput.resize(libdeflate_zlib_compress_bound(FCompressor.get(), aData.size()));
+  FOutput.resize(libdeflate_zlib_compress_bound(compressor.Get(), aData.size()));
   const std::size_t size =
-      libdeflate_zlib_compress(FCompressor.get(), aData.data(), aData.size(), FOutput.data(), FOutput.size());
+      libdeflate_zlib_compress(compressor.Get(), aData.data(), aData.size(), FOutput.data(), FOutput.size());
   if (size == 0) RaiseQuibError(TQuibMessage::CompressionError, "libdeflate_zlib_compress");
   return std::span<const std::byte>(FOutput).first(size);
 }

@@ -1,15 +1,15 @@
 #pragma once
-// Deflates whole buffers into zlib streams (the format of PDF's FlateDecode)
-// with one compressor kept for every buffer it is given: a document deflates
-// a stream per page, and setting a compressor up and tearing it down each
-// time cost more than the compression itself. The output buffer is kept too,
-// so that a run of similar buffers allocates nothing after the first. When
-// the deflater ends, its compressor waits on its thread for the next
-// deflater of the same level, so that document after document does not
-// make a compressor (a large allocation) of its own.
+// Deflates whole buffers into zlib streams (the format of PDF's FlateDecode).
+// A document deflates a stream per page, and setting a compressor (a large
+// allocation) up and tearing it down each time cost more than the
+// compression itself; so each thread keeps one compressor a level, which
+// every deflater of that level on the thread borrows for one buffer and
+// gives back. Documents open at the same time (a replay writing while its
+// source document is still open) then share it instead of each holding one.
+// The output buffer is the deflater's own, so that a run of similar buffers
+// allocates nothing after the first.
 
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -21,8 +21,8 @@ namespace quib {
 
 class TQuibDeflater {
  public:
-  // The compressor is made on the first buffer, so that a deflater nobody
-  // uses costs nothing.
+  // The compressor is made on the thread's first buffer of the level, so
+  // that a deflater nobody uses costs nothing.
   explicit TQuibDeflater(TCompressionLevel aLevel = TCompressionLevel::clDefault);
   ~TQuibDeflater();
   TQuibDeflater(const TQuibDeflater&) = delete;
@@ -33,15 +33,7 @@ class TQuibDeflater {
   std::span<const std::byte> Deflate(std::span<const std::byte> aData);
 
  private:
-  // Keeps the compressor for the thread's next deflater of its level, or
-  // frees it when one is kept already.
-  struct TCompressorFree {
-    int Level = 0;
-    void operator()(libdeflate_compressor* aCompressor) const;
-  };
-
-  TCompressionLevel FLevel;
-  std::unique_ptr<libdeflate_compressor, TCompressorFree> FCompressor;
+  int FLevel;
   std::vector<std::byte> FOutput;
 };
 

@@ -100,10 +100,11 @@ TEST(QuibDeflater, EveryBufferBecomesAZlibStreamOfItsOwn) {
   EXPECT_THROW(TQuibDeflater(static_cast<TCompressionLevel>(9)), EQuibError);
 }
 
-// Deflaters one after another (documents one after another) take over the
-// compressor an ended one left on their thread, on any thread, and give the
-// same bytes as the first: the compressor carries nothing from one
-// deflater's buffers into the next one's.
+// Deflaters one after another (documents one after another) or open at the
+// same time and taking turns (a replay written while its source is open)
+// share their thread's compressor, on any thread, and give the same bytes as
+// the first: the compressor carries nothing from one deflater's buffers into
+// the next one's, and one deflater's output stays its own.
 TEST(QuibDeflater, ALaterDeflaterGivesTheSameBytes) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "alpha " + std::to_string(i * 7 % 113) + " Hz\n";
@@ -123,6 +124,13 @@ TEST(QuibDeflater, ALaterDeflaterGivesTheSameBytes) {
     std::thread thread([&] { elsewhere = deflate(level, text.substr(7)); });
     thread.join();
     EXPECT_EQ(elsewhere, first);
+    TQuibDeflater source(level);
+    TQuibDeflater replay(level);
+    const std::span<const std::byte> fromSource = source.Deflate(bytes);
+    const std::string other = text.substr(0, 4000);
+    const std::span<const std::byte> fromReplay = replay.Deflate(std::as_bytes(std::span(other.data(), other.size())));
+    EXPECT_EQ(std::vector<std::byte>(fromSource.begin(), fromSource.end()), first);
+    EXPECT_EQ(Inflate(fromReplay, other.size()), other);
   }
 }
 
