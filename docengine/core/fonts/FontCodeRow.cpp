@@ -54,31 +54,42 @@ int TFontCodeRow::SelectionLength() const {
 
 // ---- Measures ------------------------------------------------------------------
 
-void TFontCodeRow::LoadGlWidths() {
-  if (!CoversAny()) return;
-  const platform::FontDeviceContext& bitmap = FFontManager.Bitmap();
-  const std::vector<int> advances = bitmap.CharDesignWidths(FStartCharNo + FFirstCharIndexInFont,
-                                                            FStartCharNo + FLastCharIndexInFont, FCoding);
-  const double unitsPerEm = bitmap.UnitsPerEm();
-  for (std::size_t k = 0; k < advances.size(); ++k) {
-    FCharGlWidths[FFirstCharIndexInFont + k] = static_cast<int>(std::nearbyint(advances[k] * 1000.0 / unitsPerEm));
+void TFontCodeRow::LoadGlWidths() { FGlWidthsLoaded = true; }
+
+int TFontCodeRow::CharGlWidth(std::uint8_t aIndex) const {
+  if (!FGlWidthsLoaded || !Covers(aIndex)) return 0;
+  if (!FGlWidthRead[aIndex]) {
+    const platform::FontDeviceContext& bitmap = FFontManager.Bitmap();
+    const std::uint32_t code = FStartCharNo + aIndex;
+    const int advance = bitmap.CharDesignWidths(code, code, FCoding).front();
+    FCharGlWidths[aIndex] = static_cast<int>(std::nearbyint(advance * 1000.0 / bitmap.UnitsPerEm()));
+    FGlWidthRead.set(aIndex);
   }
+  return FCharGlWidths[aIndex];
 }
 
 void TFontCodeRow::ReadPxWidths(std::uint16_t aFontSize, const char* aQueryName) {
   if (aFontSize == FFontSizeForPxWidths) return;
-  if (CoversAny()) {
-    FFontManager.SetBitmapFontSize(aFontSize);
-    std::vector<int> widths;
-    try {
-      widths = FFontManager.Bitmap().CharWidths(FStartCharNo + FFirstCharIndexInFont,
-                                                FStartCharNo + FLastCharIndexInFont, FCoding);
-    } catch (const std::invalid_argument&) {
-      RaiseQuibError(TQuibMessage::InternalError, aQueryName);
-    }
-    std::copy(widths.begin(), widths.end(), FCharPxWidths.begin() + FFirstCharIndexInFont);
-  }
   FFontSizeForPxWidths = aFontSize;
+  FPxWidthQuery = aQueryName;
+  FPxWidthRead.reset();
+}
+
+int TFontCodeRow::CharPxWidth(std::uint8_t aIndex) const {
+  if (FFontSizeForPxWidths == 0 || !Covers(aIndex)) return 0;
+  if (!FPxWidthRead[aIndex]) {
+    // The bitmap font may have been set to another size since; every
+    // measure sets the size it reads at.
+    FFontManager.SetBitmapFontSize(FFontSizeForPxWidths);
+    const std::uint32_t code = FStartCharNo + aIndex;
+    try {
+      FCharPxWidths[aIndex] = FFontManager.Bitmap().CharWidths(code, code, FCoding).front();
+    } catch (const std::invalid_argument&) {
+      RaiseQuibError(TQuibMessage::InternalError, FPxWidthQuery);
+    }
+    FPxWidthRead.set(aIndex);
+  }
+  return FCharPxWidths[aIndex];
 }
 
 void TFontCodeRow::LoadGlyphIndexes() {

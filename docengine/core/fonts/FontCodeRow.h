@@ -12,6 +12,7 @@
 // characters beyond U+FFFF included.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -39,9 +40,11 @@ class TFontCodeRow : public TSubsetCodeRow {
 
   // Widths in glyph units: 0 until LoadGlWidths, and for codes the font
   // does not cover.
-  int CharGlWidth(std::uint8_t aIndex) const { return FCharGlWidths[aIndex]; }
+  int CharGlWidth(std::uint8_t aIndex) const;
   // Widths in whole pixels at FontSizeForPxWidths (0 before the first load).
-  int CharPxWidth(std::uint8_t aIndex) const { return FCharPxWidths[aIndex]; }
+  // "000:Internal error" with the name of the width query when the font
+  // refuses it.
+  int CharPxWidth(std::uint8_t aIndex) const;
   std::uint16_t FontSizeForPxWidths() const { return FFontSizeForPxWidths; }
 
   // ---- Used characters ---------------------------------------------------
@@ -62,13 +65,16 @@ class TFontCodeRow : public TSubsetCodeRow {
   int SelectionLength() const;
 
   // ---- Measures ----------------------------------------------------------
+  // A row's widths are read from the font when a character of it is first
+  // measured, each character once: a text touches few of a block's 256
+  // characters, and a text of many scripts touches many blocks.
+  //
   // The widths of the covered codes from the font's advance widths (hmtx),
   // scaled to 1000 units to the em and taken to the nearest integer, so
   // that they equal the widths a PDF viewer finds in the font program.
   void LoadGlWidths();
   // The pixel widths of the covered codes at aFontSize points; nothing when
-  // they are already at that size. "000:Internal error" with the name of
-  // the width query when the font refuses it.
+  // they are already at that size.
   virtual void LoadPxWidths(std::uint16_t aFontSize) = 0;
   // The font's glyph of every used character. A character the font lacks
   // gets glyph 0, the font's .notdef, which every glyph table holds.
@@ -87,13 +93,23 @@ class TFontCodeRow : public TSubsetCodeRow {
   // Sets the covered range; an empty one when aFirst > aLast.
   void SetCoveredRange(int aFirst, int aLast);
   bool CoversAny() const { return FFirstCharIndexInFont <= FLastCharIndexInFont; }
-  // The bitmap font at aFontSize and the pixel widths read from it.
+  // The pixel widths at aFontSize from now on, read from the bitmap font
+  // at that size; aQueryName names the width query in the error.
   void ReadPxWidths(std::uint16_t aFontSize, const char* aQueryName);
   platform::TextCoding Coding() const { return FCoding; }
 
  private:
-  std::array<int, 256> FCharGlWidths{};
-  std::array<int, 256> FCharPxWidths{};
+  bool Covers(std::uint8_t aIndex) const {
+    return aIndex >= FFirstCharIndexInFont && aIndex <= FLastCharIndexInFont;
+  }
+
+  // Widths read so far; the bits say which.
+  mutable std::array<int, 256> FCharGlWidths{};
+  mutable std::array<int, 256> FCharPxWidths{};
+  mutable std::bitset<256> FGlWidthRead;
+  mutable std::bitset<256> FPxWidthRead;
+  bool FGlWidthsLoaded = false;
+  const char* FPxWidthQuery = "";
   std::array<bool, 256> FCharSelected{};
   std::uint32_t FCodeRowID;
   std::uint8_t FFirstCharIndexInFont = 255;

@@ -65,6 +65,33 @@ TEST_P(CodeRowTest, AnsiWidthsAreTheAdvanceWidthsOfTheCodePagesCharacters) {
   }
 }
 
+// Pixel widths are those the measuring bitmap gives for the row's codes at
+// the size last loaded, whatever size the bitmap was set to in between and
+// in whatever order the characters are asked for; a row never loaded has
+// none.
+TEST_P(CodeRowTest, PixelWidthsAreTheBitmapsAtTheSizeLastLoaded) {
+  const auto manager = Manager(MakeFont(GetParam().Family), Settings(TTextEncoding::tcUnicode));
+  const std::uint8_t indices[] = {0x41, 0x20, 0xE9, 0x00, 0xFF, 0x41, 0x7A};
+  for (const std::uint8_t block : {std::uint8_t{0x00}, std::uint8_t{0x03}, std::uint8_t{0x21}}) {
+    TFontCodeRow& row = manager->LocateChar(static_cast<char16_t>(block << 8)).Row;
+    EXPECT_EQ(row.CharPxWidth(0x41), 0);
+    for (const std::uint16_t size : {std::uint16_t{12}, std::uint16_t{30}, std::uint16_t{12}}) {
+      manager->SetBitmapFontSize(size);
+      const std::uint32_t first = row.StartCharNo() + row.FirstCharIndexInFont();
+      const std::vector<int> expected =
+          manager->Bitmap().CharWidths(first, row.StartCharNo() + row.LastCharIndexInFont(), platform::TextCoding::Unicode);
+      row.LoadPxWidths(size);
+      manager->SetBitmapFontSize(size + 5);
+      for (const std::uint8_t index : indices) {
+        const bool covered = index >= row.FirstCharIndexInFont() && index <= row.LastCharIndexInFont();
+        EXPECT_EQ(row.CharPxWidth(index), covered ? expected.at(index - row.FirstCharIndexInFont()) : 0)
+            << "block " << int(block) << " size " << size << " index " << int(index);
+      }
+      EXPECT_EQ(row.FontSizeForPxWidths(), size);
+    }
+  }
+}
+
 TEST_P(CodeRowTest, GlyphNumbersComeFromTheCharacterMapAndMissingCharactersShowGlyph0) {
   const FontTable& table = Table(GetParam().TableStem);
   const auto manager = Manager(MakeFont(GetParam().Family), Settings(TTextEncoding::tcUnicode));
