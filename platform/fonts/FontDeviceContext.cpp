@@ -105,15 +105,32 @@ void FontDeviceContext::SetCharacterFields(TTextMetric& tm, TextCoding coding) c
     tm.tmBreakChar = info.BreakChar;
     return;
   }
-  // The bytes whose characters lie in the face's range and have a glyph.
-  bool any = false;
+  // The first and last bytes whose characters lie in the face's range and
+  // have a glyph, each looked for from its own end: a font lacks few of a
+  // code page's characters, so a handful of glyph lookups finds both.
+  const auto shown = [&](unsigned byte) {
+    const char32_t character = AnsiCharacter(static_cast<unsigned char>(byte));
+    const char32_t code = info.SymbolEncoded ? (0xF000 | character) : character;
+    return code >= info.FirstChar && code <= info.LastChar && Face().GlyphIndex(character) != 0;
+  };
   tm.tmFirstChar = 0;
   tm.tmLastChar = 0;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    if (!shown(byte)) continue;
+    tm.tmFirstChar = static_cast<std::uint16_t>(byte);
+    for (unsigned last = 255; last >= byte; --last) {
+      if (!shown(last)) continue;
+      tm.tmLastChar = static_cast<std::uint16_t>(last);
+      break;
+    }
+    break;
+  }
+  // The first bytes that stand for the face's default and break characters.
   tm.tmDefaultChar = 0;
   tm.tmBreakChar = 0x20;
   bool defaultFound = false;
   bool breakFound = false;
-  for (unsigned byte = 0; byte < 256; ++byte) {
+  for (unsigned byte = 0; byte < 256 && !(defaultFound && breakFound); ++byte) {
     const char32_t character = AnsiCharacter(static_cast<unsigned char>(byte));
     const char32_t code = info.SymbolEncoded ? (0xF000 | character) : character;
     if (!defaultFound && code == info.DefaultChar) {
@@ -124,10 +141,6 @@ void FontDeviceContext::SetCharacterFields(TTextMetric& tm, TextCoding coding) c
       tm.tmBreakChar = static_cast<std::uint16_t>(byte);
       breakFound = true;
     }
-    if (code < info.FirstChar || code > info.LastChar || Face().GlyphIndex(character) == 0) continue;
-    if (!any) tm.tmFirstChar = static_cast<std::uint16_t>(byte);
-    tm.tmLastChar = static_cast<std::uint16_t>(byte);
-    any = true;
   }
 }
 

@@ -422,19 +422,24 @@ void TRenderingManager::LoadFromStyleDef(std::u16string_view aStyleDef, const TR
 void TRenderingManager::LoadFromParams(const TRenderingManager* aDefaultModel) {
   const TFlagScope loading(FLoading);
   const std::vector<std::u16string> items = FParams.Lines();
-  const auto findKey = [&](std::u16string_view key) -> int {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].find(u'=') != std::u16string::npos && SameText(ParamKey(items[i]), key)) return static_cast<int>(i);
+  // The first item of each key that decides the order, found in one pass.
+  enum TOrderKey { okModel, okParent, okBaseStyle };
+  static constexpr std::array<std::u16string_view, 3> OrderKeys{u"Model", u"Parent", u"BaseStyle"};
+  std::array<int, OrderKeys.size()> firstItem{-1, -1, -1};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].find(u'=') == std::u16string::npos) continue;
+    const std::u16string_view key = ParamKey(items[i]);
+    for (std::size_t k = 0; k < OrderKeys.size(); ++k) {
+      if (firstItem[k] < 0 && SameText(key, OrderKeys[k])) firstItem[k] = static_cast<int>(i);
     }
-    return -1;
-  };
+  }
 
   // The model: a Model item, or a first item that is a name alone.
   int modelItem = -1;
   std::u16string modelName;
   if (!items.empty()) {
     if (items[0].find(u'=') != std::u16string::npos) {
-      modelItem = findKey(u"Model");
+      modelItem = firstItem[okModel];
       if (modelItem >= 0) modelName = SplitParamLine(items[static_cast<std::size_t>(modelItem)]).second;
     } else {
       modelItem = 0;
@@ -456,10 +461,7 @@ void TRenderingManager::LoadFromParams(const TRenderingManager* aDefaultModel) {
   // Without a model item the parent comes first: it clears what was
   // assigned, and the other items then apply over it.
   int parentItem = -1;
-  if (modelItem < 0) {
-    parentItem = findKey(u"Parent");
-    if (parentItem < 0) parentItem = findKey(u"BaseStyle");
-  }
+  if (modelItem < 0) parentItem = firstItem[okParent] >= 0 ? firstItem[okParent] : firstItem[okBaseStyle];
   const auto apply = [this](const std::u16string& item) {
     const auto [key, value] = SplitParamLine(item);
     Define(key, TQuibVariant::UString(value));
