@@ -134,10 +134,11 @@ inline void PrepareDocuments() {
 }
 
 // Plays a recorded call stream as a loaded document is played: onto a
-// memory document of its own, which records the replay afresh. The
-// player's error ends the play and is thrown on, once the document is
-// ended.
-inline void PlayRecording(std::span<const std::byte> aCode) {
+// memory document of its own, which records the replay afresh, and which
+// the stream's end record ends when `aEndDocument` says so (otherwise the
+// play stops there and the document is aborted). The player's error ends
+// the play and is thrown on, once the document is ended or aborted.
+inline void PlayRecording(std::span<const std::byte> aCode, bool aEndDocument = true) {
   TMemoryDocument target;
   TQuib& quib = target.Quib();
   // A loaded document: the component it replays onto is its own.
@@ -145,7 +146,7 @@ inline void PlayRecording(std::span<const std::byte> aCode) {
   document.AssignCode(aCode);
   try {
     document.Play(quib, 1, std::numeric_limits<std::int32_t>::max(), /*ResetPlayer=*/true, /*ResetRecorder=*/false,
-                  /*ResetPageCounters=*/true, /*DoEndDoc=*/true);
+                  /*ResetPageCounters=*/true, /*DoEndDoc=*/aEndDocument);
   } catch (const EQuibError&) {
     AbortIfActive(quib);
     quib.FreePlayer();
@@ -163,13 +164,15 @@ inline std::uint16_t MessageCode(TQuibMessage aMessage) {
 
 // The recording of a document the engine ended, and so wrote itself, must
 // be read by the player: its records, and the style texts and names in them.
+// The replay is not ended: the document was written once already, and the
+// play target ends what it plays.
 // What the replay draws may still fail as drawing does, since the replay
 // need not draw with the same font: a new page records the canvas style by
 // its definition text, which stands without the parent the style may have
 // had, so a later change of that parent shows only where it was made.
 inline void RequireRecordingReads(const TQuib& aQuib) {
   try {
-    PlayRecording(aQuib.Recorder()->Code());
+    PlayRecording(aQuib.Recorder()->Code(), /*aEndDocument=*/false);
   } catch (const EQuibError& error) {
     for (const TQuibMessage unread : {TQuibMessage::FileCorrupted, TQuibMessage::InvalidStyleParameter,
                                       TQuibMessage::StyleNotFound, TQuibMessage::CircularStyleReference,
