@@ -113,18 +113,15 @@ void FontDeviceContext::SetCharacterFields(TTextMetric& tm, TextCoding coding) c
     const char32_t code = info.SymbolEncoded ? (0xF000 | character) : character;
     return code >= info.FirstChar && code <= info.LastChar && Face().GlyphIndex(character) != 0;
   };
-  tm.tmFirstChar = 0;
-  tm.tmLastChar = 0;
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    if (!shown(byte)) continue;
-    tm.tmFirstChar = static_cast<std::uint16_t>(byte);
-    for (unsigned last = 255; last >= byte; --last) {
-      if (!shown(last)) continue;
-      tm.tmLastChar = static_cast<std::uint16_t>(last);
-      break;
-    }
-    break;
+  unsigned first = 0;
+  while (first < 256 && !shown(first)) ++first;
+  unsigned last = 255;
+  // Stops at the first shown byte at the latest.
+  if (first < 256) {
+    while (!shown(last)) --last;
   }
+  tm.tmFirstChar = first < 256 ? static_cast<std::uint16_t>(first) : 0;
+  tm.tmLastChar = first < 256 ? static_cast<std::uint16_t>(last) : 0;
   // The first bytes that stand for the face's default and break characters.
   tm.tmDefaultChar = 0;
   tm.tmBreakChar = 0x20;
