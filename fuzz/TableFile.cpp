@@ -2,9 +2,11 @@
 // first byte picks the format (tab-separated or comma-separated), the rest
 // is the file. The table takes the file with its default layout and is put
 // into a PDF document the writer finishes. A file whose records give no
-// field at all is refused (070), and a file with a byte-order mark under
-// Ansi text cannot be read (012); nothing else may fail, and a table of
-// records draws its body header.
+// field at all is refused (070), a file with a byte-order mark under Ansi
+// text cannot be read (012), and a row higher than a page (a long word in
+// a narrow column wraps a character a line) cannot be placed (072), rather
+// than being left out; nothing else may fail, and a table of records draws
+// its body header.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a table of records has a body header");
     quib.EndDoc();
   } catch (const EQuibError& error) {
-    fuzz::Require(error.ErrorNo() == 70 || error.ErrorNo() == 12, std::string("a text file is read: ") + error.what());
+    fuzz::Require(error.ErrorNo() == 70 || error.ErrorNo() == 12 || error.ErrorNo() == 72,
+                  std::string("a text file is read: ") + error.what());
     fuzzing::AbortIfActive(quib);
     return 0;
   }
