@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     quib.BeginDoc();
     TQuibTable& table = quib.Canvas().CreateTable();
-    table.Assign(TQuibVariant::UString(Utf8ToUnicode(file.Path().string())), Selection(workbook, file.Path().string(), data[0] & 3));
+    table.Assign(TQuibVariant::UString(Utf8ToUnicode(file.Path().string())),
+                 Selection(workbook, file.Path().string(), data[0] & 3));
     fuzz::Require(table.Driver() != nullptr && table.Driver()->Class().Name == "TQuibTableDriver_XLS",
                   "the file's extension picks the driver");
     if ((data[0] & 4) != 0) table.IgnoreRichInfo();

@@ -105,13 +105,15 @@ void FontDeviceContext::SetCharacterFields(TTextMetric& tm, TextCoding coding) c
     tm.tmBreakChar = info.BreakChar;
     return;
   }
+  // A byte's character, and the code the face's range and special
+  // characters count in (U+F0xx in a symbol face).
+  const auto character = [this](unsigned byte) { return AnsiCharacter(static_cast<unsigned char>(byte)); };
+  const auto code = [&](unsigned byte) { return info.SymbolEncoded ? (0xF000 | character(byte)) : character(byte); };
   // The first and last bytes whose characters lie in the face's range and
   // have a glyph, each looked for from its own end: a font lacks few of a
   // code page's characters, so a handful of glyph lookups finds both.
   const auto shown = [&](unsigned byte) {
-    const char32_t character = AnsiCharacter(static_cast<unsigned char>(byte));
-    const char32_t code = info.SymbolEncoded ? (0xF000 | character) : character;
-    return code >= info.FirstChar && code <= info.LastChar && Face().GlyphIndex(character) != 0;
+    return code(byte) >= info.FirstChar && code(byte) <= info.LastChar && Face().GlyphIndex(character(byte)) != 0;
   };
   unsigned first = 0;
   while (first < 256 && !shown(first)) ++first;
@@ -123,22 +125,14 @@ void FontDeviceContext::SetCharacterFields(TTextMetric& tm, TextCoding coding) c
   tm.tmFirstChar = first < 256 ? static_cast<std::uint16_t>(first) : 0;
   tm.tmLastChar = first < 256 ? static_cast<std::uint16_t>(last) : 0;
   // The first bytes that stand for the face's default and break characters.
-  tm.tmDefaultChar = 0;
-  tm.tmBreakChar = 0x20;
-  bool defaultFound = false;
-  bool breakFound = false;
-  for (unsigned byte = 0; byte < 256 && !(defaultFound && breakFound); ++byte) {
-    const char32_t character = AnsiCharacter(static_cast<unsigned char>(byte));
-    const char32_t code = info.SymbolEncoded ? (0xF000 | character) : character;
-    if (!defaultFound && code == info.DefaultChar) {
-      tm.tmDefaultChar = static_cast<std::uint16_t>(byte);
-      defaultFound = true;
+  const auto firstByteOf = [&](char32_t wanted, std::uint16_t none) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (code(byte) == wanted) return static_cast<std::uint16_t>(byte);
     }
-    if (!breakFound && code == info.BreakChar) {
-      tm.tmBreakChar = static_cast<std::uint16_t>(byte);
-      breakFound = true;
-    }
-  }
+    return none;
+  };
+  tm.tmDefaultChar = firstByteOf(info.DefaultChar, 0);
+  tm.tmBreakChar = firstByteOf(info.BreakChar, 0x20);
 }
 
 int FontDeviceContext::CellHeight() const { return MakeTextMetric(Face().Info(), Selection()).tmHeight; }

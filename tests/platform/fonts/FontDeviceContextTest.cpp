@@ -203,6 +203,9 @@ TEST(FontDeviceContext, CharsetsChooseTheCodePageOfEightBitText) {
     EXPECT_EQ(tm.tmCharSet, c.answered) << c.family;
     EXPECT_EQ(tm.tmFirstChar, c.firstChar) << c.family << " " << int(c.asked);
     EXPECT_EQ(tm.tmLastChar, c.lastChar) << c.family << " " << int(c.asked);
+    // The space is the break character in every code page, and U+F020 in
+    // the symbol face.
+    EXPECT_EQ(tm.tmBreakChar, 0x20) << c.family << " " << int(c.asked);
     const std::vector<std::uint16_t> glyphs = dc.GlyphIndices(std::string(1, static_cast<char>(c.byte)));
     if (c.glyph != 0) {
       EXPECT_EQ(glyphs[0], c.glyph) << c.family << " " << int(c.asked);

@@ -78,8 +78,8 @@ TEST_P(CodeRowTest, PixelWidthsAreTheBitmapsAtTheSizeLastLoaded) {
     for (const std::uint16_t size : {std::uint16_t{12}, std::uint16_t{30}, std::uint16_t{12}}) {
       manager->SetBitmapFontSize(size);
       const std::uint32_t first = row.StartCharNo() + row.FirstCharIndexInFont();
-      const std::vector<int> expected =
-          manager->Bitmap().CharWidths(first, row.StartCharNo() + row.LastCharIndexInFont(), platform::TextCoding::Unicode);
+      const std::uint32_t last = row.StartCharNo() + row.LastCharIndexInFont();
+      const std::vector<int> expected = manager->Bitmap().CharWidths(first, last, platform::TextCoding::Unicode);
       row.LoadPxWidths(size);
       manager->SetBitmapFontSize(size + 5);
       for (const std::uint8_t index : indices) {
