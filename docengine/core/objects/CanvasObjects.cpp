@@ -271,13 +271,17 @@ void TQuibCanvas::CheckSource(TQuibVariant& aSource, TQuibSourceObject*& aSource
       }
       if (aSourceKind == srObject) refuseKind();
       if (aSourceKind == srValue) return;
-      if (!IsExistingFileName(text) && IsWebAddress(text)) {
+      // One look at the file system per text: a table asks this of every
+      // field value it draws.
+      bool isFile = IsExistingFileName(text);
+      if (!isFile && IsWebAddress(text)) {
         // An address stands for the file it holds, fetched into a temporary
         // file the component deletes; a failed download is an error, never
         // the address drawn as text.
         text = Utf8ToUnicode(Quib().DownloadUrl(UnicodeToUtf8(text)));
+        isFile = IsExistingFileName(text);
       }
-      if (IsExistingFileName(text)) {
+      if (isFile) {
         aSource = TQuibVariant::UString(std::move(text));
         aSourceKind = srFile;
         return;
