@@ -9,13 +9,33 @@
 
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/document/QuibCanvas.h"
-#include "docengine/core/document/SavedCanvasStyle.h"
 #include "docengine/core/environment/QuibEnvironment.h"
 
 namespace quib {
 namespace {
 
 bool IsEmpty(const TRect& aRect) { return aRect.Left == aRect.Right || aRect.Top == aRect.Bottom; }
+
+// The pen and brush of a style, put back as they were when the scope ends,
+// however it ends. A border changes nothing else, so nothing else is
+// copied: the style keeps the font it has built.
+class TSavedPenAndBrush {
+ public:
+  explicit TSavedPenAndBrush(TRenderingManager& aStyle) : FStyle(aStyle) {
+    for (std::size_t i = 0; i < Params.size(); ++i) FSaved[i] = aStyle.SaveParam(Params[i]);
+  }
+  ~TSavedPenAndBrush() {
+    for (const TRenderingManager::TSavedParam& saved : FSaved) FStyle.RestoreParam(saved);
+  }
+  TSavedPenAndBrush(const TSavedPenAndBrush&) = delete;
+  TSavedPenAndBrush& operator=(const TSavedPenAndBrush&) = delete;
+
+ private:
+  static constexpr std::array Params{TStyleParam::stBrushColor, TStyleParam::stBrushStyle, TStyleParam::stPenColor,
+                                     TStyleParam::stPenStyle, TStyleParam::stPenWidth};
+  TRenderingManager& FStyle;
+  std::array<TRenderingManager::TSavedParam, Params.size()> FSaved{};
+};
 
 }  // namespace
 
@@ -42,8 +62,8 @@ void TQuibCanvas::PaintBorder(const TRect& aRect, TRenderingManager& aStyle) {
   if (borderWidth == 0 && border != brShadow && border != brBeveled && border != brInset) return;
 
   const TRecordingScope notRecorded(FRecordingStates, false);
-  const TSavedCanvasStyle saved(*this);
   TRenderingManager& style = RenderingManager();
+  const TSavedPenAndBrush saved(style);
   style.SetBrushStyle(TBrushStyle::bsClear);
   style.SetPenColor(borderColor);
   style.SetPenStyle(TPenStyle::psSolid);

@@ -44,6 +44,19 @@ const TRenderingManager::TStyleValue& TRenderingManager::EffectiveValue(TStylePa
   return style->FValues[index];
 }
 
+TRenderingManager::TSavedParam TRenderingManager::SaveParam(TStyleParam aParam) const {
+  const TStyleValue& value = FValues[ParamIndex(aParam)];
+  return {aParam, value.Number, value.ColorEx, FAssigned[ParamIndex(aParam)]};
+}
+
+void TRenderingManager::RestoreParam(const TSavedParam& aSaved) {
+  TStyleValue& value = Own(aSaved.Param);
+  value.Number = aSaved.Number;
+  value.ColorEx = aSaved.ColorEx;
+  FAssigned[ParamIndex(aSaved.Param)] = aSaved.Assigned;
+  Invalidate(StyleParamInfo(aSaved.Param).Effects);
+}
+
 void TRenderingManager::MarkAssigned(TStyleParam aParam) {
   FAssigned[ParamIndex(aParam)] = true;
   Invalidate(StyleParamInfo(aParam).Effects);

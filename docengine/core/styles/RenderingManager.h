@@ -191,6 +191,20 @@ class TRenderingManager {
   std::int32_t BorderBottomMargin() const { return Get<std::int32_t>(TStyleParam::stBorderBottomMargin); }
   void SetBorderBottomMargin(std::int32_t aValue) { Set(TStyleParam::stBorderBottomMargin, aValue); }
 
+  // ---- Values changed for a while ----------------------------------------
+  // One parameter's own value and assigned flag, to be put back once a
+  // drawing that needs another pen or brush is done.
+  struct TSavedParam {
+    TStyleParam Param;
+    std::int32_t Number;
+    TColorEx ColorEx;
+    bool Assigned;
+  };
+  TSavedParam SaveParam(TStyleParam aParam) const;
+  // Puts the saved value back; for a parameter held as a number (the text
+  // of a text parameter is not saved).
+  void RestoreParam(const TSavedParam& aSaved);
+
   // ---- Parameters by key and as text (StyleDefinitions.cpp) --------------
   // Every parameter at its default, no parent, no tab stops, no extra
   // parameters, nothing assigned, not loaded.

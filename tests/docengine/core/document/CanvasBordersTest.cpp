@@ -76,6 +76,12 @@ TEST_F(CanvasBordersTest, EachBorderStyleDrawsItsShapesInTheBorderPen) {
     Canvas().PaintBorder(rect, style);
     EXPECT_EQ(Shapes(), shapes) << BorderStyleNames[static_cast<std::size_t>(border)];
     EXPECT_EQ(Canvas().RenderingManager().StyleDef(), canvasStyle);
+    // What the canvas builds from its values is its own pen and brush again,
+    // not the border's.
+    EXPECT_EQ(Canvas().RenderingManager().Pen().Color(), RGBToColor(255, 0, 0));
+    EXPECT_EQ(Canvas().RenderingManager().Pen().Width(), 1);
+    EXPECT_EQ(Canvas().RenderingManager().Brush().Color(), RGBToColor(0, 255, 0));
+    EXPECT_EQ(Canvas().RenderingManager().Brush().Style(), TBrushStyle::bsSolid);
   }
   EXPECT_EQ(Appended(), "");
   EXPECT_EQ(Canvas().StyleHistoryDepth(), 0u);

@@ -113,6 +113,9 @@ class DrawingLogCanvas : public TQuibCanvas {
   void Shape(std::string_view name, const std::vector<std::int32_t>& values) {
     std::string line = std::string(name) + " " + Numbers(values);
     if (withStyle) {
+      // Built as a device canvas builds them to draw with.
+      (void)RenderingManager().Pen();
+      (void)RenderingManager().Brush();
       const TRenderingManager& style = RenderingManager();
       line += " pen " + std::string(PenStyleNames[static_cast<std::size_t>(style.PenStyle())]) + " " +
               std::to_string(style.PenWidth()) + " " + Colour(style.PenColorEx()) + " brush " +
