@@ -176,9 +176,19 @@ class TFlagScope {
 }  // namespace
 
 std::optional<TStyleParam> FindStyleParam(std::u16string_view key) {
-  const std::vector<std::u16string>& keys = StyleParamKeys();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (SameText(key, keys[i])) return static_cast<TStyleParam>(i);
+  // Only a key of the same length can be the same text: the parameters by
+  // the length of their keys, in table order, made once.
+  constexpr std::size_t LongestKey = 24;
+  static const std::array<std::vector<TStyleParam>, LongestKey + 1> byLength = [] {
+    std::array<std::vector<TStyleParam>, LongestKey + 1> lengths;
+    for (std::size_t i = 0; i < StyleParamKeys().size(); ++i) {
+      lengths.at(StyleParamKeys()[i].size()).push_back(static_cast<TStyleParam>(i));
+    }
+    return lengths;
+  }();
+  if (key.size() > LongestKey) return std::nullopt;
+  for (const TStyleParam param : byLength[key.size()]) {
+    if (SameText(key, StyleParamKeys()[ParamIndex(param)])) return param;
   }
   return std::nullopt;
 }
