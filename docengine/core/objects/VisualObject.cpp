@@ -275,11 +275,9 @@ void TQuibVisualObject::CopyFrom(const TQuibVisualObject& aSource, std::u16strin
     FFormat = aSource.FFormat;
     FLink = aSource.FLink;
     FResource = aSource.FResource;
-    if (!aStyleDef.empty() || !KeepStyle) {
-      TRenderingManager sourceStyle(Quib().StyleContext());
-      sourceStyle.LoadFromRenderingManager(aSource.RenderingManager());
-      RenderingManager().LoadFromStyleDef(aStyleDef, &sourceStyle);
-    }
+    // The source is no kin of this object, so loading this style leaves
+    // the source's untouched: it is read in place.
+    if (!aStyleDef.empty() || !KeepStyle) RenderingManager().LoadFromStyleDef(aStyleDef, &aSource.RenderingManager());
     DoAssign(aSource.FSource, aSource.FSourceObject,
              aSource.FDriver != nullptr ? &aSource.FDriver->Class() : nullptr, aSource.FSelection,
              aSource.FSourceKind);
