@@ -16,9 +16,14 @@ namespace {
 constexpr int TagLetterCount = 25;
 constexpr int TagLength = 6;
 
+// One engine a thread, seeded by the system once: a document's list of
+// font managers is made for every document, and asking the system for a
+// seed each time costs more than the tags it draws.
 TFontManagerList::TRandomSource SystemRandom() {
-  auto engine = std::make_shared<std::mt19937>(std::random_device{}());
-  return [engine] { return static_cast<std::uint32_t>((*engine)()); };
+  return [] {
+    thread_local std::mt19937 engine(std::random_device{}());
+    return static_cast<std::uint32_t>(engine());
+  };
 }
 
 }  // namespace
