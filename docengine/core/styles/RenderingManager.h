@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -320,8 +321,15 @@ class TRenderingManager {
   // shows, its tab stops, its extra parameters) and drops the parent.
   void DetachFromParent();
 
+  // Define with the parameter of the key already looked up.
+  void DefineKey(std::optional<TStyleParam> aParam, std::u16string_view aParameterName, const TQuibVariant& aValue);
   // Define's conversion of one value.
   void DefineParam(TStyleParam aParam, const TQuibVariant& aValue);
+  // Parameter lines read into keys and values (StyleDefinitions.cpp), and
+  // their loading over the model they name or aDefaultModel.
+  struct TReadDefinition;
+  static std::shared_ptr<const TReadDefinition> ReadDefinitionText(const std::u16string& aText);
+  void LoadRead(const TReadDefinition& aRead, const TRenderingManager* aDefaultModel);
   void DefineSides(TStyleParam aSides, const TQuibVariant& aValue);
   TStyleCanvas& RequireCanvas(std::string_view aOperation) const;
 

@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "docengine/core/text/AnsiText.h"
@@ -306,9 +311,14 @@ void TRenderingManager::MakeFullExtraParams(TParamLines& aFullExtraParams) const
 // ---- Define ------------------------------------------------------------------
 
 void TRenderingManager::Define(std::u16string_view aParameterName, const TQuibVariant& aValue) {
+  DefineKey(FindStyleParam(aParameterName), aParameterName, aValue);
+}
+
+void TRenderingManager::DefineKey(std::optional<TStyleParam> aParam, std::u16string_view aParameterName,
+                                  const TQuibVariant& aValue) {
   try {
-    if (const std::optional<TStyleParam> param = FindStyleParam(aParameterName)) {
-      DefineParam(*param, aValue);
+    if (aParam) {
+      DefineParam(*aParam, aValue);
     } else if (IsTabKey(aParameterName)) {
       std::int32_t x = 0;
       if (!TryVariantToInt(aValue, x)) RaiseBadValue();
@@ -414,13 +424,64 @@ void TRenderingManager::DefineSides(TStyleParam aSides, const TQuibVariant& aVal
 
 // ---- Loading -------------------------------------------------------------------
 
+// Parameter lines read into what loading applies: each line's key and
+// value as "=" splits them, the parameter the key names, and the first
+// line of each key that decides the order.
+struct TRenderingManager::TReadDefinition {
+  enum TOrderKey { okModel, okParent, okBaseStyle };
+  struct TItem {
+    std::u16string Key;
+    std::u16string Value;
+    std::optional<TStyleParam> Param;
+  };
+
+  explicit TReadDefinition(std::vector<std::u16string> aLines) : Lines(std::move(aLines)) {
+    static constexpr std::array<std::u16string_view, 3> OrderKeys{u"Model", u"Parent", u"BaseStyle"};
+    Items.reserve(Lines.size());
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+      auto [key, value] = SplitParamLine(Lines[i]);
+      const std::optional<TStyleParam> param = FindStyleParam(key);
+      Items.push_back({std::move(key), std::move(value), param});
+      if (Lines[i].find(u'=') == std::u16string::npos) continue;
+      const std::u16string_view orderKey = ParamKey(Lines[i]);
+      for (std::size_t k = 0; k < OrderKeys.size(); ++k) {
+        if (FirstItem[k] < 0 && SameText(orderKey, OrderKeys[k])) FirstItem[k] = static_cast<int>(i);
+      }
+    }
+  }
+
+  std::vector<std::u16string> Lines;
+  std::vector<TItem> Items;
+  std::array<int, 3> FirstItem{-1, -1, -1};
+};
+
+// A definition text read once and kept: the objects of a table read the
+// same few texts for every cell of every row. Reading depends on the text
+// alone. Long texts are not kept, and the kept ones are let go when there
+// are many.
+std::shared_ptr<const TRenderingManager::TReadDefinition> TRenderingManager::ReadDefinitionText(
+    const std::u16string& aText) {
+  constexpr std::size_t KeptTexts = 64;
+  constexpr std::size_t LongestKept = 1024;
+  thread_local std::unordered_map<std::u16string, std::shared_ptr<const TReadDefinition>> kept;
+  if (const auto found = kept.find(aText); found != kept.end()) return found->second;
+  auto read = std::make_shared<const TReadDefinition>(SplitQuoted(aText, u';'));
+  if (aText.size() <= LongestKept) {
+    if (kept.size() >= KeptTexts) kept.clear();
+    kept.emplace(aText, read);
+  }
+  return read;
+}
+
 void TRenderingManager::LoadFromStyleDef(std::u16string_view aStyleDef, const TRenderingManager* aDefaultModel) {
   const std::u16string def = Trimmed(aStyleDef);
   if (def == DefaultModelName) {
     Reset();
   } else if (def.find(u'=') != std::u16string::npos) {
-    FParams.Assign(SplitQuoted(def, u';'));
-    LoadFromParams(aDefaultModel);
+    // Held while it loads: loading a named model may read other texts.
+    const std::shared_ptr<const TReadDefinition> read = ReadDefinitionText(def);
+    FParams.Assign(read->Lines);
+    LoadRead(*read, aDefaultModel);
   } else if (!def.empty()) {
     TRenderingManager* model = FContext.NamedStyles().FindStyle(def, TFindStyleMode::fsRaise);
     if (model != nullptr) LoadFromRenderingManager(*model);
@@ -430,27 +491,21 @@ void TRenderingManager::LoadFromStyleDef(std::u16string_view aStyleDef, const TR
 }
 
 void TRenderingManager::LoadFromParams(const TRenderingManager* aDefaultModel) {
+  LoadRead(TReadDefinition(FParams.Lines()), aDefaultModel);
+}
+
+void TRenderingManager::LoadRead(const TReadDefinition& aRead, const TRenderingManager* aDefaultModel) {
+  using enum TReadDefinition::TOrderKey;
   const TFlagScope loading(FLoading);
-  const std::vector<std::u16string> items = FParams.Lines();
-  // The first item of each key that decides the order, found in one pass.
-  enum TOrderKey { okModel, okParent, okBaseStyle };
-  static constexpr std::array<std::u16string_view, 3> OrderKeys{u"Model", u"Parent", u"BaseStyle"};
-  std::array<int, OrderKeys.size()> firstItem{-1, -1, -1};
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].find(u'=') == std::u16string::npos) continue;
-    const std::u16string_view key = ParamKey(items[i]);
-    for (std::size_t k = 0; k < OrderKeys.size(); ++k) {
-      if (firstItem[k] < 0 && SameText(key, OrderKeys[k])) firstItem[k] = static_cast<int>(i);
-    }
-  }
+  const std::vector<std::u16string>& items = aRead.Lines;
 
   // The model: a Model item, or a first item that is a name alone.
   int modelItem = -1;
   std::u16string modelName;
   if (!items.empty()) {
     if (items[0].find(u'=') != std::u16string::npos) {
-      modelItem = firstItem[okModel];
-      if (modelItem >= 0) modelName = SplitParamLine(items[static_cast<std::size_t>(modelItem)]).second;
+      modelItem = aRead.FirstItem[okModel];
+      if (modelItem >= 0) modelName = aRead.Items[static_cast<std::size_t>(modelItem)].Value;
     } else {
       modelItem = 0;
       modelName = items[0];
@@ -471,15 +526,14 @@ void TRenderingManager::LoadFromParams(const TRenderingManager* aDefaultModel) {
   // Without a model item the parent comes first: it clears what was
   // assigned, and the other items then apply over it.
   int parentItem = -1;
-  if (modelItem < 0) parentItem = firstItem[okParent] >= 0 ? firstItem[okParent] : firstItem[okBaseStyle];
-  const auto apply = [this](const std::u16string& item) {
-    const auto [key, value] = SplitParamLine(item);
-    Define(key, TQuibVariant::UString(value));
+  if (modelItem < 0) parentItem = aRead.FirstItem[okParent] >= 0 ? aRead.FirstItem[okParent] : aRead.FirstItem[okBaseStyle];
+  const auto apply = [this](const TReadDefinition::TItem& item) {
+    DefineKey(item.Param, item.Key, TQuibVariant::UString(item.Value));
   };
-  if (parentItem >= 0) apply(items[static_cast<std::size_t>(parentItem)]);
+  if (parentItem >= 0) apply(aRead.Items[static_cast<std::size_t>(parentItem)]);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (static_cast<int>(i) == modelItem || static_cast<int>(i) == parentItem) continue;
-    apply(items[i]);
+    apply(aRead.Items[i]);
   }
 }
 
