@@ -32,7 +32,6 @@ void TQuibBuffer::Reallocate(std::size_t size) {
   if (data == nullptr) throw std::bad_alloc();
   (void)data_.release();
   data_.reset(data);
-  if (size > size_) std::memset(data + size_, 0, size - size_);
   size_ = size;
 }
 

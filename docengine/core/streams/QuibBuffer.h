@@ -37,7 +37,10 @@ class TQuibBuffer {
   std::span<const std::byte> Bytes() const { return {data_.get(), size_}; }
   bool Empty() const { return size_ == 0; }
 
-  // Changes the size in place where the allocator can; bytes added are zero.
+  // Changes the size in place where the allocator can. Bytes added are left
+  // as the allocator gives them: the caller writes them before anything
+  // reads them (a stream's room to grow into, whose pages then stay
+  // untouched until they are used).
   void Reallocate(std::size_t size);
 
   // Hands the memory to a C caller, who frees it with free().

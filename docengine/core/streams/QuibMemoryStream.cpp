@@ -74,6 +74,7 @@ TQuibMemoryStream& TQuibMemoryStream::operator=(TQuibMemoryStream&& other) noexc
 void TQuibMemoryStream::Resize(std::size_t size) {
   if (size > FMemory.Size()) {
     // Capacity grows geometrically; the size itself follows the rules above.
+    // The room beyond the size is zeroed below as the size reaches it.
     const std::size_t capacity = FMemory.Size();
     FMemory.Reallocate(std::max(size, capacity + capacity / 2));
   }
