@@ -91,20 +91,20 @@ void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view 
   const bool clip = (aFlags & ppClip) != 0;
   const bool alternate = PathFillMode() == TPathFillMode::pfAlternate;
 
-  std::string path(aPathText);
-  if (!path.ends_with(' ')) path += ' ';
+  // Every path text ends in a blank before what follows it.
+  const std::string_view blank = aPathText.ends_with(' ') ? "" : " ";
 
   // A graphic path is painted as a whole when it ends.
   if (PathActive()) {
+    FPathDef.append(aPathText).append(blank);
     if (close) {
-      path += "h ";
+      FPathDef += "h ";
       FPathPenPos.reset();
     }
-    FPathDef += path;
     return;
   }
 
-  std::string paint;
+  std::string_view paint;
   if (close) {
     // A closed figure that is neither stroked nor filled still ends its
     // path object, or it would be painted with whatever comes next.
@@ -112,16 +112,15 @@ void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view 
   } else {
     paint = stroke && fill ? "B" : stroke ? "S" : fill ? "f" : "n";
   }
-  if (fill && alternate) paint += '*';
+  const std::string_view evenOdd = fill && alternate ? "*" : "";
   const std::string_view clipping = !clip ? "" : alternate ? "W* " : "W ";
 
   std::string line(aLeadingText);
+  line.reserve(aLeadingText.size() + aPathText.size() + 96);
   if (paint != "n") line += PaintSettings(fill, stroke);
   // The clip holds until the state saved before it is restored.
-  if (clip) line += GraphicStateSaveText() + " ";
-  line += path;
-  line += clipping;
-  line += paint;
+  if (clip) line.append(GraphicStateSaveText()).append(" ");
+  line.append(aPathText).append(blank).append(clipping).append(paint).append(evenOdd);
   CurrentPdfCode().WriteLine(line);
   FPathPenPos.reset();
 }
@@ -129,11 +128,10 @@ void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view 
 std::string TPdfCanvas::PaintSettings(bool aFill, bool aStroke) const {
   const TRenderingManager& style = RenderingManager();
   std::string settings;
-  if (aFill) settings += PdfColor(style.BrushColorEx(), TPdfColorUse::cuFilling) + " ";
+  if (aFill) settings.append(PdfColor(style.BrushColorEx(), TPdfColorUse::cuFilling)).append(" ");
   if (aStroke) {
-    settings += PdfColor(style.PenColorEx(), TPdfColorUse::cuStroking) + " ";
-    settings += DashPattern(style.PenStyle());
-    settings += " " + PdfLength(style.PenWidth()) + " w ";
+    settings.append(PdfColor(style.PenColorEx(), TPdfColorUse::cuStroking)).append(" ");
+    settings.append(DashPattern(style.PenStyle())).append(" ").append(PdfLength(style.PenWidth())).append(" w ");
   }
   return settings;
 }
