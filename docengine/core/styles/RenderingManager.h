@@ -328,7 +328,7 @@ class TRenderingManager {
   // Parameter lines read into keys and values (StyleDefinitions.cpp), and
   // their loading over the model they name or aDefaultModel.
   struct TReadDefinition;
-  static std::shared_ptr<const TReadDefinition> ReadDefinitionText(const std::u16string& aText);
+  static std::shared_ptr<const TReadDefinition> ReadDefinitionText(std::u16string_view aText);
   void LoadRead(const TReadDefinition& aRead, const TRenderingManager* aDefaultModel);
   void DefineSides(TStyleParam aSides, const TQuibVariant& aValue);
   TStyleCanvas& RequireCanvas(std::string_view aOperation) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,12 +46,18 @@ constexpr std::array<TFontCharset, 19> KnownCharsets = {
 std::u16string Utf16(std::string_view text) { return Utf8ToUnicode(text); }
 
 // Without blanks and control characters at either end.
-std::u16string Trimmed(std::u16string_view text) {
+std::u16string_view Trimmed(std::u16string_view text) {
   const auto blank = [](char16_t c) { return c <= u' '; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return std::u16string(text);
+  return text;
 }
+
+// Kept definition texts are looked up by a view of the text, without a copy.
+struct TTextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view aText) const { return std::hash<std::u16string_view>{}(aText); }
+};
 std::u16string Decimal(std::int64_t n) { return Utf16(std::to_string(n)); }
 
 // The three digits of a numbered message.
@@ -460,10 +467,11 @@ struct TRenderingManager::TReadDefinition {
 // alone. Long texts are not kept, and the kept ones are let go when there
 // are many.
 std::shared_ptr<const TRenderingManager::TReadDefinition> TRenderingManager::ReadDefinitionText(
-    const std::u16string& aText) {
+    std::u16string_view aText) {
   constexpr std::size_t KeptTexts = 64;
   constexpr std::size_t LongestKept = 1024;
-  thread_local std::unordered_map<std::u16string, std::shared_ptr<const TReadDefinition>> kept;
+  thread_local std::unordered_map<std::u16string, std::shared_ptr<const TReadDefinition>, TTextHash, std::equal_to<>>
+      kept;
   if (const auto found = kept.find(aText); found != kept.end()) return found->second;
   auto read = std::make_shared<const TReadDefinition>(SplitQuoted(aText, u';'));
   if (aText.size() <= LongestKept) {
@@ -474,10 +482,10 @@ std::shared_ptr<const TRenderingManager::TReadDefinition> TRenderingManager::Rea
 }
 
 void TRenderingManager::LoadFromStyleDef(std::u16string_view aStyleDef, const TRenderingManager* aDefaultModel) {
-  const std::u16string def = Trimmed(aStyleDef);
+  const std::u16string_view def = Trimmed(aStyleDef);
   if (def == DefaultModelName) {
     Reset();
-  } else if (def.find(u'=') != std::u16string::npos) {
+  } else if (def.find(u'=') != std::u16string_view::npos) {
     // Held while it loads: loading a named model may read other texts.
     const std::shared_ptr<const TReadDefinition> read = ReadDefinitionText(def);
     FParams.Assign(read->Lines);
