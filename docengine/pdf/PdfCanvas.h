@@ -201,6 +201,10 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::string PathMoveTo(TPoint aPoint);
   // A line to the point ("x y l "); the path is then there.
   std::string PathLineTo(TPoint aPoint);
+  // The same texts appended to aText, which the lines of borders and
+  // tables build without a text for each point.
+  void AppendPathMoveTo(std::string& aText, TPoint aPoint);
+  void AppendPathLineTo(std::string& aText, TPoint aPoint);
   // The rectangle as given ("x y w h re" from its left bottom corner), or
   // the line from its left top to its right bottom corner when it has no
   // width or height.

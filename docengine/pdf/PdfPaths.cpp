@@ -37,14 +37,26 @@ std::string_view DashPattern(TPenStyle aStyle) {
 // ---- Path text -------------------------------------------------------------------------------
 
 std::string TPdfCanvas::PathMoveTo(TPoint aPoint) {
-  if (FPathPenPos == aPoint) return {};
-  FPathPenPos = aPoint;
-  return PdfPoint(aPoint) + " m ";
+  std::string text;
+  AppendPathMoveTo(text, aPoint);
+  return text;
 }
 
 std::string TPdfCanvas::PathLineTo(TPoint aPoint) {
+  std::string text;
+  AppendPathLineTo(text, aPoint);
+  return text;
+}
+
+void TPdfCanvas::AppendPathMoveTo(std::string& aText, TPoint aPoint) {
+  if (FPathPenPos == aPoint) return;
   FPathPenPos = aPoint;
-  return PdfPoint(aPoint) + " l ";
+  aText.append(PdfLength(aPoint.X)).append(" ").append(PdfY(aPoint.Y)).append(" m ");
+}
+
+void TPdfCanvas::AppendPathLineTo(std::string& aText, TPoint aPoint) {
+  FPathPenPos = aPoint;
+  aText.append(PdfLength(aPoint.X)).append(" ").append(PdfY(aPoint.Y)).append(" l ");
 }
 
 std::string TPdfCanvas::RectPath(const TRect& aRect) {
@@ -128,6 +140,7 @@ void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view 
 std::string TPdfCanvas::PaintSettings(bool aFill, bool aStroke) const {
   const TRenderingManager& style = RenderingManager();
   std::string settings;
+  settings.reserve(64);
   if (aFill) settings.append(PdfColor(style.BrushColorEx(), TPdfColorUse::cuFilling)).append(" ");
   if (aStroke) {
     settings.append(PdfColor(style.PenColorEx(), TPdfColorUse::cuStroking)).append(" ");

@@ -24,8 +24,10 @@ TRect BoundsOf(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_
 void TPdfCanvas::DoMoveTo(std::int32_t aX, std::int32_t aY) { PaintPath(PathMoveTo({aX, aY}), 0); }
 
 void TPdfCanvas::DoLineTo(std::int32_t aX, std::int32_t aY) {
-  std::string path = PathMoveTo(PenPos());
-  path += PathLineTo({aX, aY});
+  std::string path;
+  path.reserve(48);
+  AppendPathMoveTo(path, PenPos());
+  AppendPathLineTo(path, {aX, aY});
   PaintPath(path, ppStroke);
 }
 
