@@ -363,7 +363,7 @@ void TQuibSignature::DrawBackground() { Canvas().PaintBackground(BorderRect(), R
 
 // ---- Driver -----------------------------------------------------------------------------------
 
-TQuibSignature& TQuibSignatureDriver::Signature() const { return static_cast<TQuibSignature&>(VisualObject()); }
+TQuibSignature& TQuibSignatureDriver::Signature() const { return ObjectOfClass<TQuibSignature>(); }
 
 void TQuibSignatureDriver::Load() {
   TQuibSignature& signature = Signature();

@@ -317,10 +317,10 @@ TEST_F(RichTextDriverTest, ADriverOfAnotherClassIsAnInvalidSource) {
     std::function<TQuibVisualObject&()> make;
     std::vector<std::uint8_t> foreignDrivers;
   } cases[] = {
-      {"text", [&]() -> TQuibVisualObject& { return Canvas().CreateText(); }, {4, 10, 15, 19}},
-      {"image", [&]() -> TQuibVisualObject& { return Canvas().CreateImage(); }, {1, 3, 10, 15, 19}},
-      {"vector image", [&]() -> TQuibVisualObject& { return Canvas().CreateVectorImage(); }, {1, 15, 19}},
-      {"table", [&]() -> TQuibVisualObject& { return Canvas().CreateTable(); }, {1, 4, 10, 19}},
+      {"text", [&]() -> TQuibVisualObject& { return Canvas().CreateText(); }, {4, 10, 15, 19, 30}},
+      {"image", [&]() -> TQuibVisualObject& { return Canvas().CreateImage(); }, {1, 3, 10, 15, 19, 30}},
+      {"vector image", [&]() -> TQuibVisualObject& { return Canvas().CreateVectorImage(); }, {1, 15, 19, 30}},
+      {"table", [&]() -> TQuibVisualObject& { return Canvas().CreateTable(); }, {1, 4, 10, 19, 30}},
   };
   for (const auto& c : cases) {
     for (const std::uint8_t driver : c.foreignDrivers) {
