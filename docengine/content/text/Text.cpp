@@ -228,6 +228,13 @@ void TQuibText::CopyFrom(const TQuibVisualObject& aSource, std::u16string_view a
 // ---- Loading -----------------------------------------------------------------------------
 
 void TQuibText::CheckAndLoad() {
+  if (Status() < TStatus::stEmpty) {
+    // A new load: the lines laid out before belong to the source and the
+    // driver there were then (their styles may have gone with the driver),
+    // and an empty text lays out none.
+    FLines.clear();
+    ClearFirstAndLastSegments();
+  }
   if (FontDegreeAngle() != 0) {
     // Angled text is one unbroken line.
     const TRecordingScope notRecorded(Canvas().RecordingStates(), false);

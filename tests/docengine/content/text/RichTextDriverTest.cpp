@@ -150,6 +150,23 @@ TEST_F(RichTextDriverTest, ABulletedParagraphIsDrawn) {
   EXPECT_NE(PageText("out.pdf").find("porous layer"), std::string::npos) << PageText("out.pdf");
 }
 
+// A text put again after a new source left it empty keeps no line of the
+// text before: those lines stood in the styles of the driver it had then,
+// which went with it.
+TEST_F(RichTextDriverTest, ATextLeftEmptyByANewSourceKeepsNoLineOfTheOneBefore) {
+  tovrel.BeginDoc();
+  TQuibText& text = Canvas().CreateText(Arial12);
+  text.Assign(TQuibVariant::UString(std::u16string(ThreeParagraphs)));
+  EXPECT_EQ(text.Put(72, 100, 500, 200), TStatus::stOk);
+  EXPECT_EQ(text.LineCount(), 3u);
+  // A paragraph beyond the last is an empty text.
+  text.Assign(TQuibVariant::UString(std::u16string(ThreeParagraphs)), TQuibVariant::Integer(5));
+  text.Put(72, 300, 500, 400);
+  EXPECT_EQ(text.Status(), TStatus::stEmpty);
+  EXPECT_EQ(text.LineCount(), 0u);
+  tovrel.EndDoc();
+}
+
 TEST_F(RichTextDriverTest, ParagraphEndsStartTheFollowingRun) {
   tovrel.BeginDoc();
   TQuibText& text = NewText(u"{\\rtf1\\ansi a\\par\\par {\\i b}\\par}");
