@@ -51,12 +51,12 @@ std::string TPdfCanvas::PathLineTo(TPoint aPoint) {
 void TPdfCanvas::AppendPathMoveTo(std::string& aText, TPoint aPoint) {
   if (FPathPenPos == aPoint) return;
   FPathPenPos = aPoint;
-  aText.append(PdfLength(aPoint.X)).append(" ").append(PdfY(aPoint.Y)).append(" m ");
+  aText.append(PdfPoint(aPoint)).append(" m ");
 }
 
 void TPdfCanvas::AppendPathLineTo(std::string& aText, TPoint aPoint) {
   FPathPenPos = aPoint;
-  aText.append(PdfLength(aPoint.X)).append(" ").append(PdfY(aPoint.Y)).append(" l ");
+  aText.append(PdfPoint(aPoint)).append(" l ");
 }
 
 std::string TPdfCanvas::RectPath(const TRect& aRect) {

@@ -534,7 +534,9 @@ void TRenderingManager::LoadRead(const TReadDefinition& aRead, const TRenderingM
   // Without a model item the parent comes first: it clears what was
   // assigned, and the other items then apply over it.
   int parentItem = -1;
-  if (modelItem < 0) parentItem = aRead.FirstItem[okParent] >= 0 ? aRead.FirstItem[okParent] : aRead.FirstItem[okBaseStyle];
+  if (modelItem < 0) {
+    parentItem = aRead.FirstItem[okParent] >= 0 ? aRead.FirstItem[okParent] : aRead.FirstItem[okBaseStyle];
+  }
   const auto apply = [this](const TReadDefinition::TItem& item) {
     DefineKey(item.Param, item.Key, TQuibVariant::UString(item.Value));
   };
