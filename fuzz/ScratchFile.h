@@ -2,11 +2,15 @@
 // A file of its own in the temporary folder, for a fuzz target whose reader
 // takes a file name: each input is written to it before the reader runs,
 // and it is removed when the process ends. The process number in its name
-// keeps the workers of one run and the corpus tests apart.
+// keeps the workers of one run and the corpus tests apart. Unless TMPDIR
+// names a folder, the file lives in shared memory where the system has it:
+// it is written for every input, and a disk would make each write wait for
+// the file system (a truncation costs more than the target's own work).
 
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,8 +26,7 @@ namespace fuzz {
 class TScratchFile {
  public:
   explicit TScratchFile(std::string_view aName)
-      : FPath(std::filesystem::temp_directory_path() /
-              ("dz-fuzz-" + std::to_string(::getpid()) + "-" + std::string(aName))) {}
+      : FPath(Folder() / ("dz-fuzz-" + std::to_string(::getpid()) + "-" + std::string(aName))) {}
   ~TScratchFile() { Remove(); }
   TScratchFile(const TScratchFile&) = delete;
   TScratchFile& operator=(const TScratchFile&) = delete;
@@ -53,6 +56,12 @@ class TScratchFile {
   }
 
  private:
+  static std::filesystem::path Folder() {
+    const char* chosen = std::getenv("TMPDIR");
+    if ((chosen == nullptr || *chosen == 0) && ::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+  }
+
   std::filesystem::path FPath;
 };
 

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -32,6 +34,14 @@ using ResolutionKey = std::tuple<std::string, bool, bool>;
 std::map<ResolutionKey, ResolvedFace>& Resolutions() {
   static std::map<ResolutionKey, ResolvedFace> resolutions;
   return resolutions;
+}
+
+// The family list, read from fontconfig once: every document asks for it
+// and the list only changes when the process adds a font file. Guarded by
+// ResolverMutex.
+std::shared_ptr<const std::vector<std::string>>& Families() {
+  static std::shared_ptr<const std::vector<std::string>> families;
+  return families;
 }
 
 void InitFontconfig() {
@@ -138,13 +148,15 @@ bool AddApplicationFontFile(const std::filesystem::path& file) {
   const std::lock_guard lock(ResolverMutex());
   InitFontconfig();
   if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()))) return false;
-  // A family may now resolve to the new face.
+  // A family may now resolve to the new face, and the list has it.
   Resolutions().clear();
+  Families().reset();
   return true;
 }
 
-std::vector<std::string> InstalledFontFamilies() {
+std::shared_ptr<const std::vector<std::string>> InstalledFontFamilies() {
   const std::lock_guard lock(ResolverMutex());
+  if (Families()) return Families();
   InitFontconfig();
   Pattern pattern(FcPatternCreate());
   const std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> objects(FcObjectSetBuild(FC_FAMILY, nullptr),
@@ -162,7 +174,8 @@ std::vector<std::string> InstalledFontFamilies() {
   }
   std::sort(families.begin(), families.end());
   families.erase(std::unique(families.begin(), families.end()), families.end());
-  return families;
+  Families() = std::make_shared<const std::vector<std::string>>(std::move(families));
+  return Families();
 }
 
 }  // namespace platform

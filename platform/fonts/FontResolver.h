@@ -32,8 +32,9 @@ ResolvedFace ResolveFace(std::string_view family, bool bold, bool italic);
 // cannot read it.
 bool AddApplicationFontFile(const std::filesystem::path& file);
 
-// The family names of the installed fonts, sorted, each once: the list of
-// screen fonts.
-std::vector<std::string> InstalledFontFamilies();
+// The family names of the installed fonts and of the files the process
+// added, sorted, each once: the list of screen fonts. Read once and shared
+// until a font file is added.
+std::shared_ptr<const std::vector<std::string>> InstalledFontFamilies();
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +57,7 @@ class TFontManagerList {
   bool HasPostScriptFontName(std::string_view aName) const;
 
   std::vector<std::shared_ptr<TFontManager>> FItems;
-  std::optional<std::vector<std::string>> FScreenFonts;
+  std::shared_ptr<const std::vector<std::string>> FScreenFonts;
   TRandomSource FRandom;
 };
 

@@ -44,12 +44,21 @@ TEST(ResolveFace, MetricAliasesFindTheLiberationFaces) {
 }
 
 TEST(InstalledFontFamilies, SortedOnceEach) {
-  const std::vector<std::string> families = InstalledFontFamilies();
+  const std::vector<std::string>& families = *InstalledFontFamilies();
   EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
   EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
   for (const char* family : {"Liberation Sans", "Liberation Serif", "DejaVu Sans"}) {
     EXPECT_EQ(std::count(families.begin(), families.end(), family), 1) << family;
   }
+}
+
+TEST(InstalledFontFamilies, ReadOnceAndAgainWhenAFontFileIsAdded) {
+  const auto before = InstalledFontFamilies();
+  EXPECT_EQ(InstalledFontFamilies(), before);
+  tf::Register();
+  const auto after = InstalledFontFamilies();
+  EXPECT_EQ(std::count(after->begin(), after->end(), "Dz NoEmbed Sans"), 1);
+  EXPECT_TRUE(std::includes(after->begin(), after->end(), before->begin(), before->end()));
 }
 
 TEST(ResolveFace, MissingStylesAreSimulated) {
