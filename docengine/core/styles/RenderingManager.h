@@ -321,16 +321,32 @@ class TRenderingManager {
   // shows, its tab stops, its extra parameters) and drops the parent.
   void DetachFromParent();
 
-  // Define with the parameter of the key already looked up.
-  void DefineKey(std::optional<TStyleParam> aParam, std::u16string_view aParameterName, const TQuibVariant& aValue);
-  // Define's conversion of one value.
+  // A parameter's value as it is stored, converted from what Define takes:
+  // numbers for integers, truth values, charsets, ordinals and colours.
+  struct TConvertedValue {
+    std::int32_t Number = 0;
+    std::array<std::int32_t, 4> Sides{};
+    std::u16string Text;
+  };
+  // Define with the parameter of the key already looked up, and with its
+  // value already converted where aConverted is given.
+  void DefineKey(std::optional<TStyleParam> aParam, std::u16string_view aParameterName, const TQuibVariant& aValue,
+                 const TConvertedValue* aConverted = nullptr);
+  // Define's conversion of one value and its storing.
   void DefineParam(TStyleParam aParam, const TQuibVariant& aValue);
+  // Whether the parameter's value is the name of a style (Model, Parent),
+  // which only the styles there are can convert.
+  static bool NamesAStyle(TStyleParam aParam);
+  // The value as a parameter that names no style stores it; "044" when it
+  // does not convert.
+  static TConvertedValue ConvertParam(TStyleParam aParam, const TQuibVariant& aValue);
+  void StoreConverted(TStyleParam aParam, const TConvertedValue& aValue);
+  static std::array<std::int32_t, 4> SidesValue(const TQuibVariant& aValue);
   // Parameter lines read into keys and values (StyleDefinitions.cpp), and
   // their loading over the model they name or aDefaultModel.
   struct TReadDefinition;
   static std::shared_ptr<const TReadDefinition> ReadDefinitionText(std::u16string_view aText);
   void LoadRead(const TReadDefinition& aRead, const TRenderingManager* aDefaultModel);
-  void DefineSides(TStyleParam aSides, const TQuibVariant& aValue);
   TStyleCanvas& RequireCanvas(std::string_view aOperation) const;
 
   TStyleContext& FContext;

@@ -322,9 +322,11 @@ void TRenderingManager::Define(std::u16string_view aParameterName, const TQuibVa
 }
 
 void TRenderingManager::DefineKey(std::optional<TStyleParam> aParam, std::u16string_view aParameterName,
-                                  const TQuibVariant& aValue) {
+                                  const TQuibVariant& aValue, const TConvertedValue* aConverted) {
   try {
-    if (aParam) {
+    if (aParam && aConverted != nullptr) {
+      StoreConverted(*aParam, *aConverted);
+    } else if (aParam) {
       DefineParam(*aParam, aValue);
     } else if (IsTabKey(aParameterName)) {
       std::int32_t x = 0;
@@ -346,75 +348,115 @@ void TRenderingManager::DefineKey(std::optional<TStyleParam> aParam, std::u16str
   }
 }
 
+bool TRenderingManager::NamesAStyle(TStyleParam aParam) {
+  const TStyleParamKind kind = StyleParamInfo(aParam).Kind;
+  return kind == TStyleParamKind::Model || kind == TStyleParamKind::StyleName;
+}
+
 void TRenderingManager::DefineParam(TStyleParam aParam, const TQuibVariant& aValue) {
   const TStyleParamInfo& info = StyleParamInfo(aParam);
-  const TQuibVariant value = UnquotedValue(aValue);
   TNamedStyles& namedStyles = FContext.NamedStyles();
   switch (info.Kind) {
     case TStyleParamKind::Model: {
-      const std::u16string name = VariantToStr(value);
+      const std::u16string name = VariantToStr(UnquotedValue(aValue));
       TRenderingManager* model = namedStyles.FindStyle(name, TFindStyleMode::fsRaise);
       if (model == nullptr) RaiseQuibError(TQuibMessage::StyleNotFound);
       LoadFromRenderingManager(*model);
       return;
     }
     case TStyleParamKind::StyleName: {
-      TRenderingManager* parent = namedStyles.FindStyle(VariantToStr(value), TFindStyleMode::fsRaise);
+      TRenderingManager* parent = namedStyles.FindStyle(VariantToStr(UnquotedValue(aValue)), TFindStyleMode::fsRaise);
       CheckNotAncestor(parent);
       // Everything defined before now comes from the parent until set again.
       FAssigned.fill(false);
       SetParentStyle(parent);
       return;
     }
-    case TStyleParamKind::Text:
-      StoreText(info.Storage, VariantToStr(value));
-      return;
-    case TStyleParamKind::Integer: {
-      std::int32_t n = 0;
-      if (!TryVariantToInt(value, n)) RaiseBadValue();
-      if (info.Storage == TStyleParam::stFontSize) {
-        SetFontSize(n);
-      } else {
-        StoreNumber(info.Storage, n);
-      }
-      return;
-    }
-    case TStyleParamKind::Boolean:
-      StoreNumber(info.Storage, StyleBoolean(value) ? 1 : 0);
-      return;
-    case TStyleParamKind::Color: {
-      const TColor color = VariantToColor(value);
-      if (info.Storage == TStyleParam::stBrushColor) {
-        SetBrushColor(color);
-      } else {
-        StoreColor(info.Storage, color);
-      }
-      return;
-    }
-    case TStyleParamKind::Charset:
-      StoreNumber(info.Storage, StyleCharset(value));
-      return;
-    case TStyleParamKind::Enumeration: {
-      const std::int32_t ordinal = StyleOrdinal(info, value);
-      if (info.Storage == TStyleParam::stBrushStyle) {
-        SetBrushStyle(static_cast<TBrushStyle>(ordinal));
-      } else {
-        StoreNumber(info.Storage, ordinal);
-      }
-      return;
-    }
-    case TStyleParamKind::FourSides:
-      DefineSides(aParam, value);
+    default:
+      StoreConverted(aParam, ConvertParam(aParam, aValue));
       return;
   }
 }
 
-void TRenderingManager::DefineSides(TStyleParam aSides, const TQuibVariant& aValue) {
+TRenderingManager::TConvertedValue TRenderingManager::ConvertParam(TStyleParam aParam, const TQuibVariant& aValue) {
+  const TStyleParamInfo& info = StyleParamInfo(aParam);
+  const TQuibVariant value = UnquotedValue(aValue);
+  TConvertedValue converted;
+  switch (info.Kind) {
+    case TStyleParamKind::Model:
+    case TStyleParamKind::StyleName:
+      // Named styles are looked up where the value is defined.
+      RaiseBadValue();
+    case TStyleParamKind::Text:
+      converted.Text = VariantToStr(value);
+      break;
+    case TStyleParamKind::Integer:
+      if (!TryVariantToInt(value, converted.Number)) RaiseBadValue();
+      break;
+    case TStyleParamKind::Boolean:
+      converted.Number = StyleBoolean(value) ? 1 : 0;
+      break;
+    case TStyleParamKind::Color:
+      converted.Number = static_cast<std::int32_t>(VariantToColor(value));
+      break;
+    case TStyleParamKind::Charset:
+      converted.Number = StyleCharset(value);
+      break;
+    case TStyleParamKind::Enumeration:
+      converted.Number = StyleOrdinal(info, value);
+      break;
+    case TStyleParamKind::FourSides:
+      converted.Sides = SidesValue(value);
+      break;
+  }
+  return converted;
+}
+
+void TRenderingManager::StoreConverted(TStyleParam aParam, const TConvertedValue& aValue) {
+  const TStyleParamInfo& info = StyleParamInfo(aParam);
+  switch (info.Kind) {
+    case TStyleParamKind::Model:
+    case TStyleParamKind::StyleName:
+      RaiseBadValue();
+    case TStyleParamKind::Text:
+      StoreText(info.Storage, aValue.Text);
+      return;
+    case TStyleParamKind::Integer:
+      if (info.Storage == TStyleParam::stFontSize) {
+        SetFontSize(aValue.Number);
+      } else {
+        StoreNumber(info.Storage, aValue.Number);
+      }
+      return;
+    case TStyleParamKind::Boolean:
+    case TStyleParamKind::Charset:
+      StoreNumber(info.Storage, aValue.Number);
+      return;
+    case TStyleParamKind::Color:
+      if (info.Storage == TStyleParam::stBrushColor) {
+        SetBrushColor(static_cast<TColor>(aValue.Number));
+      } else {
+        StoreColor(info.Storage, static_cast<TColor>(aValue.Number));
+      }
+      return;
+    case TStyleParamKind::Enumeration:
+      if (info.Storage == TStyleParam::stBrushStyle) {
+        SetBrushStyle(static_cast<TBrushStyle>(aValue.Number));
+      } else {
+        StoreNumber(info.Storage, aValue.Number);
+      }
+      return;
+    case TStyleParamKind::FourSides:
+      StoreSides(aParam, aValue.Sides);
+      return;
+  }
+}
+
+std::array<std::int32_t, 4> TRenderingManager::SidesValue(const TQuibVariant& aValue) {
   const TValueKind kind = VariantKind(aValue);
   if (kind == TValueKind::vkInteger) {
     const std::int32_t n = VariantToInt(aValue);
-    StoreSides(aSides, {n, n, n, n});
-    return;
+    return {n, n, n, n};
   }
   if (kind != TValueKind::vkString) RaiseBadValue();
   const std::vector<std::u16string> items = SplitQuoted(VariantToStr(aValue), u',');
@@ -426,38 +468,51 @@ void TRenderingManager::DefineSides(TStyleParam aSides, const TQuibVariant& aVal
   } else {
     RaiseBadValue();
   }
-  StoreSides(aSides, sides);
+  return sides;
 }
 
 // ---- Loading -------------------------------------------------------------------
 
 // Parameter lines read into what loading applies: each line's key and
-// value as "=" splits them, the parameter the key names, and the first
-// line of each key that decides the order.
+// value as "=" splits them, the parameter the key names, the value as that
+// parameter stores it where it converts without naming a style, and the
+// first line of each key that decides the order.
 struct TRenderingManager::TReadDefinition {
   enum TOrderKey { okModel, okParent, okBaseStyle };
   struct TItem {
     std::u16string Key;
     std::u16string Value;
     std::optional<TStyleParam> Param;
+    // Empty where the value names a style or does not convert: defining it
+    // then looks the style up, or reports the value, as Define does.
+    std::optional<TConvertedValue> Converted;
   };
 
-  explicit TReadDefinition(std::vector<std::u16string> aLines) : Lines(std::move(aLines)) {
+  explicit TReadDefinition(std::shared_ptr<const TParamLines::TLines> aLines) : Lines(std::move(aLines)) {
     static constexpr std::array<std::u16string_view, 3> OrderKeys{u"Model", u"Parent", u"BaseStyle"};
-    Items.reserve(Lines.size());
-    for (std::size_t i = 0; i < Lines.size(); ++i) {
-      auto [key, value] = SplitParamLine(Lines[i]);
+    const TParamLines::TLines& lines = *Lines;
+    Items.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      auto [key, value] = SplitParamLine(lines[i]);
       const std::optional<TStyleParam> param = FindStyleParam(key);
-      Items.push_back({std::move(key), std::move(value), param});
-      if (Lines[i].find(u'=') == std::u16string::npos) continue;
-      const std::u16string_view orderKey = ParamKey(Lines[i]);
+      std::optional<TConvertedValue> converted;
+      if (param && !NamesAStyle(*param)) {
+        try {
+          converted = ConvertParam(*param, TQuibVariant::UString(value));
+        } catch (const std::exception&) {
+          // Reported when the item is defined.
+        }
+      }
+      Items.push_back({std::move(key), std::move(value), param, std::move(converted)});
+      if (lines[i].find(u'=') == std::u16string::npos) continue;
+      const std::u16string_view orderKey = ParamKey(lines[i]);
       for (std::size_t k = 0; k < OrderKeys.size(); ++k) {
         if (FirstItem[k] < 0 && SameText(orderKey, OrderKeys[k])) FirstItem[k] = static_cast<int>(i);
       }
     }
   }
 
-  std::vector<std::u16string> Lines;
+  std::shared_ptr<const TParamLines::TLines> Lines;
   std::vector<TItem> Items;
   std::array<int, 3> FirstItem{-1, -1, -1};
 };
@@ -473,7 +528,8 @@ std::shared_ptr<const TRenderingManager::TReadDefinition> TRenderingManager::Rea
   thread_local std::unordered_map<std::u16string, std::shared_ptr<const TReadDefinition>, TTextHash, std::equal_to<>>
       kept;
   if (const auto found = kept.find(aText); found != kept.end()) return found->second;
-  auto read = std::make_shared<const TReadDefinition>(SplitQuoted(aText, u';'));
+  auto read = std::make_shared<const TReadDefinition>(
+      std::make_shared<const TParamLines::TLines>(SplitQuoted(aText, u';')));
   if (aText.size() <= LongestKept) {
     if (kept.size() >= KeptTexts) kept.clear();
     kept.emplace(aText, read);
@@ -499,13 +555,13 @@ void TRenderingManager::LoadFromStyleDef(std::u16string_view aStyleDef, const TR
 }
 
 void TRenderingManager::LoadFromParams(const TRenderingManager* aDefaultModel) {
-  LoadRead(TReadDefinition(FParams.Lines()), aDefaultModel);
+  LoadRead(TReadDefinition(std::make_shared<const TParamLines::TLines>(FParams.Lines())), aDefaultModel);
 }
 
 void TRenderingManager::LoadRead(const TReadDefinition& aRead, const TRenderingManager* aDefaultModel) {
   using enum TReadDefinition::TOrderKey;
   const TFlagScope loading(FLoading);
-  const std::vector<std::u16string>& items = aRead.Lines;
+  const std::vector<std::u16string>& items = *aRead.Lines;
 
   // The model: a Model item, or a first item that is a name alone.
   int modelItem = -1;
@@ -538,7 +594,11 @@ void TRenderingManager::LoadRead(const TReadDefinition& aRead, const TRenderingM
     parentItem = aRead.FirstItem[okParent] >= 0 ? aRead.FirstItem[okParent] : aRead.FirstItem[okBaseStyle];
   }
   const auto apply = [this](const TReadDefinition::TItem& item) {
-    DefineKey(item.Param, item.Key, TQuibVariant::UString(item.Value));
+    if (item.Converted) {
+      DefineKey(item.Param, item.Key, TQuibVariant(), &*item.Converted);
+    } else {
+      DefineKey(item.Param, item.Key, TQuibVariant::UString(item.Value));
+    }
   };
   if (parentItem >= 0) apply(aRead.Items[static_cast<std::size_t>(parentItem)]);
   for (std::size_t i = 0; i < items.size(); ++i) {

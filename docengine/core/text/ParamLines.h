@@ -4,6 +4,7 @@
 // regard to letter case; the first line of a key holds its value.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,14 +21,27 @@ std::u16string_view ParamKey(std::u16string_view line);
 // Equal texts without regard to letter case.
 bool SameText(std::u16string_view a, std::u16string_view b);
 
+// The lines are shared between copies and copied before a change, so that
+// a list taken from a kept one (every object of a table loads the same few
+// style texts) costs nothing until it is changed.
 class TParamLines {
  public:
-  const std::vector<std::u16string>& Lines() const { return FLines; }
-  std::size_t Count() const { return FLines.size(); }
-  bool Empty() const { return FLines.empty(); }
-  void Clear() { FLines.clear(); }
-  void Add(std::u16string line) { FLines.push_back(std::move(line)); }
-  void Assign(std::vector<std::u16string> lines) { FLines = std::move(lines); }
+  using TLines = std::vector<std::u16string>;
+
+  const TLines& Lines() const { return FLines ? *FLines : NoLines(); }
+  std::size_t Count() const { return Lines().size(); }
+  bool Empty() const { return Lines().empty(); }
+  void Clear() { FLines.reset(); }
+  void Add(std::u16string line) { Edit().push_back(std::move(line)); }
+  void Assign(TLines lines) {
+    FLines = std::make_shared<TLines>(std::move(lines));
+    FMade = true;
+  }
+  // Takes lines that others hold too; they are never changed here.
+  void Assign(std::shared_ptr<const TLines> lines) {
+    FLines = std::move(lines);
+    FMade = false;
+  }
 
   // The index of the first line of the key, or -1.
   int IndexOfKey(std::u16string_view key) const;
@@ -42,10 +56,16 @@ class TParamLines {
   std::u16string Text() const;
   void SetText(std::u16string_view text);
 
-  friend bool operator==(const TParamLines&, const TParamLines&) = default;
+  friend bool operator==(const TParamLines& a, const TParamLines& b) { return a.Lines() == b.Lines(); }
 
  private:
-  std::vector<std::u16string> FLines;
+  static const TLines& NoLines();
+  // The lines to change, copied first when others hold them too.
+  TLines& Edit();
+
+  std::shared_ptr<const TLines> FLines;
+  // FLines was made by a list, as changeable lines.
+  bool FMade = false;
 };
 
 }  // namespace quib

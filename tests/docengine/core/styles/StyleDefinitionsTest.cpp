@@ -95,6 +95,47 @@ TEST_F(StyleTest, DefineFailuresAreInvalidParameterWithTheKey) {
   EXPECT_EQ(style.StyleDef(), u"0;FontSize=14");
 }
 
+TEST_F(StyleTest, ATextLoadedAgainLoadsAndFailsAsItDidTheFirstTime) {
+  // Texts are read once and kept; the second load of each comes from what
+  // the first one read.
+  DefineStyle(u"Body", u"0;FontSize=12");
+  const std::pair<std::u16string_view, std::u16string_view> failing[] = {
+      {u"Margins", u"10,20"}, {u"FontSize", u"ten"},      {u"FontColor", u"Nocolour"},
+      {u"BorderStyle", u"2"}, {u"Parent", u"Nowhere"},    {u"Tab3", u"x"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [key, value] : failing) {
+      const std::u16string text = u"0;FontSize=12;" + std::u16string(key) + u"=" + std::u16string(value);
+      EXPECT_EQ(ErrorText([&] { style.LoadFromStyleDef(text, &style); }), InvalidParameter(Utf8(key)))
+          << Utf8(key) << " round " << round;
+    }
+  }
+
+  const std::u16string_view text =
+      u"Parent=Body;FontName=\"Courier New\";FontColor=Navy;Margins=1,2,3,4;Alignment=center;FontBold=True";
+  TRenderingManager first(context);
+  TRenderingManager second(context);
+  first.LoadFromStyleDef(text, &first);
+  second.LoadFromStyleDef(text, &second);
+  for (const TRenderingManager* loaded : {&first, &second}) {
+    EXPECT_EQ(loaded->Parent(), Named().FindStyle(u"Body", TFindStyleMode::fsFind));
+    EXPECT_EQ(loaded->FontName(), u"Courier New");
+    EXPECT_EQ(loaded->FontSize(), 12);
+    EXPECT_EQ(loaded->ParamDef(Param::stFontColor), u"Navy");
+    EXPECT_EQ((std::array{loaded->LeftMargin(), loaded->TopMargin(), loaded->RightMargin(), loaded->BottomMargin()}),
+              (std::array{1, 2, 3, 4}));
+    EXPECT_EQ(loaded->ParamDef(Param::stAlignment), u"Center");
+    EXPECT_TRUE(loaded->FontBold());
+  }
+  // The lines each style keeps are its own.
+  first.Params().SetValue(u"FontBold", u"False");
+  EXPECT_EQ(second.Params().Value(u"FontBold"), u"True");
+  TRenderingManager third(context);
+  third.LoadFromStyleDef(text, &third);
+  EXPECT_EQ(third.Params().Value(u"FontBold"), u"True");
+  EXPECT_EQ(third.Params().Lines().size(), 6u);
+}
+
 TEST_F(StyleTest, ParentGivenLastLosesWhatWasDefinedBefore) {
   DefineStyle(u"Body", u"0;FontName=Courier New;FontSize=12");
   style.Define(u"FontSize", Text(u"9"));
@@ -264,6 +305,27 @@ TEST(ParamLines, KeysAreTrimmedAndMatchedWithoutLetterCase) {
   lines.SetValue(u"Model", u"0");
   lines.SetValue(u"Tab1", u"");
   EXPECT_EQ(lines.Text(), u"Parent = Body\r\nfontsize=10\r\nnoequals\r\nModel=0\r\n");
+}
+
+TEST(ParamLines, ACopyAndTheLinesItWasGivenStayAsTheyWere) {
+  TParamLines original;
+  original.SetText(u"A=1\nB=2");
+  TParamLines copy = original;
+  copy.SetValue(u"A", u"9");
+  copy.Add(u"C=3");
+  EXPECT_EQ(original.Lines(), (std::vector<std::u16string>{u"A=1", u"B=2"}));
+  EXPECT_EQ(copy.Lines(), (std::vector<std::u16string>{u"A=9", u"B=2", u"C=3"}));
+
+  const auto given = std::make_shared<const TParamLines::TLines>(TParamLines::TLines{u"A=1"});
+  TParamLines taker;
+  taker.Assign(given);
+  taker.SetValue(u"A", u"");
+  EXPECT_TRUE(taker.Empty());
+  taker.Add(u"B=2");
+  taker.Clear();
+  taker.SetValue(u"D", u"4");
+  EXPECT_EQ(taker.Lines(), (std::vector<std::u16string>{u"D=4"}));
+  EXPECT_EQ(*given, (TParamLines::TLines{u"A=1"}));
 }
 
 }  // namespace
