@@ -386,8 +386,8 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::string RoundRectPath(const TRect& aRect, std::int32_t aRadiusX, std::int32_t aRadiusY);
   // PaintPath, the written line starting with aLeadingText.
   void PaintPathAfter(std::string_view aLeadingText, std::string_view aPathText, unsigned aFlags);
-  // The colour, dash and width operators of the painting.
-  std::string PaintSettings(bool aFill, bool aStroke) const;
+  // Appends the colour, dash and width operators of the painting.
+  void AppendPaintSettings(std::string& aText, bool aFill, bool aStroke) const;
 
   // ---- Placed content (PdfTextOut.cpp, PdfGraphics.cpp) ----
   // One straight line under, through or over a text run: from the run's
@@ -435,6 +435,10 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // Where the path text built so far ends; unset after every path written
   // and every closed figure, so that the next figure moves first.
   std::optional<TPoint> FPathPenPos;
+  // Room the path text of a line and the painted line are built in: a
+  // table draws thousands of border lines, and each would make its texts.
+  std::string FLinePath;
+  std::string FPaintedLine;
   std::int32_t FResourceObjNo = 0;
 
   std::int32_t FSrgbProfileObjNo = 0;

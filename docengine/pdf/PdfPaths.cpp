@@ -127,9 +127,9 @@ void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view 
   const std::string_view evenOdd = fill && alternate ? "*" : "";
   const std::string_view clipping = !clip ? "" : alternate ? "W* " : "W ";
 
-  std::string line(aLeadingText);
-  line.reserve(aLeadingText.size() + aPathText.size() + 96);
-  if (paint != "n") line += PaintSettings(fill, stroke);
+  std::string& line = FPaintedLine;
+  line.assign(aLeadingText);
+  if (paint != "n") AppendPaintSettings(line, fill, stroke);
   // The clip holds until the state saved before it is restored.
   if (clip) line.append(GraphicStateSaveText()).append(" ");
   line.append(aPathText).append(blank).append(clipping).append(paint).append(evenOdd);
@@ -137,16 +137,13 @@ void TPdfCanvas::PaintPathAfter(std::string_view aLeadingText, std::string_view 
   FPathPenPos.reset();
 }
 
-std::string TPdfCanvas::PaintSettings(bool aFill, bool aStroke) const {
+void TPdfCanvas::AppendPaintSettings(std::string& aText, bool aFill, bool aStroke) const {
   const TRenderingManager& style = RenderingManager();
-  std::string settings;
-  settings.reserve(64);
-  if (aFill) settings.append(PdfColor(style.BrushColorEx(), TPdfColorUse::cuFilling)).append(" ");
+  if (aFill) aText.append(PdfColor(style.BrushColorEx(), TPdfColorUse::cuFilling)).append(" ");
   if (aStroke) {
-    settings.append(PdfColor(style.PenColorEx(), TPdfColorUse::cuStroking)).append(" ");
-    settings.append(DashPattern(style.PenStyle())).append(" ").append(PdfLength(style.PenWidth())).append(" w ");
+    aText.append(PdfColor(style.PenColorEx(), TPdfColorUse::cuStroking)).append(" ");
+    aText.append(DashPattern(style.PenStyle())).append(" ").append(PdfLength(style.PenWidth())).append(" w ");
   }
-  return settings;
 }
 
 // ---- Graphic paths ---------------------------------------------------------------------------------

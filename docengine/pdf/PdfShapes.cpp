@@ -21,14 +21,17 @@ TRect BoundsOf(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_
 
 // ---- Lines ---------------------------------------------------------------------------------
 
-void TPdfCanvas::DoMoveTo(std::int32_t aX, std::int32_t aY) { PaintPath(PathMoveTo({aX, aY}), 0); }
+void TPdfCanvas::DoMoveTo(std::int32_t aX, std::int32_t aY) {
+  FLinePath.clear();
+  AppendPathMoveTo(FLinePath, {aX, aY});
+  PaintPath(FLinePath, 0);
+}
 
 void TPdfCanvas::DoLineTo(std::int32_t aX, std::int32_t aY) {
-  std::string path;
-  path.reserve(48);
-  AppendPathMoveTo(path, PenPos());
-  AppendPathLineTo(path, {aX, aY});
-  PaintPath(path, ppStroke);
+  FLinePath.clear();
+  AppendPathMoveTo(FLinePath, PenPos());
+  AppendPathLineTo(FLinePath, {aX, aY});
+  PaintPath(FLinePath, ppStroke);
 }
 
 void TPdfCanvas::DoPolyline(std::span<const TPoint> aPoints) {

@@ -175,6 +175,16 @@ std::vector<int> FontDeviceContext::CharDesignWidths(std::uint32_t first, std::u
   return widths;
 }
 
+int FontDeviceContext::CharWidth(std::uint32_t code, TextCoding coding) const {
+  CheckRange(code, code, coding);
+  return DisplayAdvance(Face().GlyphIndex(Character(code, coding)));
+}
+
+int FontDeviceContext::CharDesignWidth(std::uint32_t code, TextCoding coding) const {
+  CheckRange(code, code, coding);
+  return Face().AdvanceInFontUnits(Face().GlyphIndex(Character(code, coding)));
+}
+
 std::vector<std::uint16_t> FontDeviceContext::GlyphIndices(std::string_view text) const {
   std::vector<std::uint16_t> glyphs;
   glyphs.reserve(text.size());

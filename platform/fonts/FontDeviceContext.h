@@ -81,6 +81,9 @@ class FontDeviceContext {
   // The same advances unhinted, in font units (hmtx): × 1000 / UnitsPerEm
   // gives the width at size 1000, the unit of PDF widths.
   std::vector<int> CharDesignWidths(std::uint32_t first, std::uint32_t last, TextCoding coding) const;
+  // The two advances of one code, as the ranges above give them.
+  int CharWidth(std::uint32_t code, TextCoding coding) const;
+  int CharDesignWidth(std::uint32_t code, TextCoding coding) const;
   int UnitsPerEm() const { return Face().Info().UnitsPerEm; }
 
   // The glyph of every character (every byte, every UTF-16 code unit);

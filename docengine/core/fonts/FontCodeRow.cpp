@@ -61,7 +61,7 @@ int TFontCodeRow::CharGlWidth(std::uint8_t aIndex) const {
   if (!FGlWidthRead[aIndex]) {
     const platform::FontDeviceContext& bitmap = FFontManager.Bitmap();
     const std::uint32_t code = FStartCharNo + aIndex;
-    const int advance = bitmap.CharDesignWidths(code, code, FCoding).front();
+    const int advance = bitmap.CharDesignWidth(code, FCoding);
     FCharGlWidths[aIndex] = static_cast<int>(std::nearbyint(advance * 1000.0 / bitmap.UnitsPerEm()));
     FGlWidthRead.set(aIndex);
   }
@@ -83,7 +83,7 @@ int TFontCodeRow::CharPxWidth(std::uint8_t aIndex) const {
     FFontManager.SetBitmapFontSize(FFontSizeForPxWidths);
     const std::uint32_t code = FStartCharNo + aIndex;
     try {
-      FCharPxWidths[aIndex] = FFontManager.Bitmap().CharWidths(code, code, FCoding).front();
+      FCharPxWidths[aIndex] = FFontManager.Bitmap().CharWidth(code, FCoding);
     } catch (const std::invalid_argument&) {
       RaiseQuibError(TQuibMessage::InternalError, FPxWidthQuery);
     }

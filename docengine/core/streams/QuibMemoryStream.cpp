@@ -73,10 +73,12 @@ TQuibMemoryStream& TQuibMemoryStream::operator=(TQuibMemoryStream&& other) noexc
 
 void TQuibMemoryStream::Resize(std::size_t size) {
   if (size > FMemory.Size()) {
-    // Capacity grows geometrically; the size itself follows the rules above.
-    // The room beyond the size is zeroed below as the size reaches it.
+    // Capacity grows geometrically, from a first block that takes a few
+    // lines without growing; the size itself follows the rules above. The
+    // room beyond the size is zeroed below as the size reaches it.
+    constexpr std::size_t FirstCapacity = 256;
     const std::size_t capacity = FMemory.Size();
-    FMemory.Reallocate(std::max(size, capacity + capacity / 2));
+    FMemory.Reallocate(std::max({size, capacity + capacity / 2, FirstCapacity}));
   }
   if (size > FSize) std::memset(FMemory.Data() + FSize, 0, size - FSize);
   FSize = size;

@@ -98,6 +98,8 @@ TEST(FontDeviceContext, WidthsGlyphsAndExtentAgainstTheFontFiles) {
       // Whole pixels at 13 pixels per em.
       const int pixels = static_cast<int>(std::nearbyint(ref.advances[i] * 13.0 / ref.unitsPerEm));
       EXPECT_EQ(dc.CharWidths(c, c, TextCoding::Unicode), std::vector<int>{pixels}) << ref.family;
+      EXPECT_EQ(dc.CharDesignWidth(c, TextCoding::Unicode), ref.advances[i]) << ref.family;
+      EXPECT_EQ(dc.CharWidth(c, TextCoding::Unicode), pixels) << ref.family;
     }
     // The extent adds the extra spacing after every character.
     dc.SetTextCharacterExtra(2);
@@ -124,6 +126,7 @@ TEST(FontDeviceContext, WidthsGlyphsAndExtentAgainstTheFontFiles) {
   EXPECT_EQ(dc.CharWidths(0x41, 0x43, TextCoding::Ansi).size(), 3u);
   EXPECT_THROW(dc.CharWidths(0x43, 0x41, TextCoding::Unicode), std::invalid_argument);
   EXPECT_THROW(dc.CharWidths(0x41, 0x100, TextCoding::Ansi), std::invalid_argument);
+  EXPECT_THROW(dc.CharWidth(0x100, TextCoding::Ansi), std::invalid_argument);
 }
 
 TEST(FontDeviceContext, AnExtentBeyondAnIntIsRefusedNotWrapped) {
