@@ -102,7 +102,9 @@ TFontManagerSettings TQuibCanvas::FontManagerSettings() const {
 std::shared_ptr<TFontManager> TQuibCanvas::FindFontManager(const platform::TFont& aFont) {
   std::shared_ptr<TFontManager> manager;
   try {
-    manager = FFontManagers.FindFontManager(aFont, FontManagerSettings());
+    // The settings only matter to a manager that is made.
+    manager = FFontManagers.FindListed(aFont, Quib().TextEncoding());
+    if (manager == nullptr) manager = FFontManagers.FindFontManager(aFont, FontManagerSettings());
   } catch (const EQuibError& error) {
     // Text in a charset that has no one-byte encoding cannot be written:
     // the document ends here.

@@ -40,6 +40,7 @@ void TFontManagerList::LetGo() {
     if (auto* ansi = dynamic_cast<TFontManager_Ansi*>(item.get())) ansi->SetWideSource(nullptr);
   }
   FItems.clear();
+  FFoldedKeys.clear();
 }
 
 const std::vector<std::string>& TFontManagerList::ScreenFonts() {
@@ -49,10 +50,12 @@ const std::vector<std::string>& TFontManagerList::ScreenFonts() {
 
 std::shared_ptr<TFontManager> TFontManagerList::Find(std::string_view aKey) const {
   const std::u16string folded = UpperCase(Utf8ToUnicode(aKey));
-  const auto found = std::find_if(FItems.begin(), FItems.end(), [&folded](const std::shared_ptr<TFontManager>& item) {
-    return UpperCase(Utf8ToUnicode(item->FontManagerKey())) == folded;
-  });
-  return found == FItems.end() ? nullptr : *found;
+  const auto found = std::find(FFoldedKeys.begin(), FFoldedKeys.end(), folded);
+  return found == FFoldedKeys.end() ? nullptr : FItems[static_cast<std::size_t>(found - FFoldedKeys.begin())];
+}
+
+std::shared_ptr<TFontManager> TFontManagerList::FindListed(const platform::TFont& aFont, TTextEncoding aEncoding) {
+  return Find(TFontManager::MakeFontManagerKey(aFont, aEncoding, ScreenFonts()));
 }
 
 std::shared_ptr<TFontManager> TFontManagerList::FindFontManager(const platform::TFont& aFont,
@@ -66,6 +69,7 @@ std::shared_ptr<TFontManager> TFontManagerList::FindFontManager(const platform::
   identity.Index = Count();
   std::shared_ptr<TFontManager> manager = TFontManager::Create(aFont, aSettings, std::move(identity));
   FItems.push_back(manager);
+  FFoldedKeys.push_back(UpperCase(Utf8ToUnicode(manager->FontManagerKey())));
   // The characters an Ansi font's code page lacks go to the same face as a
   // composite font, made when the first such character comes, so that text
   // of the code page alone writes what it always wrote. Where the canvas

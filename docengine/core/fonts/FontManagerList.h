@@ -36,6 +36,9 @@ class TFontManagerList {
   std::shared_ptr<TFontManager> FindFontManager(const platform::TFont& aFont, const TFontManagerSettings& aSettings);
   // The manager listed under the key (letter case ignored); nullptr when none.
   std::shared_ptr<TFontManager> Find(std::string_view aKey) const;
+  // The manager FindFontManager gives for the font and encoding when it is
+  // listed already; nullptr when it would have to be made.
+  std::shared_ptr<TFontManager> FindListed(const platform::TFont& aFont, TTextEncoding aEncoding);
 
   int Count() const { return static_cast<int>(FItems.size()); }
   const std::shared_ptr<TFontManager>& Items(int aIndex) const { return FItems.at(static_cast<std::size_t>(aIndex)); }
@@ -57,6 +60,8 @@ class TFontManagerList {
   bool HasPostScriptFontName(std::string_view aName) const;
 
   std::vector<std::shared_ptr<TFontManager>> FItems;
+  // The key of each item in upper case, as keys are compared.
+  std::vector<std::u16string> FFoldedKeys;
   std::shared_ptr<const std::vector<std::string>> FScreenFonts;
   TRandomSource FRandom;
 };

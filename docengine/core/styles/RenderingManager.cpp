@@ -37,6 +37,11 @@ void TRenderingManager::SetParamAssigned(TStyleParam aParam, bool aValue) {
 
 // ---- Values ------------------------------------------------------------------
 
+const std::u16string& TRenderingManager::TSharedText::NoText() {
+  static const std::u16string none;
+  return none;
+}
+
 const TRenderingManager::TStyleValue& TRenderingManager::EffectiveValue(TStyleParam aParam) const {
   const std::size_t index = ParamIndex(aParam);
   const TRenderingManager* style = this;

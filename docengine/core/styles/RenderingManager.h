@@ -277,10 +277,30 @@ class TRenderingManager {
   TTextDirection FindRealTextDirection(std::u16string_view aText) const;
 
  private:
+  // A text value, shared by the styles it is copied to: every object of a
+  // table copies its model's values, the long children-style texts among
+  // them, and a text once stored is never changed in place.
+  class TSharedText {
+   public:
+    operator const std::u16string&() const { return FText ? *FText : NoText(); }
+    TSharedText& operator=(std::u16string_view aText) {
+      if (aText.empty()) {
+        FText.reset();
+      } else {
+        FText = std::make_shared<const std::u16string>(aText);
+      }
+      return *this;
+    }
+    void clear() { FText.reset(); }
+
+   private:
+    static const std::u16string& NoText();
+    std::shared_ptr<const std::u16string> FText;
+  };
   struct TStyleValue {
     std::int32_t Number = 0;
     TColorEx ColorEx = 0;  // colours: the extended value beside the colour
-    std::u16string Text;
+    TSharedText Text;
   };
 
   const TStyleValue& EffectiveValue(TStyleParam aParam) const;

@@ -208,13 +208,19 @@ std::optional<TStyleParam> FindStyleParam(std::u16string_view key) {
 // ---- Defaults and values -------------------------------------------------------
 
 void TRenderingManager::Reset() {
-  for (std::size_t i = 0; i < StyleParamTable.size(); ++i) {
-    const TStyleParamInfo& info = StyleParamTable[i];
-    TStyleValue& value = FValues[i];
-    value.Number = info.DefaultNumber;
-    value.Text = info.DefaultText;
-    value.ColorEx = info.Kind == TStyleParamKind::Color ? ColorToRGB(static_cast<TColor>(info.DefaultNumber)) : 0;
-  }
+  // Made once: every new style starts here, and the copies share the texts.
+  static const std::array<TStyleValue, StyleParamCount> defaults = [] {
+    std::array<TStyleValue, StyleParamCount> values;
+    for (std::size_t i = 0; i < StyleParamTable.size(); ++i) {
+      const TStyleParamInfo& info = StyleParamTable[i];
+      TStyleValue& value = values[i];
+      value.Number = info.DefaultNumber;
+      value.Text = info.DefaultText;
+      value.ColorEx = info.Kind == TStyleParamKind::Color ? ColorToRGB(static_cast<TColor>(info.DefaultNumber)) : 0;
+    }
+    return values;
+  }();
+  FValues = defaults;
   LinkParent(nullptr);
   FTabs.clear();
   FExtraParams.Clear();
