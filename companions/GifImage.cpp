@@ -193,8 +193,11 @@ std::optional<std::vector<std::uint8_t>> ReadGifFrame(const char* fileName, std:
             frameWidth * frameHeight > mostPixels) {
           return std::nullopt;
         }
-        const std::int64_t width = std::max<std::int64_t>(gif->SWidth, desc.Left + frameWidth);
-        const std::int64_t height = std::max<std::int64_t>(gif->SHeight, desc.Top + frameHeight);
+        // The screen as it would be with this frame: what the frames before
+        // made it too, or a frame reaching far down and the next reaching
+        // far to the right would make one no data could fill.
+        const std::int64_t width = std::max<std::int64_t>({gif->SWidth, screen.Width(), desc.Left + frameWidth});
+        const std::int64_t height = std::max<std::int64_t>({gif->SHeight, screen.Height(), desc.Top + frameHeight});
         if (width * height > mostPixels) {
           // A screen far larger than its data could fill is not made: the
           // frame asked for alone is the picture, the ones before it are

@@ -281,6 +281,29 @@ TEST_F(ImageFormatsTest, GifFramesAreDrawnOverTheFramesBeforeThemAsTheirDisposal
   ExpectRendered(path, expected);
 }
 
+TEST_F(ImageFormatsTest, FramesReachingFarDownAndFarAcrossMakeNoScreenTheFileCouldNotFill) {
+  // A small file whose first frame lies far down its screen and whose
+  // second lies far to the right: together they would ask for a screen of
+  // nine million pixels that its few bytes cannot fill.
+  const TGifFrame frames[] = {{0, 3000, 6, 4, All(0), NO_TRANSPARENT_COLOR, DISPOSE_DO_NOT},
+                              {3000, 0, 2, 2, All(1), NO_TRANSPARENT_COLOR, DISPOSE_DO_NOT}};
+  const fs::path gif = Dir() / "far apart.gif";
+  WriteAnimation(gif, frames);
+  Open();
+  const std::pair<int, std::pair<int, int>> expected[] = {{0, {6, 3004}}, {1, {2, 2}}};
+  for (const auto& [frame, size] : expected) {
+    SCOPED_TRACE(frame);
+    TQuibImage& image = FromFile(gif, TQuibVariant::Integer(frame));
+    ASSERT_EQ(image.Status(), TStatus::stLoaded);
+    const std::unique_ptr<TBitmap> bitmap = image.GetBitmap();
+    EXPECT_EQ(bitmap->Bitmap().Width(), size.first);
+    EXPECT_EQ(bitmap->Bitmap().Height(), size.second);
+  }
+  // The second frame alone is the picture.
+  const std::unique_ptr<TBitmap> second = FromFile(gif, TQuibVariant::Integer(1)).GetBitmap();
+  EXPECT_EQ(second->Bitmap().Pixel(1, 1), Blue);
+}
+
 TEST_F(ImageFormatsTest, JpegTwoThousandFilesAndCodeStreamsAreRead) {
   // A lossless JP2 file from the library's own encoder, and the code
   // stream it holds in its last box.
