@@ -354,8 +354,8 @@ class TRenderingManager {
                  const TConvertedValue* aConverted = nullptr);
   // Define's conversion of one value and its storing.
   void DefineParam(TStyleParam aParam, const TQuibVariant& aValue);
-  // Whether the parameter's value is the name of a style (Model, Parent),
-  // which only the styles there are can convert.
+  // Whether the parameter's value is the name of a style (Model, Parent):
+  // such a value is looked up among the named styles when it is defined.
   static bool NamesAStyle(TStyleParam aParam);
   // The value as a parameter that names no style stores it; "044" when it
   // does not convert.
