@@ -158,9 +158,7 @@ std::vector<int> FontDeviceContext::CharWidths(std::uint32_t first, std::uint32_
   CheckRange(first, last, coding);
   std::vector<int> widths;
   widths.reserve(last - first + 1);
-  for (std::uint32_t code = first; code <= last; ++code) {
-    widths.push_back(DisplayAdvance(Face().GlyphIndex(Character(code, coding))));
-  }
+  for (std::uint32_t code = first; code <= last; ++code) widths.push_back(CharWidth(code, coding));
   return widths;
 }
 
@@ -169,9 +167,7 @@ std::vector<int> FontDeviceContext::CharDesignWidths(std::uint32_t first, std::u
   CheckRange(first, last, coding);
   std::vector<int> widths;
   widths.reserve(last - first + 1);
-  for (std::uint32_t code = first; code <= last; ++code) {
-    widths.push_back(Face().AdvanceInFontUnits(Face().GlyphIndex(Character(code, coding))));
-  }
+  for (std::uint32_t code = first; code <= last; ++code) widths.push_back(CharDesignWidth(code, coding));
   return widths;
 }
 

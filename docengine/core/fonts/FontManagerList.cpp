@@ -48,8 +48,10 @@ const std::vector<std::string>& TFontManagerList::ScreenFonts() {
   return *FScreenFonts;
 }
 
+std::u16string TFontManagerList::FoldedKey(std::string_view aKey) { return UpperCase(Utf8ToUnicode(aKey)); }
+
 std::shared_ptr<TFontManager> TFontManagerList::Find(std::string_view aKey) const {
-  const std::u16string folded = UpperCase(Utf8ToUnicode(aKey));
+  const std::u16string folded = FoldedKey(aKey);
   const auto found = std::find(FFoldedKeys.begin(), FFoldedKeys.end(), folded);
   return found == FFoldedKeys.end() ? nullptr : FItems[static_cast<std::size_t>(found - FFoldedKeys.begin())];
 }
@@ -69,7 +71,7 @@ std::shared_ptr<TFontManager> TFontManagerList::FindFontManager(const platform::
   identity.Index = Count();
   std::shared_ptr<TFontManager> manager = TFontManager::Create(aFont, aSettings, std::move(identity));
   FItems.push_back(manager);
-  FFoldedKeys.push_back(UpperCase(Utf8ToUnicode(manager->FontManagerKey())));
+  FFoldedKeys.push_back(FoldedKey(manager->FontManagerKey()));
   // The characters an Ansi font's code page lacks go to the same face as a
   // composite font, made when the first such character comes, so that text
   // of the code page alone writes what it always wrote. Where the canvas

@@ -60,7 +60,9 @@ class TFontManagerList {
   bool HasPostScriptFontName(std::string_view aName) const;
 
   std::vector<std::shared_ptr<TFontManager>> FItems;
-  // The key of each item in upper case, as keys are compared.
+  // A key as keys are compared: in upper case.
+  static std::u16string FoldedKey(std::string_view aKey);
+  // The folded key of each item.
   std::vector<std::u16string> FFoldedKeys;
   std::shared_ptr<const std::vector<std::string>> FScreenFonts;
   TRandomSource FRandom;

@@ -561,7 +561,7 @@ void TRenderingManager::LoadFromStyleDef(std::u16string_view aStyleDef, const TR
 }
 
 void TRenderingManager::LoadFromParams(const TRenderingManager* aDefaultModel) {
-  LoadRead(TReadDefinition(std::make_shared<const TParamLines::TLines>(FParams.Lines())), aDefaultModel);
+  LoadRead(TReadDefinition(FParams.Shared()), aDefaultModel);
 }
 
 void TRenderingManager::LoadRead(const TReadDefinition& aRead, const TRenderingManager* aDefaultModel) {

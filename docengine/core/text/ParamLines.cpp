@@ -25,6 +25,10 @@ const TParamLines::TLines& TParamLines::NoLines() {
   return none;
 }
 
+std::shared_ptr<const TParamLines::TLines> TParamLines::Shared() const {
+  return FLines ? FLines : std::make_shared<const TLines>();
+}
+
 TParamLines::TLines& TParamLines::Edit() {
   // Lines that a list made and that it alone holds are changed in place;
   // any others are copied first.

@@ -42,6 +42,9 @@ class TParamLines {
     FLines = std::move(lines);
     FMade = false;
   }
+  // The lines, for holding beside the list: a later change of the list
+  // copies them first.
+  std::shared_ptr<const TLines> Shared() const;
 
   // The index of the first line of the key, or -1.
   int IndexOfKey(std::u16string_view key) const;

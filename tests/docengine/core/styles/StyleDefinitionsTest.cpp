@@ -315,6 +315,10 @@ TEST(ParamLines, ACopyAndTheLinesItWasGivenStayAsTheyWere) {
   copy.Add(u"C=3");
   EXPECT_EQ(original.Lines(), (std::vector<std::u16string>{u"A=1", u"B=2"}));
   EXPECT_EQ(copy.Lines(), (std::vector<std::u16string>{u"A=9", u"B=2", u"C=3"}));
+  const std::shared_ptr<const TParamLines::TLines> held = original.Shared();
+  original.SetValue(u"B", u"5");
+  EXPECT_EQ(*held, (TParamLines::TLines{u"A=1", u"B=2"}));
+  EXPECT_EQ(original.Value(u"B"), u"5");
 
   const auto given = std::make_shared<const TParamLines::TLines>(TParamLines::TLines{u"A=1"});
   TParamLines taker;
