@@ -1,6 +1,7 @@
 // The BIFF8 record reader: the workbook globals (fonts, formats, cell
 // formats, palette, sheet list) and each worksheet's look (cell formats,
-// rows, columns, hyperlinks, page breaks).
+// rows, columns, hyperlinks, page breaks); and the counted texts of every
+// substream and the shared strings, each checked to lie within its records.
 
 #include "platform/office/XlsWorkbook.h"
 
@@ -21,6 +22,7 @@ enum TRecordType : std::uint16_t {
   rtHorizontalPageBreaks = 0x001B,
   rtFilePass = 0x002F,
   rtFont = 0x0031,
+  rtContinue = 0x003C,
   rtDefColWidth = 0x0055,
   rtColInfo = 0x007D,
   rtBoundSheet = 0x0085,
@@ -30,6 +32,7 @@ enum TRecordType : std::uint16_t {
   rtMulBlank = 0x00BE,
   rtRString = 0x00D6,
   rtXf = 0x00E0,
+  rtSharedStrings = 0x00FC,
   rtLabelSst = 0x00FD,
   rtHyperlink = 0x01B8,
   rtBlank = 0x0201,
@@ -216,6 +219,128 @@ class TRecordWalker {
   std::span<const std::uint8_t> FStream;
   std::size_t FAt;
 };
+
+// The flags byte of a counted text.
+constexpr std::uint8_t TextWide = 0x01;
+constexpr std::uint8_t TextHasPhonetic = 0x04;
+constexpr std::uint8_t TextHasRuns = 0x08;
+
+// The head of a counted text, laid out alike wherever BIFF8 counts one: the
+// number of characters (one byte or two), a flags byte, then the number of
+// formatting runs and the size of the phonetic data when the flags announce
+// them. The characters follow (two bytes each, or one with the high bytes
+// left out), then the runs (four bytes each) and the phonetic data.
+struct TTextHead {
+  std::size_t Characters = 0;
+  bool Wide = false;
+  std::uint64_t TrailingBytes = 0;
+};
+
+TTextHead ReadTextHead(TBodyReader& aBody, bool aByteCount) {
+  TTextHead head;
+  head.Characters = aByteCount ? aBody.U8() : aBody.U16();
+  const std::uint8_t flags = aBody.U8();
+  head.Wide = (flags & TextWide) != 0;
+  if ((flags & TextHasRuns) != 0) head.TrailingBytes += std::uint64_t{aBody.U16()} * 4;
+  if ((flags & TextHasPhonetic) != 0) head.TrailingBytes += aBody.U32();
+  return head;
+}
+
+// The records that hold a text behind its count: where in the body the
+// text starts, and whether its count is one byte or two. The format caps
+// these texts at 255 characters, so that none goes on in a CONTINUE record.
+struct TCountedText {
+  std::uint16_t Type;
+  std::string_view Name;
+  std::size_t Offset;
+  bool ByteCount;
+};
+constexpr std::array<TCountedText, 5> CountedTexts{{
+    {rtFont, "FONT", 14, true},
+    {rtFormat, "FORMAT", 2, false},
+    {rtBoundSheet, "BOUNDSHEET", 6, true},
+    {rtRString, "RSTRING", 6, false},
+    {rtLabel, "LABEL", 6, false},
+}};
+
+void CheckCountedText(const TRecord& aRecord, const TCountedText& aText) {
+  TBodyReader body(aRecord.Body, aText.Name);
+  body.Skip(aText.Offset);
+  const TTextHead head = ReadTextHead(body, aText.ByteCount);
+  const std::uint64_t bytes = (head.Wide ? 2 * std::uint64_t{head.Characters} : head.Characters) + head.TrailingBytes;
+  if (bytes > body.Left()) Fail(std::string(aText.Name) + " text longer than its record");
+}
+
+// The shared-string table, the SST record and the CONTINUE records after
+// it, as the format splits a table over records: a string's head lies in
+// one record; its characters may go on in the next one, behind a flags
+// byte of their own that gives their width there; its runs and phonetic
+// data go on as they are. Every string lies within the table's records;
+// the table may count more strings than it holds.
+void CheckSharedStrings(const std::vector<std::span<const std::uint8_t>>& aRecords) {
+  std::size_t record = 0;
+  TBodyReader body(aRecords.front(), "SST");
+  body.Skip(4);  // the number of cells that name a string
+  const std::uint32_t count = body.U32();
+  const auto nextRecord = [&] {
+    if (++record == aRecords.size()) Fail("a shared string longer than its table");
+    body = TBodyReader(aRecords[record], "CONTINUE");
+  };
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (body.Left() == 0) {
+      if (record + 1 == aRecords.size()) return;
+      nextRecord();
+    }
+    const TTextHead head = ReadTextHead(body, false);
+    bool wide = head.Wide;
+    for (std::size_t left = head.Characters;;) {
+      const std::size_t here = std::min(left, body.Left() / (wide ? 2 : 1));
+      body.Skip(wide ? 2 * here : here);
+      left -= here;
+      if (left == 0) break;
+      nextRecord();
+      wide = (body.U8() & TextWide) != 0;
+    }
+    for (std::uint64_t left = head.TrailingBytes; left > 0;) {
+      if (body.Left() == 0) nextRecord();
+      const std::size_t here = static_cast<std::size_t>(std::min<std::uint64_t>(left, body.Left()));
+      body.Skip(here);
+      left -= here;
+    }
+  }
+}
+
+// Every counted text of the stream lies within its records, in every
+// substream, charts' and those no sheet entry names too: a reader that
+// walks the stream front to back takes each text by its count wherever it
+// is, and a count beyond the record has it read beyond the record.
+void CheckTexts(std::span<const std::uint8_t> aStream) {
+  TRecordWalker walker(aStream, 0);
+  TRecord record{};
+  bool sharedStringsSeen = false;
+  std::vector<std::span<const std::uint8_t>> sharedStrings;
+  while (walker.Next(record)) {
+    if (record.Type == rtContinue && !sharedStrings.empty()) {
+      sharedStrings.push_back(record.Body);
+      continue;
+    }
+    if (!sharedStrings.empty()) {
+      CheckSharedStrings(sharedStrings);
+      sharedStrings.clear();
+    }
+    if (record.Type == rtSharedStrings) {
+      // The format keeps one table, in the globals; a reader that meets a
+      // second one takes it for more of the first.
+      if (sharedStringsSeen) Fail("a second shared-string table");
+      sharedStringsSeen = true;
+      sharedStrings.push_back(record.Body);
+    }
+    const auto text = std::find_if(CountedTexts.begin(), CountedTexts.end(),
+                                   [&](const TCountedText& t) { return t.Type == record.Type; });
+    if (text != CountedTexts.end()) CheckCountedText(record, *text);
+  }
+  if (!sharedStrings.empty()) CheckSharedStrings(sharedStrings);
+}
 
 void CheckBof(const TRecord& aRecord) {
   if (aRecord.Type != rtBof) Fail("a substream that does not begin with BOF");
@@ -507,6 +632,7 @@ TXlsWorkbook TXlsWorkbook::FromStream(std::span<const std::uint8_t> aStream) {
         break;
     }
   }
+  CheckTexts(aStream);
   for (std::size_t i = 0; i < book.FSheets.size(); ++i) {
     if (book.FSheets[i].Kind == 0) ReadSheet(aStream, sheetOffsets[i], book.FSheets[i]);
   }

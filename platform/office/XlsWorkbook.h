@@ -3,7 +3,9 @@
 // formats (borders, fill, alignment, number format), the colour palette,
 // and per worksheet the cells' formats, row heights, column widths,
 // hyperlinks and page breaks. Values are not read here. Every record's
-// length, count and offset is checked against the bytes there.
+// length, count and offset is checked against the bytes there, and every
+// counted text, in whichever substream, against the record that holds it
+// (a shared string against its table's records).
 
 #include <array>
 #include <cstdint>

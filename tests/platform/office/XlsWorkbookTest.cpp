@@ -197,4 +197,129 @@ TEST(XlsWorkbookTest, AnEncryptedWorkbookAndACutRecordAreRefused) {
   EXPECT_EQ(read.Sheets()[0].Rows.size(), 2u);
 }
 
+// A workbook stream of one worksheet, "Texts", with the caller's records in
+// its globals (after the BOF) and in the worksheet, and aAfter behind it.
+std::string StreamWith(const std::string& aGlobals, const std::string& aSheet, const std::string& aAfter) {
+  using namespace quib::testing::workbook_bytes;
+  std::string globals;
+  Record(globals, 0x0809, Bof(0x0005));
+  globals += aGlobals;
+  const std::string name = ShortString("Texts");
+  const auto sheetAt = static_cast<std::uint32_t>(globals.size() + 4 + 6 + name.size() + 4);
+  std::string entry;
+  Put32(entry, sheetAt);
+  Put16(entry, 0);
+  Record(globals, 0x0085, entry + name);
+  Record(globals, 0x000A, {});
+  std::string sheet;
+  Record(sheet, 0x0809, Bof(0x0010));
+  sheet += aSheet;
+  Record(sheet, 0x000A, {});
+  return globals + sheet + aAfter;
+}
+
+// A LABEL record at row 0, column 0: its count, its flags, then the bytes
+// that follow them as they are given.
+std::string Label(std::uint16_t aCount, std::uint8_t aFlags, const std::string& aRest) {
+  using namespace quib::testing::workbook_bytes;
+  std::string body;
+  Put16(body, 0);
+  Put16(body, 0);
+  Put16(body, 15);
+  Put16(body, aCount);
+  body += static_cast<char>(aFlags);
+  std::string record;
+  Record(record, 0x0204, body + aRest);
+  return record;
+}
+
+// An SST record counting aCount strings, then the bytes of its strings,
+// and a CONTINUE record for each further piece.
+std::string SharedStrings(std::uint32_t aCount, const std::vector<std::string>& aPieces) {
+  using namespace quib::testing::workbook_bytes;
+  std::string body;
+  Put32(body, aCount);
+  Put32(body, aCount);
+  std::string records;
+  Record(records, 0x00FC, body + aPieces.front());
+  for (std::size_t i = 1; i < aPieces.size(); ++i) Record(records, 0x003C, aPieces[i]);
+  return records;
+}
+
+// A shared string's head: its count and flags, with the run count and the
+// phonetic size when the flags announce them.
+std::string TextHead(std::uint16_t aCount, std::uint8_t aFlags, std::uint16_t aRuns = 0, std::uint32_t aPhonetic = 0) {
+  using namespace quib::testing::workbook_bytes;
+  std::string head;
+  Put16(head, aCount);
+  head += static_cast<char>(aFlags);
+  if ((aFlags & 0x08) != 0) Put16(head, aRuns);
+  if ((aFlags & 0x04) != 0) Put32(head, aPhonetic);
+  return head;
+}
+
+// A workbook whose records hold texts, and the start of the reason it is
+// refused with; nullptr when it is read.
+struct TTextCase {
+  const char* Name;
+  std::string Globals;
+  std::string Sheet;
+  std::string After;
+  const char* Reason;
+};
+
+TEST(XlsWorkbookTest, EveryCountedTextLiesWithinTheRecordsThatHoldIt) {
+  using namespace quib::testing::workbook_bytes;
+  const std::string wide3("A\0B\0C\0", 6);
+  // A substream of the given kind holding one text that runs past its record.
+  const auto substream = [&](std::uint16_t aKind) {
+    std::string out;
+    Record(out, 0x0809, Bof(aKind));
+    out += Label(0xFFFF, 0x01, wide3);
+    Record(out, 0x000A, {});
+    return out;
+  };
+  std::string format;
+  Record(format, 0x041E, std::string("\xA4\0\x20\0\0General", 12));
+  const std::vector<TTextCase> cases{
+      {"a label that fills its record", {}, Label(3, 0x01, wide3), {}, nullptr},
+      {"a label counting more wide characters than its record holds", {}, Label(4, 0x01, wide3), {},
+       "LABEL text longer than its record"},
+      {"a label counting more narrow characters than its record holds", {}, Label(7, 0x00, "ABCDEF"), {},
+       "LABEL text longer than its record"},
+      {"a label counting all the characters a count can, in a record of a few", {},
+       Label(0xFFFF, 0xFF, std::string("\0\0\xC0\x71\x40", 5)), {}, "LABEL"},
+      {"a label whose flags announce runs its record lacks", {}, Label(3, 0x09, std::string("\1\0", 2) + wide3), {},
+       "LABEL text longer than its record"},
+      {"a label in a chart embedded in the worksheet", {}, substream(0x0020), {}, "LABEL text longer than its record"},
+      {"a label in a substream no sheet entry names", {}, {}, substream(0x0010), "LABEL text longer than its record"},
+      {"a number format in the worksheet, not the globals", {}, format, {}, "FORMAT text longer than its record"},
+      {"shared strings, one split over a CONTINUE record with a width of its own", {},
+       SharedStrings(2, {TextHead(2, 0x00) + "AB" + TextHead(3, 0x00) + "CD", std::string("\1E\0", 3)}), {}, nullptr},
+      {"shared strings whose runs and phonetic data go on in a CONTINUE record", {},
+       SharedStrings(1, {TextHead(1, 0x0C, 1, 3) + "A" + "RU", "NSPHO"}), {}, nullptr},
+      {"a table that counts more strings than it holds", {}, SharedStrings(5, {TextHead(1, 0x00) + "A"}), {}, nullptr},
+      {"a shared string whose head the record's end cuts", {},
+       SharedStrings(2, {TextHead(1, 0x00) + "A\x01", std::string("\0\0B", 3)}), {}, "SST record cut short"},
+      {"a shared string longer than its table", {},
+       SharedStrings(1, {TextHead(9, 0x00) + "AB", std::string("\0CD", 3)}), {},
+       "a shared string longer than its table"},
+      {"a shared string whose runs run past its table", {}, SharedStrings(1, {TextHead(1, 0x08, 0x4000) + "A"}), {},
+       "a shared string longer than its table"},
+      {"a second shared-string table", SharedStrings(1, {TextHead(1, 0x00) + "A"}),
+       SharedStrings(1, {TextHead(1, 0x00) + "B"}), {}, "a second shared-string table"},
+  };
+  for (const TTextCase& text : cases) {
+    const std::string file = TFormattedWorkbook::CompoundFile(StreamWith(text.Globals, text.Sheet, text.After));
+    try {
+      const TXlsWorkbook book = TXlsWorkbook::FromFile(Bytes(file));
+      EXPECT_EQ(text.Reason, nullptr) << text.Name << ": read";
+      EXPECT_NE(book.FindSheet(u"Texts"), nullptr) << text.Name;
+    } catch (const EXlsWorkbookError& error) {
+      EXPECT_TRUE(text.Reason != nullptr && std::string(error.what()).starts_with(text.Reason))
+          << text.Name << ": " << error.what();
+    }
+  }
+}
+
 }  // namespace
