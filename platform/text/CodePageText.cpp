@@ -13,8 +13,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/text/Utf16.h"
 
@@ -41,10 +42,19 @@ iconv_t OpenConverter(const std::string& to, const std::string& from, int codePa
 }
 
 // The characters of every byte of a code page, and the byte of every
-// character (the first byte that gives it).
+// character (the first byte that gives it). Every character of a
+// single-byte code page is one UTF-16 unit, so the bytes are looked up by
+// unit in a table of all of them: text is converted a unit at a time, and
+// the font calls ask for one unit's byte.
 struct CodePageTable {
+  static constexpr std::uint16_t NoByte = 0x100;
   std::array<char32_t, 256> Characters{};
-  std::unordered_map<char32_t, unsigned char> Bytes;
+  std::vector<std::uint16_t> Bytes = std::vector<std::uint16_t>(0x10000, NoByte);
+
+  std::optional<unsigned char> ByteOf(char32_t character) const {
+    if (character >= Bytes.size() || Bytes[character] == NoByte) return std::nullopt;
+    return static_cast<unsigned char>(Bytes[character]);
+  }
 };
 
 CodePageTable MakeCodePageTable(int codePage) {
@@ -68,17 +78,24 @@ CodePageTable MakeCodePageTable(int codePage) {
       character = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<unsigned>(out[3]) << 24);
     }
     table.Characters[byte] = character;
-    table.Bytes.try_emplace(character, static_cast<unsigned char>(byte));
+    if (character < table.Bytes.size() && table.Bytes[character] == CodePageTable::NoByte) {
+      table.Bytes[character] = static_cast<std::uint16_t>(byte);
+    }
   }
   return table;
 }
 
 const CodePageTable& CodePageTableFor(int codePage) {
+  // Tables are kept for the process and never move, so each thread keeps
+  // the one it used last without asking the shared list again.
+  thread_local std::pair<int, const CodePageTable*> last{0, nullptr};
+  if (last.second != nullptr && last.first == codePage) return *last.second;
   static std::mutex mutex;
   static std::map<int, CodePageTable> tables;
   const std::lock_guard lock(mutex);
   auto it = tables.find(codePage);
   if (it == tables.end()) it = tables.emplace(codePage, MakeCodePageTable(codePage)).first;
+  last = {codePage, &it->second};
   return it->second;
 }
 
@@ -193,9 +210,9 @@ bool SingleByteFromUtf16(std::u16string_view text, const CodePageTable& table, s
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const Utf16Character character = Utf16CharacterAt(text, at);
-    const auto found = table.Bytes.find(character.Code);
-    if (found != table.Bytes.end() && character.Units == 1) {
-      out += static_cast<char>(found->second);
+    const std::optional<unsigned char> byte = table.ByteOf(character.Code);
+    if (byte.has_value() && character.Units == 1) {
+      out += static_cast<char>(*byte);
     } else {
       out += '?';
       complete = false;
@@ -277,6 +294,13 @@ std::u16string CodePageToUtf16(std::string_view text, int codePage) {
     return utf16;
   }
   return Utf16FromLEBytes(MultiByteToUtf16(text, codePage));
+}
+
+std::optional<unsigned char> CodePageByte(char16_t unit, int codePage) {
+  if (IsSingleByteCodePage(codePage)) return CodePageTableFor(codePage).ByteOf(unit);
+  std::string bytes;
+  if (!MultiByteFromUtf16(std::u16string_view(&unit, 1), codePage, bytes) || bytes.size() != 1) return std::nullopt;
+  return static_cast<unsigned char>(bytes[0]);
 }
 
 bool Utf16ToCodePage(std::u16string_view text, int codePage, std::string& out) {

@@ -10,6 +10,7 @@
 // font calls read any code page byte for byte (CodePageCharacters).
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,5 +39,10 @@ std::u16string CodePageToUtf16(std::string_view text, int codePage);
 // lacks (a surrogate pair is one character, a lone surrogate one too).
 // False when there was such a character.
 bool Utf16ToCodePage(std::u16string_view text, int codePage, std::string& out);
+
+// The byte of one UTF-16 unit in `codePage`, as Utf16ToCodePage converts it
+// alone; none when the code page gives it no character of one byte (a lone
+// surrogate, a double-byte character, a character the code page lacks).
+std::optional<unsigned char> CodePageByte(char16_t unit, int codePage);
 
 }  // namespace platform

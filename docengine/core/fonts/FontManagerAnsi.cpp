@@ -49,9 +49,7 @@ TFontCodeRow& TFontManager_Ansi::CodeRow() const {
 }
 
 std::optional<std::uint8_t> TFontManager_Ansi::ByteOf(char16_t aUnit) const {
-  std::string code;
-  if (!TryUnicodeToAnsi(std::u16string_view(&aUnit, 1), FCodePage, code) || code.size() != 1) return std::nullopt;
-  return static_cast<std::uint8_t>(code[0]);
+  return UnicodeUnitToAnsiByte(aUnit, FCodePage);
 }
 
 std::string TFontManager_Ansi::EncodeText(std::u16string_view aText) const {

@@ -46,6 +46,10 @@ bool TryUnicodeToAnsi(std::u16string_view text, int codePage, std::string& ansi)
   return InCodePage([&] { return platform::Utf16ToCodePage(text, codePage, ansi); });
 }
 
+std::optional<std::uint8_t> UnicodeUnitToAnsiByte(char16_t unit, int codePage) {
+  return InCodePage([&] { return platform::CodePageByte(unit, codePage); });
+}
+
 std::string UnicodeToAnsiChecked(std::u16string_view text) {
   std::string ansi;
   if (!TryUnicodeToAnsi(text, SystemAnsiCodePage(), ansi)) {

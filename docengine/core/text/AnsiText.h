@@ -10,6 +10,8 @@
 // 936, 949, 950, 1361) convert as a whole. A character a code page lacks
 // becomes "?" in UnicodeToAnsi.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,10 @@ std::string UnicodeToAnsi(std::u16string_view text, int codePage);
 // False, with `ansi` unspecified, when some character of `text` does not
 // exist in the code page.
 bool TryUnicodeToAnsi(std::u16string_view text, int codePage, std::string& ansi);
+
+// The byte of one UTF-16 unit in the code page, as TryUnicodeToAnsi gives
+// it alone; none when the code page has no one-byte character for it.
+std::optional<std::uint8_t> UnicodeUnitToAnsiByte(char16_t unit, int codePage);
 
 // `text` in the system Ansi code page; "083" with the text when one of its
 // characters does not exist there.

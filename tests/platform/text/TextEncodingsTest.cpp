@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,35 @@ TEST(CodePageText, TextTheCodePageLacksBecomesQuestionMarksInEveryMultiByteCodeP
     EXPECT_FALSE(Utf16ToCodePage(missing, codePage, out));
     EXPECT_EQ(CodePageToUtf16(out, codePage), u"A?b?c?");
   }
+}
+
+// The byte of one unit, asked for alone, is what converting that unit as a
+// text gives when that is one byte and the conversion is whole: for every
+// unit of every single-byte code page, and for samples of a multi-byte one
+// (half-width katakana are single bytes there, kanji two).
+TEST(CodePageText, OneUnitsByteIsWhatConvertingItAloneGives) {
+  const auto converted = [](char16_t unit, int codePage) -> std::optional<unsigned char> {
+    std::string out;
+    if (!Utf16ToCodePage(std::u16string(1, unit), codePage, out) || out.size() != 1) return std::nullopt;
+    return static_cast<unsigned char>(out[0]);
+  };
+  for (const int codePage : {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
+    for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+      const auto u = static_cast<char16_t>(unit);
+      ASSERT_EQ(CodePageByte(u, codePage), converted(u, codePage)) << codePage << " U+" << std::hex << unit;
+    }
+  }
+  const struct {
+    char16_t Unit;
+    int CodePage;
+    std::optional<unsigned char> Byte;
+  } cases[] = {
+      {u'A', 1252, 0x41},          {u'?', 1252, 0x3F},      {u'\u20AC', 1252, 0x80}, {u'\u0081', 1252, 0x81},
+      {u'\u0100', 1252, {}},      {0xD800, 1252, {}},      {u'\u044F', 1251, 0xFF}, {u'A', 932, 0x41},
+      {u'\uFF61', 932, 0xA1},     {u'\u65E5', 932, {}},   {0xDC00, 932, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CodePageByte(c.Unit, c.CodePage), c.Byte) << c.CodePage << " " << int{c.Unit};
+  EXPECT_THROW(CodePageByte(u'a', 99999), CodePageError);
 }
 
 TEST(CodePageText, UnknownCodePagesAreRefused) {
