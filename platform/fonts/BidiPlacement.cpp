@@ -2,6 +2,7 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <climits>
 #include <numeric>
 #include <stdexcept>
@@ -12,34 +13,62 @@
 namespace platform {
 namespace {
 
-// The class of each character from its bidirectional type. A European digit
+// The class of a character from its bidirectional type. A European digit
 // whose nearest strong neighbour before it is an Arabic letter counts as an
 // Arabic number (rule W2 of the algorithm), so it is a local number.
+std::uint8_t ClassOf(FriBidiCharType type, FriBidiCharType lastStrong) {
+  std::uint8_t value = GCPCLASS_NEUTRAL;
+  if (type == FRIBIDI_TYPE_LTR) {
+    value = GCPCLASS_LATIN;
+  } else if (type == FRIBIDI_TYPE_RTL || type == FRIBIDI_TYPE_AL) {
+    value = GCPCLASS_HEBREW;
+  } else if (type == FRIBIDI_TYPE_AN) {
+    value = GCPCLASS_LOCALNUMBER;
+  } else if (type == FRIBIDI_TYPE_EN) {
+    value = lastStrong == FRIBIDI_TYPE_AL ? GCPCLASS_LOCALNUMBER : GCPCLASS_LATINNUMBER;
+  } else if (type == FRIBIDI_TYPE_ET) {
+    value = GCPCLASS_LATINNUMERICTERMINATOR;
+  } else if (type == FRIBIDI_TYPE_ES) {
+    value = GCPCLASS_LATINNUMERICSEPARATOR;
+  } else if (type == FRIBIDI_TYPE_CS) {
+    value = GCPCLASS_NUMERICSEPARATOR;
+  }
+  return value;
+}
+
+// The class of each character, with the strong type before it.
 std::vector<std::uint8_t> Classes(const std::vector<FriBidiCharType>& types) {
   std::vector<std::uint8_t> classes(types.size());
   FriBidiCharType lastStrong = FRIBIDI_TYPE_ON;
   for (std::size_t i = 0; i < types.size(); ++i) {
     const FriBidiCharType type = types[i];
     if (type == FRIBIDI_TYPE_LTR || type == FRIBIDI_TYPE_RTL || type == FRIBIDI_TYPE_AL) lastStrong = type;
-    std::uint8_t value = GCPCLASS_NEUTRAL;
-    if (type == FRIBIDI_TYPE_LTR) {
-      value = GCPCLASS_LATIN;
-    } else if (type == FRIBIDI_TYPE_RTL || type == FRIBIDI_TYPE_AL) {
-      value = GCPCLASS_HEBREW;
-    } else if (type == FRIBIDI_TYPE_AN) {
-      value = GCPCLASS_LOCALNUMBER;
-    } else if (type == FRIBIDI_TYPE_EN) {
-      value = lastStrong == FRIBIDI_TYPE_AL ? GCPCLASS_LOCALNUMBER : GCPCLASS_LATINNUMBER;
-    } else if (type == FRIBIDI_TYPE_ET) {
-      value = GCPCLASS_LATINNUMERICTERMINATOR;
-    } else if (type == FRIBIDI_TYPE_ES) {
-      value = GCPCLASS_LATINNUMERICSEPARATOR;
-    } else if (type == FRIBIDI_TYPE_CS) {
-      value = GCPCLASS_NUMERICSEPARATOR;
-    }
-    classes[i] = value;
+    classes[i] = ClassOf(type, lastStrong);
   }
   return classes;
+}
+
+// A left-to-right line none of whose characters runs right to left, is an
+// Arabic number, or opens or closes an embedding, override or isolate: the
+// algorithm resolves every character of it to level 0 (numbers after the
+// start of the line take its direction, neutrals the direction around
+// them), so the line keeps its logical order. Most lines are like that, and
+// they are placed without the algorithm's buffers.
+bool StaysInLogicalOrder(FriBidiCharType type) {
+  return !FRIBIDI_IS_RTL(type) && type != FRIBIDI_TYPE_AN && !FRIBIDI_IS_EXPLICIT(type) && !FRIBIDI_IS_ISOLATE(type);
+}
+
+// The placement of such a line of `aCount` entries, the class of each from
+// `aClassAt`.
+template <typename ClassAt>
+CharacterPlacement InLogicalOrder(std::size_t aCount, ClassAt aClassAt) {
+  CharacterPlacement placement;
+  placement.Order.resize(aCount);
+  std::iota(placement.Order.begin(), placement.Order.end(), 0u);
+  placement.Levels.assign(aCount, 0);
+  placement.Classes.resize(aCount);
+  for (std::size_t i = 0; i < aCount; ++i) placement.Classes[i] = aClassAt(i);
+  return placement;
 }
 
 }  // namespace
@@ -47,6 +76,11 @@ std::vector<std::uint8_t> Classes(const std::vector<FriBidiCharType>& types) {
 CharacterPlacement PlaceCharacters(std::u32string_view text, ReadingOrder order) {
   CharacterPlacement placement;
   if (text.empty()) return placement;
+  if (order == ReadingOrder::LeftToRight &&
+      std::all_of(text.begin(), text.end(), [](char32_t c) { return StaysInLogicalOrder(fribidi_get_bidi_type(c)); })) {
+    return InLogicalOrder(text.size(),
+                          [&](std::size_t i) { return ClassOf(fribidi_get_bidi_type(text[i]), FRIBIDI_TYPE_LTR); });
+  }
   if (text.size() > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("text too long to reorder");
   const auto length = static_cast<FriBidiStrIndex>(text.size());
 
@@ -79,6 +113,20 @@ CharacterPlacement PlaceCharacters(std::u32string_view text, ReadingOrder order)
 }
 
 CharacterPlacement PlaceCharacters(std::u16string_view text, ReadingOrder order) {
+  const auto typeAt = [&](std::size_t at) { return fribidi_get_bidi_type(Utf16CharacterAt(text, at).Code); };
+  if (order == ReadingOrder::LeftToRight) {
+    bool logical = true;
+    for (std::size_t at = 0; at < text.size() && logical; at += Utf16CharacterAt(text, at).Units) {
+      logical = StaysInLogicalOrder(typeAt(at));
+    }
+    if (logical) {
+      // The second unit of a pair takes the class of the character it ends.
+      return InLogicalOrder(text.size(), [&](std::size_t unit) {
+        const std::size_t first = unit > 0 && Utf16CharacterAt(text, unit - 1).Units == 2 ? unit - 1 : unit;
+        return ClassOf(typeAt(first), FRIBIDI_TYPE_LTR);
+      });
+    }
+  }
   // Code points, and the first unit and unit count of each.
   std::u32string characters;
   std::vector<std::size_t> firstUnit;
