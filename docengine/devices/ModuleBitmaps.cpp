@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/values/ColorEx.h"
@@ -70,7 +72,15 @@ std::optional<platform::TBitmap> FindModuleBitmap(std::string_view aName) {
   const auto found = std::lower_bound(bitmaps.begin(), bitmaps.end(), aName,
                                       [](const TEmbeddedBitmap& entry, std::string_view name) { return entry.Name < name; });
   if (found == bitmaps.end() || found->Name != aName) return std::nullopt;
-  return DecodePng(found->Png);
+  // The bitmaps are fixed when the module is built, so each is decoded once
+  // for the process: every component made decodes all of its tools'
+  // pictures otherwise. Callers get copies of their own.
+  static std::mutex mutex;
+  static std::map<std::string_view, std::optional<platform::TBitmap>> decoded;
+  const std::lock_guard lock(mutex);
+  auto it = decoded.find(found->Name);
+  if (it == decoded.end()) it = decoded.emplace(found->Name, DecodePng(found->Png)).first;
+  return it->second;
 }
 
 platform::TBitmap LoadModuleBitmap(std::string_view aName) {

@@ -1,7 +1,7 @@
 #pragma once
 // The bitmaps the component carries with it (the tool-bar pictograms, their
 // greyed variants and the hand cursors), found by name: PNG files built
-// into the library and decoded on request.
+// into the library, each decoded when it is first asked for.
 
 #include <cstdint>
 #include <optional>

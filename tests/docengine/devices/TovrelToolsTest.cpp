@@ -58,6 +58,13 @@ TEST_F(TovrelToolsTest, EveryModuleBitmapIsFoundByNameAndDecodes) {
   }
   EXPECT_TRUE(FindModuleBitmap("TOVREL_HAND_FLAT"));
   EXPECT_TRUE(FindModuleBitmap("TOVREL_HAND_GRAB"));
+  // Each caller has a bitmap of its own: one that is changed leaves the
+  // next one asked for as the module holds it.
+  std::optional<platform::TBitmap> changed = FindModuleBitmap("TOVREL_HAND_FLAT");
+  const std::optional<platform::TBitmap> first = changed;
+  changed->SetPixel(0, 0, first->Pixel(0, 0) == Red ? Blue : Red, 255);
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(FindModuleBitmap("TOVREL_HAND_FLAT"), first);
 }
 
 TEST_F(TovrelToolsTest, AMissingModuleBitmapWarnsWithTheResourceFileAndIsEmpty) {
