@@ -30,7 +30,9 @@ constexpr std::size_t TableSectorCountField = 0x2C;
 constexpr std::size_t FirstDirectorySectorField = 0x30;
 constexpr std::size_t MiniStreamCutoffField = 0x38;
 constexpr std::size_t FirstMiniTableSectorField = 0x3C;
+constexpr std::size_t MiniTableSectorCountField = 0x40;
 constexpr std::size_t FirstTableListSectorField = 0x44;
+constexpr std::size_t TableListSectorCountField = 0x48;
 constexpr std::size_t HeaderTableListField = 0x4C;
 
 // Directory entry fields.
@@ -76,7 +78,7 @@ TCompoundFile::TCompoundFile(std::span<const std::uint8_t> aBytes) : FBytes(aByt
   FMiniStreamCutoff = reader.U32(MiniStreamCutoffField);
   ReadAllocationTable(header);
   ReadDirectory(reader.U32(FirstDirectorySectorField));
-  ReadMiniStream(reader.U32(FirstMiniTableSectorField));
+  ReadMiniStream(header);
 }
 
 void TCompoundFile::ReadAllocationTable(std::span<const std::uint8_t> aHeader) {
@@ -104,6 +106,12 @@ void TCompoundFile::ReadAllocationTable(std::span<const std::uint8_t> aHeader) {
     }
   }
   if (sectors.size() < tableSectors) Fail("the allocation-table list ends early");
+  // A reader that walks as many list sectors as the header counts, rather
+  // than as many as the table needs, runs on (round a loop for as long as
+  // the count says) when the two differ.
+  if (reader.U32(TableListSectorCountField) != listSectorsRead) {
+    Fail("the header counts other allocation-table list sectors than there are");
+  }
   FAllocationTable.reserve(std::size_t{tableSectors} * (FSectorSize / 4));
   for (const std::uint32_t sector : sectors) AppendValues(Sector(sector), FAllocationTable);
 }
@@ -157,7 +165,11 @@ void TCompoundFile::ReadDirectory(std::uint32_t aFirstSector) {
       TEntry entry;
       const std::uint16_t nameBytes = reader.U16(at + EntryNameLengthField);
       if (nameBytes > EntryNameLengthField) Fail("a directory name longer than its field");
-      for (std::size_t i = 0; i + 1 < nameBytes / 2u; ++i) entry.Name += static_cast<char16_t>(reader.U16(at + 2 * i));
+      for (std::size_t i = 0; i < nameBytes / 2u; ++i) {
+        const auto c = static_cast<char16_t>(reader.U16(at + 2 * i));
+        if (c == u'\0') break;
+        entry.Name += c;
+      }
       entry.Type = data[at + EntryTypeField];
       entry.StartSector = reader.U32(at + EntryStartField);
       entry.Size = reader.U32(at + EntrySizeField);
@@ -167,14 +179,22 @@ void TCompoundFile::ReadDirectory(std::uint32_t aFirstSector) {
     }
   }
   if (FEntries.empty() || FEntries.front().Type != RootEntry) Fail("no root entry");
+  // A reader that finds the root by its name takes the mini stream from
+  // the last entry so named.
+  if (std::any_of(FEntries.begin() + 1, FEntries.end(), [](const TEntry& e) { return SameName(e.Name, u"Root Entry"); })) {
+    Fail("a second entry named as the root");
+  }
 }
 
-void TCompoundFile::ReadMiniStream(std::uint32_t aFirstMiniTableSector) {
+void TCompoundFile::ReadMiniStream(std::span<const std::uint8_t> aHeader) {
+  const TLittleEndianReader reader(aHeader);
+  FMiniTableSectors = reader.U32(MiniTableSectorCountField);
   const TEntry& root = FEntries.front();
   if (root.Size == 0) return;
   FMiniStream = ChainBytes(root.StartSector, root.Size, "mini stream");
-  if (aFirstMiniTableSector == EndOfChain || aFirstMiniTableSector == FreeSector) return;
-  for (const std::uint32_t sector : Chain(FAllocationTable, aFirstMiniTableSector, FSectorCount, "mini allocation table")) {
+  const std::uint32_t firstTableSector = reader.U32(FirstMiniTableSectorField);
+  if (firstTableSector == EndOfChain || firstTableSector == FreeSector) return;
+  for (const std::uint32_t sector : Chain(FAllocationTable, firstTableSector, FSectorCount, "mini allocation table")) {
     AppendValues(Sector(sector), FMiniAllocationTable);
   }
 }
@@ -186,21 +206,42 @@ const TCompoundFile::TEntry* TCompoundFile::FindStream(std::u16string_view aName
   return nullptr;
 }
 
+const TCompoundFile::TEntry& TCompoundFile::SoleStream(std::initializer_list<std::u16string_view> aNames) const {
+  const auto named = [&aNames](const TEntry& entry) {
+    return std::any_of(aNames.begin(), aNames.end(), [&entry](std::u16string_view name) { return SameName(entry.Name, name); });
+  };
+  const auto found = std::find_if(FEntries.begin(), FEntries.end(), named);
+  if (found == FEntries.end()) Fail("no such stream");
+  if (std::find_if(found + 1, FEntries.end(), named) != FEntries.end()) Fail("more than one entry of the stream's names");
+  if (static_cast<std::size_t>(found - FEntries.begin()) >= FSectorSize / EntrySize) {
+    Fail("the stream past the directory's first sector");
+  }
+  if (found->Type != StreamEntry) Fail("an entry of the stream's name that is no stream");
+  return *found;
+}
+
 std::vector<std::uint8_t> TCompoundFile::ReadStream(std::u16string_view aName) const {
   const TEntry* entry = FindStream(aName);
   if (entry == nullptr) Fail("no such stream");
-  if (entry->Size >= FMiniStreamCutoff) return ChainBytes(entry->StartSector, entry->Size, "stream");
+  return ReadStream(*entry);
+}
+
+std::vector<std::uint32_t> TCompoundFile::MiniChain(const TEntry& aStream) const {
+  std::vector<std::uint32_t> chain = Chain(FMiniAllocationTable, aStream.StartSector,
+                                           (FMiniStream.size() + FMiniSectorSize - 1) / FMiniSectorSize, "small stream");
+  if (std::uint64_t{chain.size()} * FMiniSectorSize < aStream.Size) Fail("small stream: shorter than its size");
+  chain.resize(static_cast<std::size_t>((aStream.Size + FMiniSectorSize - 1) / FMiniSectorSize));
+  return chain;
+}
+
+std::vector<std::uint8_t> TCompoundFile::ReadStream(const TEntry& aStream) const {
+  if (aStream.Size >= FMiniStreamCutoff) return ChainBytes(aStream.StartSector, aStream.Size, "stream");
   // A small stream lives in the mini stream, in sectors of 64 bytes.
-  const std::vector<std::uint32_t> chain = Chain(FMiniAllocationTable, entry->StartSector,
-                                                      (FMiniStream.size() + FMiniSectorSize - 1) / FMiniSectorSize,
-                                                      "small stream");
-  if (std::uint64_t{chain.size()} * FMiniSectorSize < entry->Size) Fail("small stream: shorter than its size");
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(entry->Size));
-  for (const std::uint32_t sector : chain) {
-    if (bytes.size() >= entry->Size) break;
+  bytes.reserve(static_cast<std::size_t>(aStream.Size));
+  for (const std::uint32_t sector : MiniChain(aStream)) {
     const std::size_t offset = std::size_t{sector} * FMiniSectorSize;
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(FMiniSectorSize, entry->Size - bytes.size()));
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(FMiniSectorSize, aStream.Size - bytes.size()));
     if (offset > FMiniStream.size() || FMiniStream.size() - offset < wanted) {
       Fail("small stream: a sector beyond the mini stream");
     }
@@ -208,6 +249,18 @@ std::vector<std::uint8_t> TCompoundFile::ReadStream(std::u16string_view aName) c
                  FMiniStream.begin() + static_cast<std::ptrdiff_t>(offset + wanted));
   }
   return bytes;
+}
+
+void TCompoundFile::CheckPlainlyPlaced(const TEntry& aStream) const {
+  if (aStream.Size == FMiniStreamCutoff && FMiniTableSectors > 0) {
+    Fail("a stream of the mini-stream cutoff's size while the header counts mini-table sectors");
+  }
+  if (aStream.Size >= FMiniStreamCutoff) return;
+  if (FMiniTableSectors == 0) Fail("a small stream while the header counts no mini-table sector");
+  const std::vector<std::uint32_t> chain = MiniChain(aStream);
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (chain[i] != i) Fail("a small stream that is not the start of the mini stream");
+  }
 }
 
 }  // namespace platform

@@ -5,7 +5,10 @@
 // hyperlinks and page breaks. Values are not read here. Every record's
 // length, count and offset is checked against the bytes there, and every
 // counted text, in whichever substream, against the record that holds it
-// (a shared string against its table's records).
+// (a shared string against its table's records). A file is refused, too,
+// where a simpler reader of it (one that finds the stream by its own rules
+// and walks it front to back) would read other bytes or past a record,
+// count a date's days for seconds, or make a sheet's cells over and over.
 
 #include <array>
 #include <cstdint>

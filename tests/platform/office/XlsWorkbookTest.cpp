@@ -1,12 +1,17 @@
 // The workbook look reader: a workbook written by the tests read back
 // through its compound file (its stream in the mini stream, or in ordinary
 // sectors), the formats of cells, rows and columns, fonts, colours,
-// hyperlinks and page breaks; and damaged files refused with a reason.
+// hyperlinks and page breaks; and damaged files refused with a reason, as
+// are files laid out by hand on which a reader taking shortcuts (in finding
+// the stream, in walking its records and shared strings) would read other
+// bytes or past a record, next to the like shapes it reads as written.
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +263,18 @@ std::string TextHead(std::uint16_t aCount, std::uint8_t aFlags, std::uint16_t aR
   return head;
 }
 
+// Reads a file that should be read (aReason nullptr) or refused with a
+// reason that starts with aReason.
+void ExpectReadOrRefused(const std::string& aName, const std::string& aFile, const char* aReason) {
+  try {
+    const TXlsWorkbook book = TXlsWorkbook::FromFile(Bytes(aFile));
+    EXPECT_EQ(aReason, nullptr) << aName << ": read";
+    EXPECT_NE(book.FindSheet(u"Texts"), nullptr) << aName;
+  } catch (const EXlsWorkbookError& error) {
+    EXPECT_TRUE(aReason != nullptr && std::string(error.what()).starts_with(aReason)) << aName << ": " << error.what();
+  }
+}
+
 // A workbook whose records hold texts, and the start of the reason it is
 // refused with; nullptr when it is read.
 struct TTextCase {
@@ -310,16 +327,495 @@ TEST(XlsWorkbookTest, EveryCountedTextLiesWithinTheRecordsThatHoldIt) {
        SharedStrings(1, {TextHead(1, 0x00) + "B"}), {}, "a second shared-string table"},
   };
   for (const TTextCase& text : cases) {
-    const std::string file = TFormattedWorkbook::CompoundFile(StreamWith(text.Globals, text.Sheet, text.After));
-    try {
-      const TXlsWorkbook book = TXlsWorkbook::FromFile(Bytes(file));
-      EXPECT_EQ(text.Reason, nullptr) << text.Name << ": read";
-      EXPECT_NE(book.FindSheet(u"Texts"), nullptr) << text.Name;
-    } catch (const EXlsWorkbookError& error) {
-      EXPECT_TRUE(text.Reason != nullptr && std::string(error.what()).starts_with(text.Reason))
-          << text.Name << ": " << error.what();
-    }
+    ExpectReadOrRefused(text.Name, TFormattedWorkbook::CompoundFile(StreamWith(text.Globals, text.Sheet, text.After)),
+                        text.Reason);
   }
+}
+
+// A compound file laid out by hand, in shapes writers do not make: sectors
+// of 512 bytes, the case's own first, then the directory (the root and the
+// case's entries), the allocation table and the list of its sectors past
+// the 109 the header holds.
+struct THandMadeFile {
+  static constexpr std::uint32_t EndOfChain = 0xFFFFFFFE;
+  static constexpr std::uint32_t Unused = 0xFFFFFFFF;
+
+  std::vector<std::string> Sectors;
+  std::vector<std::uint32_t> Next;
+  std::vector<std::string> Entries;
+  std::uint32_t RootStart = EndOfChain;
+  std::uint32_t RootSize = 0;
+  std::uint32_t MiniTableStart = EndOfChain;
+  std::uint32_t MiniTableSectors = 0;
+  // At least this many allocation-table sectors, and the header's count of
+  // the sectors listing them past the first 109 when not their number.
+  std::uint32_t TableSectors = 1;
+  std::optional<std::uint32_t> TableListSectors;
+
+  // Sectors holding aBytes, chained in order; the first of them.
+  std::uint32_t Chain(const std::string& aBytes) {
+    const auto first = static_cast<std::uint32_t>(Sectors.size());
+    const std::size_t count = std::max<std::size_t>((aBytes.size() + 511) / 512, 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      Sectors.push_back(aBytes.substr(std::min(aBytes.size(), 512 * i), 512));
+      Next.push_back(i + 1 < count ? first + static_cast<std::uint32_t>(i) + 1 : EndOfChain);
+    }
+    return first;
+  }
+  // The mini stream of these 64-byte sectors and its table.
+  void MiniStream(const std::vector<std::string>& aSectors, const std::vector<std::uint32_t>& aTable) {
+    using namespace quib::testing::workbook_bytes;
+    std::string data;
+    for (std::string sector : aSectors) data += sector.append(64 - sector.size(), '\0');
+    RootStart = Chain(data);
+    RootSize = static_cast<std::uint32_t>(data.size());
+    std::string table;
+    for (const std::uint32_t next : aTable) Put32(table, next);
+    table.resize(512, '\xFF');
+    MiniTableStart = Chain(table);
+    MiniTableSectors = 1;
+  }
+  // A directory entry whose name field gives aNameBytes, by default the
+  // name's and its zero's.
+  static std::string Entry(std::u16string_view aName, std::uint8_t aType, std::uint32_t aStart, std::uint32_t aSize,
+                           std::optional<std::uint16_t> aNameBytes = {}) {
+    using namespace quib::testing::workbook_bytes;
+    std::string out;
+    for (const char16_t c : aName) Put16(out, c);
+    out.resize(64, '\0');
+    Put16(out, aNameBytes.value_or(static_cast<std::uint16_t>((aName.size() + 1) * 2)));
+    out += static_cast<char>(aType);
+    out += '\1';
+    for (int i = 0; i < 3; ++i) Put32(out, Unused);
+    out += std::string(36, '\0');
+    Put32(out, aStart);
+    Put32(out, aSize);
+    Put32(out, 0);
+    return out;
+  }
+
+  std::string Bytes() const {
+    using namespace quib::testing::workbook_bytes;
+    THandMadeFile file = *this;
+    std::string directory = Entry(u"Root Entry", 5, RootStart, RootSize);
+    for (const std::string& entry : Entries) directory += entry;
+    const std::uint32_t directoryStart = file.Chain(directory);
+    std::uint32_t tableSectors = TableSectors;
+    const auto listSectors = [](std::uint32_t aTable) { return aTable > 109 ? (aTable - 109 + 126) / 127 : 0; };
+    while (file.Sectors.size() + tableSectors + listSectors(tableSectors) > 128u * tableSectors) ++tableSectors;
+    const auto tableStart = static_cast<std::uint32_t>(file.Sectors.size());
+    const std::uint32_t listStart = tableStart + tableSectors;
+    file.Next.insert(file.Next.end(), tableSectors, 0xFFFFFFFD);
+    file.Next.insert(file.Next.end(), listSectors(tableSectors), 0xFFFFFFFC);
+    std::string table;
+    for (const std::uint32_t next : file.Next) Put32(table, next);
+    table.resize(512 * std::size_t{tableSectors}, '\xFF');
+    std::string list;
+    for (std::uint32_t i = 109; i < tableSectors; ++i) {
+      Put32(list, tableStart + i);
+      if (list.size() % 512 == 508 || i + 1 == tableSectors) {
+        list.resize((list.size() + 511) / 512 * 512 - 4, '\xFF');
+        Put32(list, i + 1 == tableSectors ? EndOfChain : listStart + static_cast<std::uint32_t>(list.size() / 512) + 1);
+      }
+    }
+
+    std::string header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header += std::string(16, '\0');
+    for (const std::uint32_t field : {0x003Eu, 0x0003u, 0xFFFEu, 9u, 6u}) Put16(header, field);
+    header += std::string(6, '\0');
+    for (const std::uint32_t field : {0u, tableSectors, directoryStart, 0u, 4096u, MiniTableStart, MiniTableSectors,
+                                      listSectors(tableSectors) > 0 ? listStart : EndOfChain,
+                                      TableListSectors.value_or(listSectors(tableSectors))}) {
+      Put32(header, field);
+    }
+    for (std::uint32_t i = 0; i < 109; ++i) Put32(header, i < tableSectors ? tableStart + i : Unused);
+    std::string out = header;
+    for (std::string sector : file.Sectors) out += sector.append(512 - sector.size(), '\0');
+    return out + table + list;
+  }
+
+  // A file holding aStream as writers keep it: in the mini stream from its
+  // start under 4,096 bytes, in ordinary sectors from there.
+  static std::string Holding(const std::string& aStream) {
+    THandMadeFile file;
+    file.Entries.push_back(Entry(u"Workbook", 2, file.Place(aStream), static_cast<std::uint32_t>(aStream.size())));
+    return file.Bytes();
+  }
+  // Places aStream as writers do; its first sector.
+  std::uint32_t Place(const std::string& aStream) {
+    if (aStream.size() >= 4096) return Chain(aStream);
+    MiniStream(MiniSectors(aStream), LinkedMiniSectors(0, (aStream.size() + 63) / 64));
+    return 0;
+  }
+  static std::vector<std::string> MiniSectors(const std::string& aStream) {
+    std::vector<std::string> sectors;
+    for (std::size_t at = 0; at < aStream.size(); at += 64) sectors.push_back(aStream.substr(at, 64));
+    return sectors;
+  }
+  // Mini-table entries chaining aCount sectors from aFirst in order.
+  static std::vector<std::uint32_t> LinkedMiniSectors(std::uint32_t aFirst, std::size_t aCount) {
+    std::vector<std::uint32_t> table(aFirst, Unused);
+    for (std::size_t i = 0; i < aCount; ++i) {
+      table.push_back(i + 1 < aCount ? aFirst + static_cast<std::uint32_t>(i) + 1 : EndOfChain);
+    }
+    return table;
+  }
+};
+
+// A file given by how it is made, and the start of the reason it is
+// refused with; nullptr when it is read.
+struct TFileCase {
+  const char* Name;
+  std::function<std::string()> Make;
+  const char* Reason;
+};
+
+// A workbook stream of one worksheet with a text that fills its LABEL.
+std::string SmallWorkbook() { return StreamWith({}, Label(3, 0x01, std::string("A\0B\0C\0", 6)), {}); }
+
+TEST(XlsWorkbookTest, TheWorkbookStreamIsTheOneEntryOfItsNameInTheDirectorysFirstSector) {
+  using namespace std::string_view_literals;
+  const std::string stream = SmallWorkbook();
+  const auto size = static_cast<std::uint32_t>(stream.size());
+  // The workbook in the mini stream from its start, and these entries.
+  const auto with = [&](std::vector<std::string> aEntries) {
+    return [&stream, aEntries] {
+      THandMadeFile file;
+      file.Place(stream);
+      file.Entries = aEntries;
+      return file.Bytes();
+    };
+  };
+  using F = THandMadeFile;
+  const std::string workbook = F::Entry(u"Workbook", 2, 0, size);
+  const std::vector<TFileCase> cases{
+      {"a Workbook stream", with({workbook}), nullptr},
+      {"a Book stream, the older name", with({F::Entry(u"Book", 2, 0, size)}), nullptr},
+      {"a Workbook stream whose name field lacks its zero", with({F::Entry(u"Workbook", 2, 0, size, 16)}), nullptr},
+      {"a Book stream before a Workbook stream", with({F::Entry(u"Book", 2, 0, size), workbook}),
+       "compound file: more than one entry of the stream's names"},
+      {"a name going on past its zero before a Workbook stream",
+       with({F::Entry(u"Workbook\0x"sv, 2, 0, size), workbook}),
+       "compound file: more than one entry of the stream's names"},
+      {"a storage named Workbook before the stream", with({F::Entry(u"Workbook", 1, 0, size), workbook}),
+       "compound file: more than one entry of the stream's names"},
+      {"the same name in other letters' case", with({workbook, F::Entry(u"WORKBOOK", 2, 0, size)}),
+       "compound file: more than one entry of the stream's names"},
+      {"a Workbook stream in the directory's second sector",
+       with({F::Entry(u"One", 2, 0, size), F::Entry(u"Two", 2, 0, size), F::Entry(u"Three", 2, 0, size), workbook}),
+       "compound file: the stream past the directory's first sector"},
+      {"a Workbook storage", with({F::Entry(u"Workbook", 1, 0, size)}),
+       "compound file: an entry of the stream's name that is no stream"},
+      {"a second entry named as the root", with({F::Entry(u"Root Entry", 1, 0, 64), workbook}),
+       "compound file: a second entry named as the root"},
+  };
+  for (const TFileCase& file : cases) ExpectReadOrRefused(file.Name, file.Make(), file.Reason);
+}
+
+TEST(XlsWorkbookTest, TheWorkbookStreamLiesWhereAReaderTakingShortcutsFindsIt) {
+  const std::string stream = SmallWorkbook();
+  const auto size = static_cast<std::uint32_t>(stream.size());
+  const std::vector<std::string> pieces = THandMadeFile::MiniSectors(stream);
+  ASSERT_EQ(pieces.size(), 2u);
+  constexpr std::uint32_t End = THandMadeFile::EndOfChain;
+  // The workbook at aStart among these mini sectors, chained by aTable.
+  const auto inMiniStream = [&](std::vector<std::string> aSectors, std::vector<std::uint32_t> aTable,
+                                std::uint32_t aStart, std::uint32_t aMiniTableSectors = 1) {
+    return [=] {
+      THandMadeFile file;
+      file.MiniStream(aSectors, aTable);
+      file.MiniTableSectors = aMiniTableSectors;
+      file.Entries.push_back(THandMadeFile::Entry(u"Workbook", 2, aStart, size));
+      return file.Bytes();
+    };
+  };
+  // The workbook padded to aSize bytes by a record no reader takes, placed
+  // as writers do, with a small stream of another name in the mini stream
+  // or none.
+  const auto ofSize = [](std::size_t aSize, bool aMiniStream) {
+    return [aSize, aMiniStream] {
+      using namespace quib::testing::workbook_bytes;
+      std::string filler;
+      Record(filler, 0x0160, std::string(aSize - SmallWorkbook().size() - 4, '\0'));
+      const std::string padded = StreamWith({}, Label(3, 0x01, std::string("A\0B\0C\0", 6)), filler);
+      THandMadeFile file;
+      if (aMiniStream) {
+        file.MiniStream({"summary"}, {End});
+        file.Entries.push_back(THandMadeFile::Entry(u"Summary", 2, 0, 64));
+      }
+      file.Entries.push_back(THandMadeFile::Entry(u"Workbook", 2, file.Place(padded), static_cast<std::uint32_t>(aSize)));
+      return file.Bytes();
+    };
+  };
+  // The workbook in ordinary sectors, the allocation table in aTableSectors
+  // sectors, and the header's count of the sectors listing them.
+  const auto withTableList = [&](std::uint32_t aTableSectors, std::optional<std::uint32_t> aListSectors) {
+    return [=] {
+      THandMadeFile file;
+      file.TableSectors = aTableSectors;
+      file.TableListSectors = aListSectors;
+      file.Entries.push_back(THandMadeFile::Entry(u"Workbook", 2, file.Place(stream), size));
+      return file.Bytes();
+    };
+  };
+  const std::vector<TFileCase> cases{
+      {"from the mini stream's start", inMiniStream(pieces, {1, End}, 0), nullptr},
+      {"after another small stream", inMiniStream({"other", pieces[0], pieces[1]}, {End, 2, End}, 1),
+       "compound file: a small stream that is not the start of the mini stream"},
+      {"in the mini stream's first sectors, the other way round", inMiniStream({pieces[1], pieces[0]}, {End, 0}, 1),
+       "compound file: a small stream that is not the start of the mini stream"},
+      {"while the header counts no mini-table sector", inMiniStream(pieces, {1, End}, 0, 0),
+       "compound file: a small stream while the header counts no mini-table sector"},
+      {"a byte under the cutoff, in the mini stream", ofSize(4095, false), nullptr},
+      {"of the cutoff's size, in ordinary sectors, in a file without a mini stream", ofSize(4096, false), nullptr},
+      {"of the cutoff's size, in ordinary sectors, beside a mini stream", ofSize(4096, true),
+       "compound file: a stream of the mini-stream cutoff's size while the header counts mini-table sectors"},
+      {"a byte over the cutoff, in ordinary sectors, beside a mini stream", ofSize(4097, true), nullptr},
+      {"an allocation table of 110 sectors, one listed past the header", withTableList(110, std::nullopt), nullptr},
+      {"the header counting no list sector for the table's 110th", withTableList(110, 0),
+       "compound file: the header counts other allocation-table list sectors than there are"},
+      {"the header counting a list sector a table of one does not need", withTableList(1, 1),
+       "compound file: the header counts other allocation-table list sectors than there are"},
+  };
+  for (const TFileCase& file : cases) ExpectReadOrRefused(file.Name, file.Make(), file.Reason);
+}
+
+// A table's strings and their records, and the start of the reason the
+// workbook holding it is refused with; nullptr when it is read.
+struct TTableCase {
+  const char* Name;
+  std::uint32_t Count;
+  std::vector<std::string> Pieces;
+  const char* Reason;
+};
+
+TEST(XlsWorkbookTest, SharedStringsLieWhereAReaderTakingOneContinueRecordAStringLooksForThem) {
+  const std::string z = TextHead(1, 0x00) + "Z";
+  const std::vector<TTableCase> cases{
+      {"a wide string over two records", 1, {TextHead(3, 0x01) + std::string("A\0", 2), std::string("\1B\0C\0", 5)},
+       nullptr},
+      {"a wide string over three records", 1,
+       {TextHead(5, 0x01) + std::string("A\0", 2), std::string("\1B\0C\0", 5), std::string("\1D\0E\0", 5)},
+       "a shared string over more than two records"},
+      {"a narrow string over three records", 1,
+       {TextHead(5, 0x00) + "A", std::string("\0BC", 3), std::string("\0DE", 3)},
+       "a shared string over more than two records"},
+      {"a split string whose runs go on in a further record, a string after it", 2,
+       {TextHead(2, 0x08, 1) + "A", std::string("\0BRU", 4), "NS" + z},
+       "a split shared string whose runs or phonetic data go on in a further record"},
+      {"a split string whose runs go on in a further record, the table's last", 1,
+       {TextHead(2, 0x08, 1) + "A", std::string("\0BRU", 4), "NS"}, nullptr},
+      {"a split string whose runs end with its record, a string after it", 2,
+       {TextHead(2, 0x08, 1) + "A", std::string("\0BRUNS", 6), z}, nullptr},
+      {"a string whose runs fill the next record, a string after it", 2, {TextHead(1, 0x08, 1) + "ARU", "NS", z},
+       "a shared string whose runs or phonetic data fill the next record"},
+      {"a string whose runs go on over two records, a string after it", 2,
+       {TextHead(1, 0x0C, 1, 2) + "ARU", "NSP", "H" + z},
+       "a shared string whose runs or phonetic data fill the next record"},
+      {"a string whose runs end inside the next record, a string after it", 2, {TextHead(1, 0x08, 1) + "ARU", "NS" + z},
+       nullptr},
+      {"a string whose runs fill the next record, the table's last", 1, {TextHead(1, 0x08, 1) + "ARU", "NS"}, nullptr},
+  };
+  for (const TTableCase& table : cases) {
+    ExpectReadOrRefused(table.Name, THandMadeFile::Holding(StreamWith({}, SharedStrings(table.Count, table.Pieces), {})),
+                        table.Reason);
+  }
+}
+
+TEST(XlsWorkbookTest, RecordsHoldTheFieldsAReaderTakesAtFixedPlacesAndNoMoreCellFormatsThanItKeeps) {
+  using namespace quib::testing::workbook_bytes;
+  const auto record = [](std::uint16_t aType, std::size_t aSize) {
+    std::string out;
+    Record(out, aType, std::string(aSize, '\0'));
+    return out;
+  };
+  // A substream of its own after the worksheet, of aCount records.
+  const auto substreamOf = [](std::size_t aCount, const std::string& aRecord) {
+    std::string out;
+    Record(out, 0x0809, Bof(0x0040));
+    for (std::size_t i = 0; i < aCount; ++i) out += aRecord;
+    Record(out, 0x000A, {});
+    return out;
+  };
+  // A sheet entry for a chart, named with these flags and characters.
+  const auto chartEntry = [](std::uint8_t aFlags, const std::string& aCharacters, std::uint8_t aCount) {
+    std::string body;
+    Put32(body, 0);
+    body += std::string("\0\2", 2);
+    body += static_cast<char>(aCount);
+    body += static_cast<char>(aFlags);
+    std::string out;
+    Record(out, 0x0085, body + aCharacters);
+    return out;
+  };
+  const std::vector<TTextCase> cases{
+      {"a DIMENSION record of its 14 bytes", {}, record(0x0200, 14), {}, nullptr},
+      {"a DIMENSION record of 10 bytes", {}, record(0x0200, 10), {}, "DIMENSION record cut short"},
+      {"a NUMBER record of its 14 bytes", {}, record(0x0203, 14), {}, nullptr},
+      {"a NUMBER record of 8 bytes", {}, record(0x0203, 8), {}, "NUMBER record cut short"},
+      {"a LABELSST record of 8 bytes", {}, record(0x00FD, 8), {}, "LABELSST record cut short"},
+      {"a BOOLERR record of 6 bytes", {}, record(0x0205, 6), {}, "BOOLERR record cut short"},
+      {"a CODEPAGE record of one byte", record(0x0042, 1), {}, {}, "CODEPAGE record cut short"},
+      {"a BOF record of 2 bytes", {}, {}, record(0x0809, 2), "BOF record cut short"},
+      {"8,192 cell formats", {}, {}, substreamOf(8192, record(0x00E0, 4)), nullptr},
+      {"8,193 cell formats", {}, {}, substreamOf(8193, record(0x00E0, 4)), "more cell formats than a reader keeps"},
+      {"a sheet name of wide characters", chartEntry(0x01, std::string("C\0h\0", 4), 2), {}, {}, nullptr},
+      {"a sheet name of flags other than its width", chartEntry(0x02, "Ch", 2), {}, {}, "BOUNDSHEET text of unknown flags"},
+  };
+  for (const TTextCase& text : cases) {
+    ExpectReadOrRefused(text.Name, THandMadeFile::Holding(StreamWith(text.Globals, text.Sheet, text.After)), text.Reason);
+  }
+}
+
+TEST(XlsWorkbookTest, ACellADateFormatNamesLiesWithinTheYear9999) {
+  using namespace quib::testing::workbook_bytes;
+  // Cell formats 0 to 3 of number formats 4 (#,##0.00), 14 (a date), 22 (a
+  // date and time) and 164, the workbook's own of aCode.
+  const auto globals = [](const std::string& aCode) {
+    std::string out;
+    std::string format;
+    Put16(format, 164);
+    Put16(format, static_cast<std::uint32_t>(aCode.size()));
+    Record(out, 0x041E, format + '\0' + aCode);
+    for (const std::uint16_t number : {4, 14, 22, 164}) {
+      std::string cellFormat;
+      Put16(cellFormat, 0);
+      Put16(cellFormat, number);
+      Record(out, 0x00E0, cellFormat + std::string(16, '\0'));
+    }
+    return out;
+  };
+  const auto number = [](std::uint16_t aFormat, double aValue) {
+    std::string body;
+    Put32(body, 0);
+    Put16(body, aFormat);
+    const auto bits = std::bit_cast<std::uint64_t>(aValue);
+    Put32(body, static_cast<std::uint32_t>(bits));
+    Put32(body, static_cast<std::uint32_t>(bits >> 32));
+    std::string out;
+    Record(out, 0x0203, body);
+    return out;
+  };
+  // Whole numbers as RK values, in a MULRK record of these cells.
+  const auto mulRk = [](std::vector<std::pair<std::uint16_t, std::int32_t>> aCells) {
+    std::string body;
+    Put32(body, 0);
+    for (const auto& [format, value] : aCells) {
+      Put16(body, format);
+      Put32(body, static_cast<std::uint32_t>(value) << 2 | 0x02);
+    }
+    Put16(body, static_cast<std::uint32_t>(aCells.size() - 1));
+    std::string out;
+    Record(out, 0x00BD, body);
+    return out;
+  };
+  const double lastDay = 2958465;  // 31 December 9999
+  const std::string dates = globals("yyyy-mm-dd");
+  const std::vector<TTextCase> cases{
+      {"the last day, formatted as a date", dates, number(1, lastDay + 0.5), {}, nullptr},
+      {"the day after, formatted as a date", dates, number(1, lastDay + 1), {}, "a date cell past the year 9999"},
+      {"the day after, formatted as a date and time", dates, number(2, lastDay + 1), {},
+       "a date cell past the year 9999"},
+      {"the day after, formatted as the workbook's own date", dates, number(3, lastDay + 1), {},
+       "a date cell past the year 9999"},
+      {"the day after, formatted as a number", dates, number(0, lastDay + 1), {}, nullptr},
+      {"the day after, formatted by the workbook's own format of no date", globals("#,##0 \"m\""),
+       number(3, lastDay + 1), {}, nullptr},
+      {"the day after, the second of a MULRK record's dates", dates, mulRk({{1, 100}, {1, 2958466}}), {},
+       "a date cell past the year 9999"},
+      {"a whole number in a MULRK record, formatted as a number", dates, mulRk({{1, 100}, {0, 2958466}}), {}, nullptr},
+  };
+  for (const TTextCase& cell : cases) {
+    ExpectReadOrRefused(cell.Name, THandMadeFile::Holding(StreamWith(cell.Globals, cell.Sheet, cell.After)), cell.Reason);
+  }
+}
+
+TEST(XlsWorkbookTest, ASheetIsSizedOnceAndSheetsWithoutADimensionRecordWithinTheCellsAReaderMakes) {
+  using namespace quib::testing::workbook_bytes;
+  const auto number = [](std::uint16_t aRow, std::uint16_t aColumn) {
+    std::string body;
+    Put16(body, aRow);
+    Put16(body, aColumn);
+    Put16(body, 15);
+    body += std::string(8, '\0');
+    std::string out;
+    Record(out, 0x0203, body);
+    return out;
+  };
+  const auto dimension = [](std::uint32_t aRows, std::uint16_t aColumns) {
+    std::string body;
+    Put32(body, 0);
+    Put32(body, aRows);
+    Put16(body, 0);
+    Put16(body, aColumns);
+    Put16(body, 0);
+    std::string out;
+    Record(out, 0x0200, body);
+    return out;
+  };
+  // Entries of aCount chart sheets whose substreams the stream lacks.
+  const auto missingSheets = [](int aCount) {
+    std::string out;
+    for (int i = 0; i < aCount; ++i) {
+      std::string body;
+      Put32(body, 0);
+      Record(out, 0x0085, body + std::string("\0\2\1\0C", 5));
+    }
+    return out;
+  };
+  // A chart embedded in the worksheet, sized by its own DIMENSION record.
+  std::string chart;
+  Record(chart, 0x0809, Bof(0x0020));
+  chart += dimension(3, 1);
+  Record(chart, 0x000A, {});
+  // Cells that reach row 65,535 and column 256 take 65,535 by 256 cells,
+  // then 65,536 by 257, more than a reader makes for a sheet.
+  const std::string farCells = number(65535, 0) + number(0, 256);
+  // 16,000,000 cells, near the 16,777,216 a reader makes for a sheet at most.
+  const std::string sixteenMillionCells = dimension(4000, 4000);
+  const std::vector<TTextCase> cases{
+      {"a worksheet of one DIMENSION record", {}, dimension(2, 2) + number(1, 1), {}, nullptr},
+      {"a DIMENSION record in the globals and one in the worksheet", dimension(1, 1), dimension(2, 2), {}, nullptr},
+      {"a worksheet of two DIMENSION records", {}, dimension(2, 2) + number(1, 1) + dimension(1000, 200), {},
+       "a second DIMENSION record for one sheet"},
+      {"a worksheet of a DIMENSION record and an embedded chart of one", {}, dimension(2, 2) + chart, {},
+       "a second DIMENSION record for one sheet"},
+      {"a worksheet without a DIMENSION record, its cells within those made", {}, number(65534, 0) + number(0, 255),
+       {}, nullptr},
+      {"a worksheet without a DIMENSION record, its cells a row and a column further", {}, farCells, {},
+       "cells of a sheet without a DIMENSION record past those a reader makes"},
+      {"the same cells after a DIMENSION record", {}, dimension(65536, 257) + farCells, {}, nullptr},
+      {"a sheet of 16 million cells and an entry without its substream, made again for it", missingSheets(1),
+       sixteenMillionCells, {}, nullptr},
+      {"a sheet of 16 million cells and two entries without their substreams", missingSheets(2), sixteenMillionCells,
+       {}, "sheet entries without a DIMENSION record, times the largest sheet, past one sheet's cells"},
+  };
+  for (const TTextCase& sheet : cases) {
+    ExpectReadOrRefused(sheet.Name, THandMadeFile::Holding(StreamWith(sheet.Globals, sheet.Sheet, sheet.After)),
+                        sheet.Reason);
+  }
+  // aCount worksheets named "Texts", each of 16,000,000 cells.
+  const auto worksheets = [&](std::uint32_t aCount) {
+    std::string sheet;
+    Record(sheet, 0x0809, Bof(0x0010));
+    sheet += sixteenMillionCells;
+    Record(sheet, 0x000A, {});
+    std::string stream;
+    Record(stream, 0x0809, Bof(0x0005));
+    const std::string name = ShortString("Texts");
+    const auto first = static_cast<std::uint32_t>(stream.size() + aCount * (4 + 6 + name.size()) + 4);
+    for (std::uint32_t i = 0; i < aCount; ++i) {
+      std::string entry;
+      Put32(entry, first + i * static_cast<std::uint32_t>(sheet.size()));
+      Put16(entry, 0);
+      Record(stream, 0x0085, entry + name);
+    }
+    Record(stream, 0x000A, {});
+    for (std::uint32_t i = 0; i < aCount; ++i) stream += sheet;
+    return THandMadeFile::Holding(stream);
+  };
+  ExpectReadOrRefused("four sheets of 16 million cells", worksheets(4), nullptr);
+  ExpectReadOrRefused("five sheets of 16 million cells", worksheets(5), "more sheet cells than a reader should make");
 }
 
 }  // namespace
