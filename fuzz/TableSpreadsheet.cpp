@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
 
 #include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/content/tables/Table.h"
-#include "docengine/core/services/OfficeApplications.h"
 #include "docengine/core/text/AnsiText.h"
 #include "fuzz/DocumentFuzzing.h"
 #include "fuzz/FuzzRequire.h"
@@ -30,30 +30,41 @@ namespace {
 
 constexpr std::uint64_t CellBudget = 4096;
 
+// How far a worksheet goes as the spreadsheet library sizes it: as its
+// DIMENSION record says, else as far as its cells go.
+platform::TXlsExtent Extent(const platform::TXlsSheet& aSheet) {
+  if (aSheet.DeclaredExtent) return *aSheet.DeclaredExtent;
+  platform::TXlsExtent extent;
+  for (const auto& cell : aSheet.CellFormats) {
+    extent.Rows = std::max<std::uint32_t>(extent.Rows, (cell.first >> 16) + 1);
+    extent.Columns = std::max<std::uint16_t>(extent.Columns, static_cast<std::uint16_t>((cell.first & 0xFFFF) + 1));
+  }
+  return extent;
+}
+
 // The worksheet by its number, or by its name with as many of its first
-// rows as the budget allows. Only a file the checked reader follows is
-// opened by the spreadsheet library, as the table does.
-quib::TQuibVariant Selection(std::span<const std::uint8_t> aFile, const std::string& aPath, int aSheet) {
+// rows as the budget allows. The checked reader, which the table follows
+// before it opens a workbook, gives the sheet's name and size: the
+// spreadsheet library, which makes every sheet's cells as it opens a file,
+// opens it once, for the table.
+quib::TQuibVariant Selection(std::span<const std::uint8_t> aFile, int aSheet) {
   using namespace quib;
   const TQuibVariant byNumber = TQuibVariant::Integer(aSheet + 1);
+  std::optional<platform::TXlsWorkbook> book;
   try {
-    platform::TXlsWorkbook::FromFile(aFile);
+    book = platform::TXlsWorkbook::FromFile(aFile);
   } catch (const platform::EXlsWorkbookError&) {
     return byNumber;
   }
-  TSpreadsheetApplication application;
-  try {
-    TWorkbook& book = application.OpenWorkbook(aPath);
-    if (aSheet >= book.SheetCount() || !book.SelectSheet(aSheet)) return byNumber;
-    const std::uint64_t columns = std::max<std::uint32_t>(book.ColumnCount(), 1);
-    if (book.RowCount() * columns <= CellBudget) return byNumber;
-    std::u16string name = u"'";
-    for (const char16_t c : Utf8ToUnicode(book.SheetName(aSheet))) name += c == u'\'' ? u"''" : std::u16string(1, c);
-    name += u"'!1:" + Utf8ToUnicode(std::to_string(std::max<std::uint64_t>(CellBudget / columns, 1)));
-    return TQuibVariant::UString(name);
-  } catch (const EQuibError&) {
-    return byNumber;
-  }
+  if (static_cast<std::size_t>(aSheet) >= book->Sheets().size()) return byNumber;
+  const platform::TXlsSheet& sheet = book->Sheets()[static_cast<std::size_t>(aSheet)];
+  const platform::TXlsExtent extent = Extent(sheet);
+  const std::uint64_t columns = std::max<std::uint16_t>(extent.Columns, 1);
+  if (extent.Rows * columns <= CellBudget) return byNumber;
+  std::u16string name = u"'";
+  for (const char16_t c : sheet.Name) name += c == u'\'' ? u"''" : std::u16string(1, c);
+  name += u"'!1:" + Utf8ToUnicode(std::to_string(std::max<std::uint64_t>(CellBudget / columns, 1)));
+  return TQuibVariant::UString(name);
 }
 
 }  // namespace
@@ -77,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quib.BeginDoc();
     TQuibTable& table = quib.Canvas().CreateTable();
     table.Assign(TQuibVariant::UString(Utf8ToUnicode(file.Path().string())),
-                 Selection(workbook, file.Path().string(), data[0] & 3));
+                 Selection(workbook, data[0] & 3));
     fuzz::Require(table.Driver() != nullptr && table.Driver()->Class().Name == "TQuibTableDriver_XLS",
                   "the file's extension picks the driver");
     if ((data[0] & 4) != 0) table.IgnoreRichInfo();

@@ -294,6 +294,14 @@ void ReadSheet(std::span<const std::uint8_t> aStream, std::size_t aOffset, TXlsS
         aSheet.Columns.push_back(columns);
         break;
       }
+      case rtDimensions: {
+        TBodyReader body(record.Body, "DIMENSION");
+        body.Skip(4);
+        const std::uint32_t rows = body.U32();
+        body.Skip(2);
+        aSheet.DeclaredExtent = TXlsExtent{rows, body.U16()};
+        break;
+      }
       case rtDefColWidth:
         aSheet.DefaultColumnWidth = TBodyReader(record.Body, "DEFCOLWIDTH").U16();
         break;

@@ -100,6 +100,13 @@ struct TXlsHyperlink {
   std::u16string Location;
 };
 
+// The rows and columns a worksheet says it uses: its last used row and
+// column plus one.
+struct TXlsExtent {
+  std::uint32_t Rows = 0;
+  std::uint16_t Columns = 0;
+};
+
 struct TXlsSheet {
   std::u16string Name;
   // 0 worksheet, 1 macro sheet, 2 chart, 6 module.
@@ -117,6 +124,9 @@ struct TXlsSheet {
   std::vector<TXlsHyperlink> Hyperlinks;
   // The rows that start a new page (the first row below each break).
   std::vector<std::uint16_t> PageBreakRows;
+  // As its DIMENSION record gives it; none when the sheet has no such
+  // record (its cells then say how far it goes).
+  std::optional<TXlsExtent> DeclaredExtent;
 };
 
 class TXlsWorkbook {

@@ -112,6 +112,9 @@ TEST(XlsWorkbookTest, AWorkbookInTheMiniStreamGivesTheLookOfItsCellsRowsAndColum
   EXPECT_EQ(TXlsWorkbook::HyperlinkAt(*sheet, 0, 1), nullptr);
   EXPECT_TRUE(TXlsWorkbook::PageBreakBefore(*sheet, 1));
   EXPECT_FALSE(TXlsWorkbook::PageBreakBefore(*sheet, 0));
+  ASSERT_TRUE(sheet->DeclaredExtent.has_value());
+  EXPECT_EQ(sheet->DeclaredExtent->Rows, 2u);
+  EXPECT_EQ(sheet->DeclaredExtent->Columns, 2u);
 }
 
 TEST(XlsWorkbookTest, AStreamInOrdinarySectorsIsReadAsWell) {
