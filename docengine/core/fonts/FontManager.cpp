@@ -34,13 +34,32 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // Every font of the system is compared with every name a style gives:
 // ASCII names, nearly all of them, compare as they stand; others as their
 // upper-case texts, where a letter beyond ASCII may match one within it.
-bool SameName(std::string_view a, std::string_view b) {
-  if (IsAscii(a) && IsAscii(b)) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+// The name given is folded once for the whole list. An ASCII name folds to
+// ASCII: a name whose folded text is not ASCII matches none of those.
+class TNameMatch {
+ public:
+  explicit TNameMatch(std::string_view aName)
+      : FName(aName),
+        FAscii(IsAscii(aName)),
+        FFolded(FoldedName(aName)),
+        FFoldsToAscii(std::all_of(FFolded.begin(), FFolded.end(), [](char16_t c) { return c < 0x80; })) {}
+
+  bool operator()(std::string_view aOther) const {
+    const bool otherAscii = IsAscii(aOther);
+    if (FAscii && otherAscii) {
+      return std::equal(FName.begin(), FName.end(), aOther.begin(), aOther.end(),
+                        [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+    }
+    if (otherAscii && !FFoldsToAscii) return false;
+    return FFolded == FoldedName(aOther);
   }
-  return FoldedName(a) == FoldedName(b);
-}
+
+ private:
+  std::string_view FName;
+  bool FAscii;
+  std::u16string FFolded;
+  bool FFoldsToAscii;
+};
 
 // The measuring bitmap with the font selected; a font no face can be
 // found for is not supported.
@@ -71,8 +90,7 @@ std::vector<TFontRun> TFontManager::FontRuns(std::u16string_view aText) {
 
 std::string TFontManager::MakeStyledFontName(const platform::TFont& aFont, std::span<const std::string> aScreenFonts) {
   std::string name = aFont.Name();
-  const auto listed = std::find_if(aScreenFonts.begin(), aScreenFonts.end(),
-                                   [&name](const std::string& screenFont) { return SameName(screenFont, name); });
+  const auto listed = std::find_if(aScreenFonts.begin(), aScreenFonts.end(), TNameMatch(name));
   if (listed != aScreenFonts.end()) name = *listed;
   const bool bold = aFont.Style().Contains(platform::TFontStyle::fsBold);
   const bool italic = aFont.Style().Contains(platform::TFontStyle::fsItalic);
@@ -129,8 +147,8 @@ TFontManager::TFontManager(const platform::TFont& aFont, const TFontManagerSetti
       FSettings(aSettings),
       FFont(aFont),
       FBitmapFontSize(aFont.Size()) {
-  FSymbolic = std::any_of(FSettings.SymbolicFonts.begin(), FSettings.SymbolicFonts.end(),
-                          [this](const std::string& symbolic) { return SameName(symbolic, FWindowsFontName); });
+  FSymbolic =
+      std::any_of(FSettings.SymbolicFonts.begin(), FSettings.SymbolicFonts.end(), TNameMatch(FWindowsFontName));
 }
 
 TFontManager::~TFontManager() = default;

@@ -42,6 +42,24 @@ TEST_F(FontManagerTest, StyledNamesTakeTheScreenFontsSpelling) {
   EXPECT_EQ(TFontManager::MakeStyledFontName(MakeFont("dejavu sans", Bold), screenFonts), "DejaVu Sans,Bold");
   EXPECT_EQ(TFontManager::MakeStyledFontName(MakeFont("Arial", {TFontStyle::fsItalic}), screenFonts), "Arial,Italic");
   EXPECT_EQ(TFontManager::MakeStyledFontName(MakeFont("Arial", BoldItalic), screenFonts), "Arial,BoldItalic");
+  // Names beyond ASCII compare as their upper-case texts, where a letter
+  // beyond ASCII may match one within it (the dotless i is an I).
+  const std::vector<std::string> wider{"DejaVu Sans", "Impact", "\u00C9clair Sans", "Stra\u00DFe", "Symbol"};
+  const struct {
+    std::string Name;
+    std::string Styled;
+  } spellings[] = {
+      {"\u0131mpact", "Impact"},                    // folds to ASCII, matches an ASCII font
+      {"\u00E9CLAIR sans", "\u00C9clair Sans"},      // both beyond ASCII
+      {"STRA\u00DFE", "Stra\u00DFe"},                // a letter without a capital of its own
+      {"STRASSE", "STRASSE"},                       // which is not two letters
+      {"\uFF33ymbol", "\uFF33ymbol"},                // a full-width letter stays itself
+      {"eclair sans", "eclair sans"},               // an ASCII name, a font beyond it
+      {"\u0131mpac", "\u0131mpac"},                  // the shorter name
+  };
+  for (const auto& spelling : spellings) {
+    EXPECT_EQ(TFontManager::MakeStyledFontName(MakeFont(spelling.Name), wider), spelling.Styled) << spelling.Name;
+  }
   EXPECT_EQ(TFontManager::EscapeFontName("ABCDEF+Liberation Sans Narrow,Bold"),
             "ABCDEF+Liberation#20Sans#20Narrow,Bold");
 
