@@ -135,6 +135,9 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // ---- Values ----------------------------------------------------------------------
   // A length in document units as a PDF number of points.
   std::string PdfLength(std::int32_t x) const override;
+  // The same for a length worked out in 64 bits: the extent of a rectangle
+  // whose corners lie at opposite ends of the coordinates.
+  std::string PdfExtent(std::int64_t x) const;
   // A y in document units (from the top) as points from the bottom of the page.
   std::string PdfY(std::int32_t y) const override;
   using TPdfObjectWriter::PdfPoint;

@@ -71,12 +71,11 @@ void TPdfCanvas::DoPaintGraphic(TQuibResource* aResource, TGraphic& /*aGraphic*/
   image->EncodePdfData();
   // The image space's unit square, scaled to the rectangle less one unit
   // each way, from its bottom left corner.
-  const auto width = static_cast<std::int32_t>(RectWidth(aRect));
-  const auto height = static_cast<std::int32_t>(RectHeight(aRect));
   const TPoint bottomLeft{std::min(aRect.Left, aRect.Right), std::max(aRect.Top, aRect.Bottom)};
   SaveGraphicState();
   TQuibMemoryStream& code = CurrentPdfCode();
-  code.WriteLine(PdfLength(width - 1) + " 0 0 " + PdfLength(height - 1) + " " + PdfPoint(bottomLeft) + " cm");
+  code.WriteLine(PdfExtent(RectWidth(aRect) - 1) + " 0 0 " + PdfExtent(RectHeight(aRect) - 1) + " " +
+                 PdfPoint(bottomLeft) + " cm");
   code.WriteLine("/" + EscapePdfName(aResource->ResID()) + " Do");
   RestoreGraphicStates();
 }

@@ -34,6 +34,10 @@ constexpr std::array<char, 256> LiteralEscapes = [] {
 
 std::string TPdfCanvas::PdfLength(std::int32_t x) const { return PdfNumber(UnitToPoint(x)); }
 
+std::string TPdfCanvas::PdfExtent(std::int64_t x) const {
+  return PdfNumber(Quib().UnitToPoint(static_cast<long double>(x)));
+}
+
 std::string TPdfCanvas::PdfY(std::int32_t y) const {
   return PdfNumber(Quib().UnitToPoint(static_cast<long double>(Quib().PageHeight()) - y));
 }

@@ -202,8 +202,8 @@ void TQuibMediaClipDriver::WriteSubtypeEntries() {
 void TQuibMediaClipDriver::WriteAppearance(TPdfCanvas& aPdf) {
   const TQuibMediaClip& clip = MediaClip();
   const TRect& c = clip.ClientRect();
-  const std::string width = aPdf.PdfLength(c.Right - c.Left);
-  const std::string height = aPdf.PdfLength(c.Bottom - c.Top);
+  const std::string width = aPdf.PdfExtent(std::int64_t{c.Right} - c.Left);
+  const std::string height = aPdf.PdfExtent(std::int64_t{c.Bottom} - c.Top);
   TQuibMemoryStream content;
   const TRenderingManager& style = clip.RenderingManager();
   if (style.BrushStyle() != platform::TBrushStyle::bsClear) {

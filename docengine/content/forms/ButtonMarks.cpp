@@ -182,8 +182,10 @@ void TButtonAppearances::Write(TPdfCanvas& aPdf, const TQuibControl& aWidget, st
                                TButtonMark aDefault) const {
   const TQuib& quib = aWidget.Quib();
   const TRect& c = aWidget.ClientRect();
-  const std::int32_t width = c.Right - c.Left;
-  const std::int32_t height = c.Bottom - c.Top;
+  // A widget stands wherever a recorded stream puts it: its extent is
+  // worked out in 64 bits.
+  const std::int64_t width = std::int64_t{c.Right} - c.Left;
+  const std::int64_t height = std::int64_t{c.Bottom} - c.Top;
   const TButtonMark mark = ButtonMarkOf(aCaptionFormat.empty() ? u'\0' : aCaptionFormat.front(), aDefault);
   const TColorEx color = aWidget.RenderingManager().FontColorEx();
   const bool pdfA = quib.PDF_A();
@@ -193,7 +195,7 @@ void TButtonAppearances::Write(TPdfCanvas& aPdf, const TQuibControl& aWidget, st
     aPdf.BeginReservedObject(aObjNo);
     aPdf.EmitLine("/Type/XObject");
     aPdf.EmitLine("/Subtype/Form");
-    aPdf.EmitLine("/BBox[0 0 " + aPdf.PdfLength(width) + " " + aPdf.PdfLength(height) + "]");
+    aPdf.EmitLine("/BBox[0 0 " + aPdf.PdfExtent(width) + " " + aPdf.PdfExtent(height) + "]");
     // PDF/A colours are those of the sRGB space, which the form names.
     if (pdfA) aPdf.EmitLine("/Resources<</ColorSpace<</sRGB " + ObjRef(aPdf.SrgbColorSpaceObjNo()) + ">>>>");
     TQuibMemoryStream stream;
@@ -202,7 +204,8 @@ void TButtonAppearances::Write(TPdfCanvas& aPdf, const TQuibControl& aWidget, st
   };
 
   std::string on = pdfA ? "/sRGB cs /sRGB CS\n" : "";
-  on += ButtonMarkContent(mark, aPdf.UnitToPoint(width), aPdf.UnitToPoint(height),
+  on += ButtonMarkContent(mark, quib.UnitToPoint(static_cast<long double>(width)),
+                          quib.UnitToPoint(static_cast<long double>(height)),
                           aPdf.PdfColor(color, TPdfColorUse::cuFilling), aPdf.PdfColor(color, TPdfColorUse::cuStroking));
   writeForm(FOnObjNo, on);
   writeForm(FOffObjNo, {});
