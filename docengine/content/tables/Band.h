@@ -106,6 +106,9 @@ class TQuibBand : public TQuibVisualObject {
   void CheckAndLoad() override;
   std::u16string GetDescription() const override;
   bool IsLocked(bool ForSourceChange) const override;
+  // "056:Can't change object properties at this time" with the band's
+  // description when it is locked.
+  void CheckUnlockedBand(bool ForSourceChange) const;
   TQuibOwnerTable* GetOwnerTable() const override;
   bool StandsOnPage() const override;
   // A band of a table hands the page change to its table.
@@ -124,7 +127,6 @@ class TQuibBand : public TQuibVisualObject {
   bool ComputeClientRect() override;
 
  private:
-  void CheckUnlockedBand(bool ForSourceChange) const;
   // Puts a chained band as a new paragraph into this band's space.
   void PutChained(TQuibBand& aBand);
 

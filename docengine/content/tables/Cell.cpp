@@ -34,6 +34,11 @@ namespace {
 
 using TStatus = TQuibVisualObjectStatus;
 
+// The cells a band of a replayed recording may hold after a split. A split
+// is recorded as one count: a few damaged bytes could ask for hundreds of
+// millions of cells.
+constexpr std::int64_t MaxReplayedBandCells = 65536;
+
 std::int32_t Nearest(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
 
 std::int32_t Clamp32(std::int64_t x) {
@@ -191,11 +196,25 @@ void TQuibCell::Split(std::int32_t aCellCount) {
     const TRecordingScope notRecorded(Canvas().RecordingStates(), false);
     const std::int32_t w = Nearest(static_cast<double>(FWidth) / aCellCount);
     const std::int32_t col = Col();
-    for (std::int32_t i = 1; i < aCellCount; ++i) {
-      TQuibCell& cell = band.CreateCell(w);
-      cell.RenderingManager().LoadFromRenderingManager(RenderingManager());
-      ReorderCells(band, cell.Col(), col + i);
+    // The new cells are made at the end of the band and moved behind this
+    // one together, their offsets worked out once: a damaged recording may
+    // split a cell into tens of thousands.
+    band.CheckUnlockedBand(true);
+    const std::int32_t first = band.ChildrenCount();
+    const auto placeMade = [&] { band.MoveChildren(first, band.ChildrenCount() - first, col + 1); };
+    try {
+      for (std::int32_t i = 1; i < aCellCount; ++i) {
+        auto& cell = static_cast<TQuibCell&>(Canvas().CreateVisualObject(ClassInfo, &band, false, {}));
+        cell.SetWidthDirect(w);
+        cell.RenderingManager().LoadFromRenderingManager(RenderingManager());
+      }
+    } catch (...) {
+      placeMade();
+      band.WidthChanged();
+      band.ComputeCellOffsets();
+      throw;
     }
+    placeMade();
     FWidth = Clamp32(std::int64_t{FWidth} - std::int64_t{aCellCount - 1} * w);
     band.WidthChanged();
     band.ComputeCellOffsets();
@@ -210,21 +229,10 @@ void TQuibCell::MoveTo(std::int32_t aNewCol) {
   }
   const std::int32_t col = std::clamp(aNewCol, 0, band.CellCount() - 1);
   if (col != Col()) {
-    ReorderCells(band, Col(), col);
+    band.MoveChildren(Col(), 1, col);
     band.ComputeCellOffsets();
   }
   if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::CellMoveTo>(col);
-}
-
-void TQuibCell::ReorderCells(TQuibBand& aBand, std::int32_t aFrom, std::int32_t aTo) {
-  // The band's list holds its cells in column order; each is taken out and
-  // given back in the new order.
-  std::vector<std::unique_ptr<TQuibVisualObject>> cells;
-  while (aBand.ChildrenCount() > 0) cells.push_back(aBand.ReleaseChild(*aBand.FirstChild()));
-  std::unique_ptr<TQuibVisualObject> moved = std::move(cells[static_cast<std::size_t>(aFrom)]);
-  cells.erase(cells.begin() + aFrom);
-  cells.insert(cells.begin() + aTo, std::move(moved));
-  for (auto& cell : cells) aBand.AdoptChild(std::move(cell));
 }
 
 void TQuibCell::Delete() {
@@ -251,7 +259,14 @@ void TQuibCell::ReplayRecord(TContentReplay& aReplay) {
     case TQuibOpCode::ContinuationCol: cell.SetContinuationCol(record.Integer(0)); return;
     case TQuibOpCode::Merge: cell.Merge(record.Integer(0)); return;
     case TQuibOpCode::CellMoveTo: cell.MoveTo(record.Integer(0)); return;
-    case TQuibOpCode::Split: cell.Split(record.Integer(0)); return;
+    case TQuibOpCode::Split: {
+      const std::int32_t count = record.Integer(0);
+      if (std::int64_t{cell.Band().CellCount()} + count - 1 > MaxReplayedBandCells) {
+        aReplay.RaiseDamaged("a cell split into more cells than a band holds");
+      }
+      cell.Split(count);
+      return;
+    }
     case TQuibOpCode::CellWidth: cell.SetWidth(record.Integer(0)); return;
     default: aReplay.RaiseDamaged("a record of another class");
   }

@@ -109,8 +109,6 @@ class TQuibCell : public TQuibVisualObject {
   void CheckUnlockedCell(bool NamesBand) const;
   // Lays out a broken object of an earlier cell that continues here.
   void DrawContinuedObject();
-  // Puts the band's cells in aOrder (every cell once).
-  static void ReorderCells(TQuibBand& aBand, std::int32_t aFrom, std::int32_t aTo);
 
   std::int32_t FContinuationCol = -1;
   std::int32_t FRequiredHeight = 0;

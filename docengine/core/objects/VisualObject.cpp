@@ -128,6 +128,11 @@ std::unique_ptr<TQuibVisualObject> TQuibVisualObject::ReleaseChild(const TQuibVi
   return FChildren.Release(aChild);
 }
 
+void TQuibVisualObject::MoveChildren(std::int32_t aFrom, std::int32_t aCount, std::int32_t aTo) {
+  if (aFrom < 0 || aCount < 0 || aTo < 0) throw std::out_of_range("TQuibVisualObject::MoveChildren");
+  FChildren.Move(static_cast<std::size_t>(aFrom), static_cast<std::size_t>(aCount), static_cast<std::size_t>(aTo));
+}
+
 TQuibOwnerTable* TQuibVisualObject::GetOwnerTable() const {
   return FParent != nullptr ? FParent->GetOwnerTable() : nullptr;
 }

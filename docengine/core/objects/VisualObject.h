@@ -106,6 +106,9 @@ class TQuibVisualObject : public TQuibRenderingObject, public TQuibSourceObject,
   void AdoptChild(std::unique_ptr<TQuibVisualObject> aChild);
   // Gives up a child; nullptr when it is not one of this object's.
   std::unique_ptr<TQuibVisualObject> ReleaseChild(const TQuibVisualObject& aChild);
+  // Moves aCount children from aFrom on so that the first of them stands at
+  // aTo among the others (TQuibVisualObjectList::Move).
+  void MoveChildren(std::int32_t aFrom, std::int32_t aCount, std::int32_t aTo);
   // The table this object takes field values from; nullptr when none.
   virtual TQuibOwnerTable* GetOwnerTable() const;
   // Called around the making of a child, without recording.

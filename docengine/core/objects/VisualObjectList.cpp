@@ -3,6 +3,7 @@
 #include "docengine/core/objects/VisualObjectList.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "docengine/core/objects/VisualObject.h"
@@ -27,6 +28,20 @@ std::unique_ptr<TQuibVisualObject> TQuibVisualObjectList::Release(const TQuibVis
   std::unique_ptr<TQuibVisualObject> object = std::move(FObjects[static_cast<std::size_t>(index)]);
   FObjects.erase(FObjects.begin() + index);
   return object;
+}
+
+void TQuibVisualObjectList::Move(std::size_t aFrom, std::size_t aCount, std::size_t aTo) {
+  if (aCount > FObjects.size() || aFrom > FObjects.size() - aCount || aTo > FObjects.size() - aCount) {
+    throw std::out_of_range("TQuibVisualObjectList::Move");
+  }
+  const auto first = FObjects.begin();
+  if (aTo < aFrom) {
+    std::rotate(first + static_cast<std::ptrdiff_t>(aTo), first + static_cast<std::ptrdiff_t>(aFrom),
+                first + static_cast<std::ptrdiff_t>(aFrom + aCount));
+  } else if (aTo > aFrom) {
+    std::rotate(first + static_cast<std::ptrdiff_t>(aFrom), first + static_cast<std::ptrdiff_t>(aFrom + aCount),
+                first + static_cast<std::ptrdiff_t>(aTo + aCount));
+  }
 }
 
 void TQuibVisualObjectList::Clear() {

@@ -26,6 +26,10 @@ class TQuibVisualObjectList {
   std::ptrdiff_t IndexOf(const TQuibVisualObject& aObject) const;
   // Gives up an object; nullptr when the list does not hold it.
   std::unique_ptr<TQuibVisualObject> Release(const TQuibVisualObject& aObject);
+  // Moves aCount objects from aFrom on so that the first of them stands at
+  // aTo of the list without them; the others keep their order.
+  // std::out_of_range when either place lies past the list.
+  void Move(std::size_t aFrom, std::size_t aCount, std::size_t aTo);
   // Frees every object, the last made first.
   void Clear();
 

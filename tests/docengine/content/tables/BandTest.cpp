@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <regex>
 #include <string>
@@ -193,6 +194,41 @@ TEST_F(BandTest, HeightsAndWidthsAreRecordedAsTheirBytes) {
   EXPECT_EQ(ErrorOf([&] { band.SetRole(TBandRole::rlDetail); }), 76);
   EXPECT_EQ(ErrorOf([&] { band.SetLink(u"x"); }), 54);
   EXPECT_EQ(ErrorOf([&] { band.SetNextBand(&band); }), 42);
+  tovrel.EndDoc();
+}
+
+TEST_F(BandTest, ASplitsCellsStandRightBehindItsCellAndAMovedCellLeavesTheOthersInOrder) {
+  tovrel.BeginDoc();
+  TQuibBand& band = Canvas().CreateBand();
+  TQuibCell& a = band.CreateCell(90);
+  TQuibCell& b = band.CreateCell(50);
+  TQuibCell& c = band.CreateCell(60);
+  a.Split(3);
+  ASSERT_EQ(band.CellCount(), 5);
+  TQuibCell* const n1 = &band.GetCell(1);
+  TQuibCell* const n2 = &band.GetCell(2);
+  const auto order = [&band] {
+    std::vector<const TQuibCell*> cells;
+    for (std::int32_t i = 0; i < band.CellCount(); ++i) cells.push_back(&band.GetCell(i));
+    return cells;
+  };
+  using TOrder = std::vector<const TQuibCell*>;
+  EXPECT_EQ(order(), (TOrder{&a, n1, n2, &b, &c}));
+  for (std::int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(band.GetCell(i).Width(), (std::array{30, 30, 30, 50, 60}[i]));
+    EXPECT_EQ(band.GetCell(i).XOffset(), (std::array{0, 30, 60, 90, 140}[i]));
+  }
+  b.MoveTo(4);
+  EXPECT_EQ(order(), (TOrder{&a, n1, n2, &c, &b}));
+  a.MoveTo(2);
+  EXPECT_EQ(order(), (TOrder{n1, n2, &a, &c, &b}));
+  b.MoveTo(1);
+  EXPECT_EQ(order(), (TOrder{n1, &b, n2, &a, &c}));
+  EXPECT_EQ(c.XOffset(), 140);
+  // A cell in the middle splits in place too.
+  n2->Split(2);
+  EXPECT_EQ(order()[3]->Width(), 15);
+  EXPECT_EQ(order()[4], &a);
   tovrel.EndDoc();
 }
 
