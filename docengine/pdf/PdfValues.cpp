@@ -32,7 +32,7 @@ constexpr std::array<char, 256> LiteralEscapes = [] {
 
 }  // namespace
 
-std::string TPdfCanvas::PdfLength(std::int32_t x) const { return PdfNumber(UnitToPoint(x)); }
+std::string TPdfCanvas::PdfLength(std::int32_t x) const { return PdfExtent(x); }
 
 std::string TPdfCanvas::PdfExtent(std::int64_t x) const {
   return PdfNumber(Quib().UnitToPoint(static_cast<long double>(x)));

@@ -201,7 +201,12 @@ void TQuibCell::Split(std::int32_t aCellCount) {
     // split a cell into tens of thousands.
     band.CheckUnlockedBand(true);
     const std::int32_t first = band.ChildrenCount();
-    const auto placeMade = [&] { band.MoveChildren(first, band.ChildrenCount() - first, col + 1); };
+    // The cells made so far stand in place even when making one fails.
+    const auto placeMade = [&] {
+      band.MoveChildren(first, band.ChildrenCount() - first, col + 1);
+      band.WidthChanged();
+      band.ComputeCellOffsets();
+    };
     try {
       for (std::int32_t i = 1; i < aCellCount; ++i) {
         auto& cell = static_cast<TQuibCell&>(Canvas().CreateVisualObject(ClassInfo, &band, false, {}));
@@ -210,14 +215,10 @@ void TQuibCell::Split(std::int32_t aCellCount) {
       }
     } catch (...) {
       placeMade();
-      band.WidthChanged();
-      band.ComputeCellOffsets();
       throw;
     }
-    placeMade();
     FWidth = Clamp32(std::int64_t{FWidth} - std::int64_t{aCellCount - 1} * w);
-    band.WidthChanged();
-    band.ComputeCellOffsets();
+    placeMade();
   }
   if (TRecordWriter* recorder = ActiveRecorder()) recorder->WriteRecord<TQuibOpCode::Split>(aCellCount);
 }

@@ -38,11 +38,11 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // ASCII: a name whose folded text is not ASCII matches none of those.
 class TNameMatch {
  public:
-  explicit TNameMatch(std::string_view aName)
-      : FName(aName),
-        FAscii(IsAscii(aName)),
-        FFolded(FoldedName(aName)),
-        FFoldsToAscii(std::all_of(FFolded.begin(), FFolded.end(), [](char16_t c) { return c < 0x80; })) {}
+  explicit TNameMatch(std::string_view aName) : FName(aName), FAscii(IsAscii(aName)) {
+    if (FAscii) return;
+    FFolded = FoldedName(aName);
+    FFoldsToAscii = std::all_of(FFolded.begin(), FFolded.end(), [](char16_t c) { return c < 0x80; });
+  }
 
   bool operator()(std::string_view aOther) const {
     const bool otherAscii = IsAscii(aOther);
@@ -50,6 +50,8 @@ class TNameMatch {
       return std::equal(FName.begin(), FName.end(), aOther.begin(), aOther.end(),
                         [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
     }
+    // An ASCII name against a font beyond ASCII, which few systems have.
+    if (FAscii) return FoldedName(FName) == FoldedName(aOther);
     if (otherAscii && !FFoldsToAscii) return false;
     return FFolded == FoldedName(aOther);
   }
@@ -57,8 +59,9 @@ class TNameMatch {
  private:
   std::string_view FName;
   bool FAscii;
+  // Made for a name beyond ASCII only.
   std::u16string FFolded;
-  bool FFoldsToAscii;
+  bool FFoldsToAscii = true;
 };
 
 // The measuring bitmap with the font selected; a font no face can be
