@@ -2,13 +2,16 @@
 // whether the rest is a whole file (its compound file, then its workbook
 // stream) or a workbook stream alone, so that the records are reached
 // without the container too. A workbook is either refused with a reason or
-// read, and every look-up of the read one answers for any cell.
+// read, every look-up of the read one answers for any cell, and every
+// value it holds is shown in its cell's number format, as is a text.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <variant>
 
 #include "fuzz/FuzzRequire.h"
+#include "platform/office/XlsNumberFormat.h"
 #include "platform/office/XlsWorkbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,12 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fuzz::Require(book.Color(font.ColorIndex) <= 0xFFFFFF, "a colour is an RGB value");
           for (const TXlsBorder& border : format.Borders) (void)book.Color(border.ColorIndex);
           (void)book.Color(format.FillForeColor);
-          (void)book.NumberFormatCode(format.NumberFormat);
+          (void)XlsShownText(book.NumberFormatCode(format.NumberFormat), u"text");
           (void)TXlsWorkbook::HyperlinkAt(sheet, row, column);
         }
         (void)book.RowHeight(sheet, row);
         fuzz::Require(book.ColumnWidthPoints(sheet, row) >= 0, "a column is not of negative width");
         (void)TXlsWorkbook::PageBreakBefore(sheet, row);
+      }
+      for (const auto& [cell, value] : sheet.Values) {
+        if (const auto* number = std::get_if<double>(&value)) {
+          const TXlsCellFormat& format = book.CellFormatAt(sheet, cell >> 16, cell & 0xFFFF);
+          (void)XlsShownNumber(book.NumberFormatCode(format.NumberFormat), *number, book.Date1904());
+        }
       }
       fuzz::Require(book.FindSheet(sheet.Name) != nullptr, "a sheet is found by its name");
     }

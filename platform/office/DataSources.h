@@ -22,9 +22,10 @@ struct FieldDate {
 };
 
 // A field's value: none (null), an integer, a real, a text, a Boolean, a
-// date and time, or bytes.
-using FieldValue =
-    std::variant<std::monostate, std::int64_t, double, std::u16string, bool, FieldDate, std::vector<std::uint8_t>>;
+// date and time, bytes, or an unsigned integer beyond the signed 64-bit
+// range (one within it is an integer).
+using FieldValue = std::variant<std::monostate, std::int64_t, double, std::u16string, bool, FieldDate,
+                                std::vector<std::uint8_t>, std::uint64_t>;
 
 enum class DataFieldType : std::uint8_t { Unknown, String, Integer, Float, Boolean, DateTime, Graphic };
 

@@ -98,14 +98,6 @@ constexpr std::array<TFixedFields, 10> FixedFields{{
 // counted; the format allows some 4,000.
 constexpr std::size_t CellFormatsKept = 8192;
 
-// A number as an RK value packs it: the high 30 bits of a double, or a
-// 30-bit integer, either perhaps in hundredths.
-double RkValue(std::uint32_t aRk) {
-  double value = (aRk & 0x02) != 0 ? static_cast<double>(static_cast<std::int32_t>(aRk) >> 2)
-                                   : std::bit_cast<double>(std::uint64_t{aRk & 0xFFFFFFFC} << 32);
-  return (aRk & 0x01) != 0 ? value / 100 : value;
-}
-
 // A reader writes a date cell out by counting its days one by one from
 // 1900, so that a date far in the future keeps it counting for seconds; the
 // format's dates end on 31 December 9999, day 2,958,465. It takes a cell for

@@ -4,6 +4,7 @@
 // the records, and a reader of one record's body that fails at its end.
 // Every failure is an EXlsWorkbookError.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -50,6 +51,14 @@ enum TRecordType : std::uint16_t {
 };
 
 constexpr std::uint16_t Biff8Version = 0x0600;
+
+// A number as an RK value packs it: the high 30 bits of a double, or a
+// 30-bit integer, either perhaps in hundredths.
+inline double RkValue(std::uint32_t aRk) {
+  const double value = (aRk & 0x02) != 0 ? static_cast<double>(static_cast<std::int32_t>(aRk) >> 2)
+                                         : std::bit_cast<double>(std::uint64_t{aRk & 0xFFFFFFFC} << 32);
+  return (aRk & 0x01) != 0 ? value / 100 : value;
+}
 
 [[noreturn]] inline void Fail(const std::string& aReason) { throw EXlsWorkbookError(aReason); }
 

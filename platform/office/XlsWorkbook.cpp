@@ -6,7 +6,9 @@
 #include "platform/office/XlsWorkbook.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/office/CompoundFile.h"
@@ -201,7 +203,69 @@ TXlsHyperlink ReadHyperlink(std::span<const std::uint8_t> aBody) {
   return link;
 }
 
-void ReadCellFormatRefs(const TRecord& aRecord, TXlsSheet& aSheet) {
+// The error values by their codes.
+struct TErrorCode {
+  std::uint8_t Code;
+  std::u16string_view Text;
+};
+constexpr std::array<TErrorCode, 7> ErrorCodes{{
+    {0x00, u"#NULL!"},
+    {0x07, u"#DIV/0!"},
+    {0x0F, u"#VALUE!"},
+    {0x17, u"#REF!"},
+    {0x1D, u"#NAME?"},
+    {0x24, u"#NUM!"},
+    {0x2A, u"#N/A"},
+}};
+
+TXlsError ErrorValue(std::uint8_t aCode) {
+  for (const TErrorCode& error : ErrorCodes) {
+    if (error.Code == aCode) return {error.Text};
+  }
+  return {u"#N/A"};
+}
+
+double Float64(std::span<const std::uint8_t> aBytes) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 8; ++i) bits |= std::uint64_t{aBytes[i]} << (8 * i);
+  return std::bit_cast<double>(bits);
+}
+
+// A BOOLERR value, or the result a formula keeps: a Boolean or an error by
+// its flag.
+TXlsCellValue BooleanOrError(std::uint8_t aValue, bool aError) {
+  if (aError) return ErrorValue(aValue);
+  return aValue != 0;
+}
+
+// The value a cell record gives that is no text; none for a formula whose
+// result is a text or nothing, and for a record too short to hold it (its
+// cell then shows what the spreadsheet library reads there).
+std::optional<TXlsCellValue> ReadCellValue(std::uint16_t aType, TBodyReader& aBody) {
+  const std::size_t needed = aType == rtRk ? 4 : aType == rtBoolErr ? 2 : 8;
+  if (aBody.Left() < needed) return std::nullopt;
+  switch (aType) {
+    case rtNumber: return Float64(aBody.Bytes(8));
+    case rtRk: return RkValue(aBody.U32());
+    case rtBoolErr: {
+      const std::uint8_t value = aBody.U8();
+      return BooleanOrError(value, aBody.U8() != 0);
+    }
+    case rtFormula: {
+      // The result is a number unless its last two bytes are FFFF; then
+      // its first byte tells: 0 a text (in the record after), 1 a Boolean,
+      // 2 an error, 3 nothing.
+      const auto result = aBody.Bytes(8);
+      if (result[6] != 0xFF || result[7] != 0xFF) return Float64(result);
+      if (result[0] == 1 || result[0] == 2) return BooleanOrError(result[2], result[0] == 2);
+      return std::nullopt;
+    }
+    default: return std::nullopt;
+  }
+}
+
+// A cell record's format, and its value where it is no text.
+void ReadCell(const TRecord& aRecord, TXlsSheet& aSheet) {
   TBodyReader body(aRecord.Body, "cell");
   const std::uint32_t row = body.U16();
   std::uint32_t column = body.U16();
@@ -210,19 +274,26 @@ void ReadCellFormatRefs(const TRecord& aRecord, TXlsSheet& aSheet) {
       // Format and value pairs, then the last column.
       for (std::size_t count = aRecord.Body.size() < 6 ? 0 : (aRecord.Body.size() - 6) / 6; count > 0;
            --count, ++column) {
-        aSheet.CellFormats[row << 16 | (column & 0xFFFF)] = body.U16();
-        body.Skip(4);
+        const std::uint32_t cell = row << 16 | (column & 0xFFFF);
+        aSheet.CellFormats[cell] = body.U16();
+        aSheet.Values[cell] = RkValue(body.U32());
       }
       break;
     case rtMulBlank:
       for (std::size_t count = aRecord.Body.size() < 6 ? 0 : (aRecord.Body.size() - 6) / 2; count > 0;
            --count, ++column) {
         aSheet.CellFormats[row << 16 | (column & 0xFFFF)] = body.U16();
+        aSheet.Values.erase(row << 16 | (column & 0xFFFF));
       }
       break;
-    default:
-      aSheet.CellFormats[row << 16 | column] = body.U16();
+    default: {
+      const std::uint32_t cell = row << 16 | column;
+      aSheet.CellFormats[cell] = body.U16();
+      // A later record of the cell stands, a text's too.
+      aSheet.Values.erase(cell);
+      if (const auto value = ReadCellValue(aRecord.Type, body)) aSheet.Values[cell] = *value;
       break;
+    }
   }
 }
 
@@ -278,7 +349,7 @@ void ReadSheet(std::span<const std::uint8_t> aStream, std::size_t aOffset, TXlsS
       case rtRString:
       case rtMulRk:
       case rtMulBlank:
-        ReadCellFormatRefs(record, aSheet);
+        ReadCell(record, aSheet);
         break;
       case rtRow:
         ReadRow(record.Body, aSheet);
@@ -365,6 +436,9 @@ TXlsWorkbook TXlsWorkbook::FromStream(std::span<const std::uint8_t> aStream) {
       case rtXf:
         book.FCellFormats.push_back(ReadCellFormat(record.Body));
         break;
+      case rtDateMode:
+        book.FDate1904 = TBodyReader(record.Body, "DATEMODE").U16() == 1;
+        break;
       case rtFormat: {
         TBodyReader body(record.Body, "FORMAT");
         const std::uint16_t index = body.U16();
@@ -435,6 +509,12 @@ const TXlsCellFormat& TXlsWorkbook::CellFormatAt(const TXlsSheet& aSheet, std::u
     if (aColumn >= columns.First && aColumn <= columns.Last) return CellFormat(columns.Format);
   }
   return CellFormat(DefaultCellFormat);
+}
+
+const TXlsCellValue* TXlsWorkbook::CellValueAt(const TXlsSheet& aSheet, std::uint32_t aRow, std::uint32_t aColumn) {
+  if (aRow > 0xFFFF || aColumn > 0xFFFF) return nullptr;
+  const auto value = aSheet.Values.find(aRow << 16 | aColumn);
+  return value != aSheet.Values.end() ? &value->second : nullptr;
 }
 
 const TXlsFont& TXlsWorkbook::FontOf(const TXlsCellFormat& aFormat) const {

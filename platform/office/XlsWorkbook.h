@@ -1,8 +1,10 @@
 #pragma once
 // The look of an ".xls" workbook as its BIFF8 records give it: fonts, cell
 // formats (borders, fill, alignment, number format), the colour palette,
-// and per worksheet the cells' formats, row heights, column widths,
-// hyperlinks and page breaks. Values are not read here. Every record's
+// the date system, and per worksheet the cells' formats, row heights,
+// column widths, hyperlinks and page breaks, and the values that are no
+// texts (numbers, a formula's number, Booleans, errors), which the number
+// formats show (XlsNumberFormat). Texts are not read here. Every record's
 // length, count and offset is checked against the bytes there, and every
 // counted text, in whichever substream, against the record that holds it
 // (a shared string against its table's records). A file is refused, too,
@@ -18,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace platform {
@@ -100,6 +103,15 @@ struct TXlsHyperlink {
   std::u16string Location;
 };
 
+// An error value of a cell, as the spreadsheet shows it ("#DIV/0!").
+struct TXlsError {
+  std::u16string_view Text;
+  bool operator==(const TXlsError&) const = default;
+};
+
+// A cell's value that is no text: a number, a Boolean, an error.
+using TXlsCellValue = std::variant<double, bool, TXlsError>;
+
 // The rows and columns a worksheet says it uses: its last used row and
 // column plus one.
 struct TXlsExtent {
@@ -119,6 +131,8 @@ struct TXlsSheet {
   std::optional<std::uint16_t> StandardWidth;
   // Cell formats by (row << 16 | column).
   std::map<std::uint32_t, std::uint16_t> CellFormats;
+  // The values that are no texts, by (row << 16 | column).
+  std::map<std::uint32_t, TXlsCellValue> Values;
   std::map<std::uint16_t, TXlsRow> Rows;
   std::vector<TXlsColumns> Columns;
   std::vector<TXlsHyperlink> Hyperlinks;
@@ -157,6 +171,10 @@ class TXlsWorkbook {
   // The format code of a number format: the workbook's own, else the
   // built-in one; empty for an unknown index.
   std::u16string NumberFormatCode(std::uint16_t aIndex) const;
+  // Dates count from 1904 rather than from 1900.
+  bool Date1904() const { return FDate1904; }
+  // A cell's value that is no text; nullptr for a text or an empty cell.
+  static const TXlsCellValue* CellValueAt(const TXlsSheet& aSheet, std::uint32_t aRow, std::uint32_t aColumn);
   // The colour of a palette index as 0xBBGGRR; the automatic colours are
   // black for text and lines (64, 0x7FFF) and white for backgrounds (65).
   std::uint32_t Color(std::uint16_t aIndex) const;
@@ -177,6 +195,7 @@ class TXlsWorkbook {
   std::map<std::uint16_t, std::u16string> FNumberFormats;
   // Indexes 8 to 63.
   std::array<std::uint32_t, 56> FPalette{};
+  bool FDate1904 = false;
 };
 
 }  // namespace platform

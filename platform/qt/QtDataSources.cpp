@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPixmap>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -41,6 +42,14 @@ FieldValue QtFieldValue(const QVariant& aValue) {
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort: return static_cast<std::int64_t>(aValue.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+      const qulonglong value = aValue.toULongLong();
+      if (value <= static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max())) {
+        return static_cast<std::int64_t>(value);
+      }
+      return static_cast<std::uint64_t>(value);
+    }
     case QMetaType::Double:
     case QMetaType::Float: return aValue.toDouble();
     case QMetaType::QDate: return FieldDate{static_cast<double>(DateEpoch().daysTo(aValue.toDate()))};
@@ -90,7 +99,9 @@ DataFieldType QtModelDataSet::FieldType(std::int32_t aIndex) const {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
+    case QMetaType::ULong:
     case QMetaType::LongLong:
+    case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort: return DataFieldType::Integer;
     case QMetaType::Double:

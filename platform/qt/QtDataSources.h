@@ -13,7 +13,7 @@
 
 namespace platform {
 
-// A Qt value as a field value: integers, reals, Booleans, texts, dates
+// A Qt value as a field value: integers of every width, reals, Booleans, texts, dates
 // (days since 30 December 1899), pictures as the bytes of a BMP file, byte
 // arrays as bytes; none for a null value.
 FieldValue QtFieldValue(const QVariant& aValue);

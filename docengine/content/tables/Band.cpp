@@ -368,6 +368,17 @@ void TQuibBand::Prepare(bool Continuing, bool NewLine) {
   }
 }
 
+std::int32_t TQuibBand::MeasuredHeight(const TRect& aRect) {
+  const TRecordingScope notRecorded(Canvas().RecordingStates(), false);
+  ResetStatus();
+  CheckAndLoad();
+  bool newLine = true;
+  ComputeBoundingRect(RectangleOrigin, aRect, newLine, false, 0);
+  if (Status() == TStatus::stLoaded) Prepare(false, newLine);
+  if (Status() == TStatus::stTooHigh) return -1;
+  return Clamp32(std::int64_t{BoundingOffset().Y} + FRealHeight);
+}
+
 bool TQuibBand::ComputeClientRect() {
   const TRect b = BoundingRect();
   const std::int64_t free = std::int64_t{b.Bottom} - b.Top - FRealHeight;
@@ -413,17 +424,21 @@ void TQuibBand::PutChained(TQuibBand& aBand) {
 bool TQuibBand::BeforePut() {
   bool canPut = TQuibVisualObject::BeforePut();
   // The cells' objects are loaded while the put is recorded, so that what
-  // they loaded is in the stream before the put that shows it.
-  if (Status() == TStatus::stNull || Status() == TStatus::stAssigned) CheckAndLoad();
+  // they loaded is in the stream before the put that shows it. A band a
+  // failed put left loaded is loaded again: its objects were reset.
+  if (Status() <= TStatus::stLoaded) CheckAndLoad();
   if (FPreviousBand != nullptr) PutChained(*FPreviousBand);
   TQuib& quib = Quib();
   if (quib.BeforePutBand && !quib.IsPlaying()) {
     const TRecordingScope recorded(Canvas().RecordingStates(), true);
     quib.BeforePutBand(quib, *this, canPut);
   }
-  // In a table, the first detail row is no reason for a new page.
+  // In a table, the first detail row is no reason for a new page; in a
+  // table in a cell no row starts one (the table ends the part of its rows
+  // on this page before it instead).
   const TQuibTable* table = Table();
-  if (FWantNewPage && Canvas().BrokenObject() == nullptr && (table == nullptr || table->Started())) {
+  if (FWantNewPage && Canvas().BrokenObject() == nullptr &&
+      (table == nullptr || (table->Started() && table->Parent() == nullptr))) {
     const TRecordingScope recorded(Canvas().RecordingStates(), true);
     Canvas().NewPage(false);
   }

@@ -98,6 +98,14 @@ class TQuibBand : public TQuibVisualObject {
   TQuibTable* Table() const;
   // Forgets the cached width (a cell's width changed).
   void WidthChanged() { FWidth = 0; }
+  // The height the band takes when put as a new paragraph at the top of
+  // aRect, its space before included: its cells loaded with the current
+  // record and laid out, nothing drawn or recorded. -1 when aRect cannot
+  // hold it. A table in a cell measures its rows so.
+  std::int32_t MeasuredHeight(const TRect& aRect);
+  // Lifts the lock of the band's put in progress, or puts it back: a table
+  // in one of its cells shapes its own bands during the put.
+  void SetRowPutLocked(bool aValue) { SetPutLocked(aValue); }
 
   // ---- Object base ---------------------------------------------------------------
   void SetBreakable(bool aValue) override;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "docengine/content/tables/TableDataSetDriver.h"
 #include "docengine/content/tables/TableDriver.h"
@@ -72,6 +74,8 @@ void TQuibTable::DoClear() {
   FGroupChangeLevel = -1;
   FRecordIndex = -1;
   FGroupValues = {};
+  FCellPart = {};
+  FContinueAt = -1;
 }
 
 void TQuibTable::CopyFrom(const TQuibVisualObject& aSource, std::u16string_view aStyleDef, bool KeepStyle) {
@@ -88,6 +92,7 @@ void TQuibTable::SetLink(std::u16string_view /*aValue*/) {
 }
 
 std::int32_t TQuibTable::GetRequiredHeight() const {
+  if (InCell()) return FCellPart.Height;
   std::int32_t height = const_cast<TQuibTable*>(this)->RenderingManager().LineHeight(true);
   for (std::int32_t i = 0; i < BandCount(); ++i) height = std::max(height, GetBand(i).Height());
   return height;
@@ -180,9 +185,15 @@ std::unique_ptr<TGraphic> TQuibTable::GetFieldPicture(std::int32_t aFieldIndex) 
 }
 
 void TQuibTable::CheckAndLoad() {
-  // A replay draws the recorded rows; the source is not read again.
-  if (!Quib().IsPlaying()) TQuibVisualObject::CheckAndLoad();
+  // A replay draws the recorded rows; the source is not read again. A
+  // table in a cell still takes its place in the row.
+  if (!Quib().IsPlaying()) {
+    TQuibVisualObject::CheckAndLoad();
+  } else if (InCell()) {
+    SetStatus(TStatus::stLoaded);
+  }
   FStarted = false;
+  FContinueAt = -1;
 }
 
 // ---- Grouping ----------------------------------------------------------------------------
@@ -246,7 +257,9 @@ void TQuibTable::ComputeBoundingRect(TPoint aPoint, TRect aRect, bool& NewLine, 
   // What the table sets up here is what a replay of its band puts starts
   // from: it is recorded although the put itself is not.
   const TRecordingScope recorded(canvas.RecordingStates(), true);
-  if (Parent() == nullptr) {
+  if (Parent() != nullptr) {
+    FRowTextState = {canvas.TextX(), canvas.TextY(), canvas.ParaStarted(), canvas.NewParaY()};
+  } else {
     const std::int32_t top = Clamp32(std::int64_t{BoundingRect().Top} + BoundingOffset().Y);
     const bool paraStarted = canvas.ParaStarted();
     canvas.AssignTextState(canvas.TextX(), canvas.TextY(), true, top);
@@ -269,14 +282,26 @@ void TQuibTable::BuildDefaultLayout() {
 }
 
 void TQuibTable::WithPutLockLifted(const std::function<void()>& aWork) {
-  // The table's own put locks its bands' cells; the table lifts that lock
-  // while it shapes them.
-  struct TLockLifted {
-    TQuibTable& table;
-    bool locked;
-    ~TLockLifted() { table.SetPutLocked(locked); }
-  } lifted{*this, Locked()};
-  SetPutLocked(false);
+  // The table's own put locks its bands' cells, and the put of the row a
+  // table in a cell stands in locks all in it: the table lifts those locks
+  // while it shapes its own bands, which nothing else changes meanwhile.
+  struct TLocksLifted {
+    std::vector<std::pair<TQuibTable*, bool>> tables;
+    std::vector<std::pair<TQuibBand*, bool>> bands;
+    ~TLocksLifted() {
+      for (const auto& [table, locked] : tables) table->SetPutLocked(locked);
+      for (const auto& [band, locked] : bands) band->SetRowPutLocked(locked);
+    }
+  } lifted;
+  for (TQuibVisualObject* object = this; object != nullptr; object = object->Parent()) {
+    if (auto* table = dynamic_cast<TQuibTable*>(object)) {
+      lifted.tables.emplace_back(table, table->Locked());
+      table->SetPutLocked(false);
+    } else if (auto* band = dynamic_cast<TQuibBand*>(object)) {
+      lifted.bands.emplace_back(band, band->Locked());
+      band->SetRowPutLocked(false);
+    }
+  }
   aWork();
 }
 
@@ -292,14 +317,16 @@ void TQuibTable::Prepare(bool Continuing, bool NewLine) {
   }
   if (available < width) RaiseQuibError(TQuibMessage::TableTooWide);
   FWidth = Clamp32(width);
-  {
-    // The rows a replay puts need the widths they had.
+  // The rows a replay puts need the widths they had; a replay has them
+  // from the recording.
+  if (!Quib().IsPlaying()) {
     const TRecordingScope recorded(Canvas().RecordingStates(), true);
     WithPutLockLifted([this] {
       for (std::int32_t i = 0; i < BandCount(); ++i) GetBand(i).SetWidth(FWidth);
     });
   }
   SetStatus(TStatus::stPrepared);
+  if (InCell()) PrepareCellPart(Continuing);
 }
 
 bool TQuibTable::ComputeClientRect() {
@@ -325,11 +352,20 @@ bool TQuibTable::ComputeClientRect() {
       default: left = l + o; break;
     }
   }
-  SetClientRect({Clamp32(left), Clamp32(std::int64_t{b.Top} + BoundingOffset().Y), Clamp32(left + w), b.Bottom});
+  const std::int64_t top = std::int64_t{b.Top} + BoundingOffset().Y;
+  // In a cell the table is as high as the part of its rows there.
+  const std::int32_t bottom = InCell() ? Clamp32(top + FCellPart.Height) : b.Bottom;
+  SetClientRect({Clamp32(left), Clamp32(top), Clamp32(left + w), bottom});
   const bool forbidden = TQuibVisualObject::ComputeClientRect();
+  // A replay has the record from the recording already.
+  if (Quib().IsPlaying()) return forbidden;
   const TRecordingScope recorded(Canvas().RecordingStates(), true);
   if (TRecordWriter* recorder = ActiveRecorder()) {
-    recorder->WriteRecord<TQuibOpCode::TableLayout>(ClientRect(), static_cast<std::uint8_t>(Status()));
+    // A part in a cell after which another part follows is recorded as
+    // broken, so that a replay breaks its row where this put did.
+    const bool goesOn = InCell() && Status() == TStatus::stPrepared && !FCellPart.Last;
+    const TStatus recordedStatus = goesOn ? TStatus::stBroken : Status();
+    recorder->WriteRecord<TQuibOpCode::TableLayout>(ClientRect(), static_cast<std::uint8_t>(recordedStatus));
   }
   return forbidden;
 }
@@ -342,6 +378,8 @@ void TQuibTable::ReplayRecord(TContentReplay& aReplay) {
   const TStatus status = aReplay.EnumOperand<TStatus>(1);
   table.SetClientRect(client);
   table.SetStatus(status);
+  table.FReplayedHeight = Clamp32(std::int64_t{client.Bottom} - client.Top);
+  table.FReplayedGoesOn = status == TStatus::stBroken;
   if (TRecordWriter* recorder = table.ActiveRecorder()) {
     recorder->WriteRecord<TQuibOpCode::TableLayout>(client, static_cast<std::uint8_t>(status));
   }
@@ -351,14 +389,29 @@ void TQuibTable::ReplayRecord(TContentReplay& aReplay) {
 
 void TQuibTable::Draw() {
   TQuibTableDriver* driver = GetDriver();
-  if (Status() != TStatus::stPrepared || Quib().IsPlaying() || driver == nullptr) return;
+  if (Status() != TStatus::stPrepared) return;
+  if (Quib().IsPlaying()) {
+    // The recorded rows draw themselves; a table in a cell ends its part
+    // as it did.
+    if (InCell()) SetStatus(FReplayedGoesOn ? TStatus::stBroken : TStatus::stOk);
+    return;
+  }
+  if (driver == nullptr) return;
   TQuibCanvas& canvas = Canvas();
   const TRecordingScope recorded(canvas.RecordingStates(), true);
   struct TLoopEnd {
     TQuibTable& table;
     TQuibTableDriver& driver;
+    // A part in a cell whose table goes on in the row's next part keeps
+    // its source open at the record it stopped at.
+    bool goesOn = false;
     ~TLoopEnd() {
       table.FDrawing = false;
+      if (goesOn) {
+        table.SetStatus(TStatus::stBroken);
+        return;
+      }
+      table.FContinueAt = -1;
       // A source that fails to close leaves nothing to undo here.
       try {
         driver.CloseSource();
@@ -368,45 +421,51 @@ void TQuibTable::Draw() {
     }
   } loopEnd{*this, *driver};
   FDrawing = true;
-  PutRecords(*driver);
+  if (InCell()) {
+    PutCellPart(*driver);
+    loopEnd.goesOn = !FCellPart.Last;
+    // Recorded after the rows, so that a replay, which puts them before
+    // the row they stand in, places the row where this put did.
+    canvas.AssignTextState(FRowTextState.X, FRowTextState.Y, FRowTextState.ParaStarted, FRowTextState.NewParaY);
+  } else {
+    PutRecords(*driver);
+  }
 }
 
 void TQuibTable::PutRecords(TQuibTableDriver& aDriver) {
   const std::int32_t n = FGroupingFieldCount;
   aDriver.FirstRecord();
   ResetRowCounters(0, n);
-  if (TQuibVisualObject* parent = Parent()) {
-    const std::int32_t top = parent->ClientRect().Top;
-    const bool rightToLeft = GetRealTextDirection() == TTextDirection::diRightToLeft;
-    Canvas().AssignTextState(rightToLeft ? Quib().PageWidth() : 0, top, false, top);
-  }
   PutRowBand(TBandRole::rlTableHeader);
   PutGroupHeaders(1, n);
   PutRowBand(TBandRole::rlBodyHeader);
-  while (!aDriver.Eof()) {
-    FindGroupChange(aDriver);
-    if (FGroupChangeLevel >= 0) {
-      PutGroupFooters(n, FGroupChangeLevel + 1);
-      PutGroupHeaders(FGroupChangeLevel + 1, n);
-      PutRowBand(TBandRole::rlBodyHeader);
-    }
-    const TStatus row = PutRowBand(TBandRole::rlDetail);
-    if (Parent() != nullptr && (row == TStatus::stTooHigh || row == TStatus::stBroken)) break;
-    aDriver.NextRecord();
-    FStarted = true;
-  }
+  while (!aDriver.Eof()) PutRecordRow(aDriver);
   PutRowBand(TBandRole::rlBodyFooter);
   PutGroupFooters(n, 1);
   PutRowBand(TBandRole::rlTableFooter);
+}
+
+void TQuibTable::PutRecordRow(TQuibTableDriver& aDriver) {
+  const std::int32_t n = FGroupingFieldCount;
+  FindGroupChange(aDriver);
+  if (FGroupChangeLevel >= 0) {
+    PutGroupFooters(n, FGroupChangeLevel + 1);
+    PutGroupHeaders(FGroupChangeLevel + 1, n);
+    PutRowBand(TBandRole::rlBodyHeader);
+  }
+  PutRowBand(TBandRole::rlDetail);
+  aDriver.NextRecord();
+  FStarted = true;
 }
 
 TQuibVisualObjectStatus TQuibTable::PutRowBand(TBandRole aRole) {
   const TStatus status = PutBand(aRole);
   // On the page a row too high was tried on a page of its own (or the
   // program feeds the pages itself): it cannot be placed, and going on
-  // would leave it out of the document unseen. In a cell, the rows end
-  // where the cell does.
-  if (status == TStatus::stTooHigh && Parent() == nullptr) {
+  // would leave it out of the document unseen. In a cell the part was
+  // measured to hold its rows whole: one that is not is not left out
+  // either.
+  if (status == TStatus::stTooHigh || (InCell() && status == TStatus::stBroken)) {
     RaiseQuibError(TQuibMessage::InvalidObjectPosition, UnicodeToUtf8(FindBand(aRole)->GetDescription()));
   }
   return status;

@@ -4,7 +4,9 @@
 // table and body headers and footers, a header, a continued header and a
 // footer for each of up to three grouping levels), its records come from a
 // table driver (TableDriver.h), and its put runs the record loop, repeating
-// the body footer and headers wherever a page breaks the table.
+// the body footer and headers wherever a page breaks the table. A table in
+// a cell makes its row as high as its rows, and where the row breaks over
+// pages it goes on in the row's next part (TableCellParts.cpp).
 
 #include <array>
 #include <cstdint>
@@ -68,8 +70,9 @@ class TQuibTable : public TQuibVisualObject, public TQuibOwnerTable {
   // The first detail row has been put.
   bool Started() const { return FStarted; }
   std::int32_t Width() const { return FWidth; }
-  // Runs aWork with the put's lock on the bands lifted: a driver that gives
-  // the detail band each record's look changes it between the rows.
+  // Runs aWork with the put's lock on the bands lifted (the table's own,
+  // and for a table in a cell the row's): a driver that gives the detail
+  // band each record's look changes it between the rows.
   void WithBandsUnlocked(const std::function<void()>& aWork) { WithPutLockLifted(aWork); }
 
   // ---- Grouping ----------------------------------------------------------------
@@ -93,6 +96,7 @@ class TQuibTable : public TQuibVisualObject, public TQuibOwnerTable {
   std::unique_ptr<TGraphic> GetFieldPicture(std::int32_t aFieldIndex) override;
 
   // ---- Object base -----------------------------------------------------------------
+  // In a cell, the height of the part of its rows the cell holds.
   std::int32_t GetRequiredHeight() const override;
   void SetLink(std::u16string_view aValue) override;
   void CopyFrom(const TQuibVisualObject& aSource, std::u16string_view aStyleDef, bool KeepStyle) override;
@@ -115,12 +119,52 @@ class TQuibTable : public TQuibVisualObject, public TQuibOwnerTable {
  private:
   using TGroupValues = std::array<TQuibVariant, MaxGroupingLevels>;
 
+  // A table in a cell shows its records in parts, one in each part of its
+  // row over the pages: the records of a part and the height of its bands.
+  struct TCellPart {
+    std::int32_t Start = 0;
+    std::int32_t Records = 0;
+    std::int32_t Height = 0;
+    // The part ends the table: its closing bands are in it.
+    bool Last = true;
+  };
+  // The heights of bands put one below the other as paragraphs.
+  struct TBandStack {
+    std::int64_t Height = 0;
+    std::int32_t SpaceAfter = 0;
+    bool Started = false;
+    // Every band fitted the space it was measured in.
+    bool Fits = true;
+  };
+
+  bool InCell() const { return Parent() != nullptr; }
+  // The row of the cell breaks over pages, and the table with it.
+  bool CanGoOnInCell() const;
+  // The part of the records the cell holds, from the record the last part
+  // ended at (the first when not continuing). "072" when not one record
+  // fits where the table cannot go on (a part continued at the top of a
+  // page, a row of fixed height); too high (the row tried on the next
+  // page) otherwise.
+  void PrepareCellPart(bool Continuing);
+  TCellPart MeasureCellPart(TQuibTableDriver& aDriver, std::int32_t aStart, std::int32_t aAvailable);
+  // Adds the band of aRole (with the bands chained to it) to aStack.
+  void StackBand(TBandStack& aStack, TBandRole aRole);
+  void StackChained(TBandStack& aStack, TQuibBand& aBand, int aDepth);
+  // Moves the driver to the record of index aIndex (or its end).
+  void MoveToRecord(TQuibTableDriver& aDriver, std::int32_t aIndex);
+  // Puts the bands of the cell's part, ending with the body footer where
+  // another part follows.
+  void PutCellPart(TQuibTableDriver& aDriver);
+
   // The driver's default detail band, body header and body footer.
   void BuildDefaultLayout();
   // aWork changes the table's bands during its put.
   void WithPutLockLifted(const std::function<void()>& aWork);
   // The record loop over the driver's records.
   void PutRecords(TQuibTableDriver& aDriver);
+  // The current record's row, after the footers and headers of the groups
+  // it changes; then the next record.
+  void PutRecordRow(TQuibTableDriver& aDriver);
   // The outermost grouping level whose value differs from the stored one;
   // the values are stored again on a change and on the first record.
   void FindGroupChange(TQuibTableDriver& aDriver);
@@ -130,8 +174,9 @@ class TQuibTable : public TQuibVisualObject, public TQuibOwnerTable {
   // table has no such band.
   TQuibVisualObjectStatus PutBand(TBandRole aRole);
   // PutBand for the record loop: a band the table on the page cannot
-  // place, not even on a page of its own, raises "072" with its
-  // description instead of being left out.
+  // place, not even on a page of its own, or one a table in a cell cannot
+  // place whole, raises "072" with its description instead of being left
+  // out.
   TQuibVisualObjectStatus PutRowBand(TBandRole aRole);
   void PutGroupHeaders(std::int32_t aFirstLevel, std::int32_t aLastLevel);
   void PutGroupFooters(std::int32_t aFirstLevel, std::int32_t aLastLevel);
@@ -149,6 +194,23 @@ class TQuibTable : public TQuibVisualObject, public TQuibOwnerTable {
   std::int32_t FWidth = 0;
   // The record loop is running: the page hooks repeat the bands.
   bool FDrawing = false;
+  // In a cell: the part laid out, and the record the next part starts at
+  // (-1 when none follows).
+  TCellPart FCellPart;
+  std::int32_t FContinueAt = -1;
+  // A replay lays a table in a cell out as the recording says: the height
+  // of its part and whether another part followed.
+  std::int32_t FReplayedHeight = -1;
+  bool FReplayedGoesOn = false;
+  // The canvas's text state when the row of the table's cell was laid out:
+  // a replay puts the table's rows before the row itself, and finds the
+  // row's place again from it.
+  struct TTextState {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    bool ParaStarted = false;
+    std::int32_t NewParaY = 0;
+  } FRowTextState;
 };
 
 // The header, continued header and footer of grouping level 1 to 3.

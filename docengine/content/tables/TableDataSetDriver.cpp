@@ -24,6 +24,8 @@ TQuibVariant FieldValueVariant(const platform::FieldValue& aValue) {
             return TQuibVariant::Integer(static_cast<std::int32_t>(value));
           }
           return TQuibVariant::Int64(value);
+        } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+          return TQuibVariant::UInt64(value);
         } else if constexpr (std::is_same_v<T, double>) {
           return TQuibVariant::Double(value);
         } else if constexpr (std::is_same_v<T, std::u16string>) {

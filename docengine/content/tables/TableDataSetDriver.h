@@ -27,8 +27,9 @@ class TQuibDataSetSource : public TQuibSourceObject {
 };
 
 // A field value as an engine value: none is null, an integer that fits 32
-// bits an integer (else a 64-bit one), a date a date; bytes are no value
-// (a picture field's picture comes through GetFieldPicture).
+// bits an integer (else a 64-bit one, signed or unsigned), a date a date;
+// bytes are no value (a picture field's picture comes through
+// GetFieldPicture).
 TQuibVariant FieldValueVariant(const platform::FieldValue& aValue);
 
 // The field type a data set's kind of field stands for.

@@ -5,6 +5,7 @@
 #include "docengine/content/tables/TableFileDrivers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <string>
 #include <utility>
@@ -31,12 +32,36 @@ namespace {
 // Starts a text that is a value even where a file of that name exists.
 constexpr char16_t NoFileMark = u'\x01';
 
+// An integer field's value: a 32-bit integer as the platform reads it,
+// else a decimal one of up to 64 bits (identifiers and amounts outgrow 32).
+bool TryTextToInteger(std::u16string_view aText, TQuibVariant& aValue) {
+  std::int32_t n = 0;
+  if (TryStringToInt(aText, n)) {
+    aValue = TQuibVariant::Integer(n);
+    return true;
+  }
+  const std::string text = UnicodeToUtf8(aText);
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  const char* first = text.data() + start;
+  const char* last = text.data() + text.size();
+  const bool negative = *first == '-';
+  if (*first == '+' || *first == '-') ++first;
+  if (first == last || *first < '0' || *first > '9') return false;
+  std::uint64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(first, last, magnitude);
+  const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+  if (error != std::errc{} || end != last || magnitude > limit) return false;
+  aValue = TQuibVariant::Int64(negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude));
+  return true;
+}
+
 bool CanConvert(std::u16string_view aText, TValueKind aKind) {
   switch (aKind) {
     case TValueKind::vkString: return true;
     case TValueKind::vkInteger: {
-      std::int32_t n = 0;
-      return TryStringToInt(aText, n);
+      TQuibVariant n;
+      return TryTextToInteger(aText, n);
     }
     case TValueKind::vkFloat: {
       double x = 0;
@@ -132,9 +157,9 @@ TQuibVariant TQuibTableDriver_File::GetFieldValue(std::int32_t aIndex) {
   };
   switch (FieldType(aIndex)) {
     case TValueKind::vkInteger: {
-      std::int32_t n = 0;
-      if (!TryStringToInt(text, n)) refuse("integer value");
-      return TQuibVariant::Integer(n);
+      TQuibVariant n;
+      if (!TryTextToInteger(text, n)) refuse("integer value");
+      return n;
     }
     case TValueKind::vkFloat: {
       double x = 0;

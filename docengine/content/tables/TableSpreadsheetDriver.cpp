@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -21,10 +20,11 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/services/OfficeApplications.h"
 #include "docengine/core/text/AnsiText.h"
-#include "docengine/core/text/NumberFormat.h"
 #include "docengine/core/text/TextUtils.h"
 #include "docengine/core/values/ColorEx.h"
 #include "docengine/core/values/VariantConversions.h"
+#include "platform/office/XlsNumberFormat.h"
+#include "platform/system/Locale.h"
 
 namespace quib {
 namespace {
@@ -198,16 +198,23 @@ TVertAlignment VertAlignment(const TXlsCellFormat& aFormat) {
   }
 }
 
-// ---- Shown numbers ---------------------------------------------------------------------
+// ---- Shown values ----------------------------------------------------------------------
 
-// A number format of digit places, grouping and a decimal point only,
-// with a percent sign at the end or not (the first of its sections).
-bool IsPlainNumberFormat(std::u16string_view aCode, bool& aPercent) {
-  const std::u16string_view first = aCode.substr(0, aCode.find(u';'));
-  aPercent = first.ends_with(u'%');
-  const std::u16string_view digits = aPercent ? first.substr(0, first.size() - 1) : first;
-  if (digits.empty() || digits.find_first_of(u"0#") == std::u16string_view::npos) return false;
-  return std::ranges::all_of(digits, [](char16_t c) { return c == u'0' || c == u'#' || c == u',' || c == u'.'; });
+// The separators and names the worksheet's numbers and dates are shown
+// with: the user's.
+platform::TXlsNumberLocale NumberLocale() {
+  const platform::LocaleInfo& locale = platform::CurrentLocale();
+  platform::TXlsNumberLocale shown;
+  shown.DecimalSeparator = Utf8ToUnicode(locale.DecimalSeparator);
+  shown.ThousandSeparator = Utf8ToUnicode(locale.ThousandSeparator);
+  const auto names = [](const auto& aFrom, auto& aTo) {
+    for (std::size_t i = 0; i < aTo.size(); ++i) aTo[i] = Utf8ToUnicode(aFrom[i]);
+  };
+  names(locale.ShortMonthNames, shown.ShortMonthNames);
+  names(locale.LongMonthNames, shown.LongMonthNames);
+  names(locale.ShortDayNames, shown.ShortDayNames);
+  names(locale.LongDayNames, shown.LongDayNames);
+  return shown;
 }
 
 // ---- Files and ranges ------------------------------------------------------------------
@@ -486,26 +493,51 @@ void TQuibTableDriver_XLS::CopyCellFormat(TQuibCell& aCell, std::uint32_t aRow, 
   // one of the row before.
   const platform::TXlsHyperlink* link = TXlsWorkbook::HyperlinkAt(sheet, aRow, aColumn);
   aCell.SetLink(link != nullptr ? std::u16string_view(link->Address) : std::u16string_view());
-  aCell.Assign(TQuibVariant::UString(TQuibRenderingObject::NoFile(DisplayedText(aRow, aColumn))));
-  // The text lays its lines out itself: it takes the cell's alignment over
-  // the automatic one the detail band gives the objects in its cells.
-  if (TQuibVisualObject* text = aCell.FirstChild()) text->SetAlignment(alignment);
+  const platform::TXlsShownValue shown = DisplayedText(aRow, aColumn, {});
+  // A section of the number format may name the colour of its text.
+  if (shown.ColorIndex) aCell.SetFontColor(book.Color(*shown.ColorIndex));
+  TQuibVisualObject* text = AssignShownText(aCell, shown.Text, alignment);
+  if (text == nullptr) return;
+  // General shows as many of its digits as the column holds, as the
+  // spreadsheet does.
+  TQuibCanvas& canvas = Canvas();
+  const std::int64_t room = std::int64_t{aCell.Width()} - text->BorderLeftMargin() - text->BorderRightMargin();
+  const auto fits = [&canvas, room](std::u16string_view aText) { return canvas.MeasureTextWidth(aText) <= room; };
+  std::u16string fitted;
+  {
+    const TSwitchedCanvasStyle measuredInTextStyle(canvas, text->RenderingManager());
+    if (fits(shown.Text)) return;
+    fitted = DisplayedText(aRow, aColumn, fits).Text;
+  }
+  if (fitted != shown.Text) AssignShownText(aCell, fitted, alignment);
 }
 
-std::u16string TQuibTableDriver_XLS::DisplayedText(std::uint32_t aRow, std::uint32_t aColumn) const {
-  const std::string value = FBook->CellText(aRow, aColumn);
+TQuibVisualObject* TQuibTableDriver_XLS::AssignShownText(TQuibCell& aCell, const std::u16string& aText,
+                                                         THorzAlignment aAlignment) {
+  aCell.Assign(TQuibVariant::UString(TQuibRenderingObject::NoFile(aText)));
+  // The text lays its lines out itself: it takes the cell's alignment over
+  // the automatic one the detail band gives the objects in its cells.
+  TQuibVisualObject* text = aCell.FirstChild();
+  if (text != nullptr) text->SetAlignment(aAlignment);
+  return text;
+}
+
+platform::TXlsShownValue TQuibTableDriver_XLS::DisplayedText(std::uint32_t aRow, std::uint32_t aColumn,
+                                                             const platform::TXlsTextFits& aFits) const {
   const std::u16string code =
       FFormats->NumberFormatCode(FFormats->CellFormatAt(Sheet(), aRow, aColumn).NumberFormat);
-  bool percent = false;
-  double number = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (value.empty() || error != std::errc{} || end != value.data() + value.size() ||
-      !IsPlainNumberFormat(code, percent)) {
-    return Utf8ToUnicode(value);
+  if (const platform::TXlsCellValue* value = TXlsWorkbook::CellValueAt(Sheet(), aRow, aColumn)) {
+    if (const auto* number = std::get_if<double>(value)) {
+      return platform::XlsShownNumber(code, *number, FFormats->Date1904(), NumberLocale(), aFits);
+    }
+    // Booleans and errors show as they are, whatever the format.
+    if (const auto* truth = std::get_if<bool>(value)) return {*truth ? u"TRUE" : u"FALSE", std::nullopt};
+    return {std::u16string(std::get<platform::TXlsError>(*value).Text), std::nullopt};
   }
-  const std::string digits = UnicodeToUtf8(code.substr(0, code.find(u';')));
-  if (percent) return Utf8ToUnicode(FormatFloat(std::string_view(digits).substr(0, digits.size() - 1), number * 100) + "%");
-  return Utf8ToUnicode(FormatFloat(digits, number));
+  const std::u16string text = Utf8ToUnicode(FBook->CellText(aRow, aColumn));
+  // An empty cell shows nothing, also in a format with text of its own.
+  if (text.empty()) return {};
+  return platform::XlsShownText(code, text);
 }
 
 const TQuibVisualObjectDriverClass TQuibTableDriver_XLS::ClassInfo{

@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "docengine/content/tables/TableFileDrivers.h"
+#include "docengine/core/styles/StyleKinds.h"
+#include "platform/office/XlsNumberFormat.h"
 #include "platform/office/XlsWorkbook.h"
 
 namespace quib {
@@ -84,10 +86,13 @@ class TQuibTableDriver_XLS final : public TQuibTableDriver_File {
   // cell's look onto its band cell.
   void CopyRowFormat(std::uint32_t aRow);
   void CopyCellFormat(TQuibCell& aCell, std::uint32_t aRow, std::uint32_t aColumn);
-  // The text the worksheet shows for a cell: its value in the cell's
-  // number format where that format is a plain one of digits, else the
-  // value as read.
-  std::u16string DisplayedText(std::uint32_t aRow, std::uint32_t aColumn) const;
+  // The text the worksheet shows for a cell, its value in the cell's
+  // number format (General as far as aFits lets it), and the colour the
+  // format gives it.
+  platform::TXlsShownValue DisplayedText(std::uint32_t aRow, std::uint32_t aColumn,
+                                         const platform::TXlsTextFits& aFits) const;
+  // The cell shows aText in a text of the alignment; the text.
+  TQuibVisualObject* AssignShownText(TQuibCell& aCell, const std::u16string& aText, THorzAlignment aAlignment);
   const platform::TXlsSheet& Sheet() const;
 
   // The application that opened FBook; it outlives the table's drivers.

@@ -90,6 +90,13 @@ enum class TOperandKind : std::uint8_t {
 inline constexpr std::uint8_t CurrentFormatVersion = 2;
 inline constexpr std::uint8_t OlderFormatVersion = 1;
 
+// The byte that opens a recorded variant of format 2 is its value kind, or
+// one of these codes, added for the 64-bit integers beyond the 32-bit
+// range, which follow as two int32, the low half first. Codes are never
+// renumbered.
+inline constexpr std::uint8_t RecordedInt64Code = 9;
+inline constexpr std::uint8_t RecordedUInt64Code = 10;
+
 namespace opcode_detail {
 // The layout words of the operand kinds, in TOperandKind order.
 struct KindName {

@@ -54,7 +54,7 @@ std::string Variant(const TQuibVariant& value) {
       if (value.BaseType() == varString) return "ansi:" + Quoted(UnicodeToUtf8(AnsiToUnicode(value.AnsiTextValue())));
       return "string:" + Quoted(UnicodeToUtf8(value.TextValue()));
     case TValueKind::vkInteger:
-      return "int:" + std::to_string(value.IntegerValue());
+      return "int:" + UnicodeToUtf8(VariantToStr(value));
     case TValueKind::vkFloat:
       return "float:" + Number(value.FloatValue());
     case TValueKind::vkDateTime:

@@ -170,7 +170,9 @@ TQuibVariant TRecordReader::ReadVariant() {
       kind = VarTypeToValueKind(static_cast<TVarType>(varType));
     }
   } else {
-    kind = static_cast<TValueKind>(ReadByte());
+    const std::uint8_t code = ReadByte();
+    if (code == RecordedInt64Code || code == RecordedUInt64Code) return ReadWideInteger(code);
+    kind = static_cast<TValueKind>(code);
   }
   if (kind > HighestVariantKind) RaiseQuibError(TQuibMessage::InternalError, "TQuibDocument.ReadVariant");
   switch (kind) {
@@ -188,6 +190,14 @@ TQuibVariant TRecordReader::ReadVariant() {
     default:
       return TQuibVariant::Boolean(ReadBoolean());
   }
+}
+
+TQuibVariant TRecordReader::ReadWideInteger(std::uint8_t aCode) {
+  const auto low = static_cast<std::uint32_t>(ReadInteger());
+  const auto high = static_cast<std::uint32_t>(ReadInteger());
+  const std::uint64_t bits = std::uint64_t{high} << 32 | low;
+  if (aCode == RecordedUInt64Code) return TQuibVariant::UInt64(bits);
+  return TQuibVariant::Int64(static_cast<std::int64_t>(bits));
 }
 
 TRecordedObjectRef TRecordReader::ReadObject() {

@@ -66,6 +66,8 @@ class TRecordReader {
   };
 
   Text ReadText(const char* method);
+  // The 64 bits after a wide-integer code, as the variant they were.
+  TQuibVariant ReadWideInteger(std::uint8_t aCode);
   // Raises unless `count` items of `itemSize` bytes are there.
   void Require(std::size_t count, std::size_t itemSize, const char* method);
   [[noreturn]] void RaiseDamaged(const char* method, std::string_view detail) const;

@@ -201,6 +201,7 @@ void TRecordWriter::WriteVariant(const TQuibVariant& variant) {
     RaiseQuibError(TQuibMessage::InternalError,
                    "TQuibDocument.WriteVariant [" + std::to_string(value.VarType()) + "]");
   }
+  if (kind == TValueKind::vkInteger && WriteWideInteger(value)) return;
   // A 32-bit unsigned value beyond the signed range keeps its value as a real.
   const bool wideInteger = kind == TValueKind::vkInteger &&
                            (value.IntegerValue() > Int32Max || value.IntegerValue() < Int32Min);
@@ -239,6 +240,30 @@ void TRecordWriter::WriteVariant(const TQuibVariant& variant) {
     FCodeSize = start;
     throw;
   }
+}
+
+bool TRecordWriter::WriteWideInteger(const TQuibVariant& value) {
+  const TVarType type = value.BaseType();
+  if (type != varInt64 && type != varUInt64) return false;
+  const bool beyondSigned = type == varUInt64 && value.UInt64Value() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  const std::uint64_t bits = beyondSigned ? value.UInt64Value() : static_cast<std::uint64_t>(value.IntegerValue());
+  if (!beyondSigned && value.IntegerValue() >= Int32Min && value.IntegerValue() <= Int32Max) return false;
+  const std::size_t start = FCodeSize;
+  try {
+    if (FDocumentFormatVersion == OlderFormatVersion) {
+      // The older format has no such integers: a real keeps them nearly.
+      WriteInteger(Format1VarType(TValueKind::vkFloat, false));
+      WriteFloat(beyondSigned ? static_cast<double>(bits) : static_cast<double>(value.IntegerValue()));
+    } else {
+      WriteByte(beyondSigned ? RecordedUInt64Code : RecordedInt64Code);
+      WriteInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+      WriteInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32)));
+    }
+  } catch (...) {
+    FCodeSize = start;
+    throw;
+  }
+  return true;
 }
 
 void TRecordWriter::WriteObject(TRecordedObjectRef aObject) { WriteInteger(aObject.Code()); }

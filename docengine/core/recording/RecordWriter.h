@@ -103,7 +103,8 @@ class TRecordWriter {
   void WriteAnsiString(std::string_view value);
   // Strings, integers, reals, dates and Booleans; another kind raises "000"
   // with "TQuibDocument.WriteVariant [type code]". An unsigned 32-bit value
-  // beyond the signed range is written as a real, which keeps its value.
+  // beyond the signed range is written as a real, which keeps its value;
+  // a 64-bit one beyond the 32-bit range under a code of its own.
   void WriteVariant(const TQuibVariant& value);
   void WriteObject(TRecordedObjectRef aObject);
 
@@ -115,6 +116,9 @@ class TRecordWriter {
   // Writes the opcode and returns the code size before it; "043" when the
   // older format lays this record out differently.
   std::size_t BeginRecord(TQuibOpCode aOpCode);
+  // A 64-bit integer beyond the 32-bit range, every bit kept (format 1:
+  // as a real); false for any other value, nothing written.
+  bool WriteWideInteger(const TQuibVariant& value);
   // Appends at the end of the code, whatever the read position.
   template <typename Write>
   void Append(Write write);

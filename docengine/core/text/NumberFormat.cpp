@@ -1,81 +1,25 @@
 #include "docengine/core/text/NumberFormat.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "docengine/core/errors/QuibError.h"
 #include "platform/system/Locale.h"
+#include "platform/text/DecimalDigits.h"
 
 namespace quib {
 namespace {
 
 constexpr int SignificantDigits = 15;
 
-// A magnitude as decimal digits: 0.D1D2D3... times ten to the power PointPosition.
-// No digits means zero.
-struct DecimalDigits {
-  std::string Digits;
-  int PointPosition = 0;
-
-  bool IsZero() const { return Digits.empty(); }
-  // The digit at `index` from the first, zero beyond either end.
-  char At(int index) const {
-    return index >= 0 && index < static_cast<int>(Digits.size()) ? Digits[static_cast<std::size_t>(index)] : '0';
-  }
-};
-
-void StripTrailingZeros(DecimalDigits& d) {
-  while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
-  if (d.Digits.empty()) d.PointPosition = 0;
-}
+using DecimalDigits = platform::TDecimalDigits;
 
 // The magnitude of a finite value at 15 significant digits.
-DecimalDigits ToDecimalDigits(double value) {
-  DecimalDigits d;
-  value = std::fabs(value);
-  if (value == 0) return d;
-  std::array<char, 40> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::scientific, SignificantDigits - 1);
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-  const std::size_t e = text.find('e');
-  for (const char c : text.substr(0, e)) {
-    if (c != '.') d.Digits += c;
-  }
-  int exponent = 0;
-  const std::string_view exponentText = text.substr(e + 1);
-  std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
-                  exponentText.data() + exponentText.size(), exponent);
-  d.PointPosition = exponent + 1;
-  StripTrailingZeros(d);
-  return d;
-}
+DecimalDigits ToDecimalDigits(double value) { return platform::DecimalDigitsOf(value, SignificantDigits); }
 
-// Keeps the first `count` digits, rounding half away from zero.
-void RoundToDigits(DecimalDigits& d, int count) {
-  if (d.IsZero() || count >= static_cast<int>(d.Digits.size())) return;
-  if (count < 0) {
-    d = {};
-    return;
-  }
-  const bool roundUp = d.Digits[static_cast<std::size_t>(count)] >= '5';
-  d.Digits.resize(static_cast<std::size_t>(count));
-  if (roundUp) {
-    int i = count - 1;
-    while (i >= 0 && d.Digits[static_cast<std::size_t>(i)] == '9') d.Digits[static_cast<std::size_t>(i--)] = '0';
-    if (i >= 0) {
-      ++d.Digits[static_cast<std::size_t>(i)];
-    } else {
-      d.Digits.insert(d.Digits.begin(), '1');
-      ++d.PointPosition;
-    }
-  }
-  StripTrailingZeros(d);
-}
+void RoundToDigits(DecimalDigits& d, int count) { platform::RoundDecimalDigits(d, count); }
 
 std::string SpecialValueText(double value) {
   if (std::isnan(value)) return "NAN";
@@ -174,23 +118,22 @@ void TrimFraction(std::string& fraction, int minDigits) {
   while (static_cast<int>(fraction.size()) > minDigits && fraction.back() == '0') fraction.pop_back();
 }
 
-SectionDigits LayOutDigits(const SectionLayout& layout, double magnitude) {
+SectionDigits LayOutDigits(const SectionLayout& layout, DecimalDigits d) {
   SectionDigits out;
-  DecimalDigits d = ToDecimalDigits(magnitude);
   if (layout.Scientific) {
     const int intDigits = std::max(layout.IntPlaces, 1);
     RoundToDigits(d, intDigits + layout.FracPlaces);
     out.Zero = d.IsZero();
     if (!out.Zero) {
-      out.Exponent = d.PointPosition - intDigits;
+      out.Exponent = d.Point - intDigits;
       for (int i = 0; i < intDigits; ++i) out.Integer += d.At(i);
     }
     for (int i = 0; i < layout.FracPlaces; ++i) out.Fraction += d.At(intDigits + i);
   } else {
-    RoundToDigits(d, d.PointPosition + layout.FracPlaces);
+    RoundToDigits(d, d.Point + layout.FracPlaces);
     out.Zero = d.IsZero();
-    for (int i = 0; i < d.PointPosition; ++i) out.Integer += d.At(i);
-    for (int i = 0; i < layout.FracPlaces; ++i) out.Fraction += d.At(d.PointPosition + i);
+    for (int i = 0; i < d.Point; ++i) out.Integer += d.At(i);
+    for (int i = 0; i < layout.FracPlaces; ++i) out.Fraction += d.At(d.Point + i);
   }
   if (static_cast<int>(out.Integer.size()) < layout.IntMinDigits) {
     out.Integer.insert(0, static_cast<std::size_t>(layout.IntMinDigits) - out.Integer.size(), '0');
@@ -304,12 +247,26 @@ class SectionWriter {
   bool integerWritten_ = false;
 };
 
-std::string WriteSection(std::string_view section, double magnitude, const TNumberSeparators& separators,
-                         bool* isZero = nullptr) {
+std::string WriteSection(std::string_view section, const DecimalDigits& magnitude,
+                         const TNumberSeparators& separators, bool* isZero = nullptr) {
   const SectionLayout layout = AnalyseSection(section);
   const SectionDigits digits = LayOutDigits(layout, magnitude);
   if (isZero) *isZero = digits.Zero;
   return SectionWriter(layout, digits, separators).Write(section);
+}
+
+// A picture of a magnitude whose digits are known, with its sign.
+std::string FormatDigits(const std::vector<std::string_view>& sections, bool negative, const DecimalDigits& magnitude,
+                         const TNumberSeparators& separators) {
+  const bool ownNegativeSection = negative && sections.size() > 1 && !sections[1].empty();
+  bool zero = false;
+  std::string text = WriteSection(sections[ownNegativeSection ? 1 : 0], magnitude, separators, &zero);
+  if (zero) {
+    // A value that rounds to zero shows no sign.
+    const bool ownZeroSection = sections.size() > 2 && !sections[2].empty();
+    return WriteSection(sections[ownZeroSection ? 2 : 0], DecimalDigits{}, separators);
+  }
+  return negative && !ownNegativeSection ? "-" + text : text;
 }
 
 }  // namespace
@@ -323,21 +280,28 @@ std::string FormatFloat(std::string_view format, double value, const TNumberSepa
   if (!std::isfinite(value)) return SpecialValueText(value);
   const std::vector<std::string_view> sections = SplitSections(format);
   if (sections[0].empty()) return FloatToStr(value, separators);
-
-  const bool negative = value < 0;
-  const bool ownNegativeSection = negative && sections.size() > 1 && !sections[1].empty();
-  bool zero = false;
-  std::string text = WriteSection(sections[ownNegativeSection ? 1 : 0], value, separators, &zero);
-  if (zero) {
-    // A value that rounds to zero shows no sign.
-    const bool ownZeroSection = sections.size() > 2 && !sections[2].empty();
-    return WriteSection(sections[ownZeroSection ? 2 : 0], 0, separators);
-  }
-  return negative && !ownNegativeSection ? "-" + text : text;
+  return FormatDigits(sections, value < 0, ToDecimalDigits(value), separators);
 }
 
 std::string FormatFloat(std::string_view format, double value) {
   return FormatFloat(format, value, LocaleNumberSeparators());
+}
+
+std::string FormatWholeNumber(std::string_view format, bool negative, std::uint64_t magnitude,
+                              const TNumberSeparators& separators) {
+  DecimalDigits digits;
+  if (magnitude != 0) {
+    digits.Digits = std::to_string(magnitude);
+    digits.Point = static_cast<int>(digits.Digits.size());
+    platform::StripTrailingZeros(digits);
+  }
+  const std::vector<std::string_view> sections = SplitSections(format);
+  if (sections[0].empty()) return (negative && magnitude != 0 ? "-" : "") + std::to_string(magnitude);
+  return FormatDigits(sections, negative && magnitude != 0, digits, separators);
+}
+
+std::string FormatWholeNumber(std::string_view format, bool negative, std::uint64_t magnitude) {
+  return FormatWholeNumber(format, negative, magnitude, LocaleNumberSeparators());
 }
 
 std::string FloatToStr(double value, const TNumberSeparators& separators) {
@@ -346,19 +310,19 @@ std::string FloatToStr(double value, const TNumberSeparators& separators) {
   if (d.IsZero()) return "0";
   std::string text = value < 0 ? "-" : "";
   const int digitCount = static_cast<int>(d.Digits.size());
-  if (d.PointPosition > SignificantDigits || d.PointPosition < -3) {
+  if (d.Point > SignificantDigits || d.Point < -3) {
     text += d.Digits[0];
     if (digitCount > 1) text.append(separators.Decimal).append(d.Digits, 1);
-    return text.append("E").append(std::to_string(d.PointPosition - 1));
+    return text.append("E").append(std::to_string(d.Point - 1));
   }
-  if (d.PointPosition <= 0) {
+  if (d.Point <= 0) {
     text.append("0").append(separators.Decimal);
-    text.append(static_cast<std::size_t>(-d.PointPosition), '0').append(d.Digits);
+    text.append(static_cast<std::size_t>(-d.Point), '0').append(d.Digits);
     return text;
   }
-  for (int i = 0; i < d.PointPosition; ++i) text += d.At(i);
-  if (digitCount > d.PointPosition) {
-    text.append(separators.Decimal).append(d.Digits, static_cast<std::size_t>(d.PointPosition));
+  for (int i = 0; i < d.Point; ++i) text += d.At(i);
+  if (digitCount > d.Point) {
+    text.append(separators.Decimal).append(d.Digits, static_cast<std::size_t>(d.Point));
   }
   return text;
 }

@@ -13,6 +13,7 @@
 // in double or single quotes as it stands, any other character as itself.
 // Values are taken at 15 significant digits and rounded half away from zero.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ TNumberSeparators LocaleNumberSeparators();
 std::string FormatFloat(std::string_view format, double value, const TNumberSeparators& separators);
 // With the locale's separators.
 std::string FormatFloat(std::string_view format, double value);
+
+// An integer of any width with a picture, every digit as it is: a real
+// keeps 15 of them, an identifier or an amount may have 19 or 20.
+std::string FormatWholeNumber(std::string_view format, bool negative, std::uint64_t magnitude,
+                              const TNumberSeparators& separators);
+std::string FormatWholeNumber(std::string_view format, bool negative, std::uint64_t magnitude);
 
 // Up to 15 significant digits, no trailing zeros; the scientific form
 // ("1.5E20", "1E-5") from an exponent of 15 up or below -4.

@@ -30,6 +30,8 @@ TValueKind VarTypeToValueKind(TVarType varType) {
     case varByte:
     case varWord:
     case varLongWord:
+    case varInt64:
+    case varUInt64:
     case varByRef | varVariant:
       return TValueKind::vkInteger;
     case varSingle:
@@ -65,6 +67,7 @@ TValueKind FieldTypeToValueKind(TFieldType fieldType) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftWord:
+    case TFieldType::ftLargeint:
       return TValueKind::vkInteger;
     case TFieldType::ftBoolean:
       return TValueKind::vkBoolean;
@@ -121,7 +124,15 @@ TQuibVariant TQuibVariant::ByRefVariant(const TQuibVariant& target) {
   return {varByRef | varVariant, std::make_shared<const TQuibVariant>(target)};
 }
 
-std::int64_t TQuibVariant::IntegerValue() const { return Held<std::int64_t>(FValue, "TQuibVariant.IntegerValue"); }
+std::int64_t TQuibVariant::IntegerValue() const {
+  if (const auto* unsignedValue = std::get_if<std::uint64_t>(&FValue)) {
+    if (*unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      RaiseQuibError(TQuibMessage::InternalError, "TQuibVariant.IntegerValue");
+    }
+    return static_cast<std::int64_t>(*unsignedValue);
+  }
+  return Held<std::int64_t>(FValue, "TQuibVariant.IntegerValue");
+}
 
 std::uint64_t TQuibVariant::UInt64Value() const { return Held<std::uint64_t>(FValue, "TQuibVariant.UInt64Value"); }
 

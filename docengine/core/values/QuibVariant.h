@@ -109,7 +109,8 @@ class TQuibVariant {
 
   // The stored value, for the matching types: integers of every width,
   // Booleans, error codes; reals, dates and currency; texts; the object;
-  // the referenced variant of varByRef | varVariant.
+  // the referenced variant of varByRef | varVariant. An unsigned 64-bit
+  // value beyond the signed range has UInt64Value only.
   std::int64_t IntegerValue() const;
   std::uint64_t UInt64Value() const;
   double FloatValue() const;

@@ -1,6 +1,8 @@
 #include "docengine/core/values/VariantConversions.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/values/ColorNames.h"
@@ -24,8 +26,39 @@ constexpr std::int32_t TrueValue = 1;
 
 std::int32_t BooleanValue(const TQuibVariant& value) { return value.IntegerValue() != 0 ? TrueValue : 0; }
 
-// Integers of every width as their low 32 bits (a long word above 2^31 reads negative).
+// Integers up to 32 bits wide as their low 32 bits (a long word above 2^31 reads negative).
 std::int32_t Low32(std::int64_t n) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(n)); }
+
+// An integer of any width as its sign and magnitude.
+struct TWholeNumber {
+  bool Negative = false;
+  std::uint64_t Magnitude = 0;
+};
+
+TWholeNumber WholeNumber(const TQuibVariant& value) {
+  if (value.BaseType() == varUInt64) return {false, value.UInt64Value()};
+  const std::int64_t n = value.IntegerValue();
+  return {n < 0, n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n)};
+}
+
+bool IsWideInteger(const TQuibVariant& value) {
+  return value.BaseType() == varInt64 || value.BaseType() == varUInt64;
+}
+
+// A 64-bit integer within the 32-bit range; the others have no 32-bit
+// value (their low bits would be another number).
+bool TryNarrow(const TQuibVariant& value, std::int32_t& n) {
+  const TWholeNumber whole = WholeNumber(value);
+  const std::uint64_t limit = whole.Negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+  if (whole.Magnitude > limit) return false;
+  n = static_cast<std::int32_t>(whole.Negative ? -static_cast<std::int64_t>(whole.Magnitude)
+                                               : static_cast<std::int64_t>(whole.Magnitude));
+  return true;
+}
+
+std::string WholeNumberText(const TWholeNumber& whole) {
+  return (whole.Negative ? "-" : "") + std::to_string(whole.Magnitude);
+}
 
 bool TryTruncate(double x, std::int32_t& n) {
   const double t = std::trunc(x);
@@ -60,12 +93,20 @@ std::string DatePicture(std::u16string_view format) {
   return UnicodeToUtf8(format);
 }
 
-std::u16string FormatInteger(std::int32_t n, std::u16string_view format) {
+std::u16string FormatInteger(const TQuibVariant& value, std::u16string_view format) {
+  const TWholeNumber whole = WholeNumber(value);
+  const bool lettered = format == u"A" || format == u"a" || format == u"I" || format == u"i";
+  if (!lettered) return Utf16(FormatWholeNumber(UnicodeToUtf8(format), whole.Negative, whole.Magnitude));
+  // Only an unsigned value beyond the signed 64-bit range has no letters:
+  // its digits stand.
+  if (!whole.Negative && whole.Magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    return Utf16(WholeNumberText(whole));
+  }
+  const std::int64_t n = IsWideInteger(value) ? value.IntegerValue() : VariantToInt(value);
   if (format == u"A") return Utf16(IntToLetters(n));
   if (format == u"a") return LowerCase(Utf16(IntToLetters(n)));
   if (format == u"I") return Utf16(IntToRoman(n));
-  if (format == u"i") return LowerCase(Utf16(IntToRoman(n)));
-  return Utf16(FormatFloat(UnicodeToUtf8(format), n));
+  return LowerCase(Utf16(IntToRoman(n)));
 }
 
 [[noreturn]] void RaiseInvalidColor(std::u16string_view text) {
@@ -101,6 +142,7 @@ bool TryVariantToInt(const TQuibVariant& value, std::int32_t& n) {
     case TValueKind::vkString:
       return TryStringToInt(StringValue(value), n);
     case TValueKind::vkInteger:
+      if (IsWideInteger(value)) return TryNarrow(value, n);
       n = Low32(value.IntegerValue());
       return true;
     case TValueKind::vkFloat:
@@ -117,7 +159,10 @@ std::int32_t VariantToInt(const TQuibVariant& value) {
     case TValueKind::vkString:
       return StrToIntDefault(StringValue(value), 0);
     case TValueKind::vkInteger:
-      return Low32(value.IntegerValue());
+      if (!IsWideInteger(value)) return Low32(value.IntegerValue());
+      // Like a real, a 64-bit value beyond the range has no integer value.
+      if (!TryNarrow(value, n)) RaiseQuibError(TQuibMessage::InvalidPropertyValue, WholeNumberText(WholeNumber(value)));
+      return n;
     case TValueKind::vkFloat:
     case TValueKind::vkDateTime:
       // A real beyond the integer range has no integer value.
@@ -136,6 +181,7 @@ bool VariantToBool(const TQuibVariant& value) {
   if (IsReference(value)) return VariantToBool(value.Referenced());
   switch (VariantKind(value)) {
     case TValueKind::vkInteger:
+      return WholeNumber(value).Magnitude != 0;
     case TValueKind::vkBoolean:
       return value.IntegerValue() != 0;
     default:
@@ -149,7 +195,7 @@ std::u16string VariantToStr(const TQuibVariant& value) {
     case TValueKind::vkString:
       return StringValue(value);
     case TValueKind::vkInteger:
-      return Utf16(std::to_string(value.IntegerValue()));
+      return Utf16(WholeNumberText(WholeNumber(value)));
     case TValueKind::vkFloat:
       return Utf16(FloatToStr(value.FloatValue()));
     case TValueKind::vkDateTime:
@@ -166,7 +212,7 @@ std::u16string FormatVariant(const TQuibVariant& value, std::u16string_view form
   if (IsReference(value)) return FormatVariant(value.Referenced(), format);
   switch (VariantKind(value)) {
     case TValueKind::vkInteger:
-      return FormatInteger(VariantToInt(value), format);
+      return FormatInteger(value, format);
     case TValueKind::vkFloat:
       return Utf16(FormatFloat(UnicodeToUtf8(format), value.FloatValue()));
     case TValueKind::vkDateTime:

@@ -17,23 +17,24 @@ TValueKind VariantKind(const TQuibVariant& value);
 bool VariantAssigned(const TQuibVariant& value);
 
 // Texts parsed as integers, integers as they are (32 bits), reals truncated
-// toward zero; false for other kinds, a text that is no integer and a real
-// beyond the 32-bit range.
+// toward zero; false for other kinds, a text that is no integer, and a real
+// or a 64-bit integer beyond the 32-bit range.
 bool TryVariantToInt(const TQuibVariant& value, std::int32_t& n);
-// Texts parsed as integers (0 when not one); integers as their low 32 bits;
-// reals and dates truncated toward zero ("042" with the value beyond the
-// 32-bit range); Booleans 1 or 0; other kinds 0.
+// Texts parsed as integers (0 when not one); integers of up to 32 bits as
+// their low 32 bits; 64-bit integers as they are, reals and dates
+// truncated toward zero ("042" with the value beyond the 32-bit range);
+// Booleans 1 or 0; other kinds 0.
 std::int32_t VariantToInt(const TQuibVariant& value);
 // The truth of integers and Booleans; false for other kinds.
 bool VariantToBool(const TQuibVariant& value);
-// The text of a text; integers and Booleans (1 or 0) in decimal; reals in
+// The text of a text; integers of any width and Booleans (1 or 0) in decimal; reals in
 // the general form and dates in the "c" form with the locale's separators;
 // empty for other kinds.
 std::u16string VariantToStr(const TQuibVariant& value);
 
 // An empty format gives VariantToStr. Integers: "A" and "a" letter
 // numbering, "I" and "i" Roman numerals (upper and lower case), any other
-// format a number picture. Reals: a number picture. Dates: a date-time
+// format a number picture of every digit, 64-bit ones too. Reals: a number picture. Dates: a date-time
 // picture, where "ShortDateFormat", "LongDateFormat", "ShortTimeFormat" and
 // "LongTimeFormat" (any case) stand for the locale's. Booleans: a number
 // picture of 1 or 0. Other kinds: VariantToStr.

@@ -1,8 +1,8 @@
 #pragma once
 // ".xls" workbooks with a look, written by the tests themselves: BIFF8
 // records for fonts, number formats, cell formats (borders, fills,
-// alignment), the palette, row heights, column widths, hyperlinks and page
-// breaks, in a compound file that keeps a stream under 4096 bytes in its
+// alignment), the palette, the date system, row heights, column widths,
+// hyperlinks and page breaks, in a compound file that keeps a stream under 4096 bytes in its
 // mini stream, as the spreadsheet does.
 
 #include <algorithm>
@@ -88,6 +88,8 @@ struct TFormattedWorkbook {
   std::vector<TWorkbookCellFormat> CellFormats;
   // Palette entries 8 onwards as 0xRRGGBB; empty for the default palette.
   std::vector<std::uint32_t> Palette;
+  // Dates count from 1904 rather than from 1900.
+  bool Date1904 = false;
   std::vector<TWorkbookSheet> Sheets;
 
   // The index cell formats name for a font of Fonts (the font list has no
@@ -269,6 +271,11 @@ inline std::string TFormattedWorkbook::Stream() const {
   std::string codePage;
   Put16(codePage, 1200);
   Record(globals, 0x0042, codePage);
+  if (Date1904) {
+    std::string dateMode;
+    Put16(dateMode, 1);
+    Record(globals, 0x0022, dateMode);
+  }
   for (int i = 0; i < 4; ++i) Record(globals, 0x0031, Font(TWorkbookFont{}));
   for (const TWorkbookFont& font : Fonts) Record(globals, 0x0031, Font(font));
   for (const auto& [index, code] : NumberFormats) {

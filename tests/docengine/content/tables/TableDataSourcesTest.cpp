@@ -4,12 +4,14 @@
 // data set left open or closed as it was found, a grid's fixed rows as
 // chained header bands, an empty record set that is never moved, the
 // record-set type codes, pictures found in raw bytes, the text-file
-// records only a tab-separated file pads and a one-line file gives, and a
-// value its field's kind cannot take.
+// records only a tab-separated file pads and a one-line file gives, a
+// value its field's kind cannot take, and integers beyond 32 bits from
+// every driver that reads integers.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <iterator>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -204,6 +206,50 @@ TEST_F(TableDataSourcesTest, ARecordSetOfTypedFieldsShowsItsValuesAndItsJpegPict
       EXPECT_GT(blue, 20) << name << " " << RendererName(renderer);
     }
   }
+}
+
+TEST_F(TableDataSourcesTest, IntegersBeyond32BitsShowAsTheNumberFromEveryDriverThatReadsThem) {
+  // Identifiers past 2^31 and 2^53 and a large negative amount, from a
+  // database as a data set and as a record set, and from a comma-separated
+  // file; every digit is shown, in the integer fields' format.
+  const std::string db = Database({"CREATE TABLE parts (id INTEGER, name TEXT)",
+                                   "INSERT INTO parts VALUES (7, 'bolt')",
+                                   "INSERT INTO parts VALUES (8, 'nut')",
+                                   "INSERT INTO parts VALUES (5000000000, 'panel')",
+                                   "INSERT INTO parts VALUES (9007199254740993, 'slat')",
+                                   "INSERT INTO parts VALUES (-5000000000, 'credit')"});
+  TestFolder::WriteBytes(File("parts.csv"),
+                         "id,name\r\n7,bolt\r\n8,nut\r\n5000000000,panel\r\n9007199254740993,slat\r\n"
+                         "-5000000000,credit\r\n");
+  platform::SqliteDataSet dataSet(db, "SELECT id, name FROM parts");
+  TQuibDataSetSource dataSetSource(dataSet);
+
+  tovrel.BeginDoc();
+  TQuibTable& fromDataSet = Canvas().CreateTable(Arial10);
+  fromDataSet.Assign(dataSetSource);
+  EXPECT_EQ(fromDataSet.Put(true), TStatus::stOk);
+  TQuibTable& fromRecordSet = Canvas().CreateTable(Arial10);
+  fromRecordSet.Assign(RecordSetValue(std::make_unique<platform::SqliteRecordSet>(db, "SELECT id, name FROM parts")));
+  EXPECT_EQ(fromRecordSet.Put(true), TStatus::stOk);
+  TQuibTable& fromFile = Canvas().CreateTable(Arial10);
+  fromFile.Assign(TQuibVariant::UString(Utf8ToUnicode(File("parts.csv").string())));
+  EXPECT_EQ(fromFile.GetDriver()->FieldType(0), TValueKind::vkInteger);
+  EXPECT_EQ(fromFile.Put(true), TStatus::stOk);
+  tovrel.EndDoc();
+  const std::string text = PageText();
+  const auto count = [&text](const std::string& aPattern) {
+    const std::regex pattern(aPattern);
+    return std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator());
+  };
+  EXPECT_EQ(count("id +name\\s+7 +bolt\\s+8 +nut\\s+5,000,000,000 +panel\\s+9,007,199,254,740,993 +slat\\s+"
+                  "-5,000,000,000 +credit"),
+            3)
+      << text;
+
+  // The recording keeps every digit: the replay shows the same.
+  tovrel.SetFileName(File("again.pdf").string());
+  tovrel.Replay(TOutputChannel::chPDF);
+  EXPECT_EQ(RunTool("pdftotext -layout " + Quoted(File("again.pdf")) + " -").Output, text);
 }
 
 TEST_F(TableDataSourcesTest, AnEmptyRecordSetGivesNoRowsAndIsNotMoved) {

@@ -486,6 +486,56 @@ TEST_F(TableSpreadsheetTest, RowsLowerThanTheirTextsPrintEveryRecord) {
   EXPECT_EQ(text.find("omega"), std::string::npos) << text;
 }
 
+TEST_F(TableSpreadsheetTest, CellsShowTheirValuesWholeInTheirNumberFormatsInEitherDateSystem) {
+  // A date, a time, an amount with its currency, a third in General (as
+  // many of its digits as the column holds), an elapsed time, a fraction
+  // and a negative amount in parentheses, one a row beside its name: the
+  // worksheet's own text shows, not the value as read, cut by the row.
+  const struct {
+    const char* Name;
+    std::uint16_t Format;
+    double Value;
+    const char* Shown;
+  } cells[] = {
+      {"date", 14, 46369, "12/13/26"},     {"time", 20, 0.5, "12:00"},
+      {"amount", 164, 1234.5, "EUR 1,234\\.50"}, {"third", 0, 1.0 / 3, "0\\.3{5,10}"},
+      {"elapsed", 165, 1.5, "36:00"},      {"fraction", 166, 1.5, "1 1/2"},
+      {"debit", 167, -2, "\\(2\\.00\\)"},
+  };
+  for (const bool date1904 : {false, true}) {
+    SCOPED_TRACE(date1904 ? "1904" : "1900");
+    TFormattedWorkbook book;
+    book.Date1904 = date1904;
+    book.NumberFormats = {{164, "\"EUR \"#,##0.00"}, {165, "[h]:mm"}, {166, "# ?/?"}, {167, "0.00;[Red](0.00)"}};
+    TWorkbookSheet sheet;
+    sheet.Name = "Shown";
+    for (std::uint16_t i = 0; i < std::size(cells); ++i) {
+      TWorkbookCellFormat format;
+      format.NumberFormat = cells[i].Format;
+      book.CellFormats.push_back(format);
+      // The same day in either date system.
+      const double value = date1904 && cells[i].Format == 14 ? cells[i].Value - 1462 : cells[i].Value;
+      sheet.Cells.push_back({i, 0, std::string(cells[i].Name), -1});
+      sheet.Cells.push_back({i, 1, value, static_cast<int>(i)});
+    }
+    sheet.Columns = {{0, 1, 4096}};
+    book.Sheets = {sheet};
+    book.Write(File("shown.xls"));
+
+    tovrel.BeginDoc();
+    TQuibTable& table = tovrel.Canvas().CreateTable(u"FontName=Arial;FontSize=10");
+    table.Assign(TQuibVariant::UString(U(File("shown.xls").string())), TQuibVariant::UString(u"Shown"));
+    EXPECT_EQ(table.Put(true), TStatus::stOk);
+    tovrel.EndDoc();
+    CheckPdf(File("out.pdf"));
+    const std::string text = PageText("out.pdf");
+    for (const auto& cell : cells) {
+      EXPECT_TRUE(std::regex_search(text, std::regex(std::string(cell.Name) + " +" + cell.Shown + " *\\n")))
+          << cell.Name << "\n" << text;
+    }
+  }
+}
+
 TEST_F(TableSpreadsheetTest, AWorkbookIsLetGoWhenTheTableIsDoneWithIt) {
   tovrel.BeginDoc();
   TSpreadsheetApplication& excel = tovrel.StartExcel();
