@@ -94,6 +94,10 @@ TEST_F(RecorderTest, VariantKinds) {
       {"integer", TQuibVariant::Integer(-1), false, "01 FFFFFFFF"},
       {"small integer", TQuibVariant::Smallint(2), false, "01 02000000"},
       {"32-bit unsigned beyond int32", TQuibVariant::LongWord(4000000000u), false, "02 0000000065CDED41"},
+      {"64-bit integer within int32", TQuibVariant::Int64(-5), false, "01 FBFFFFFF"},
+      {"64-bit integer beyond int32", TQuibVariant::Int64(5000000000), false, "09 00F2052A 01000000"},
+      {"64-bit integer below int32", TQuibVariant::Int64(-5000000000), false, "09 000EFAD5 FEFFFFFF"},
+      {"unsigned 64-bit beyond int64", TQuibVariant::UInt64(18446744073709551615ULL), false, "0A FFFFFFFF FFFFFFFF"},
       {"real", TQuibVariant::Double(1.0), false, "02 000000000000F03F"},
       {"currency", TQuibVariant::Currency(1.0), false, "02 000000000000F03F"},
       {"date", TQuibVariant::Date(2.5), false, "03 0000000000000440"},
@@ -116,7 +120,6 @@ TEST_F(RecorderTest, VariantsOfOtherKindsAreRefused) {
       {TQuibVariant(), "TQuibDocument.WriteVariant [0]"},
       {TQuibVariant::Null(), "TQuibDocument.WriteVariant [1]"},
       {TQuibVariant::Dispatch(nullptr), "TQuibDocument.WriteVariant [9]"},
-      {TQuibVariant::Int64(1), "TQuibDocument.WriteVariant [20]"},
   };
   recorder.WriteRecord<TQuibOpCode::NewTab>();
   const std::string before = Code();
@@ -142,6 +145,8 @@ TEST_F(RecorderTest, ReadersReturnWhatTheWritersWrote) {
   recorder.WriteVariant(TQuibVariant::AnsiString("x"));
   recorder.WriteVariant(TQuibVariant::UString(u"\u0416"));
   recorder.WriteVariant(TQuibVariant::Date(45000.25));
+  recorder.WriteVariant(TQuibVariant::Int64(-9007199254740993));
+  recorder.WriteVariant(TQuibVariant::UInt64(18446744073709551615ULL));
   recorder.WriteObject(TRecordedObjectRef::Canvas());
   recorder.WriteObject(TRecordedObjectRef::None());
   recorder.WriteRect({-1, -2, -3, -4});
@@ -161,6 +166,12 @@ TEST_F(RecorderTest, ReadersReturnWhatTheWritersWrote) {
   const TQuibVariant date = recorder.ReadVariant();
   EXPECT_EQ(date.VarType(), varDate);
   EXPECT_EQ(date.FloatValue(), 45000.25);
+  const TQuibVariant wideSigned = recorder.ReadVariant();
+  EXPECT_EQ(wideSigned.VarType(), varInt64);
+  EXPECT_EQ(wideSigned.IntegerValue(), -9007199254740993);
+  const TQuibVariant wideUnsigned = recorder.ReadVariant();
+  EXPECT_EQ(wideUnsigned.VarType(), varUInt64);
+  EXPECT_EQ(wideUnsigned.UInt64Value(), 18446744073709551615ULL);
   EXPECT_TRUE(recorder.ReadObject().Ref.IsCanvas());
   EXPECT_TRUE(recorder.ReadObject().Ref.IsNone());
   EXPECT_FALSE(recorder.EndOfCode());

@@ -22,7 +22,7 @@ TEST(Variant, TypeCodesToKinds) {
       {varByRef | varDouble, vkFloat}, {varDate, vkDateTime}, {varOleStr, vkString},
       {varStrArg, vkString},     {varString, vkString},       {varUString, vkString},
       {varByRef | varOleStr, vkString}, {varDispatch, vkObject}, {varBoolean, vkBoolean},
-      {varShortInt, vkUnknown},  {varInt64, vkUnknown},       {varUInt64, vkUnknown},
+      {varShortInt, vkUnknown},  {varInt64, vkInteger},       {varUInt64, vkInteger},
       {varUnknown, vkUnknown},   {varArray | varInteger, vkUnknown}, {varByRef | varInteger, vkUnknown},
       {varVariant, vkUnknown},
   };
@@ -37,7 +37,7 @@ TEST(Variant, FieldTypesToKinds) {
       {ftWideString, vkString}, {ftSmallint, vkInteger}, {ftInteger, vkInteger}, {ftWord, vkInteger},
       {ftBoolean, vkBoolean}, {ftFloat, vkFloat},       {ftCurrency, vkFloat},   {ftBCD, vkFloat},
       {ftDate, vkDateTime},   {ftTime, vkDateTime},     {ftDateTime, vkDateTime}, {ftGraphic, vkGraphic},
-      {ftTypedBinary, vkGraphic}, {ftBlob, vkUnknown},  {ftLargeint, vkUnknown}, {ftAutoInc, vkUnknown},
+      {ftTypedBinary, vkGraphic}, {ftBlob, vkUnknown},  {ftLargeint, vkInteger}, {ftAutoInc, vkUnknown},
       {ftUnknown, vkUnknown},
   };
   for (const auto& [type, kind] : table) EXPECT_EQ(FieldTypeToValueKind(type), kind) << static_cast<int>(type);
@@ -73,7 +73,9 @@ TEST(Variant, Conversions) {
       {TQuibVariant::Date(noon), false, 0, 45356, false, u"05.03.2024 12:00:00", true},
       {TQuibVariant::Boolean(true), false, 0, 1, true, u"1", true},
       {TQuibVariant::Boolean(false), false, 0, 0, false, u"0", true},
-      {TQuibVariant::Int64(5), false, 0, 0, false, u"", true},
+      {TQuibVariant::Int64(5), true, 5, 5, true, u"5", true},
+      {TQuibVariant::Int64(-2147483648), true, -2147483647 - 1, -2147483647 - 1, true, u"-2147483648", true},
+      {TQuibVariant::UInt64(0), true, 0, 0, false, u"0", true},
       {TQuibVariant::Dispatch(std::make_shared<TQuibDispatch>()), false, 0, 0, false, u"", true},
       {TQuibVariant::ByRef(TQuibVariant::Double(1.5)), true, 1, 1, false, u"1,5", true},
       {TQuibVariant::ByRef(TQuibVariant::OleStr(u"9")), true, 9, 9, false, u"9", true},
@@ -102,6 +104,37 @@ TEST(Variant, RealsBeyondTheIntegerRangeAreAnError) {
   }
   EXPECT_EQ(VariantToInt(TQuibVariant::Double(-2147483648.9)), std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(testing::ErrorNoOf([] { VariantToInt(TQuibVariant::Date(1e10)); }), 42);
+}
+
+TEST(Variant, SixtyFourBitIntegersKeepEveryDigitAndHaveNo32BitValueBeyondItsRange) {
+  platform::ScopedLocale scope(testing::UsLocale());
+  const struct {
+    TQuibVariant Value;
+    std::u16string_view Text;
+    std::u16string_view Grouped;
+  } cases[] = {
+      {TQuibVariant::Int64(5000000000), u"5000000000", u"5,000,000,000"},
+      {TQuibVariant::Int64(-5000000000), u"-5000000000", u"-5,000,000,000"},
+      // Past 2^53 a real would show another number.
+      {TQuibVariant::Int64(9007199254740993), u"9007199254740993", u"9,007,199,254,740,993"},
+      {TQuibVariant::Int64(std::numeric_limits<std::int64_t>::min()), u"-9223372036854775808",
+       u"-9,223,372,036,854,775,808"},
+      {TQuibVariant::UInt64(18446744073709551615ULL), u"18446744073709551615", u"18,446,744,073,709,551,615"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value.VarType());
+    EXPECT_EQ(VariantKind(c.Value), TValueKind::vkInteger);
+    EXPECT_EQ(VariantToStr(c.Value), c.Text);
+    EXPECT_EQ(FormatVariant(c.Value, u"#,##0"), c.Grouped);
+    EXPECT_TRUE(VariantToBool(c.Value));
+    std::int32_t n = 0;
+    EXPECT_FALSE(TryVariantToInt(c.Value, n));
+    EXPECT_EQ(testing::ErrorNoOf([&] { VariantToInt(c.Value); }), 42);
+  }
+  EXPECT_EQ(FormatVariant(TQuibVariant::Int64(9007199254740993), u"0.00"), u"9007199254740993.00");
+  EXPECT_EQ(FormatVariant(TQuibVariant::Int64(703), u"A"), u"AAA");
+  EXPECT_EQ(FormatVariant(TQuibVariant::Int64(5000000000), u"I"), u"5000000000");
+  EXPECT_EQ(FormatVariant(TQuibVariant::UInt64(18446744073709551615ULL), u"a"), u"18446744073709551615");
 }
 
 TEST(Variant, FormatVariant) {
