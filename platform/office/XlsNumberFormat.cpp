@@ -35,10 +35,11 @@ constexpr std::int64_t LeapDay1900 = 60;
 constexpr std::int64_t DaysFromYearZeroTo1899 = 719468 - 25569;
 // Fractions of a second shown: milliseconds at most.
 constexpr int MaxSecondDigits = 3;
-// Denominator places beyond six count as six; a fraction of a number
-// beyond 10^15 is General.
+// Denominator places beyond six count as six; a number from 10^12 up is
+// General rather than a fraction (whose numerator could then outgrow 64
+// bits).
 constexpr int MaxDenominatorPlaces = 6;
-constexpr double MaxFractionValue = 1e15;
+constexpr double MaxFractionValue = 1e12;
 
 std::u16string Ascii(std::string_view aText) { return {aText.begin(), aText.end()}; }
 
