@@ -33,41 +33,47 @@ void SetVisible(const std::vector<QWidget*>& widgets, bool visible) {
 
 }  // namespace
 
+std::vector<TForm1::TInputText> TForm1::InputTextsOf(const TCalculationState& state) const {
+  const TFacingSet& facing = state.FacingSet;
+  return {
+      {EdLWThickness, Millimetres(state.LightWall.Depth)},
+      {EdLWMass, FloatToStrG(state.LightWall.SurfaceMass)},
+      {TxtThickness, Millimetres(state.SecondLayer.Thickness)},
+      {TxtR1, FloatToStrG(state.SecondLayer.FlowResistivity)},
+      {EdInnerThickness, Millimetres(state.FirstLayer.Thickness)},
+      {EdInnerR1, FloatToStrG(state.FirstLayer.FlowResistivity)},
+      {EdClothFRes, FloatToStrG(facing.ClothFlowResistance)},
+      // Every digit the record holds: the next calculation reads the text
+      // shown, so a shorter one would change the construction.
+      {TxtPanelMass, FloatToStrG(facing.PanelMass)},
+      {EdSlatDl, Millimetres(facing.Slats.Thickness)},
+      {EdSlatd1, Millimetres(facing.Slats.Gap)},
+      {EdSlatD2, Millimetres(facing.Slats.Period - facing.Slats.Gap)},
+      {EdPerfDl, Millimetres(facing.Perforated.Thickness)},
+      {EdPerfDiam, Millimetres(2.0 * facing.Perforated.Radius)},
+      {EdPerfD, Millimetres(facing.Perforated.Spacing)},
+      {EdPerfd2, Millimetres(facing.Perforated.Spacing2)},
+      {EdslotDl, Millimetres(facing.Slots.Thickness)},
+      {EdSlotdx1, Millimetres(facing.Slots.Length)},
+      {EdSlotDmD, Millimetres(facing.Slots.PeriodAlong - facing.Slots.Length)},
+      {EdSlotdy1, Millimetres(facing.Slots.Width)},
+      {EdSlotDy2, Millimetres(facing.Slots.PeriodAcross)},
+  };
+}
+
 void TForm1::DisplayModelData(bool isDbLayer, bool isPorousCloth, bool isLightWall) {
   const TCalculationState& state = CalcState;
-  EdLWThickness->setText(Millimetres(state.LightWall.Depth));
-  EdLWMass->setText(FloatToStrG(state.LightWall.SurfaceMass));
+  for (const TInputText& input : InputTextsOf(state)) input.Edit->setText(input.Text);
   LWThicknessChange();
   LWMassChange();
   CBLWIsPorous->setChecked(state.LightWall.Insulated);
-
-  TxtThickness->setText(Millimetres(state.SecondLayer.Thickness));
-  TxtR1->setText(FloatToStrG(state.SecondLayer.FlowResistivity));
   FlowResChange();
   ThicknessChange();
-  EdInnerThickness->setText(Millimetres(state.FirstLayer.Thickness));
-  EdInnerR1->setText(FloatToStrG(state.FirstLayer.FlowResistivity));
   InnerFlowResChange();
   InnerThicknessChange();
-
-  const TFacingSet& facing = state.FacingSet;
-  EdClothFRes->setText(FloatToStrG(facing.ClothFlowResistance));
   SetMirrorText(&TMirrorLabels::Cloth, EdClothFRes->text());
-  TxtPanelMass->setText(FloatToStrF(facing.PanelMass, 1));
 
-  EdSlatDl->setText(Millimetres(facing.Slats.Thickness));
-  EdSlatd1->setText(Millimetres(facing.Slats.Gap));
-  EdSlatD2->setText(Millimetres(facing.Slats.Period - facing.Slats.Gap));
-  EdPerfDl->setText(Millimetres(facing.Perforated.Thickness));
-  EdPerfDiam->setText(Millimetres(2.0 * facing.Perforated.Radius));
-  EdPerfD->setText(Millimetres(facing.Perforated.Spacing));
-  EdPerfd2->setText(Millimetres(facing.Perforated.Spacing2));
-  EdslotDl->setText(Millimetres(facing.Slots.Thickness));
-  EdSlotdx1->setText(Millimetres(facing.Slots.Length));
-  EdSlotDmD->setText(Millimetres(facing.Slots.PeriodAlong - facing.Slots.Length));
-  EdSlotdy1->setText(Millimetres(facing.Slots.Width));
-  EdSlotDy2->setText(Millimetres(facing.Slots.PeriodAcross));
-  const int pattern = static_cast<int>(facing.Perforated.Pattern);
+  const int pattern = static_cast<int>(state.FacingSet.Perforated.Pattern);
   if (pattern >= 0 && pattern <= 2) RGPerfPattern->SetItemIndex(pattern);
 
   CBdoublelayers->setChecked(isDbLayer);

@@ -15,6 +15,7 @@
 #include "app/ChartPoints.h"
 #include "app/GestureFilter.h"
 #include "app/ImpedanceChart.h"
+#include "app/LanguageStrings.h"
 #include "app/MainWindow.h"
 #include "app/NumberFormat.h"
 #include "app/ResultTexts.h"
@@ -69,6 +70,25 @@ void TForm1::ShowResults() {
   Chart2->PlotImpedance(state);
   Chart1->show();
   Chart2->show();
+}
+
+void TForm1::ClearResults() {
+  const TProgramUpdate update(*this);  // the table's cells change, the job does not
+  InputParameterChange();
+  for (int octave = kFirstUsedOctave; octave <= kLastUsedOctave; ++octave) {
+    OctTable->item(1, octave + kOctaveToColumn)->setText(QString());
+  }
+  for (QLabel* openArea : {LbPercentageOpenArea, LbPercentageOpenAreaPerf, LbPercentOpenAreaSlotted}) {
+    openArea->setText(MsgOpenArea);
+  }
+  LbNRC->setText(QStringLiteral("NRC"));
+  LbAw->clear();
+  Label17->clear();
+  for (int row = 1; row < ThirdOctTable->rowCount(); ++row) {
+    for (int column = 0; column < kThirdOctColumnCount; ++column) {
+      if (column != kRefColumn) ThirdOctTable->item(row, column)->setText(QString());
+    }
+  }
 }
 
 void TForm1::PlotAlphaCircles() { Chart2->PlotAlphaCircles(); }
