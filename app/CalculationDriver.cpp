@@ -143,7 +143,7 @@ void TForm1::Calculate() {
     CalculateFromInputs();
   } catch (...) {
     // What the displays showed belongs to other inputs than these.
-    ClearResults();
+    InputParameterChange();
     throw;
   }
 }

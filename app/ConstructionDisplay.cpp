@@ -19,10 +19,6 @@ namespace {
 
 constexpr double kMillimetresPerMetre = 1000.0;
 
-// Columns of the octave table whose labels an input change clears; the last
-// one (8 kHz) keeps its label.
-constexpr int kClearedOctaveLabels = 7;
-
 QString Millimetres(double metres) { return FloatToStrG(kMillimetresPerMetre * metres); }
 
 QString WithMm(const QLineEdit* edit) { return edit->text() + QStringLiteral(" mm"); }
@@ -171,12 +167,6 @@ void TForm1::FlowResChange() {
 void TForm1::LWMassChange() {
   SetMirrorText(&TMirrorLabels::WallMass, EdLWMass->text());
   InputParameterChange();
-}
-
-void TForm1::InputParameterChange() {
-  for (int column = 0; column < kClearedOctaveLabels; ++column) OctTable->item(0, column)->setText(QString());
-  Chart1->hide();
-  Chart2->hide();
 }
 
 void TForm1::SetMirrorText(QLabel* TMirrorLabels::*label, const QString& text) {

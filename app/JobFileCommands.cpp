@@ -29,7 +29,6 @@ namespace dz {
 namespace {
 
 constexpr int kRefColumn = 3;
-constexpr int kClearedOctaveLabels = 7;  // the 8 kHz label stays
 const QString kFilePrefix = QStringLiteral("File: ");
 
 std::runtime_error FileError(const char* what, const QString& fileName, const QString& reason) {
@@ -176,8 +175,7 @@ void TForm1::SBOpenClick() {
   }
 
   // The whole file is read: from here on the window shows it.
-  for (int column = 0; column < kClearedOctaveLabels; ++column) OctTable->item(0, column)->setText(QString());
-  Chart1->hide();
+  InputParameterChange();  // the results shown belong to the job that goes
   FJobFileName = fileName;
   SaveFileDialog.SelectedFile = fileName;
   SetStatusPanel(1, kFilePrefix + fileName);

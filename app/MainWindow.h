@@ -124,8 +124,10 @@ class TForm1 : public QMainWindow {
   void InnerFlowResChange();
   void FlowResChange();
   void LWMassChange();
-  // Any input changed: the results no longer match, so the octave labels and
-  // the charts go until the next calculation.
+  // Any input changed, or a calculation failed: the results no longer match
+  // the inputs, so until the next calculation the charts are hidden and the
+  // octave labels, the NRC, alpha-w and class, the open areas and the
+  // one-third-octave results are empty (the 8 kHz label and the "Ref" column stay).
   void InputParameterChange();
 
   // The calculation: reads every input into the construction records, runs
@@ -439,9 +441,6 @@ class TForm1 : public QMainWindow {
   void ConnectCalculateTriggers();
   void CalculateFromInputs();
   void ShowResults();
-  // Empties every result display and hides the charts: what they showed no
-  // longer belongs to the inputs.
-  void ClearResults();
   void ConnectResultClicks();
   void ConnectReferenceCommands();
   void ConnectJobCommands();

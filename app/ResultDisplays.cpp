@@ -28,6 +28,9 @@ const QColor kTableTextColour(128, 0, 0);  // maroon
 // The octave table shows the practical value of octave i in column i - 2.
 constexpr int kOctaveToColumn = -2;
 constexpr int kRefColumn = static_cast<int>(TThirdOctColumn::Ref);
+// Columns of the octave table whose labels an input change clears; the last
+// one (8 kHz) keeps its label.
+constexpr int kClearedOctaveLabels = 7;
 
 void ShowOctaveTable(QTableWidget& table, const TCalculationState& state) {
   table.item(1, 0)->setText(QStringLiteral("\u03B1"));
@@ -72,9 +75,11 @@ void TForm1::ShowResults() {
   Chart2->show();
 }
 
-void TForm1::ClearResults() {
+void TForm1::InputParameterChange() {
   const TProgramUpdate update(*this);  // the table's cells change, the job does not
-  InputParameterChange();
+  for (int column = 0; column < kClearedOctaveLabels; ++column) OctTable->item(0, column)->setText(QString());
+  Chart1->hide();
+  Chart2->hide();
   for (int octave = kFirstUsedOctave; octave <= kLastUsedOctave; ++octave) {
     OctTable->item(1, octave + kOctaveToColumn)->setText(QString());
   }

@@ -346,7 +346,7 @@ TEST_F(CalculationDriver, TheNegativeValueMessageReadsInEveryLanguage) {
   ChangeLanguage(FForm, 0);
 }
 
-TEST_F(CalculationDriver, AFailedCalculationLeavesNoResultShown) {
+TEST_F(CalculationDriver, NoResultIsShownForInputsThatWereNotCalculated) {
   const struct {
     const char* Name;
     QLineEdit* TForm1::*Edit;
@@ -368,6 +368,9 @@ TEST_F(CalculationDriver, AFailedCalculationLeavesNoResultShown) {
 
     FErrors.Clear();
     TypeInto(FForm.*c.Edit, QString::fromLatin1(c.Text));
+    // Changed and not yet calculated, the inputs have no results either.
+    EXPECT_EQ(FForm.LbNRC->text(), QStringLiteral("NRC"));
+    EXPECT_TRUE(FForm.OctTable->item(1, 1)->text().isEmpty());
     FForm.SBCalculate->click();
     EXPECT_EQ(FErrors.Messages().size(), 1);
     EXPECT_FALSE(ResultsShown());
