@@ -21,6 +21,7 @@
 #include "app/NumberFormat.h"
 #include "app/NumberInput.h"
 #include "app/RadioGroup.h"
+#include "app/ResultTexts.h"
 #include "models/CalcState.h"
 #include "models/Calculation.h"
 #include "models/Facings.h"
@@ -30,7 +31,6 @@ namespace dz {
 namespace {
 
 constexpr double kMillimetresPerMetre = 1000.0;
-constexpr double kPercent = 100.0;
 
 // What an empty thickness prompt offers, in millimetres.
 const QString kDefaultLengthAnswer = QStringLiteral("50");
@@ -75,7 +75,7 @@ const std::array<TPromptedInput, 7> kPromptedInputs{{
 double PositiveFlowResistivity(double value) { return value > 0.0 ? value : kLowestFlowResistivity; }
 
 QString OpenAreaText(double openArea) {
-  return MsgOpenArea + QStringLiteral(" ") + FloatToStrF(kPercent * openArea, 1) + QStringLiteral("%");
+  return MsgOpenArea + QStringLiteral(" ") + OpenAreaPercentText(openArea) + QStringLiteral("%");
 }
 
 TFacingKind FacingKindOfPage(int pageIndex) {
@@ -109,8 +109,16 @@ double TForm1::ReadNumberEdit(const QLineEdit* edit) const {
   }
 }
 
+double TForm1::AtLeastZero(const QLineEdit* edit, double value) const {
+  // A size or a mass below zero gives results that look valid and are not.
+  if (value < 0.0) {
+    throw EInputError(edit, edit->text(), InputFieldName(edit) + QStringLiteral(": ") + MsgNegativeValue.arg(edit->text()));
+  }
+  return value;
+}
+
 double TForm1::MetresOfMillimetreEdit(const QLineEdit* edit) const {
-  return ReadNumberEdit(edit) / kMillimetresPerMetre;
+  return AtLeastZero(edit, ReadNumberEdit(edit)) / kMillimetresPerMetre;
 }
 
 QString TForm1::PromptForEmptyEdit(QLineEdit* edit, const QString& message, const QString& defaultAnswer) {
@@ -131,13 +139,23 @@ double TForm1::ReadValueEdit(QLineEdit* edit, const QString& message, double def
 }
 
 void TForm1::Calculate() {
+  try {
+    CalculateFromInputs();
+  } catch (...) {
+    // What the displays showed belongs to other inputs than these.
+    InputParameterChange();
+    throw;
+  }
+}
+
+void TForm1::CalculateFromInputs() {
   // Every input is read, whatever page is shown and whatever options are set,
   // into a copy: a text that is not a number changes none of the records.
   TConstructionRecords records{CalcState.FirstLayer, CalcState.SecondLayer, CalcState.LightWall, CalcState.FacingSet};
 
   TLightWall& wall = records.LightWall;
   wall.Depth = ReadLengthEdit(EdLWThickness, NoValueMessage(MsgLWThickness));
-  wall.SurfaceMass = ReadValueEdit(EdLWMass, NoValueMessage(MsgLWMass), kDefaultWallMass);
+  wall.SurfaceMass = AtLeastZero(EdLWMass, ReadValueEdit(EdLWMass, NoValueMessage(MsgLWMass), kDefaultWallMass));
   wall.Insulated = CBLWIsPorous->isChecked();
 
   records.SecondLayer.Thickness = ReadLengthEdit(TxtThickness, NoValueMessage(MsgSecondThickness));
@@ -149,7 +167,7 @@ void TForm1::Calculate() {
 
   TFacingSet& facing = records.FacingSet;
   facing.ClothFlowResistance = ReadValueEdit(EdClothFRes, NoValueMessage(MsgClothFlowRes), kDefaultClothFlowRes);
-  facing.PanelMass = ReadNumberEdit(TxtPanelMass);
+  facing.PanelMass = AtLeastZero(TxtPanelMass, ReadNumberEdit(TxtPanelMass));
 
   TSlatFacing& slats = facing.Slats;
   slats.Thickness = MetresOfMillimetreEdit(EdSlatDl);

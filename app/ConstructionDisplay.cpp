@@ -19,10 +19,6 @@ namespace {
 
 constexpr double kMillimetresPerMetre = 1000.0;
 
-// Columns of the octave table whose labels an input change clears; the last
-// one (8 kHz) keeps its label.
-constexpr int kClearedOctaveLabels = 7;
-
 QString Millimetres(double metres) { return FloatToStrG(kMillimetresPerMetre * metres); }
 
 QString WithMm(const QLineEdit* edit) { return edit->text() + QStringLiteral(" mm"); }
@@ -33,41 +29,47 @@ void SetVisible(const std::vector<QWidget*>& widgets, bool visible) {
 
 }  // namespace
 
+std::vector<TForm1::TInputText> TForm1::InputTextsOf(const TCalculationState& state) const {
+  const TFacingSet& facing = state.FacingSet;
+  return {
+      {EdLWThickness, Millimetres(state.LightWall.Depth)},
+      {EdLWMass, FloatToStrG(state.LightWall.SurfaceMass)},
+      {TxtThickness, Millimetres(state.SecondLayer.Thickness)},
+      {TxtR1, FloatToStrG(state.SecondLayer.FlowResistivity)},
+      {EdInnerThickness, Millimetres(state.FirstLayer.Thickness)},
+      {EdInnerR1, FloatToStrG(state.FirstLayer.FlowResistivity)},
+      {EdClothFRes, FloatToStrG(facing.ClothFlowResistance)},
+      // Every digit the record holds: the next calculation reads the text
+      // shown, so a shorter one would change the construction.
+      {TxtPanelMass, FloatToStrG(facing.PanelMass)},
+      {EdSlatDl, Millimetres(facing.Slats.Thickness)},
+      {EdSlatd1, Millimetres(facing.Slats.Gap)},
+      {EdSlatD2, Millimetres(facing.Slats.Period - facing.Slats.Gap)},
+      {EdPerfDl, Millimetres(facing.Perforated.Thickness)},
+      {EdPerfDiam, Millimetres(2.0 * facing.Perforated.Radius)},
+      {EdPerfD, Millimetres(facing.Perforated.Spacing)},
+      {EdPerfd2, Millimetres(facing.Perforated.Spacing2)},
+      {EdslotDl, Millimetres(facing.Slots.Thickness)},
+      {EdSlotdx1, Millimetres(facing.Slots.Length)},
+      {EdSlotDmD, Millimetres(facing.Slots.PeriodAlong - facing.Slots.Length)},
+      {EdSlotdy1, Millimetres(facing.Slots.Width)},
+      {EdSlotDy2, Millimetres(facing.Slots.PeriodAcross)},
+  };
+}
+
 void TForm1::DisplayModelData(bool isDbLayer, bool isPorousCloth, bool isLightWall) {
   const TCalculationState& state = CalcState;
-  EdLWThickness->setText(Millimetres(state.LightWall.Depth));
-  EdLWMass->setText(FloatToStrG(state.LightWall.SurfaceMass));
+  for (const TInputText& input : InputTextsOf(state)) input.Edit->setText(input.Text);
   LWThicknessChange();
   LWMassChange();
   CBLWIsPorous->setChecked(state.LightWall.Insulated);
-
-  TxtThickness->setText(Millimetres(state.SecondLayer.Thickness));
-  TxtR1->setText(FloatToStrG(state.SecondLayer.FlowResistivity));
   FlowResChange();
   ThicknessChange();
-  EdInnerThickness->setText(Millimetres(state.FirstLayer.Thickness));
-  EdInnerR1->setText(FloatToStrG(state.FirstLayer.FlowResistivity));
   InnerFlowResChange();
   InnerThicknessChange();
-
-  const TFacingSet& facing = state.FacingSet;
-  EdClothFRes->setText(FloatToStrG(facing.ClothFlowResistance));
   SetMirrorText(&TMirrorLabels::Cloth, EdClothFRes->text());
-  TxtPanelMass->setText(FloatToStrF(facing.PanelMass, 1));
 
-  EdSlatDl->setText(Millimetres(facing.Slats.Thickness));
-  EdSlatd1->setText(Millimetres(facing.Slats.Gap));
-  EdSlatD2->setText(Millimetres(facing.Slats.Period - facing.Slats.Gap));
-  EdPerfDl->setText(Millimetres(facing.Perforated.Thickness));
-  EdPerfDiam->setText(Millimetres(2.0 * facing.Perforated.Radius));
-  EdPerfD->setText(Millimetres(facing.Perforated.Spacing));
-  EdPerfd2->setText(Millimetres(facing.Perforated.Spacing2));
-  EdslotDl->setText(Millimetres(facing.Slots.Thickness));
-  EdSlotdx1->setText(Millimetres(facing.Slots.Length));
-  EdSlotDmD->setText(Millimetres(facing.Slots.PeriodAlong - facing.Slots.Length));
-  EdSlotdy1->setText(Millimetres(facing.Slots.Width));
-  EdSlotDy2->setText(Millimetres(facing.Slots.PeriodAcross));
-  const int pattern = static_cast<int>(facing.Perforated.Pattern);
+  const int pattern = static_cast<int>(state.FacingSet.Perforated.Pattern);
   if (pattern >= 0 && pattern <= 2) RGPerfPattern->SetItemIndex(pattern);
 
   CBdoublelayers->setChecked(isDbLayer);
@@ -165,12 +167,6 @@ void TForm1::FlowResChange() {
 void TForm1::LWMassChange() {
   SetMirrorText(&TMirrorLabels::WallMass, EdLWMass->text());
   InputParameterChange();
-}
-
-void TForm1::InputParameterChange() {
-  for (int column = 0; column < kClearedOctaveLabels; ++column) OctTable->item(0, column)->setText(QString());
-  Chart1->hide();
-  Chart2->hide();
 }
 
 void TForm1::SetMirrorText(QLabel* TMirrorLabels::*label, const QString& text) {

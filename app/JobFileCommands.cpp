@@ -16,9 +16,12 @@
 #include "app/AnsiText.h"
 #include "app/AppGlobals.h"
 #include "app/JobFile.h"
+#include "app/JobFileKeeping.h"
 #include "app/MainWindow.h"
+#include "app/MessageBoxes.h"
 #include "app/NotesMemo.h"
 #include "app/NumberFormat.h"
+#include "app/SaveQuestion.h"
 #include "models/CalcState.h"
 #include "platform/system/WholeFile.h"
 
@@ -26,7 +29,6 @@ namespace dz {
 namespace {
 
 constexpr int kRefColumn = 3;
-constexpr int kClearedOctaveLabels = 7;  // the 8 kHz label stays
 const QString kFilePrefix = QStringLiteral("File: ");
 
 std::runtime_error FileError(const char* what, const QString& fileName, const QString& reason) {
@@ -48,13 +50,13 @@ std::runtime_error SaveError(const QString& fileName, const platform::FileWriteE
   return std::runtime_error(message.toStdString());
 }
 
-// The job as the window holds it: the records of the last calculation, the
-// choices of the window and the given reference values.
+// The job as the window holds it: the header its edits show, the records of
+// the last calculation, the choices of the window and the given reference values.
 TJobFileData JobOfWindow(const TForm1& form, const std::vector<double>& reference) {
   const TCalculationState& state = CalcState;
   TJobFileData job;
   job.Version = VersionText.toStdString();
-  job.Header = state.JobHeader;
+  job.Header = form.HeaderOfEdits();
   job.OuterLayer = {state.SecondLayer.Thickness, state.SecondLayer.FlowResistivity};
   job.InnerLayer = {state.FirstLayer.Thickness, state.FirstLayer.FlowResistivity};
   job.AbsorberPage = form.AbsorberType->currentIndex();
@@ -74,60 +76,48 @@ TJobFileData JobOfWindow(const TForm1& form, const std::vector<double>& referenc
   return job;
 }
 
-// The construction parts a file holds into the records; what it lacks stays.
-void TakeConstruction(const TJobFileData& job, TCalculationState& state) {
-  state.SecondLayer.Thickness = job.OuterLayer.Thickness;
-  state.SecondLayer.FlowResistivity = job.OuterLayer.FlowResistivity;
-  state.FirstLayer.Thickness = job.InnerLayer.Thickness;
-  state.FirstLayer.FlowResistivity = job.InnerLayer.FlowResistivity;
-  if (job.LightWall) state.LightWall = *job.LightWall;
-  TFacingSet& facing = state.FacingSet;
-  facing.PorousCloth = job.PorousCloth;
-  facing.ClothFlowResistance = job.ClothFlowResistance;
-  if (job.Slats) {
-    facing.Slats.Thickness = job.Slats->Thickness;
-    facing.Slats.Gap = job.Slats->Gap;
-    facing.Slats.Period = job.Slats->Period;
-  }
-  if (job.Perforated) {
-    facing.Perforated.Thickness = job.Perforated->Thickness;
-    facing.Perforated.Radius = job.Perforated->Radius;
-    facing.Perforated.Spacing = job.Perforated->Spacing;
-    facing.Perforated.Spacing2 = job.Perforated->Spacing2;
-    if (!job.KeepPattern) facing.Perforated.Pattern = job.Perforated->Pattern;
-  }
-  if (job.Slots) {
-    facing.Slots.Thickness = job.Slots->Thickness;
-    facing.Slots.Length = job.Slots->Length;
-    facing.Slots.Width = job.Slots->Width;
-    facing.Slots.PeriodAlong = job.Slots->PeriodAlong;
-    facing.Slots.PeriodAcross = job.Slots->PeriodAcross;
-  }
-  if (job.PanelMass) facing.PanelMass = *job.PanelMass;
+// Asks whether to save a job that its file cannot keep whole.
+bool SaveAllTheSame(const QStringList& lost) {
+  constexpr qsizetype kShownLines = 12;
+  QStringList lines = lost.mid(0, kShownLines);
+  if (lost.size() > kShownLines) lines.append(QStringLiteral("... and %1 more.").arg(lost.size() - kShownLines));
+  const QString text = QStringLiteral("The job file cannot keep everything as the window shows it:\n\n%1\n\nSave all the same?")
+                           .arg(lines.join(QLatin1Char('\n')));
+  return ShowMessageBox(platform::MessageKind::Question, text, platform::MessageButtons::YesNo) ==
+         platform::MessageAnswer::Yes;
 }
 
 }  // namespace
 
 QString TForm1::ChooseFile(TFileDialogSettings& dialog) { return ChooseFileIn(dialog, this, FChooseFile); }
 
-void TForm1::GetHeader() {
-  TJobHeader& header = CalcState.JobHeader;
+TJobHeader TForm1::HeaderOfEdits() const {
+  TJobHeader header;
+  header.Spare = CalcState.JobHeader.Spare;  // no edit shows it; a file's stays
   header.JobNo = ToAnsi(TxtJobNo->text());
   header.JobName = ToAnsi(TxtJobName->text());
   header.Initials = ToAnsi(TxtInitials->text());
-  const QStringList lines = Notes->toPlainText().split(QLatin1Char('\n'));
+  const QStringList lines = Notes->Lines();
   for (std::size_t i = 0; i < header.Notes.size(); ++i) header.Notes[i] = ToAnsi(lines.value(static_cast<qsizetype>(i)));
+  return header;
 }
+
+void TForm1::GetHeader() { CalcState.JobHeader = HeaderOfEdits(); }
 
 bool TForm1::SaveFile(const QString& fileName) {
   // A reference value that is no number stops the save before anything is written.
   const std::vector<double> reference = ReadReferenceCells(kJobReferenceCount);
+  const TJobFileData job = JobOfWindow(*this, reference);
+  const std::string bytes = WriteJobFile(job);
+  // What the file cannot keep is said before it is written, never found at the next open.
+  if (const QStringList lost = WhatTheFileCannotKeep(*this, ReadJobFile(bytes)); !lost.isEmpty() && !SaveAllTheSame(lost)) {
+    return false;
+  }
   for (int band = kFirstTableBand; band <= kLastTableBand; ++band) {
     CalcState.ReferenceSpectrum[static_cast<std::size_t>(band)] =
         reference[static_cast<std::size_t>(band - kFirstTableBand)];
   }
-  GetHeader();
-  const std::string bytes = WriteJobFile(JobOfWindow(*this, reference));
+  CalcState.JobHeader = job.Header;
 
   // Written whole or not at all: the previous file stays until the new one
   // is on the disk, and a save that fails is no save.
@@ -150,16 +140,26 @@ bool TForm1::SBSaveClick() {
   Calculate();
   GetHeader();
   if (JobSaved && !FJobFileName.isEmpty()) return SaveFile(FJobFileName);
-  return Saveas1Click();
+  return SaveToChosenFile();
 }
 
 bool TForm1::Saveas1Click() {
+  // The file holds what the window shows, inputs typed since the last
+  // calculation too, as Save has it.
+  Calculate();
+  GetHeader();
+  return SaveToChosenFile();
+}
+
+bool TForm1::SaveToChosenFile() {
   const QString fileName = ChooseFile(SaveFileDialog);
   if (fileName.isEmpty()) return false;
   return SaveFile(fileName);
 }
 
 void TForm1::SBOpenClick() {
+  // The job on the screen goes: as closing does, ask first whether to save it.
+  if (!MayLeaveJobAfterSaveQuestion(FJobModified, AskSaveChanges, [this] { return SBSaveClick(); })) return;
   const QString fileName = ChooseFile(OpenFileDialog);
   if (fileName.isEmpty()) return;
   QFile file(fileName);
@@ -175,8 +175,7 @@ void TForm1::SBOpenClick() {
   }
 
   // The whole file is read: from here on the window shows it.
-  for (int column = 0; column < kClearedOctaveLabels; ++column) OctTable->item(0, column)->setText(QString());
-  Chart1->hide();
+  InputParameterChange();  // the results shown belong to the job that goes
   FJobFileName = fileName;
   SaveFileDialog.SelectedFile = fileName;
   SetStatusPanel(1, kFilePrefix + fileName);

@@ -1,5 +1,6 @@
 // Writing the current layout of a job file.
 
+#include <algorithm>
 #include <string>
 
 #include "app/FixedNumbers.h"
@@ -51,10 +52,19 @@ std::string Fields10(std::initializer_list<double> values) {
   return line;
 }
 
+// A text on its line whatever it holds: a line break inside would end the
+// line early, and every line after it would be read as the one before.
+// The window's edits never give one; this keeps the file whole if a text does.
+std::string OnItsLine(std::string_view text) {
+  std::string line(text);
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return line;
+}
+
 void WriteJobHeader(TJobWriter& out, const TJobHeader& header) {
-  out.Line(RightAligned(header.JobNo, kJobNoWidth) + RightAligned(header.JobName, kJobNameWidth) +
-           RightAligned(header.Spare, kSpareWidth) + header.Initials.Str());
-  for (const auto& note : header.Notes) out.Line(note.Str());
+  out.Line(OnItsLine(RightAligned(header.JobNo, kJobNoWidth) + RightAligned(header.JobName, kJobNameWidth) +
+                     RightAligned(header.Spare, kSpareWidth) + header.Initials.Str()));
+  for (const auto& note : header.Notes) out.Line(OnItsLine(note));
 }
 
 void WritePorousLayer(TJobWriter& out, const TJobLayer& layer) {

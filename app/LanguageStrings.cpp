@@ -19,5 +19,6 @@ QString MsgSecondFlowRes;
 QString MsgFirstThickness;
 QString MsgFirstFlowRes;
 QString MsgClothFlowRes;
+QString MsgNegativeValue;
 
 }  // namespace dz

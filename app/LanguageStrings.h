@@ -23,5 +23,7 @@ extern QString MsgSecondFlowRes;
 extern QString MsgFirstThickness;
 extern QString MsgFirstFlowRes;
 extern QString MsgClothFlowRes;
+// A size or mass typed below zero; "%1" stands for the text typed.
+extern QString MsgNegativeValue;
 
 }  // namespace dz

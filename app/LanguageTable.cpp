@@ -66,6 +66,11 @@ constexpr std::array kStrings{
     TStringText{&MsgClothFlowRes,
                 {"Cloth flow resistance", "xCloth flow resistance", "Strömungswiderstand des Gewebes",
                  "Resistencia al flujo del velo", "Strömningsmotstånd hos akustikduk (Rayls)"}},
+    // An input refused below zero: the input's name, ": ", then this with the text typed.
+    TStringText{&MsgNegativeValue,
+                {"'%1' is a negative value; enter zero or more", "'%1' est une valeur négative ; entrez zéro ou plus",
+                 "'%1' ist ein negativer Wert; geben Sie null oder mehr ein",
+                 "'%1' es un valor negativo; introduzca cero o más", "'%1' är ett negativt värde; ange noll eller mer"}},
 };
 
 // clang-format off

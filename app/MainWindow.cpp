@@ -152,7 +152,7 @@ void TForm1::ShowAbsorberModel() {
 }
 
 bool TForm1::FormClose() {
-  return MayCloseAfterSaveQuestion(FJobModified, AskSaveChanges, [this] { return SBSaveClick(); });
+  return MayLeaveJobAfterSaveQuestion(FJobModified, AskSaveChanges, [this] { return SBSaveClick(); });
 }
 
 void TForm1::SBHelpClick() { ShowHelp(StartDir, kHelpContents); }

@@ -19,6 +19,7 @@
 #include "app/ImpedanceChart.h"
 #include "app/SaveQuestion.h"
 #include "app/StringGrid.h"
+#include "models/Construction.h"
 
 class QAction;
 class QDialog;
@@ -39,6 +40,7 @@ class QXYSeries;
 
 namespace dz {
 
+struct TCalculationState;
 class TAboutBox;
 class TCaptionColumn;
 class TCalcLWMSurfForm;
@@ -104,6 +106,13 @@ class TForm1 : public QMainWindow {
   // Shows the construction records in the inputs and brings the pages,
   // pictures and labels in step with the three options.
   void DisplayModelData(bool isDbLayer, bool isPorousCloth, bool isLightWall);
+  // The text each construction input shows for the records of `state`: every
+  // digit a record holds, lengths in millimetres.
+  struct TInputText {
+    QLineEdit* Edit = nullptr;
+    QString Text;
+  };
+  std::vector<TInputText> InputTextsOf(const TCalculationState& state) const;
   void SetDbLayer();
   void SetPorousCloth();
   void SetWallType();
@@ -115,13 +124,16 @@ class TForm1 : public QMainWindow {
   void InnerFlowResChange();
   void FlowResChange();
   void LWMassChange();
-  // Any input changed: the results no longer match, so the octave labels and
-  // the charts go until the next calculation.
+  // Any input changed, or a calculation failed: the results no longer match
+  // the inputs, so until the next calculation the charts are hidden and the
+  // octave labels, the NRC, alpha-w and class, the open areas and the
+  // one-third-octave results are empty (the 8 kHz label and the "Ref" column stay).
   void InputParameterChange();
 
   // The calculation: reads every input into the construction records, runs
-  // the models and shows the results. A text that is not a number raises
-  // EConvertError and leaves the records and the results as they were.
+  // the models and shows the results. A text that is not a number, or a size
+  // below zero, raises EInputError and leaves the records as they were; a
+  // calculation that fails leaves no result shown.
   void Calculate();
   // Calculate for the commands that calculate: errors are shown, not thrown.
   void CalculateGuarded();
@@ -176,12 +188,18 @@ class TForm1 : public QMainWindow {
   void SBCopyClick();
   void SBCopyAdmittanceClick();
 
-  // Job files. SaveFile writes the job, whole or not at all, and answers
-  // whether it did; only then is the job saved. Opening refuses a file it
-  // cannot read completely and then changes nothing.
+  // Job files. Save and Save As calculate first, so that the file holds
+  // what the window shows. SaveFile writes the job, whole or not at all, and
+  // answers whether it did; only then is the job saved. What the file cannot
+  // keep is asked about before it is written. Opening asks first whether to
+  // save unsaved changes, and refuses a file it cannot read completely, which
+  // then changes nothing.
   bool SaveFile(const QString& fileName);
   bool Saveas1Click();
+  // The header's edits into JobHeader.
   void GetHeader();
+  // The header as its edits show it, in the job file's characters.
+  TJobHeader HeaderOfEdits() const;
   void SBOpenClick();
   // The file of the last save or open.
   const QString& JobFileName() const { return FJobFileName; }
@@ -406,13 +424,22 @@ class TForm1 : public QMainWindow {
   void ShowMirrorLabels(std::initializer_list<QLabel* TMirrorLabels::*> labels, bool visible);
   void MoveInnerThickness(int editLeft, int unitLeft, int mirrorLeft);
 
+  // The save dialog, then SaveFile; false when it is cancelled.
+  bool SaveToChosenFile();
+
   // Calculation: the prompt for an empty edit, the gestures that calculate,
   // and the results handed to the displays.
   QString PromptForEmptyEdit(QLineEdit* edit, const QString& message, const QString& defaultAnswer);
+  // An input in millimetres as metres: a length, thickness, spacing or width,
+  // refused below zero.
   double MetresOfMillimetreEdit(const QLineEdit* edit) const;
+  // `value`, read from `edit`, unless it is below zero: then EInputError
+  // naming the input.
+  double AtLeastZero(const QLineEdit* edit, double value) const;
   // Shows an input's error and remembers the entry it was shown for.
   void ShowInputError(const EInputError& error);
   void ConnectCalculateTriggers();
+  void CalculateFromInputs();
   void ShowResults();
   void ConnectResultClicks();
   void ConnectReferenceCommands();

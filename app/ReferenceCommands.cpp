@@ -120,9 +120,19 @@ void TForm1::SBRefPasteClick() {
   ControlReference();
 }
 
-void TForm1::SBCopyClick() { QGuiApplication::clipboard()->setText(AbsorptionSpectrumText(CalcState)); }
+// The spectra are copied as the inputs on the screen give them, as saving
+// and the reports have them: an input changed since the last calculation
+// would otherwise copy a spectrum of other inputs. A calculation that fails
+// copies nothing.
+void TForm1::SBCopyClick() {
+  Calculate();
+  QGuiApplication::clipboard()->setText(AbsorptionSpectrumText(CalcState));
+}
 
-void TForm1::SBCopyAdmittanceClick() { QGuiApplication::clipboard()->setText(AdmittanceSpectrumText(CalcState)); }
+void TForm1::SBCopyAdmittanceClick() {
+  Calculate();
+  QGuiApplication::clipboard()->setText(AdmittanceSpectrumText(CalcState));
+}
 
 void TForm1::ConnectReferenceCommands() {
   connect(SBSetComp, &QToolButton::clicked, this, Command(&TForm1::ControlComparison));

@@ -15,6 +15,7 @@
 
 #include "app/AbsorptionChart.h"
 #include "app/ChartStyle.h"
+#include "app/HeaderEdits.h"
 #include "app/ImpedanceChart.h"
 #include "app/MainWindow.h"
 #include "app/NotesMemo.h"
@@ -56,7 +57,7 @@ constexpr QMargins kTablePageMargins(4, 2, 4, 4);
 constexpr int kTablePageSpacing = 4;
 constexpr int kCopyAdmittanceWidth = 352;  // the longer captions of the other languages fit
 
-constexpr int kNotesMaxLength = 470;
+constexpr TNotesLimits kNotesLimits{.Length = 470, .Lines = kNoteLines, .LineLength = kNoteLineLength};
 
 QFrame* NewResultPanel(QWidget* parent, const QString& name) {
   auto* panel = new QFrame(parent);
@@ -203,27 +204,29 @@ QWidget* TForm1::CreateHeaderPage() {
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setHorizontalSpacing(10);
 
-  const auto field = [this, page, layout](const char* labelName, const char* editName, int row, int width) {
+  const auto field = [this, page, layout](const char* labelName, const char* editName, int row, int width,
+                                          int maxLength) {
     auto* label = new QLabel(page);
     label->setObjectName(QString::fromLatin1(labelName));
     auto* edit = new QLineEdit(page);
     edit->setObjectName(QString::fromLatin1(editName));
     edit->setFixedWidth(width);
+    MakeHeaderField(*edit, maxLength);
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkJobChanged(); });
     layout->addWidget(label, row, 0);
     layout->addWidget(edit, row, 1, Qt::AlignLeft);
     return edit;
   };
-  TxtJobNo = field("LbJobNo", "TxtJobNo", 0, 100);
-  TxtJobName = field("LbJobName", "TxtJobName", 1, 260);
-  TxtInitials = field("LbInitials", "TxtInitials", 2, 260);
+  TxtJobNo = field("LbJobNo", "TxtJobNo", 0, 100, kJobNoLength);
+  TxtJobName = field("LbJobName", "TxtJobName", 1, 260, kJobNameLength);
+  TxtInitials = field("LbInitials", "TxtInitials", 2, 260, kInitialsLength);
 
   auto* notesLabel = new QLabel(page);
   notesLabel->setObjectName(QStringLiteral("LbNotes"));
   layout->addWidget(notesLabel, 3, 0, 1, 2);
   Notes = new TNotesMemo(page);
   Notes->setObjectName(QStringLiteral("Notes"));
-  Notes->SetMaxLength(kNotesMaxLength);
+  Notes->SetLimits(kNotesLimits);
   connect(Notes, &QPlainTextEdit::textChanged, this, [this] { MarkJobChanged(); });
   layout->addWidget(Notes, 4, 0, 1, 2);
   layout->setRowStretch(4, 1);

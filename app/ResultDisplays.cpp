@@ -15,6 +15,7 @@
 #include "app/ChartPoints.h"
 #include "app/GestureFilter.h"
 #include "app/ImpedanceChart.h"
+#include "app/LanguageStrings.h"
 #include "app/MainWindow.h"
 #include "app/NumberFormat.h"
 #include "app/ResultTexts.h"
@@ -27,6 +28,9 @@ const QColor kTableTextColour(128, 0, 0);  // maroon
 // The octave table shows the practical value of octave i in column i - 2.
 constexpr int kOctaveToColumn = -2;
 constexpr int kRefColumn = static_cast<int>(TThirdOctColumn::Ref);
+// Columns of the octave table whose labels an input change clears; the last
+// one (8 kHz) keeps its label.
+constexpr int kClearedOctaveLabels = 7;
 
 void ShowOctaveTable(QTableWidget& table, const TCalculationState& state) {
   table.item(1, 0)->setText(QStringLiteral("\u03B1"));
@@ -69,6 +73,27 @@ void TForm1::ShowResults() {
   Chart2->PlotImpedance(state);
   Chart1->show();
   Chart2->show();
+}
+
+void TForm1::InputParameterChange() {
+  const TProgramUpdate update(*this);  // the table's cells change, the job does not
+  for (int column = 0; column < kClearedOctaveLabels; ++column) OctTable->item(0, column)->setText(QString());
+  Chart1->hide();
+  Chart2->hide();
+  for (int octave = kFirstUsedOctave; octave <= kLastUsedOctave; ++octave) {
+    OctTable->item(1, octave + kOctaveToColumn)->setText(QString());
+  }
+  for (QLabel* openArea : {LbPercentageOpenArea, LbPercentageOpenAreaPerf, LbPercentOpenAreaSlotted}) {
+    openArea->setText(MsgOpenArea);
+  }
+  LbNRC->setText(QStringLiteral("NRC"));
+  LbAw->clear();
+  Label17->clear();
+  for (int row = 1; row < ThirdOctTable->rowCount(); ++row) {
+    for (int column = 0; column < kThirdOctColumnCount; ++column) {
+      if (column != kRefColumn) ThirdOctTable->item(row, column)->setText(QString());
+    }
+  }
 }
 
 void TForm1::PlotAlphaCircles() { Chart2->PlotAlphaCircles(); }

@@ -11,6 +11,8 @@ namespace {
 constexpr qsizetype kCellCharacters = 5;
 constexpr int kCellWidth = 3;
 
+constexpr double kPercent = 100.0;
+
 QString Cell(double value, int decimals) {
   return QString::fromLatin1(FixedText(value, kCellWidth, decimals)).left(kCellCharacters);
 }
@@ -32,6 +34,8 @@ std::array<QString, kThirdOctColumnCount> ThirdOctRowTexts(const TCalculationSta
   set(TL, Cell(state.TransmissionLoss[k], 2));
   return row;
 }
+
+QString OpenAreaPercentText(double openArea) { return FloatToStrF(kPercent * openArea, 1); }
 
 QString NrcText(double nrc) { return QStringLiteral("NRC ") + FloatToStrF(nrc, 2); }
 

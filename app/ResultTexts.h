@@ -21,6 +21,10 @@ inline constexpr std::array<const char*, kThirdOctColumnCount> ThirdOctHeader{
 // its first five characters.
 std::array<QString, kThirdOctColumnCount> ThirdOctRowTexts(const TCalculationState& state, int band);
 
+// A facing's open area (a fraction) in percent as the window shows it: one
+// decimal, "15.5" for 0.155. The reports print the same figure.
+QString OpenAreaPercentText(double openArea);
+
 // "NRC 0.65".
 QString NrcText(double nrc);
 // "0.50 (MH)", or "0.50" without indicators.

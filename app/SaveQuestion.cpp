@@ -13,7 +13,7 @@ TSaveAnswer AskSaveChanges() {
   }
 }
 
-bool MayCloseAfterSaveQuestion(bool changedSinceSave, const std::function<TSaveAnswer()>& ask,
+bool MayLeaveJobAfterSaveQuestion(bool changedSinceSave, const std::function<TSaveAnswer()>& ask,
                                const std::function<bool()>& save) {
   if (!changedSinceSave) return true;
   switch (ask()) {

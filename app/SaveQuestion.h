@@ -11,11 +11,11 @@ enum class TSaveAnswer { Yes, No, Cancel };
 // without a button cancels.
 TSaveAnswer AskSaveChanges();
 
-// Whether the window may close. Nothing changed since the last save: yes,
-// without asking. Otherwise the question decides: No closes, Cancel keeps the
-// window open, Yes saves and closes only when the job was written (a cancelled
-// save dialog keeps the window open).
-bool MayCloseAfterSaveQuestion(bool changedSinceSave, const std::function<TSaveAnswer()>& ask,
+// Whether the job on the screen may go (the window close, another job open).
+// Nothing changed since the last save: yes, without asking. Otherwise the
+// question decides: No lets it go, Cancel keeps it, Yes saves and lets it go
+// only when the job was written (a cancelled save dialog keeps it).
+bool MayLeaveJobAfterSaveQuestion(bool changedSinceSave, const std::function<TSaveAnswer()>& ask,
                                const std::function<bool()>& save);
 
 }  // namespace dz

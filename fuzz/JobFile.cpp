@@ -5,6 +5,7 @@
 // window's own), and that file must open again with the same job: a job
 // that can be opened and saved but not opened again would be lost.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,27 @@ bool SameNumber(double saved, double read, int decimals) {
   return std::fabs(saved - read) <= written + 1e-15 * std::fabs(saved) + std::numeric_limits<double>::denorm_min();
 }
 
+// A header text as the writer keeps it on its line: a CR inside one is
+// written as a space.
+template <typename TText>
+TText OnItsLine(const TText& text) {
+  std::string line = text.Str();
+  std::replace(line.begin(), line.end(), '\r', ' ');
+  return TText(line);
+}
+
+dz::TJobHeader OnTheirLines(dz::TJobHeader header) {
+  header.JobNo = OnItsLine(header.JobNo);
+  header.JobName = OnItsLine(header.JobName);
+  header.Spare = OnItsLine(header.Spare);
+  header.Initials = OnItsLine(header.Initials);
+  for (auto& note : header.Notes) note = OnItsLine(note);
+  return header;
+}
+
 void RequireSameJob(const dz::TJobFileData& saved, const dz::TJobFileData& read) {
   Require(read.Tag == saved.Tag && read.Version == saved.Version, "the first lines");
-  const dz::TJobHeader& a = saved.Header;
+  const dz::TJobHeader a = OnTheirLines(saved.Header);
   const dz::TJobHeader& b = read.Header;
   Require(a.JobNo == b.JobNo && a.JobName == b.JobName && a.Spare == b.Spare && a.Initials == b.Initials &&
               a.Notes == b.Notes,

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "reports/ReportNumbers.h"
+#include "app/ResultTexts.h"
 
 namespace dz {
 namespace {
@@ -193,8 +193,8 @@ TLabelGroup FacingLabels(const TReportGeometry& g, const TReportInputs& in, TRep
     labels.push_back({{g.X(label.A), g.Y(label.B) - Near(label.Lift * g.W)}, EditLabel(in, label.Edit, label.Unit)});
   }
   if (const std::optional<double> openArea = OpenAreaOf(in)) {
-    const QString text = in.MsgOpenArea + QStringLiteral(": ") + FloatToStrFPrecision(*openArea * 100, 2, 2) +
-                         QStringLiteral("%");
+    // The figure the window shows beside the facing.
+    const QString text = in.MsgOpenArea + QStringLiteral(": ") + OpenAreaPercentText(*openArea) + QStringLiteral("%");
     labels.push_back({{g.X(kOpenAreaA), g.Y(PlacesOf(target).OpenAreaB)}, text});
   }
   return labels;

@@ -7,7 +7,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "app/AnsiText.h"
 #include "app/AppGlobals.h"
 #include "app/LanguageStrings.h"
 #include "app/MainWindow.h"
@@ -31,10 +30,10 @@ constexpr std::array<QLineEdit* TForm1::*, kReportEditCount> kEditOf{
 TReportInputs ReportInputsOf(const TForm1& form, const TCalculationState& state, QDate today) {
   TReportInputs in;
   in.VersionText = VersionText;
-  const TJobHeader& header = state.JobHeader;
-  in.JobName = FromAnsi(header.JobName);
-  in.JobNo = FromAnsi(header.JobNo);
-  in.Initials = FromAnsi(header.Initials);
+  // The header as the Header page shows it, typed since the last save or not.
+  in.JobName = form.TxtJobName->text();
+  in.JobNo = form.TxtJobNo->text();
+  in.Initials = form.TxtInitials->text();
   in.JobFileName = form.JobFileName().isEmpty() ? QString() : QFileInfo(form.JobFileName()).fileName();
   in.Today = today;
 

@@ -74,8 +74,8 @@ struct TReportInputs {
   QString& Edit(TReportEdit edit) { return Edits[static_cast<std::size_t>(edit)]; }
 };
 
-// The window's state as the report needs it. The job header is the one last
-// taken from the inputs (saving, the PDF report) or read from a job file.
+// The window's state as the report needs it: the job header as its edits show
+// it, the construction and the results of the last calculation.
 TReportInputs ReportInputsOf(const TForm1& form, const TCalculationState& state, QDate today);
 
 }  // namespace dz

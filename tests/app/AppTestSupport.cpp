@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdlib>
 #include <memory>
@@ -78,6 +81,23 @@ std::vector<platform::MessageRequest> TErrorRecorder::Boxes() const {
 TCurrentDir::TCurrentDir(const QString& path) : FPrevious(QDir::currentPath()) { QDir::setCurrent(path); }
 
 TCurrentDir::~TCurrentDir() { QDir::setCurrent(FPrevious); }
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+std::string FileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
+
+bool WriteFileBytes(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
 
 void SetStoredLanguage(const QVariant& value) {
   QSettings settings = LanguageSettings();

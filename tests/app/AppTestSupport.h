@@ -8,9 +8,12 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/ui/HeadlessUi.h"
+
+class QLineEdit;
 
 namespace dz::test {
 
@@ -56,6 +59,14 @@ class TCurrentDir {
  private:
   QString FPrevious;
 };
+
+// Replaces an edit's text as a user does: everything selected, then typed.
+void TypeInto(QLineEdit* edit, const QString& text);
+
+// A file's bytes; empty when it cannot be read.
+std::string FileBytes(const QString& path);
+// Writes `bytes` as the whole file; false when it cannot be written.
+bool WriteFileBytes(const QString& path, const std::string& bytes);
 
 // Sets the stored language value, or removes it when `value` is empty.
 void SetStoredLanguage(const QVariant& value);

@@ -29,6 +29,8 @@
 namespace dz {
 namespace {
 
+using test::TypeInto;
+
 // The same construction calculated by the models directly.
 TCalculationState Direct(const TCalculationOptions& options) {
   TCalculationState state;
@@ -164,7 +166,6 @@ TEST_F(CalculationDriver, EmptyEditsAskWithTheirMessagesAndDefaults) {
 TEST_F(CalculationDriver, TextThatIsNoNumberChangesNothing) {
   FForm.Calculate();
   const TCalculationState before = CalcState;
-  const QString openArea = FForm.LbPercentageOpenArea->text();
 
   // An input read before the bad one is not taken either.
   FForm.EdInnerThickness->setText(QStringLiteral("80"));
@@ -182,7 +183,8 @@ TEST_F(CalculationDriver, TextThatIsNoNumberChangesNothing) {
   EXPECT_EQ(CalcState.FacingSet.Slats.Gap, before.FacingSet.Slats.Gap);
   EXPECT_EQ(CalcState.AlphaRandom, before.AlphaRandom);
   EXPECT_EQ(CalcState.AlphaW, before.AlphaW);
-  EXPECT_EQ(FForm.LbPercentageOpenArea->text(), openArea);
+  // Nothing shown belongs to other inputs than those on the screen.
+  EXPECT_EQ(FForm.LbPercentageOpenArea->text(), QStringLiteral("Open Area"));
   EXPECT_FALSE(ResultsShown());
 
   // From a trigger the message is shown and the window goes on.
@@ -270,6 +272,126 @@ TEST_F(CalculationDriver, FlowResistivityNotAboveZeroIsTenRayls) {
     EXPECT_EQ(CalcState.FirstLayer.FlowResistivity, 10.0);
     EXPECT_EQ(CalcState.SecondLayer.FlowResistivity, 10.0);
     EXPECT_EQ(FForm.EdInnerR1->text(), QString::fromLatin1(text));
+  }
+}
+
+TEST_F(CalculationDriver, ASizeOrMassBelowZeroIsRefusedBeforeCalculatingAndNamed) {
+  FForm.SBCalculate->click();
+  const TCalculationState before = CalcState;
+  QLineEdit* const sizes[] = {
+      FForm.EdLWThickness, FForm.EdLWMass,  FForm.TxtThickness, FForm.EdInnerThickness, FForm.TxtPanelMass,
+      FForm.EdSlatDl,      FForm.EdSlatd1,  FForm.EdSlatD2,     FForm.EdPerfDl,         FForm.EdPerfDiam,
+      FForm.EdPerfD,       FForm.EdPerfd2,  FForm.EdslotDl,     FForm.EdSlotdx1,        FForm.EdSlotDmD,
+      FForm.EdSlotdy1,     FForm.EdSlotDy2,
+  };
+  for (QLineEdit* edit : sizes) {
+    SCOPED_TRACE(edit->objectName().toStdString());
+    const QString shown = edit->text();
+    for (const char* negative : {"-1", "-0.001"}) {
+      FErrors.Clear();
+      TypeInto(edit, QString::fromLatin1(negative));
+      FForm.SBCalculate->click();
+      EXPECT_EQ(FErrors.Messages(),
+                QStringList{FForm.InputFieldName(edit) + QStringLiteral(": '%1' is a negative value; enter zero or more")
+                                                             .arg(QString::fromLatin1(negative))});
+      // Nothing of it was calculated, and nothing shown belongs to it.
+      EXPECT_EQ(CalcState.AlphaRandom, before.AlphaRandom);
+      EXPECT_EQ(CalcState.LightWall.Depth, before.LightWall.Depth);
+      EXPECT_EQ(CalcState.FacingSet.PanelMass, before.FacingSet.PanelMass);
+      EXPECT_EQ(CalcState.FacingSet.Slots.Width, before.FacingSet.Slots.Width);
+      EXPECT_FALSE(ResultsShown());
+      EXPECT_EQ(FForm.LbNRC->text(), QStringLiteral("NRC"));
+    }
+    TypeInto(edit, shown);
+  }
+  // Zero and a negative zero are no masses below zero.
+  FErrors.Clear();
+  for (const char* zero : {"0", "-0"}) {
+    TypeInto(FForm.TxtPanelMass, QString::fromLatin1(zero));
+    FForm.SBCalculate->click();
+    EXPECT_TRUE(ResultsShown()) << zero;
+  }
+  EXPECT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CalculationDriver, TheNegativeValueMessageReadsInEveryLanguage) {
+  const struct {
+    int Language;
+    const char* Thickness;
+    const char* Gap;
+  } cases[] = {
+      {0, "1st layer thickness: '-50' is a negative value; enter zero or more",
+       "Gap between slats (Slat Dezozoro): '-6' is a negative value; enter zero or more"},
+      {1, "x1st layer thickness: '-50' est une valeur négative ; entrez zéro ou plus",
+       "Espace entre les lames (Lamelles): '-6' est une valeur négative ; entrez zéro ou plus"},
+      {2, "Dicke der ersten Schicht: '-50' ist ein negativer Wert; geben Sie null oder mehr ein",
+       "Spalt zwischen den Leisten (Paneelabsorber): '-6' ist ein negativer Wert; geben Sie null oder mehr ein"},
+      {3, "Espesor de la 1ª capa: '-50' es un valor negativo; introduzca cero o más",
+       "Separación entre listones (Con listones): '-6' es un valor negativo; introduzca cero o más"},
+      {4, "Tjocklek hos första lagret: '-50' är ett negativt värde; ange noll eller mer",
+       "Spalt mellan ribborna (Spaltabsorbent): '-6' är ett negativt värde; ange noll eller mer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Language);
+    ChangeLanguage(FForm, c.Language);
+    FErrors.Clear();
+    TypeInto(FForm.EdInnerThickness, QStringLiteral("-50"));
+    FForm.SBCalculate->click();
+    TypeInto(FForm.EdInnerThickness, QStringLiteral("50"));
+    TypeInto(FForm.EdSlatd1, QStringLiteral("-6"));
+    FForm.Calc1->trigger();
+    TypeInto(FForm.EdSlatd1, QStringLiteral("6"));
+    EXPECT_EQ(FErrors.Messages(), (QStringList{QString::fromUtf8(c.Thickness), QString::fromUtf8(c.Gap)}));
+  }
+  ChangeLanguage(FForm, 0);
+}
+
+TEST_F(CalculationDriver, NoResultIsShownForInputsThatWereNotCalculated) {
+  const struct {
+    const char* Name;
+    QLineEdit* TForm1::*Edit;
+    const char* Text;
+  } cases[] = {
+      {"a decimal comma", &TForm1::EdLWMass, "6,5"},
+      {"a negative thickness", &TForm1::EdInnerThickness, "-50"},
+      // The models stop at a layer of no thickness on a rigid wall.
+      {"a model's error", &TForm1::EdInnerThickness, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FForm.ThirdOctTable->item(3, 3)->setText(QStringLiteral("0.4"));
+    FForm.SBCalculate->click();
+    ASSERT_TRUE(ResultsShown());
+    ASSERT_NE(FForm.LbNRC->text(), QStringLiteral("NRC"));
+    ASSERT_FALSE(FForm.LbAw->text().isEmpty());
+    const QString shown = (FForm.*c.Edit)->text();
+
+    FErrors.Clear();
+    TypeInto(FForm.*c.Edit, QString::fromLatin1(c.Text));
+    // Changed and not yet calculated, the inputs have no results either.
+    EXPECT_EQ(FForm.LbNRC->text(), QStringLiteral("NRC"));
+    EXPECT_TRUE(FForm.OctTable->item(1, 1)->text().isEmpty());
+    FForm.SBCalculate->click();
+    EXPECT_EQ(FErrors.Messages().size(), 1);
+    EXPECT_FALSE(ResultsShown());
+    EXPECT_EQ(FForm.LbNRC->text(), QStringLiteral("NRC"));
+    EXPECT_TRUE(FForm.LbAw->text().isEmpty());
+    EXPECT_TRUE(FForm.Label17->text().isEmpty());
+    EXPECT_EQ(FForm.LbPercentageOpenArea->text(), QStringLiteral("Open Area"));
+    for (int column = 1; column < 8; ++column) {
+      EXPECT_TRUE(FForm.OctTable->item(0, column)->text().isEmpty() || column == 7) << column;
+      EXPECT_TRUE(FForm.OctTable->item(1, column)->text().isEmpty()) << column;
+    }
+    for (int row = 1; row <= 24; ++row) {
+      for (int column : {0, 1, 2, 4, 5, 6, 7, 8}) EXPECT_TRUE(FForm.ThirdOctTable->item(row, column)->text().isEmpty());
+    }
+    EXPECT_EQ(FForm.ThirdOctTable->item(3, 3)->text(), QStringLiteral("0.4"));  // the user's
+
+    // Mended, the results come back.
+    TypeInto(FForm.*c.Edit, shown);
+    FForm.SBCalculate->click();
+    EXPECT_TRUE(ResultsShown());
+    EXPECT_EQ(FForm.LbNRC->text(), QStringLiteral("NRC %1").arg(CalcState.NRC, 0, 'f', 2));
   }
 }
 

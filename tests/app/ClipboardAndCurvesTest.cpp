@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "app/ClipboardTexts.h"
@@ -111,6 +114,42 @@ TEST_F(CurvesAndClipboard, CopiedSpectraAreTabSeparatedLines) {
   FForm.SBCopyAdmittance->click();
   EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), 21);
   EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("NRC")));
+}
+
+TEST_F(CurvesAndClipboard, CopyAfterAnInputChangeCopiesTheSpectraOfTheInputsOnTheScreen) {
+  const struct {
+    const char* Name;
+    std::function<void()> Copy;
+    std::function<QString()> Expected;
+  } copies[] = {
+      {"Edit > Copy", [this] { FForm.Copy1->trigger(); }, [] { return AbsorptionSpectrumText(CalcState); }},
+      {"the tool button", [this] { FForm.SBCopy->click(); }, [] { return AbsorptionSpectrumText(CalcState); }},
+      {"the admittance", [this] { FForm.SBCopyAdmittance->click(); }, [] { return AdmittanceSpectrumText(CalcState); }},
+  };
+  int thickness = 60;
+  for (const auto& c : copies) {
+    SCOPED_TRACE(c.Name);
+    FForm.SBCalculate->click();
+    const QString before = c.Expected();
+    FForm.EdInnerThickness->selectAll();
+    QTest::keyClicks(FForm.EdInnerThickness, QString::number(thickness += 20));
+    c.Copy();
+    EXPECT_EQ(CalcState.FirstLayer.Thickness, thickness / 1000.0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), c.Expected());
+    EXPECT_NE(QGuiApplication::clipboard()->text(), before);
+    EXPECT_FALSE(FForm.Chart1->isHidden());
+
+    // Inputs that do not calculate copy nothing, and say why.
+    QGuiApplication::clipboard()->setText(QStringLiteral("the user's own text"));
+    FForm.EdSlatd1->selectAll();
+    QTest::keyClicks(FForm.EdSlatd1, QStringLiteral("6x"));
+    FErrors.Clear();
+    c.Copy();
+    EXPECT_EQ(FErrors.Messages(),
+              QStringList{QStringLiteral("Gap between slats (Slat Dezozoro): '6x' is not a valid floating point value")});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
+    FForm.EdSlatd1->setText(QStringLiteral("6"));
+  }
 }
 
 TEST_F(CurvesAndClipboard, PastedReferenceFillsTheTableAndSetsTheCurve) {

@@ -36,7 +36,7 @@ TEST(SaveQuestion, DecidesWhetherTheWindowCloses) {
   for (const Case& c : cases) {
     int asked = 0;
     int saveCalls = 0;
-    const bool mayClose = MayCloseAfterSaveQuestion(
+    const bool mayClose = MayLeaveJobAfterSaveQuestion(
         c.Changed,
         [&] {
           ++asked;

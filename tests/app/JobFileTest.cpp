@@ -250,16 +250,8 @@ class JobFiles : public testing::Test {
   void TearDown() override { JobSaved = false; }
 
   QString Path(const char* name) const { return QDir(FFolder.path()).filePath(QString::fromLatin1(name)); }
-  std::string Bytes(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll().toStdString();
-  }
-  void Write(const QString& path, const std::string& bytes) const {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  }
+  std::string Bytes(const QString& path) const { return test::FileBytes(path); }
+  void Write(const QString& path, const std::string& bytes) const { ASSERT_TRUE(test::WriteFileBytes(path, bytes)); }
   void Open(const QString& path) {
     FChosen = path;
     FForm.SBOpen->click();
@@ -485,11 +477,14 @@ TEST_F(JobFiles, FileThatCannotBeReadChangesNothing) {
   const TCalculationState before = CalcState;
   FForm.SetJobModified(true);
 
+  // The changes are not to be saved; the file then cannot be read.
+  FErrors.Ui().SetReply(platform::MessageAnswer::No);
   Open(Path("cut.abs"));
-  ASSERT_EQ(FErrors.Messages().size(), 1);
-  EXPECT_TRUE(FErrors.Messages()[0].startsWith(QStringLiteral("The job file \"") + Path("cut.abs") +
+  ASSERT_EQ(FErrors.Messages().size(), 2);
+  EXPECT_EQ(FErrors.Messages()[0], QStringLiteral("Do you want to save the changes"));
+  EXPECT_TRUE(FErrors.Messages()[1].startsWith(QStringLiteral("The job file \"") + Path("cut.abs") +
                                                QStringLiteral("\" cannot be read, line ")))
-      << FErrors.Messages()[0].toStdString();
+      << FErrors.Messages()[1].toStdString();
   EXPECT_EQ(FForm.EdInnerThickness->text(), QStringLiteral("77"));
   EXPECT_EQ(FForm.TxtInitials->text(), QStringLiteral("JS"));
   EXPECT_EQ(CalcState.FirstLayer.Thickness, before.FirstLayer.Thickness);
@@ -501,8 +496,8 @@ TEST_F(JobFiles, FileThatCannotBeReadChangesNothing) {
 
   FErrors.Clear();
   Open(Path("missing.abs"));
-  ASSERT_EQ(FErrors.Messages().size(), 1);
-  EXPECT_TRUE(FErrors.Messages()[0].startsWith(QStringLiteral("Cannot open file")));
+  ASSERT_EQ(FErrors.Messages().size(), 2);
+  EXPECT_TRUE(FErrors.Messages()[1].startsWith(QStringLiteral("Cannot open file")));
   EXPECT_EQ(FForm.EdInnerThickness->text(), QStringLiteral("77"));
 }
 

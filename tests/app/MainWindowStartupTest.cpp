@@ -162,7 +162,7 @@ TEST_F(MainWindowStartup, HoldsThePagesTablesAndPanels) {
   EXPECT_NE(form.Chart1, nullptr);
   EXPECT_EQ(form.Chart2->chart()->title(), QStringLiteral("Specific acoustic impedance"));
 
-  EXPECT_EQ(form.Notes->MaxLength(), 470);
+  EXPECT_EQ(form.Notes->Limits(), (TNotesLimits{.Length = 470, .Lines = 10, .LineLength = 120}));
   EXPECT_EQ(form.Notes->lineWrapMode(), QPlainTextEdit::NoWrap);
   for (const char* name : {"TxtJobNo", "TxtJobName", "TxtInitials", "SBPaste", "SpeedButton1", "SBCopyAdmittance",
                            "SpeedButton2", "StatusBar1"}) {

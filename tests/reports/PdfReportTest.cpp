@@ -24,6 +24,7 @@
 
 #include "AppTestSupport.h"
 #include "ReportFiles.h"
+#include "ShownInputs.h"
 #include "app/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "docengine/devices/Tovrel.h"
@@ -119,6 +120,21 @@ TEST_F(PdfReport, TheDefaultConstructionMakesOneA4PageWithEveryLabelTheBandsAndB
   test::KeepReport(file, QStringLiteral("pdf-report"), true);
   // The chart is drawn from the chart itself, never through the clipboard.
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
+}
+
+TEST_F(PdfReport, HeaderAndOpenAreaAreThoseTheWindowShows) {
+  int n = 0;
+  for (const test::TShownCase& c : test::kShownCases) {
+    SCOPED_TRACE(c.OpenArea);
+    test::TypeShownCase(FForm, c, n);
+    const QString file = Out(QStringLiteral("as-shown-%1.pdf").arg(n));
+    MakePdf(file);
+    ASSERT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
+    test::ExpectShownCase(test::RunTool(QStringLiteral("pdftotext"), {"-layout", file, "-"}), c, n);
+    test::ExpectShownCase(test::RunTool(QStringLiteral("mutool"), {"draw", "-q", "-F", "txt", "-o", "-", file}), c, n);
+    test::KeepReport(file, QStringLiteral("pdf-as-shown-%1").arg(n), true);
+    ++n;
+  }
 }
 
 TEST_F(PdfReport, ANameWithoutExtensionGetsPdfAndASecondReportGoesWhereTheSecondAnswerSays) {

@@ -27,6 +27,7 @@
 
 #include "AppTestSupport.h"
 #include "ReportFiles.h"
+#include "ShownInputs.h"
 #include "app/AppGlobals.h"
 #include "app/MainWindow.h"
 #include "app/RadioGroup.h"
@@ -82,7 +83,6 @@ class PrintedReport : public testing::Test {
 TEST_F(PrintedReport, OnePageWithEveryLabelTheBandRowsAndTheRating) {
   FForm.TxtJobNo->setText(QStringLiteral("J-17"));
   FForm.TxtJobName->setText(QStringLiteral("Concert hall"));
-  FForm.GetHeader();
   FForm.AbsorberType->setCurrentIndex(1);  // slats
   FForm.CBdoublelayers->click();
   FForm.CBPorousCloth->click();
@@ -103,7 +103,7 @@ TEST_F(PrintedReport, OnePageWithEveryLabelTheBandRowsAndTheRating) {
       "Sound Absorption Prediction 2.9", "Margin of error is generally within +/- 0.05",
       "JobName:Concert hall", "Job No.:J-17", "Date:", "Initials:", "File name:", "Notes:",
       "50 mm", "30 mm", "7000 Rayls/m", "10000 Rayls/m", "100 Rayls", "80 mm", "6.5 Kg/m2",
-      "6 mm", "84mm", "Open Area: 6.70%", "Frequency (Hz)", "alpha random",
+      "6 mm", "84mm", "Open Area: 6.7%", "Frequency (Hz)", "alpha random",
   };
   for (const QString& label : labels) EXPECT_TRUE(text.contains(label)) << label.toStdString() << "\n" << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("w\\s*:") + QRegularExpression::escape(FForm.LbAw->text()))))
@@ -140,6 +140,21 @@ TEST_F(PrintedReport, OnePageWithEveryLabelTheBandRowsAndTheRating) {
   test::KeepReport(nrcFile, QStringLiteral("report-nrc"));
 
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
+}
+
+TEST_F(PrintedReport, HeaderAndOpenAreaAreThoseTheWindowShows) {
+  int n = 0;
+  for (const test::TShownCase& c : test::kShownCases) {
+    SCOPED_TRACE(c.OpenArea);
+    test::TypeShownCase(FForm, c, n);
+    const QString file = Out(QStringLiteral("as-shown-%1.pdf").arg(n));
+    ASSERT_TRUE(Print(file));
+    ASSERT_TRUE(FErrors.Messages().isEmpty()) << FErrors.Messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ((FForm.*c.OpenAreaLabel)->text(), QStringLiteral("Open Area ") + QString::fromLatin1(c.OpenArea));
+    test::ExpectShownCase(test::RunTool(QStringLiteral("pdftotext"), {"-layout", file, "-"}), c, n);
+    test::KeepReport(file, QStringLiteral("report-as-shown-%1").arg(n));
+    ++n;
+  }
 }
 
 TEST_F(PrintedReport, LabelsOfTwoLayersOnALightWallStandApart) {

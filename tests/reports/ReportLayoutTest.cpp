@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "reports/ReportLayout.h"
-#include "reports/ReportNumbers.h"
 
 namespace dz {
 namespace {
@@ -320,13 +319,13 @@ TEST(ReportLayout, FacingLabelsAndOpenArea) {
     int Page, Pattern;
     std::vector<std::pair<const char*, TReportPoint>> Labels;
   } cases[] = {
-      {1, 0, {{"6 mm", {1408, 512}}, {"84mm", {1408, 680}}, {"18 mm", {1424, 1104}}, {"Open Area: 12.00%", {1496, 1048}}}},
-      {2, 0, {{"6 mm", {1408, 512}}, {"13.5mm", {1408, 680}}, {"3 mm", {1424, 1104}}, {"Open Area: 5.70%", {1496, 1048}}}},
+      {1, 0, {{"6 mm", {1408, 512}}, {"84mm", {1408, 680}}, {"18 mm", {1424, 1104}}, {"Open Area: 12.3%", {1496, 1048}}}},
+      {2, 0, {{"6 mm", {1408, 512}}, {"13.5mm", {1408, 680}}, {"3 mm", {1424, 1104}}, {"Open Area: 5.7%", {1496, 1048}}}},
       // Diamond patterns raise the first two by near(0.036W) and near(0.05W).
-      {2, 1, {{"6 mm", {1408, 483}}, {"13.5mm", {1408, 640}}, {"Open Area: 5.70%", {1496, 1048}}}},
+      {2, 1, {{"6 mm", {1408, 483}}, {"13.5mm", {1408, 640}}, {"Open Area: 5.7%", {1496, 1048}}}},
       {2, 2, {{"6 mm", {1408, 483}}, {"13.5mm", {1408, 640}}, {"10mm", {1440, 928}}}},
       {3, 0, {{"8 mm", {1408, 512}}, {"65mm", {1408, 680}}, {"9 mm", {1424, 1104}}, {"25 mm", {1536, 776}},
-              {"250 mm", {1624, 896}}, {"Open Area: 10.00%", {1496, 1048}}}},
+              {"250 mm", {1624, 896}}, {"Open Area: 10.0%", {1496, 1048}}}},
       {4, 0, {{"1.2 Kg/m2", {1408, 680}}}},
   };
   for (const auto& c : cases) {
@@ -349,7 +348,7 @@ TEST(ReportLayout, FacingLabelsAndOpenArea) {
   }
   TReportInputs slats = Inputs();
   slats.AbsorberPage = 1;
-  EXPECT_EQ(Find(LayOutReport(slats, kPage, TReportTarget::Pdf, kMeasure), QStringLiteral("Open Area: 12.00%"))->At,
+  EXPECT_EQ(Find(LayOutReport(slats, kPage, TReportTarget::Pdf, kMeasure), QStringLiteral("Open Area: 12.3%"))->At,
             (TReportPoint{1496, 1160}));
 }
 
@@ -437,16 +436,30 @@ TEST(ReportLayout, NoLabelOverlapsAnotherTextWhateverIsTypedAndLeadersStartAtThe
   }
 }
 
-TEST(ReportNumbers, TwoSignificantDigitsWithTwoDecimals) {
+TEST(ReportLayout, OpenAreaIsTheFigureTheWindowShows) {
+  // Rounded to two significant digits these read 16.00, 42.00, 11.00 and 0.67.
   const struct {
-    double Value;
-    const char* Text;
-  } cases[] = {{12.34, "12.00"}, {5.678, "5.70"}, {6.6667, "6.70"}, {0.5678, "0.57"},
-               {0.0, "0.00"},    {99.4, "99.00"}, {99.6, "1E2"},    {100.0, "1E2"}};
-  for (const auto& c : cases) EXPECT_EQ(FloatToStrFPrecision(c.Value, 2, 2), QString::fromLatin1(c.Text)) << c.Value;
+    double OpenArea;
+    const char* English;
+    const char* German;
+  } cases[] = {{0.155, "15.5", "15,5"}, {0.419, "41.9", "41,9"}, {0.112, "11.2", "11,2"}, {0.006667, "0.7", "0,7"},
+               {0.06667, "6.7", "6,7"},  {1.0, "100.0", "100,0"}};
   const QLocale previous;
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(FloatToStrFPrecision(12.34, 2, 2), QStringLiteral("12,00"));
+  for (const auto& c : cases) {
+    TReportInputs in = Inputs();
+    in.AbsorberPage = 3;
+    in.SlotOpenArea = c.OpenArea;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_TRUE(Find(LayOutReport(in, kPage, TReportTarget::Printer, kMeasure),
+                     QStringLiteral("Open Area: %1%").arg(QString::fromLatin1(c.English)))
+                    .has_value())
+        << c.English;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(Find(LayOutReport(in, kPage, TReportTarget::Pdf, kMeasure),
+                     QStringLiteral("Open Area: %1%").arg(QString::fromLatin1(c.German)))
+                    .has_value())
+        << c.German;
+  }
   QLocale::setDefault(previous);
 }
 
