@@ -236,8 +236,8 @@ TEST_F(VectorImageTest, RecordsTurnIntoCanvasCalls) {
   };
   std::vector<Case> cases;
   cases.push_back({"unsupported records between two rectangles",
-                   Records(Rect(0, 0, 10, 10), TEmfRecord(80U, std::vector<std::uint8_t>(76, 0)), Rect(20, 20, 30, 30)),
-                   2, 0, 2, "Not supported: 80"});
+                   Records(Rect(0, 0, 10, 10), TEmfRecord(41U, std::vector<std::uint8_t>(20, 0)), Rect(20, 20, 30, 30)),
+                   2, 0, 2, "Not supported: 41"});
   cases.push_back({"a polygon without points",
                    Records(platform::MakeEmfPoly(TEmfRecordType::Polygon, std::vector<TEmfPointL>{})), 0, 0, 0, ""});
   cases.push_back({"open lines of a poly-polyline are not filled",
