@@ -77,7 +77,8 @@ void TPdfCanvas::DoPaintGraphic(TQuibResource* aResource, TGraphic& /*aGraphic*/
   code.WriteLine(PdfExtent(RectWidth(aRect) - 1) + " 0 0 " + PdfExtent(RectHeight(aRect) - 1) + " " +
                  PdfPoint(bottomLeft) + " cm");
   code.WriteLine("/" + EscapePdfName(aResource->ResID()) + " Do");
-  RestoreGraphicStates();
+  // Only the image's own state: a clip set before it still holds after it.
+  code.WriteLine(GraphicStateRestoreText(true));
 }
 
 // ---- Layers ---------------------------------------------------------------------------

@@ -491,11 +491,12 @@ void TEmfRasterizer::DrawBitmap(const TEmfRecord& record) {
   }
   const bool alpha = record.Is(TEmfRecordType::AlphaBlend) && ((blt.Rop >> 24) & 0xFF) != 0;
   const TSurface surface = SurfaceOf(*bitmap, alpha);
+  // The source rectangle's corner on the destination's.
   cairo_translate(FCr, blt.XDest, blt.YDest);
   cairo_scale(FCr, static_cast<double>(blt.CxDest) / blt.CxSrc, static_cast<double>(blt.CyDest) / blt.CySrc);
-  cairo_rectangle(FCr, blt.XSrc, blt.YSrc, blt.CxSrc, blt.CySrc);
+  cairo_rectangle(FCr, 0, 0, blt.CxSrc, blt.CySrc);
   cairo_clip(FCr);
-  cairo_set_source_surface(FCr, surface.get(), 0, 0);
+  cairo_set_source_surface(FCr, surface.get(), -blt.XSrc, -blt.YSrc);
   cairo_pattern_set_filter(cairo_get_source(FCr), FDc.State().StretchBltMode == 4 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   if (record.Is(TEmfRecordType::AlphaBlend)) {
     cairo_paint_with_alpha(FCr, ((blt.Rop >> 16) & 0xFF) / 255.0);

@@ -210,6 +210,25 @@ bool ChildProgram::Running() {
   return ::waitpid(pid_, &status, WNOHANG) == 0;
 }
 
+std::optional<int> ChildProgram::WaitWithin(std::chrono::milliseconds limit) {
+  if (pid_ < 0) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (ended < 0 && errno != EINTR) {
+      pid_ = -1;
+      return -1;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 void ChildProgram::Stop() noexcept {
   if (pid_ < 0) return;
   const pid_t child = std::exchange(pid_, -1);

@@ -4,6 +4,8 @@
 // file is to be shown. The desktop implementation is current unless another
 // one is installed; tests install one that records the requests.
 
+#include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +70,10 @@ class ChildProgram {
   bool Start(std::span<const std::string> arguments);
   // True while a started program has not ended.
   bool Running();
+  // Waits at most `limit` for the program to end: its exit status (0 to
+  // 255, -1 when a signal ended it), after which the object holds none;
+  // nullopt while it still runs (or when none was started).
+  std::optional<int> WaitWithin(std::chrono::milliseconds limit);
   void Stop() noexcept;
 
  private:

@@ -52,6 +52,10 @@ void TQuibCanvas::StretchDraw(const TRect& aRect, TGraphic& aGraphic) {
   DoDraw(aRect.Left, aRect.Top, {}, &aGraphic, aRect.Right, aRect.Bottom);
 }
 
+void TQuibCanvas::StretchDrawFilling(const TRect& aRect, TGraphic& aGraphic) {
+  DoDraw(aRect.Left, aRect.Top, {}, &aGraphic, aRect.Right, aRect.Bottom, true);
+}
+
 void TQuibCanvas::StretchDraw(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
                               TGraphic& aGraphic) {
   DoDraw(aX1, aY1, {}, &aGraphic, aX2, aY2);
@@ -89,7 +93,7 @@ void TQuibCanvas::CopyRect(const TRect& aDest, const platform::TBitmapDeviceCont
 }
 
 void TQuibCanvas::DoDraw(std::int32_t aX1, std::int32_t aY1, std::u16string_view aFileName, TGraphic* aGraphic,
-                         std::int32_t aX2, std::int32_t aY2) {
+                         std::int32_t aX2, std::int32_t aY2, bool aFilling) {
   const TPoint textPos = FTextPos;
   const std::int32_t newParaY = FNewParaY;
   const bool paraStarted = FParaStarted;
@@ -113,7 +117,7 @@ void TQuibCanvas::DoDraw(std::int32_t aX1, std::int32_t aY1, std::u16string_view
     }
     image.SetBorderStyle(TQuibBorderStyle::brNone);
     image.SetBrushStyle(TBrushStyle::bsClear);
-    if (quib.SmartStretchDraw() && aX1 < aX2) {
+    if (quib.SmartStretchDraw() && aX1 < aX2 && !aFilling) {
       image.SetAlignment(HorzAlignmentOf(FSmartHorzAlignment));
       image.SetVertAlignment(FSmartVertAlignment);
     } else {

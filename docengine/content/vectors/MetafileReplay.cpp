@@ -86,7 +86,9 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
   FCanvas.SaveStyle();
   FCanvas.DisableRecording();
   FOuterStateCount = FCanvas.GraphicStateCount();
-  FSavedDCStates.clear();
+  FOuterStyleDepth = FCanvas.StyleHistoryDepth();
+  FSavedDCs.clear();
+  FPenSelected = false;
   // Canvas settings the records change beside the style.
   const TPathFillMode fillMode = FCanvas.PathFillMode();
   const TArcDirection arcDirection = FCanvas.ArcDirection();
@@ -109,6 +111,8 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
     FCanvas.Pen().SetMode(penMode);
     RestoreGraphicStatesTo(FOuterStateCount);
     FCanvas.RestoreRecording();
+    // The styles of SaveDCs the metafile never restored, then the canvas's own.
+    RestoreStylesTo(FOuterStyleDepth);
     FCanvas.RestoreStyle();
   };
   try {
@@ -127,6 +131,7 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
       // Only a record the context took is drawn, so that the context
       // always holds the state the drawing is converted with.
       const platform::TEmfPlayResult played = FContext->Play(record);
+      if (played == platform::TEmfPlayResult::Drawing) ApplyPenWidth();
       if (played == platform::TEmfPlayResult::State || played == platform::TEmfPlayResult::Drawing) {
         PlayRecord(record);
       }
@@ -141,13 +146,22 @@ void TMetafileReplay::Play(const TMetafile& aMetafile, const TRect& aDestination
 // ---- Coordinates -------------------------------------------------------------------------
 
 std::optional<TPoint> TMetafileReplay::ConvertPoint(platform::TEmfPointL aPoint) const {
-  const platform::TEmfPointD device = FContext->LogicalToDevice(aPoint);
+  return DevicePointToUnit(FContext->LogicalToDevice(aPoint));
+}
+
+std::optional<TPoint> TMetafileReplay::DevicePointToUnit(platform::TEmfPointD device) {
   constexpr double Lowest = std::numeric_limits<std::int32_t>::min();
   constexpr double Highest = std::numeric_limits<std::int32_t>::max();
   if (!(device.X >= Lowest && device.X <= Highest && device.Y >= Lowest && device.Y <= Highest)) {
     return std::nullopt;
   }
   return TPoint{Clamp32(device.X), Clamp32(device.Y)};
+}
+
+TPoint TMetafileReplay::DeviceToUnit(platform::TEmfPointD aPoint) const {
+  const std::optional<TPoint> point = DevicePointToUnit(aPoint);
+  if (!point.has_value()) RaiseQuibError(TQuibMessage::InternalError, "LogPointsToUnit");
+  return *point;
 }
 
 TPoint TMetafileReplay::LogPointToUnit(platform::TEmfPointL aPoint) const {
@@ -267,21 +281,13 @@ void TMetafileReplay::PlayRecord(const platform::TEmfRecord& aRecord) {
       SelectObjectAt(platform::ReadEmfValue(aRecord));
       return;
     case Ellipse:
-      FCanvas.Ellipse(LogRectToUnit(platform::ReadEmfRect(aRecord)));
-      return;
     case Rectangle:
-      FCanvas.Rectangle(LogRectToUnit(platform::ReadEmfRect(aRecord)));
-      return;
-    case RoundRect: {
-      const platform::TEmfRoundRect round = platform::ReadEmfRoundRect(aRecord);
-      FCanvas.RoundRect(LogRectToUnit(round.Box), LogWidthToUnit(round.Corner.Cx), LogHeightToUnit(round.Corner.Cy));
-      return;
-    }
+    case RoundRect:
     case Arc:
     case Chord:
     case Pie:
     case ArcTo:
-      PlayArc(aRecord);
+      PlayShape(aRecord);
       return;
     case BeginPath:
       // A second bracket starts the path anew, as the playing context does.
@@ -293,6 +299,8 @@ void TMetafileReplay::PlayRecord(const platform::TEmfRecord& aRecord) {
       return;
     case StretchBlt:
     case AlphaBlend:
+    case StretchDIBits:
+    case SetDIBitsToDevice:
       PlayStretchBlt(aRecord);
       return;
     case ExtTextOutA:
@@ -392,6 +400,81 @@ void TMetafileReplay::PlayPolyPoly(const platform::TEmfRecord& aRecord, bool Clo
   }
 }
 
+bool TMetafileReplay::TurnsShapes() const {
+  const platform::TEmfMatrix& transform = FContext->Transform();
+  return transform.M12 != 0 || transform.M21 != 0;
+}
+
+void TMetafileReplay::PlayShape(const platform::TEmfRecord& aRecord) {
+  const auto type = static_cast<TEmfRecordType>(aRecord.Type());
+  if (TurnsShapes()) {
+    // Two corners would draw the shape upright: its outline goes through
+    // the transform point by point.
+    DrawOutline(FContext->OutlineFilled());
+    if (type == ArcTo) {
+      const TPoint end = DeviceToUnit(FContext->CurrentPositionInDevice());
+      FCanvas.MoveTo(end.X, end.Y);
+    }
+    return;
+  }
+  switch (type) {
+    case Ellipse:
+      FCanvas.Ellipse(LogRectToUnit(platform::ReadEmfRect(aRecord)));
+      return;
+    case Rectangle:
+      FCanvas.Rectangle(LogRectToUnit(platform::ReadEmfRect(aRecord)));
+      return;
+    case RoundRect: {
+      const platform::TEmfRoundRect round = platform::ReadEmfRoundRect(aRecord);
+      FCanvas.RoundRect(LogRectToUnit(round.Box), LogWidthToUnit(round.Corner.Cx), LogHeightToUnit(round.Corner.Cy));
+      return;
+    }
+    default:
+      PlayArc(aRecord);
+      return;
+  }
+}
+
+void TMetafileReplay::DrawOutline(bool aFilled) {
+  // Inside the metafile's own path the figures join that path.
+  const bool ownPath = !FCanvas.PathActive();
+  if (ownPath) FCanvas.BeginPath();
+  for (const platform::TEmfFigure& figure : FContext->Outline()) AddFigure(figure);
+  if (!ownPath) return;
+  if (aFilled) {
+    FCanvas.EndPath(TPathEndMode::pePaint);
+  } else {
+    EndPathWithoutBrush();
+  }
+}
+
+void TMetafileReplay::AddFigure(const platform::TEmfFigure& aFigure) {
+  if (aFigure.Segments.empty()) return;
+  const bool curved = std::any_of(aFigure.Segments.begin(), aFigure.Segments.end(),
+                                  [](const platform::TEmfSegment& segment) { return segment.Bezier; });
+  std::vector<TPoint> points{DeviceToUnit(aFigure.Start)};
+  for (const platform::TEmfSegment& segment : aFigure.Segments) {
+    const TPoint end = DeviceToUnit(segment.End);
+    if (curved) {
+      // Among curves a line is the curve whose control points are its ends.
+      const TPoint from = points.back();
+      points.push_back(segment.Bezier ? DeviceToUnit(segment.Control1) : from);
+      points.push_back(segment.Bezier ? DeviceToUnit(segment.Control2) : end);
+    }
+    points.push_back(end);
+  }
+  if (!curved) {
+    if (aFigure.Closed) {
+      FCanvas.Polygon(points);
+    } else {
+      FCanvas.Polyline(points);
+    }
+    return;
+  }
+  FCanvas.PolyBezier(points);
+  if (aFigure.Closed) FCanvas.CloseFigure();
+}
+
 void TMetafileReplay::PlayArc(const platform::TEmfRecord& aRecord) {
   const platform::TEmfArc arc = platform::ReadEmfArc(aRecord);
   const std::int32_t x1 = LogXToUnit(arc.Box.Left);
@@ -422,19 +505,30 @@ void TMetafileReplay::PlayArc(const platform::TEmfRecord& aRecord) {
 // ---- Saved states ---------------------------------------------------------------------------
 
 void TMetafileReplay::SaveContext() {
-  FSavedDCStates.push_back(FCanvas.GraphicStateCount());
+  FSavedDCs.push_back({FCanvas.GraphicStateCount(), FCanvas.StyleHistoryDepth(), FCanvas.PathFillMode(),
+                       FCanvas.Pen().Mode(), FPenSelected});
+  FCanvas.SaveStyle();
   FCanvas.SaveGraphicState();
 }
 
 void TMetafileReplay::RestoreContext(std::int32_t aIndex) {
   // -n goes back n saves; a positive index to the state of that save.
-  const auto depth = static_cast<std::int64_t>(FSavedDCStates.size());
+  const auto depth = static_cast<std::int64_t>(FSavedDCs.size());
   const std::int64_t target = aIndex < 0 ? depth + aIndex : std::int64_t{aIndex} - 1;
   if (target < 0 || target >= depth) return;
-  const int count = FSavedDCStates[static_cast<std::size_t>(target)];
-  FSavedDCStates.resize(static_cast<std::size_t>(target));
+  const TSavedDC saved = FSavedDCs[static_cast<std::size_t>(target)];
+  FSavedDCs.resize(static_cast<std::size_t>(target));
   // A clip replaced since then may have ended the saved state already.
-  RestoreGraphicStatesTo(std::max(count, FOuterStateCount));
+  RestoreGraphicStatesTo(std::max(saved.StateCount, FOuterStateCount));
+  // The pen, brush and font selected since then are given up with it.
+  RestoreStylesTo(saved.StyleDepth);
+  FCanvas.SetPathFillMode(saved.FillMode);
+  FCanvas.Pen().SetMode(saved.PenMode);
+  FPenSelected = saved.PenSelected;
+}
+
+void TMetafileReplay::RestoreStylesTo(std::size_t aDepth) {
+  while (FCanvas.StyleHistoryDepth() > aDepth) FCanvas.RestoreStyle();
 }
 
 void TMetafileReplay::RestoreGraphicStatesTo(int aCount) {
@@ -477,9 +571,24 @@ void TMetafileReplay::SelectPen(const platform::TEmfPen& aPen) {
   // solid: the canvas has no such pens.
   FCanvas.SetPenStyle(style <= static_cast<std::uint32_t>(TPenStyle::psInsideFrame) ? static_cast<TPenStyle>(style)
                                                                                       : TPenStyle::psSolid);
-  const std::int32_t width = std::abs(LogWidthToUnit(aPen.Width));
-  FCanvas.SetPenWidth(aPen.Width == 0 && !aPen.Extended ? 1 : width);
+  FCanvas.SetPenWidth(PenWidthToUnit(aPen));
   FCanvas.Pen().SetMode(TPenMode::pmCopy);
+  FPenSelected = true;
+}
+
+std::int32_t TMetafileReplay::PenWidthToUnit(const platform::TEmfPen& aPen) const {
+  if (aPen.Width == 0 && !aPen.Extended) return 1;
+  // The width along the logical x axis, wherever the transform turns it.
+  const platform::TEmfPointD from = FContext->LogicalToDevice(platform::TEmfPointL{0, 0});
+  const platform::TEmfPointD to = FContext->LogicalToDevice(platform::TEmfPointL{aPen.Width, 0});
+  const double dx = static_cast<double>(Clamp32(to.X)) - Clamp32(from.X);
+  const double dy = static_cast<double>(Clamp32(to.Y)) - Clamp32(from.Y);
+  return Clamp32(std::hypot(dx, dy));
+}
+
+void TMetafileReplay::ApplyPenWidth() {
+  // The transform may have changed since the pen was selected.
+  if (FPenSelected) FCanvas.SetPenWidth(PenWidthToUnit(FContext->State().Pen));
 }
 
 void TMetafileReplay::SelectBrush(const platform::TEmfBrush& aBrush) {
@@ -589,7 +698,7 @@ void TMetafileReplay::DrawDib(const platform::TEmfBlt& aBlt, bool CheckRasterOpe
   const TPoint bottomRight =
       LogPointToUnit({static_cast<std::int32_t>(std::int64_t{aBlt.XDest} + aBlt.CxDest),
                       static_cast<std::int32_t>(std::int64_t{aBlt.YDest} + aBlt.CyDest)});
-  FCanvas.StretchDraw(TRect{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, bitmap);
+  FCanvas.StretchDrawFilling(TRect{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, bitmap);
 }
 
 // ---- Text ---------------------------------------------------------------------------------------

@@ -86,9 +86,12 @@ void TQuibVectorImageDriver_Doc::LoadFromFile(std::u16string_view aFileName, con
   TWordProcessor& word = Quib().StartWord();
   // Pages are counted from 1: no page comes before the first.
   if (page < 1) RaiseQuibError(TQuibMessage::InvalidSource, name);
-  const std::optional<std::vector<std::uint8_t>> bytes =
+  const TDocumentPageMetafile made =
       DocumentPageAsMetafile(word, std::filesystem::absolute(name, error), page, Quib().TempDir());
-  if (!bytes.has_value() || !aGraphic.LoadFromBytes(*bytes)) RaiseQuibError(TQuibMessage::InvalidSource, name);
+  if (!made.Failure.empty()) RaiseQuibError(TQuibMessage::InvalidSource, name, made.Failure);
+  if (!aGraphic.LoadFromBytes(made.Bytes)) {
+    RaiseQuibError(TQuibMessage::InvalidSource, name, "the office suite's page is no metafile");
+  }
 }
 
 }  // namespace quib

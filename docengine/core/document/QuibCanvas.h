@@ -656,6 +656,9 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   void Draw(std::int32_t aX, std::int32_t aY, TGraphic& aGraphic);
   void DrawFromFile(std::int32_t aX, std::int32_t aY, std::u16string_view aFileName);
   void StretchDraw(const TRect& aRect, TGraphic& aGraphic);
+  // The graphic filling the rectangle whatever SmartStretchDraw says, as a
+  // metafile's bitmaps fill their destinations.
+  void StretchDrawFilling(const TRect& aRect, TGraphic& aGraphic);
   void StretchDraw(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2, TGraphic& aGraphic);
   void StretchDrawFromFile(std::int32_t aX1, std::int32_t aY1, std::int32_t aX2, std::int32_t aY2,
                            std::u16string_view aFileName);
@@ -873,9 +876,9 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   void DrawRandomSlideTransition();
   // The image calls' one road (content/canvas/CanvasImageCalls.cpp): a graphic, or
   // else the file, put at (aX1, aY1) at natural size when aX2 = aX1, else
-  // into the rectangle.
+  // into the rectangle (filling it when aFilling).
   void DoDraw(std::int32_t aX1, std::int32_t aY1, std::u16string_view aFileName, TGraphic* aGraphic,
-              std::int32_t aX2, std::int32_t aY2);
+              std::int32_t aX2, std::int32_t aY2, bool aFilling = false);
   void CheckStyleName(std::u16string_view aStyleName) const;
   // The paragraph calls' one road: a temporary text of aText linked to
   // aLink (none when empty), put on a new line or on the current one.

@@ -155,6 +155,22 @@ TEST_F(ShellTest, AKeptProgramEndsWithItsWholeGroup) {
   EXPECT_TRUE(gone);
 }
 
+TEST_F(ShellTest, AKeptProgramIsWaitedForWithinALimit) {
+  ChildProgram ending;
+  ASSERT_TRUE(ending.Start(std::vector<std::string>{"/bin/sh", "-c", "exit 3"}));
+  EXPECT_EQ(ending.WaitWithin(std::chrono::minutes(5)), 3);
+  // Ended and collected: nothing is left to wait for.
+  EXPECT_FALSE(ending.Running());
+  EXPECT_EQ(ending.WaitWithin(std::chrono::milliseconds(0)), std::nullopt);
+
+  ChildProgram hanging;
+  ASSERT_TRUE(hanging.Start(std::vector<std::string>{"/bin/sleep", "600"}));
+  EXPECT_EQ(hanging.WaitWithin(std::chrono::milliseconds(50)), std::nullopt);
+  EXPECT_TRUE(hanging.Running());
+  hanging.Stop();
+  EXPECT_FALSE(hanging.Running());
+}
+
 TEST(Programs, CommandLinesSplitIntoArguments) {
   EXPECT_EQ(SplitCommandLine(R"("C:\Program Files\Reader\reader.exe" /t "%1"  "%2" x"y z"w "")"),
             (std::vector<std::string>{R"(C:\Program Files\Reader\reader.exe)", "/t", "%1", "%2", "xy zw", ""}));

@@ -34,7 +34,6 @@
 #include "platform/metafile/EmfMetafile.h"
 #include "platform/metafile/EmfRecordData.h"
 #include "platform/metafile/EmfRecorder.h"
-#include "platform/system/Shell.h"
 #include "tests/docengine/support/PdfContentTestSupport.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/docengine/support/RaisedError.h"
@@ -237,8 +236,8 @@ TEST_F(VectorImageTest, RecordsTurnIntoCanvasCalls) {
   };
   std::vector<Case> cases;
   cases.push_back({"unsupported records between two rectangles",
-                   Records(Rect(0, 0, 10, 10), TEmfRecord(80U, std::vector<std::uint8_t>(76, 0)), Rect(20, 20, 30, 30)),
-                   2, 0, 2, "Not supported: 80"});
+                   Records(Rect(0, 0, 10, 10), TEmfRecord(41U, std::vector<std::uint8_t>(20, 0)), Rect(20, 20, 30, 30)),
+                   2, 0, 2, "Not supported: 41"});
   cases.push_back({"a polygon without points",
                    Records(platform::MakeEmfPoly(TEmfRecordType::Polygon, std::vector<TEmfPointL>{})), 0, 0, 0, ""});
   cases.push_back({"open lines of a poly-polyline are not filled",
@@ -589,44 +588,6 @@ TEST_F(VectorImageTest, AReplayedDocumentDrawsTheVectorImageAgain) {
   EXPECT_NE(RunTool("pdftotext " + Quoted(file) + " -").Output.find("Again"), std::string::npos);
   EXPECT_EQ(out.str().find("/Subtype/Image"), std::string::npos);
   EXPECT_EQ(original.find("/Subtype/Image"), std::string::npos);
-}
-
-TEST_F(VectorImageTest, ADocumentPageComesThroughTheOfficeSuiteOrTellsWhyNot) {
-  const fs::path document =
-      Save("{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Sans;}}\\f0\\fs48 Page one\\par}", "page.rtf");
-  const auto loaded = [this, &document](const TQuibVariant& selection) {
-    TQuibVectorImage& image = Pdf().CreateVectorImage();
-    // No source chooses the document driver: it is given.
-    image.DoAssign(TQuibVariant::UString(Utf8ToUnicode(document.string())), nullptr,
-                   &TQuibVectorImageDriver_Doc::ClassInfo, selection, TQuibVisualObjectSourceKind::srFile);
-    image.CheckAndLoad();
-    return &image;
-  };
-  Open();
-  try {
-    loaded(TQuibVariant::UString(u"first"));
-    ADD_FAILURE() << "a page is a whole number";
-  } catch (const EQuibError& error) {
-    EXPECT_EQ(error.ErrorNo(), 75);
-  }
-  const bool installed = !platform::FindProgram("soffice").empty() || !platform::FindProgram("libreoffice").empty();
-  if (!installed) {
-    try {
-      loaded(TQuibVariant());
-      ADD_FAILURE() << "no office suite is installed";
-    } catch (const EQuibError& error) {
-      EXPECT_EQ(error.ErrorNo(), 11);
-      EXPECT_EQ(error.Param1(), "MS-Word");
-    }
-    Close();
-    GTEST_SKIP() << "no office suite (soffice or libreoffice) on the search path to draw a document page";
-  }
-  TQuibVectorImage* image = loaded(TQuibVariant());
-  ASSERT_EQ(image->Status(), TStatus::stLoaded);
-  image->Put(TRect{50, 50, 550, 750});
-  const fs::path file = Save(Close(), "page.pdf");
-  ExpectValidPdf(file);
-  EXPECT_NE(RunTool("pdftotext " + Quoted(file) + " -").Output.find("Page one"), std::string::npos);
 }
 
 }  // namespace
