@@ -171,8 +171,9 @@ int DarkPixels(const TRenderedPage& aPage, int aLeft, int aTop, int aRight, int 
 // renders differ no more than the readers' text drawing does, in a plain
 // file (where poppler makes the appearances itself, as the form asks), in
 // a signed one and in PDF/A (where both draw those the file holds). The
-// memo breaks once at each of its line ends, the list shows its chosen
-// option light on dark, the fields their borders.
+// memo breaks once at each of its line ends and between words where a line
+// is full, the list shows its chosen option light on dark, the fields their
+// borders.
 TEST_F(FieldAppearanceTest, APageOfEveryKindOfFieldRendersAlikeInPopplerAndMupdf) {
   for (const TFileKind kind : {TFileKind::Plain, TFileKind::Signed, TFileKind::PdfA}) {
     SCOPED_TRACE(KindName(kind));
@@ -201,6 +202,9 @@ TEST_F(FieldAppearanceTest, APageOfEveryKindOfFieldRendersAlikeInPopplerAndMupdf
         Canvas().CreateButton(Styled(kind, u"BorderStyle=Beveled;BorderWidth=2;BorderColor=Gray", u"Silver"));
     button.SetTitle(u"Calculate");
     button.Put(TRect{60, 240, 200, 270});
+    TQuibMemo& wrapped = Canvas().CreateMemoBox(boxed);
+    wrapped.Assign(TQuibVariant::UString(u"Porous absorber of glass wool, fifty millimetres thick"));
+    wrapped.Put(TRect{320, 240, 420, 300});
     TQuibCheck& check = Canvas().CreateCheckBox(boxed);
     check.Assign(TQuibVariant::Boolean(false));
     check.Put(TRect{220, 245, 240, 265});
@@ -225,6 +229,14 @@ TEST_F(FieldAppearanceTest, APageOfEveryKindOfFieldRendersAlikeInPopplerAndMupdf
       EXPECT_GT(DarkPixels(*page, m.Left + 2, m.Top + 4, m.Left + 60, m.Top + 14), 40);
       EXPECT_GT(DarkPixels(*page, m.Left + 2, m.Top + 14, m.Left + 60, m.Top + 24), 40);
       EXPECT_EQ(DarkPixels(*page, m.Left + 2, m.Top + 26, m.Left + 60, m.Top + 70), 0);
+      // A memo's long line breaks between its words: three lines, none into
+      // the gap before the border.
+      const TRect& n = wrapped.ClientRect();
+      for (int line = 0; line < 3; ++line) {
+        EXPECT_GT(DarkPixels(*page, n.Left + 2, n.Top + 4 + 10 * line, n.Right - 2, n.Top + 14 + 10 * line), 20)
+            << line;
+      }
+      EXPECT_EQ(DarkPixels(*page, n.Right - 3, n.Top + 2, n.Right - 1, n.Bottom - 2), 0);
       // The second option of the list dark behind light text, the first not.
       const TRect& l = list.ClientRect();
       EXPECT_LT(page->At(l.Right - 20, l.Top + 16), 60);
