@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "companions/OpenSslHandles.h"
+#include "docengine/core/crypto/RC4KeyStream.h"
 #include "docengine/core/services/UserPermissions.h"
 #include "docengine/pdf/PdfStandardSecurityKeys.h"
 
@@ -15,6 +16,9 @@ namespace quib::companions::pdf {
 namespace {
 
 constexpr std::size_t KeyLength = 16;
+// The engine's RC4 encryption of 40 bits.
+constexpr std::size_t Rc40KeyLength = 5;
+constexpr std::size_t MD5DigestLength = 16;
 constexpr std::size_t AesBlock = 16;
 constexpr int StandardRevision = 4;
 // The seed sealed for the recipients of a public-key encryption.
@@ -66,7 +70,22 @@ std::optional<std::string> SealedSeed(std::string_view aSeed, const CertificateR
   return CmsDer(cms.get());
 }
 
+std::optional<std::int64_t> IntegerOf(const PdfValue* aValue) {
+  std::int64_t result = 0;
+  if (aValue == nullptr || !aValue->ToInteger(result)) return std::nullopt;
+  return result;
+}
+
 }  // namespace
+
+std::optional<std::string> FileIdentifier(const PdfFile& aFile) {
+  const PdfValue* id = aFile.Trailer.Find("ID");
+  const auto* elements = id != nullptr ? id->As<PdfArray>() : nullptr;
+  if (elements == nullptr || elements->Items.empty()) return std::nullopt;
+  const auto* first = elements->Items.front().As<PdfString>();
+  if (first == nullptr) return std::nullopt;
+  return first->Bytes;
+}
 
 std::optional<FileEncryption> FileEncryption::ForPasswords(const PasswordRecipe& aRecipe,
                                                            std::string_view aFileIdentifier) {
@@ -117,7 +136,37 @@ std::optional<FileEncryption> FileEncryption::ForCertificates(std::span<const Ce
   return encryption;
 }
 
+std::optional<FileEncryption> FileEncryption::ForAppliedRc4(const PdfFile& aFile, std::string aFileKey) {
+  if (aFileKey.size() != Rc40KeyLength && aFileKey.size() != KeyLength) return std::nullopt;
+  const PdfValue* reference = aFile.Trailer.Find("Encrypt");
+  const PdfValue* value = reference != nullptr ? aFile.Resolve(*reference) : nullptr;
+  const auto* dictionary = value != nullptr ? value->As<PdfDictionary>() : nullptr;
+  const PdfValue* filter = dictionary != nullptr ? dictionary->Find("Filter") : nullptr;
+  if (filter == nullptr || !filter->IsName("Standard")) return std::nullopt;
+  const std::optional<std::int64_t> revision = IntegerOf(dictionary->Find("R"));
+  const PdfValue* userValue = dictionary->Find("U");
+  const auto* user = userValue != nullptr ? userValue->As<PdfString>() : nullptr;
+  const std::optional<std::string> identifier = FileIdentifier(aFile);
+  if (!revision || (*revision != 2 && *revision != 3) || user == nullptr || !identifier) return std::nullopt;
+  // Revision 3 fills "/U" up with bytes of any value after its first 16.
+  const std::size_t checked = *revision == 2 ? PaddedPasswordLength : MD5DigestLength;
+  const std::string expected = ComputeUserValue(aFileKey, *identifier, static_cast<int>(*revision));
+  if (user->Bytes.size() < checked || user->Bytes.compare(0, checked, expected, 0, checked) != 0) return std::nullopt;
+  FileEncryption encryption;
+  encryption.FKey = std::move(aFileKey);
+  encryption.FApplied = true;
+  return encryption;
+}
+
 std::optional<std::string> FileEncryption::Encrypt(std::int32_t aObjNo, std::string_view aData) const {
+  if (FApplied) {
+    std::string out(aData);
+    if (!out.empty()) {
+      const std::span<std::byte> bytes(reinterpret_cast<std::byte*>(out.data()), out.size());
+      TRC4KeyStream(ObjectKey(FKey, aObjNo)).Apply(bytes, bytes);
+    }
+    return out;
+  }
   std::optional<std::string> out = RandomBytes(AesBlock);
   if (!out) return std::nullopt;
   const std::string key = ObjectKey(FKey, aObjNo, true);

@@ -9,16 +9,6 @@ namespace {
 constexpr char AesMinorVersion = '6';
 constexpr std::size_t MinorVersionAt = 7;
 
-// The first element of the trailer's file identifier.
-std::optional<std::string> FileIdentifier(const PdfFile& aFile) {
-  const PdfValue* id = aFile.Trailer.Find("ID");
-  const auto* elements = id != nullptr ? id->As<PdfArray>() : nullptr;
-  if (elements == nullptr || elements->Items.empty()) return std::nullopt;
-  const auto* first = elements->Items.front().As<PdfString>();
-  if (first == nullptr) return std::nullopt;
-  return first->Bytes;
-}
-
 std::optional<FileEncryption> Encryption(const PdfFile& aFile, const SecurityRequest& aRequest) {
   if (!aRequest.Recipients.empty()) return FileEncryption::ForCertificates(aRequest.Recipients);
   const std::optional<std::string> identifier = FileIdentifier(aFile);
@@ -35,7 +25,13 @@ std::optional<std::string> ProcessPdfFile(std::span<const std::uint8_t> aFile, c
   if (!encrypts && !aRequest.Signature) return std::nullopt;
 
   std::optional<FileEncryption> encryption;
-  if (encrypts) {
+  if (aRequest.AppliedRc4Key) {
+    // The file is encrypted already, with this key: only what the library
+    // adds to it is encrypted here.
+    if (encrypts) return std::nullopt;
+    encryption = FileEncryption::ForAppliedRc4(*file, *aRequest.AppliedRc4Key);
+    if (!encryption) return std::nullopt;
+  } else if (encrypts) {
     if (file->Trailer.Find("Encrypt") != nullptr) return std::nullopt;
     encryption = Encryption(*file, aRequest);
     if (!encryption || !encryption->EncryptObjects(*file, {})) return std::nullopt;
@@ -48,7 +44,7 @@ std::optional<std::string> ProcessPdfFile(std::span<const std::uint8_t> aFile, c
     signatureNo = PrepareSignature(*file, *aRequest.Signature, encryption ? &*encryption : nullptr);
     if (!signatureNo) return std::nullopt;
   }
-  if (encryption) {
+  if (encryption && !encryption->Applied()) {
     const std::int32_t encryptNo = file->HighestNumber() + 1;
     file->Objects[encryptNo] = PdfObject{PdfValue{encryption->Dictionary()}, std::nullopt};
     file->Trailer.Set("Encrypt", MakeReference(encryptNo));

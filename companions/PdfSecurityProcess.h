@@ -2,7 +2,8 @@
 // What the security library does with a finished PDF file: encrypts it
 // (with passwords or for certificates) and signs it, as asked, and writes
 // it again. A file that already carries an encryption is never encrypted
-// a second time.
+// a second time; given that encryption's key, the library encrypts what
+// it adds to the file with it.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,10 @@ struct SecurityRequest {
   std::optional<PasswordRecipe> Passwords;
   // Public-key encryption when not empty.
   std::vector<CertificateRecipient> Recipients;
+  // The key of the RC4 encryption the file carries already (the engine's
+  // own): what the library adds is encrypted with it. Never together with
+  // an encryption of the library's.
+  std::optional<std::string> AppliedRc4Key;
   std::optional<SignatureRecipe> Signature;
 };
 

@@ -39,9 +39,10 @@ struct SignatureRecipe {
 
 // Adds the signature's objects to the file and gives the number of its
 // signature dictionary. Their strings are encrypted with aEncryption, the
-// library's own encryption of the file; a file that carries an encryption
-// the library did not apply (its key unknown here) gets no texts beside
-// the signature. Nothing when the file has no page or catalog to hold it.
+// file's encryption (the library's own, or the one the file carries, whose
+// key the library was given); a file that carries an encryption whose key
+// is unknown here gets no texts beside the signature. Nothing when the
+// file has no page or catalog to hold it.
 std::optional<std::int32_t> PrepareSignature(PdfFile& aFile, const SignatureRecipe& aRecipe,
                                              const FileEncryption* aEncryption);
 

@@ -54,8 +54,13 @@ constexpr double kUnixEpochDay = 25569.0;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kLimit = 1e13;  // far beyond year 9999 either way
 
-// Algorithm ordinals of SetEncryption's parameters; RC4 (1 and 2) is the
-// engine's own, applied as it writes the file.
+// Algorithm ordinals of SetEncryption's parameters. RC4 (1 and 2) is the
+// engine's own, applied as it writes the file: the engine then hands over
+// the file's key, 5 or 16 bytes, for what the library adds to the file.
+constexpr std::int64_t Rc40Algorithm = 1;
+constexpr std::int64_t Rc128Algorithm = 2;
+constexpr std::size_t Rc40KeyLength = 5;
+constexpr std::size_t Rc128KeyLength = 16;
 constexpr std::int64_t AesAlgorithm = 3;
 constexpr std::int64_t PublicKeyAlgorithm = 4;
 constexpr std::int64_t MaxPermissions = 127;
@@ -70,6 +75,8 @@ struct EncryptionRequest {
   std::optional<pdf::PasswordRecipe> Passwords;
   // Certificate IDs with their permissions.
   std::vector<std::pair<std::string, std::uint8_t>> Recipients;
+  // The key of the engine's RC4 encryption of the file.
+  std::optional<std::string> AppliedRc4Key;
 };
 
 struct SignatureRequest {
@@ -186,9 +193,15 @@ std::optional<std::string> PdfDate(double localTime) {
 
 std::optional<EncryptionRequest> ReadEncryption(const SecurityParameters& parameters,
                                                 const ContextCertificates& certificates) {
-  const std::optional<std::int64_t> algorithm = parameters.Integer("Algorithm", AesAlgorithm, PublicKeyAlgorithm);
+  const std::optional<std::int64_t> algorithm = parameters.Integer("Algorithm", Rc40Algorithm, PublicKeyAlgorithm);
   if (!algorithm) return std::nullopt;
   EncryptionRequest request;
+  if (*algorithm == Rc40Algorithm || *algorithm == Rc128Algorithm) {
+    std::optional<std::string> key = parameters.Bytes("FileKey");
+    if (!key || key->size() != (*algorithm == Rc40Algorithm ? Rc40KeyLength : Rc128KeyLength)) return std::nullopt;
+    request.AppliedRc4Key = std::move(key);
+    return request;
+  }
   if (*algorithm == AesAlgorithm) {
     const std::optional<std::string> owner = HandlerPassword(parameters.Value("OwnerPassword"));
     const std::optional<std::string> user = HandlerPassword(parameters.Value("UserPassword"));
@@ -258,6 +271,7 @@ pdf::SecurityRequest MakeRequest(const Context& context) {
   pdf::SecurityRequest request;
   if (context.Encryption) {
     request.Passwords = context.Encryption->Passwords;
+    request.AppliedRc4Key = context.Encryption->AppliedRc4Key;
     for (const auto& [id, permissions] : context.Encryption->Recipients) {
       request.Recipients.push_back({context.Certificates.at(id).Certificate.get(), permissions});
     }

@@ -42,4 +42,19 @@ std::optional<std::int64_t> SecurityParameters::Integer(std::string_view aName, 
   return value;
 }
 
+std::optional<std::string> SecurityParameters::Bytes(std::string_view aName) const {
+  const std::optional<std::string> text = Value(aName);
+  if (!text || text->size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  bytes.reserve(text->size() / 2);
+  for (std::size_t at = 0; at < text->size(); at += 2) {
+    unsigned value = 0;
+    const char* first = text->data() + at;
+    const auto [end, error] = std::from_chars(first, first + 2, value, 16);
+    if (error != std::errc{} || end != first + 2) return std::nullopt;
+    bytes += static_cast<char>(value);
+  }
+  return bytes;
+}
+
 }  // namespace quib::companions

@@ -19,6 +19,9 @@ class SecurityParameters {
   std::optional<std::string> Value(std::string_view aName) const;
   // A whole number from aLow to aHigh; nothing otherwise.
   std::optional<std::int64_t> Integer(std::string_view aName, std::int64_t aLow, std::int64_t aHigh) const;
+  // Bytes written as pairs of hexadecimal digits (either letter case);
+  // nothing for another value.
+  std::optional<std::string> Bytes(std::string_view aName) const;
   bool Empty() const { return FLines.empty(); }
 
  private:

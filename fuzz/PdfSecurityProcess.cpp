@@ -1,7 +1,8 @@
 // Fuzz target over the security library's reader and rewriter of finished
 // PDF files: the input is read, then encrypted with AES, signed, and both,
-// as the library does with the files the engine hands it. Whatever the
-// bytes, each step either answers a file or nothing.
+// and signed with the key of an RC4 encryption the file would carry, as
+// the library does with the files the engine hands it. Whatever the bytes,
+// each step either answers a file or nothing.
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "companions/PdfSecurityProcess.h"
 #include "fuzz/FuzzRequire.h"
@@ -54,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         "D:20240105090703", 1704445623, std::nullopt};
   pdf::SecurityRequest both = encrypt;
   both.Signature = sign.Signature;
-  for (const pdf::SecurityRequest* request : {&encrypt, &sign, &both}) {
+  pdf::SecurityRequest signRc4 = sign;
+  signRc4.AppliedRc4Key = std::string("0123456789abcdef");
+  for (const pdf::SecurityRequest* request : {&encrypt, &sign, &both, &signRc4}) {
     const auto processed = pdf::ProcessPdfFile(bytes, *request);
     // What the library writes it reads again.
     if (processed) {

@@ -1,5 +1,6 @@
 // TPdfCanvas: the finished file handed to the security library, which
-// encrypts it with AES or for the holders of certificates, and signs it.
+// encrypts it with AES or for the holders of certificates, and signs it;
+// a file the canvas encrypted with RC4 goes with its key.
 
 #include <string>
 #include <string_view>
@@ -9,9 +10,11 @@
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/resources/QuibResource.h"
 #include "docengine/core/text/AnsiText.h"
+#include "docengine/core/text/TextEncoding.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
 #include "docengine/pdf/PdfSecurityPasswords.h"
+#include "docengine/pdf/PdfStandardSecurity.h"
 #include "docengine/pdf/PdfXObject.h"
 
 namespace quib {
@@ -53,8 +56,8 @@ void TPdfCanvas::ApplyAdvSecurity() {
   TPdfSignatureAppearance* signature = WrittenSignature();
   if (!encrypts && signature == nullptr) return;
   // RC4 was applied while the file was written: the library then only
-  // signs, and is not given an encryption to apply a second time.
-  if (encrypts) AssignAdvEncryptionParams();
+  // signs, given the file's key for the texts it adds beside the signature.
+  if (Quib().EncryptionAlgorithm() != TEncryptionAlgorithm::enNone) AssignAdvEncryptionParams();
   if (signature != nullptr) signature->AssignAdvSecurityParams();
 
   TQuib& quib = Quib();
@@ -74,7 +77,9 @@ void TPdfCanvas::AssignAdvEncryptionParams() {
   const TEncryptionAlgorithm algorithm = quib.EncryptionAlgorithm();
   std::string lines;
   AddLine(lines, "Algorithm", Number(static_cast<std::int64_t>(algorithm)));
-  if (algorithm == TEncryptionAlgorithm::enPublicKey) {
+  if (const auto* standard = dynamic_cast<const TPdfStandardSecurity*>(SecurityHandler())) {
+    AddLine(lines, "FileKey", StrToHex(standard->FileKey()));
+  } else if (algorithm == TEncryptionAlgorithm::enPublicKey) {
     const TCertRecipients& recipients = quib.CertEncryptionParams();
     AddLine(lines, "CertCount", Number(static_cast<std::int64_t>(recipients.size())));
     for (std::size_t i = 0; i < recipients.size(); ++i) {

@@ -239,7 +239,7 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // it ends (functions first).
   TPdfClosingObjects& Functions() { return FFunctions; }
   TPdfClosingObjects& GraphicStateDics() { return FGraphicStateDics; }
-  // The function of that identifier ("Hm") and the graphic-state
+  // The function of that identifier and the graphic-state
   // dictionary of that name ("Gs:Op50"); nullptr when the document has none.
   TPdfFunction* FindFunction(std::string_view aFunctionID) const;
   TPdfGraphicStateDictionary* FindGraphicStateDictionary(std::string_view aResID) const;
@@ -273,7 +273,8 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // rectangle less one unit each way, in a graphic state of its own.
   void DoPaintGraphic(TQuibResource* aResource, TGraphic& aGraphic, const TRect& aRect) override;
   // The layer's resource (its shadow first) through the graphic state of
-  // its opacity, mask and master, shifted to where the layer was put.
+  // its opacity and mask, shifted to where the layer was put; a shadow in
+  // the state its own form sets.
   void DoPaintLayer(TQuibLayer& aLayer) override;
   // One text run with its top left corner at (aX, aY), in the canvas
   // style's font, size, colour, spacing and angle, underlined and struck

@@ -49,14 +49,4 @@ void TPdfFunction::Write() {
   FCanvas.WriteStreamObject(FPdfCode, ObjNo(), FCanvas.CompressesStream(TPdfStreamKind::Function));
 }
 
-TPdfFunction_HardMask& TPdfFunction_HardMask::Create(TPdfCanvas& aCanvas) {
-  return static_cast<TPdfFunction_HardMask&>(
-      Keep(aCanvas, FunctionID, std::unique_ptr<TPdfFunction>(new TPdfFunction_HardMask(aCanvas))));
-}
-
-void TPdfFunction_HardMask::Write() {
-  PdfCode().WriteLine("{0}");
-  TPdfFunction::Write();
-}
-
 }  // namespace quib

@@ -82,18 +82,4 @@ class TPdfFunction : public TPdfClosingObject {
   TQuibMemoryStream FPdfCode;
 };
 
-// The transfer function of a shadow's hard mask: 0 for every input. One
-// serves the whole document.
-class TPdfFunction_HardMask final : public TPdfFunction {
- public:
-  static constexpr std::string_view FunctionID = "Hm";
-  // A new one, kept by the canvas under FunctionID.
-  static TPdfFunction_HardMask& Create(TPdfCanvas& aCanvas);
-  // The code "{0}", then the function.
-  void Write() override;
-
- private:
-  using TPdfFunction::TPdfFunction;
-};
-
 }  // namespace quib

@@ -103,11 +103,13 @@ void TPdfCanvas::PaintLayer(TPdfLayerXObject& aLayer) {
     }
     PaintLayer(*shadow);
   }
-  const std::string graphicState = LayerGraphicState(aLayer);
   const TRect clientRect = aLayer.ClientRect();
+  // A shadow's form sets the state it is drawn in itself.
+  const bool shadow = aLayer.Master() != nullptr;
+  const std::string graphicState = shadow ? std::string() : LayerGraphicState(aLayer);
   SaveGraphicState();
   TQuibMemoryStream& code = CurrentPdfCode();
-  code.WriteLine("/" + graphicState + " gs");
+  if (!shadow) code.WriteLine("/" + graphicState + " gs");
   if (clientRect.Left != 0 || clientRect.Top != 0) {
     code.WriteLine("1 0 0 1 " + PdfLength(clientRect.Left) + " " + PdfLength(-clientRect.Top) + " cm");
   }
@@ -117,23 +119,15 @@ void TPdfCanvas::PaintLayer(TPdfLayerXObject& aLayer) {
 
 std::string TPdfCanvas::LayerGraphicState(const TPdfLayerXObject& aLayer) {
   const TQuibResource* mask = aLayer.Mask();
-  const TQuibResource* master = aLayer.Master();
   std::string name = "Gs";
   if (aLayer.Opacity() != 100) name += ":Op" + std::to_string(aLayer.Opacity());
   if (mask != nullptr) name += ":Mask_" + EscapePdfName(mask->ResID());
-  if (master != nullptr) name += ":Master_" + EscapePdfName(master->ResID());
   if (FindGraphicStateDictionary(name) != nullptr) return name;
 
   TPdfGraphicStateDictionary& dictionary = TPdfGraphicStateDictionary::Create(*this, name);
   dictionary.SetBlendMode("Normal");
   dictionary.SetOpacity(aLayer.Opacity());
   dictionary.SetMask(mask);
-  if (master != nullptr) {
-    // One hard-mask function serves every shadow of the document.
-    const TPdfFunction* function = FindFunction(TPdfFunction_HardMask::FunctionID);
-    if (function == nullptr) function = &TPdfFunction_HardMask::Create(*this);
-    dictionary.SetTransferFunction(function);
-  }
   return name;
 }
 

@@ -2,7 +2,9 @@
 // The resource of a layer on the PDF canvas: the content stream the canvas
 // writes into while the layer is active, and, when the document ends, the
 // page-sized transparency group that places it, shown only while its layer
-// groups are on.
+// groups are on. A shadow's resource holds a copy of its layer's drawing,
+// whose shape lets black through at the shadow's darkness, shown only
+// while its layer's groups are on.
 
 #include <string>
 
@@ -12,13 +14,16 @@
 
 namespace quib {
 
+class TPdfCanvas;
+
 class TQuibLayerResource_PDF final : public TQuibLayerResource, public TPdfLayerXObject {
  public:
   using TQuibLayerResource::TQuibLayerResource;
 
   // The group dictionary, then the form holding the drawing: its box the
   // page, its group, its optional content, its stream deflated under the
-  // high compression policy. Its object number is the resource's.
+  // high compression policy. Its object number is the resource's. A
+  // shadow's: see SaveShadowToPdf.
   void SaveToPdf() override;
 
   // The placing interface.
@@ -36,6 +41,13 @@ class TQuibLayerResource_PDF final : public TQuibLayerResource, public TPdfLayer
   void WriteOptionalContent(TPdfObjectWriter& aPdf) const;
 
  private:
+  // Three page-sized forms: the layer's drawing as a transparency group
+  // (the shape), a group that paints the shape at the shadow's opacity
+  // (the soft mask), and, at the resource's number, the shadow itself,
+  // black through that mask, with its master's optional content. Every
+  // reader draws it alike: no transfer function.
+  void SaveShadowToPdf(TPdfCanvas& aCanvas, const TQuibLayerResource_PDF& aMaster);
+
   TQuibMemoryStream FPdfCode;
 };
 

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <utility>
 
 #include "docengine/content/forms/Control.h"
+#include "docengine/content/forms/FieldAppearance.h"
 #include "docengine/core/document/Quib.h"
 #include "docengine/pdf/PdfCanvas.h"
 #include "docengine/pdf/PdfNumbers.h"
@@ -41,9 +43,6 @@ constexpr std::array<std::pair<double, double>, 4> DiamondCorners = {{{0.5, 0.2}
 constexpr double StarOuterRadius = 0.32;
 constexpr double StarInnerRadius = 0.13;
 constexpr double StarCentreY = 0.48;
-// A quarter circle as a cubic Bézier curve: the control points lie this
-// far along the tangents, in radii.
-constexpr double QuarterCircleControl = 0.5523;
 
 // Points of the unit square placed in the box: the square of the smaller
 // side, centred.
@@ -72,6 +71,10 @@ class TMarkBox {
     for (std::size_t i = 1; i < N; ++i) LineTo(aText, aCorners[i].first, aCorners[i].second);
     aText += "h f\n";
   }
+  // The circle of centre (aX, aY) and radius aRadius of the unit square.
+  void Ellipse(std::string& aText, double aX, double aY, double aRadius) const {
+    AppendEllipsePath(aText, FLeft + aX * FSide, FBottom + aY * FSide, aRadius * FSide, aRadius * FSide);
+  }
   double Side() const { return FSide; }
 
  private:
@@ -86,20 +89,8 @@ void AppendStrokeSettings(std::string& aText, const TMarkBox& aBox) {
 }
 
 void AppendDisc(std::string& aText, const TMarkBox& aBox) {
-  const double r = DiscRadius;
-  const double k = QuarterCircleControl * r;
-  aBox.MoveTo(aText, 0.5 + r, 0.5);
-  const std::array<std::array<double, 6>, 4> quarters = {{
-      {0.5 + r, 0.5 + k, 0.5 + k, 0.5 + r, 0.5, 0.5 + r},
-      {0.5 - k, 0.5 + r, 0.5 - r, 0.5 + k, 0.5 - r, 0.5},
-      {0.5 - r, 0.5 - k, 0.5 - k, 0.5 - r, 0.5, 0.5 - r},
-      {0.5 + k, 0.5 - r, 0.5 + r, 0.5 - k, 0.5 + r, 0.5},
-  }};
-  for (const auto& curve : quarters) {
-    for (std::size_t i = 0; i < curve.size(); i += 2) aBox.Point(aText, curve[i], curve[i + 1]);
-    aText += "c ";
-  }
-  aText += "h f\n";
+  aBox.Ellipse(aText, 0.5, 0.5, DiscRadius);
+  aText += " f\n";
 }
 
 void AppendStar(std::string& aText, const TMarkBox& aBox) {
@@ -178,37 +169,20 @@ void TButtonAppearances::WriteEntries(TPdfCanvas& aPdf, std::string_view aOnStat
   aPdf.EmitLine(appearances);
 }
 
-void TButtonAppearances::Write(TPdfCanvas& aPdf, const TQuibControl& aWidget, std::u16string_view aCaptionFormat,
-                               TButtonMark aDefault) const {
-  const TQuib& quib = aWidget.Quib();
-  const TRect& c = aWidget.ClientRect();
-  // A widget stands wherever a recorded stream puts it: its extent is
-  // worked out in 64 bits.
-  const std::int64_t width = std::int64_t{c.Right} - c.Left;
-  const std::int64_t height = std::int64_t{c.Bottom} - c.Top;
-  const TButtonMark mark = ButtonMarkOf(aCaptionFormat.empty() ? u'\0' : aCaptionFormat.front(), aDefault);
-  const TColorEx color = aWidget.RenderingManager().FontColorEx();
-  const bool pdfA = quib.PDF_A();
-  const bool compress = quib.CompressionPolicy() == TCompressionPolicy::cpHigh;
-
-  const auto writeForm = [&](std::int32_t aObjNo, const std::string& aContent) {
-    aPdf.BeginReservedObject(aObjNo);
-    aPdf.EmitLine("/Type/XObject");
-    aPdf.EmitLine("/Subtype/Form");
-    aPdf.EmitLine("/BBox[0 0 " + aPdf.PdfExtent(width) + " " + aPdf.PdfExtent(height) + "]");
-    // PDF/A colours are those of the sRGB space, which the form names.
-    if (pdfA) aPdf.EmitLine("/Resources<</ColorSpace<</sRGB " + ObjRef(aPdf.SrgbColorSpaceObjNo()) + ">>>>");
-    TQuibMemoryStream stream;
-    stream.WriteRawByteString(aContent);
-    aPdf.WriteStreamObject(stream, aObjNo, compress);
-  };
-
-  std::string on = pdfA ? "/sRGB cs /sRGB CS\n" : "";
-  on += ButtonMarkContent(mark, quib.UnitToPoint(static_cast<long double>(width)),
-                          quib.UnitToPoint(static_cast<long double>(height)),
-                          aPdf.PdfColor(color, TPdfColorUse::cuFilling), aPdf.PdfColor(color, TPdfColorUse::cuStroking));
-  writeForm(FOnObjNo, on);
-  writeForm(FOffObjNo, {});
+void TButtonAppearances::Write(TPdfCanvas& aPdf, const TButtonLook& aLook) const {
+  const TQuibControl& widget = aLook.Widget;
+  const TWidgetSize size = WidgetSize(widget);
+  const std::u16string_view caption = aLook.CaptionFormat;
+  const TButtonMark mark = ButtonMarkOf(caption.empty() ? u'\0' : caption.front(), aLook.DefaultMark);
+  const TColorEx color = widget.RenderingManager().FontColorEx();
+  // Both states show the frame; the chosen one adds the mark.
+  const std::optional<TFieldBorder> border = FieldBorder(widget.Quib(), aLook.FrameStyle, true);
+  const std::string frame = FieldFrameContent(aPdf, aLook.FrameStyle, border, size.Width, size.Height, aLook.Shape);
+  const std::string marked = ButtonMarkContent(mark, size.Width, size.Height,
+                                               aPdf.PdfColor(color, TPdfColorUse::cuFilling),
+                                               aPdf.PdfColor(color, TPdfColorUse::cuStroking));
+  WriteWidgetForm(aPdf, FOnObjNo, widget, frame + marked);
+  WriteWidgetForm(aPdf, FOffObjNo, widget, frame);
 }
 
 }  // namespace quib

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "docengine/content/annotations/InteractiveObject.h"
+#include "docengine/content/forms/FieldAppearance.h"
 #include "docengine/core/document/Triggers.h"
 #include "docengine/core/playback/ContentReplays.h"
 #include "docengine/core/recording/QuibOpcodes.h"
@@ -184,10 +185,12 @@ class TQuibControlDriver : public TQuibInteractiveObjectDriver {
   std::u16string Hint() const override;
   // The annotation's number, then (without a prepared appearance) the
   // characteristics dictionary's: a new one for a field, its parent's for
-  // a widget that is not one.
+  // a widget that is not one; then that of the appearance of a widget that
+  // shows text.
   void ReserveObjNo() override;
-  // The actions, the annotation, the characteristics dictionary; a field
-  // joins the form's field list.
+  // The actions, the annotation, the characteristics dictionary, the
+  // appearance of a widget that shows text; a field joins the form's field
+  // list.
   void WritePdf() override;
   // The widget's entries, then the field's; the kinds add their own.
   void WriteSubtypeEntries() override;
@@ -196,6 +199,13 @@ class TQuibControlDriver : public TQuibInteractiveObjectDriver {
   virtual std::int32_t AppearanceObjNo() const { return 0; }
   // The caption of the characteristics dictionary (/CA); nothing here.
   virtual void WriteCaptionEntry() {}
+  // The widget's border ("/BS", drawn by its appearance): here that of a
+  // field with a border style and width (FieldAppearance.h).
+  virtual std::optional<TFieldBorder> WidgetBorder() const;
+  // Whether the widget shows text (a value, options, a caption) through an
+  // appearance of its own, and that text; none here.
+  virtual bool ShowsText() const { return false; }
+  virtual TFieldText ShownText() const { return {}; }
 
   // The field flags of the options: ReadOnly 1, Required 2, NoExport 4,
   // Password 8192, Edit 262144, FileSelect 1048576, MultiSelect 2097152.
@@ -209,6 +219,7 @@ class TQuibControlDriver : public TQuibInteractiveObjectDriver {
 
   std::int32_t FAppCharObjNo = 0;
   std::string FAppString;
+  TFieldAppearance FTextAppearance;
   TQuibVariant FDefaultValue;
   bool FIsPdfField = true;
   std::uint32_t FPdfFieldFlags = 0;

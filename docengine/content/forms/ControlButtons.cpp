@@ -446,7 +446,13 @@ void TQuibCheckDriver::ReserveObjNo() {
 void TQuibCheckDriver::WritePdf() {
   TQuibControlDriver::WritePdf();
   const TQuibControl& box = Control();
-  FAppearances.Write(PdfCanvas("TQuibCheckDriver.WritePdf"), box, box.Format(), TButtonMark::bmCheck);
+  FAppearances.Write(PdfCanvas("TQuibCheckDriver.WritePdf"),
+                     {box, box.RenderingManager(), TFrameShape::fsRectangle, box.Format(), TButtonMark::bmCheck});
+}
+
+std::optional<TFieldBorder> TQuibCheckDriver::WidgetBorder() const {
+  const TQuibControl& box = Control();
+  return FieldBorder(box.Quib(), box.RenderingManager(), true);
 }
 
 void TQuibCheckDriver::WriteSubtypeEntries() {
@@ -478,10 +484,17 @@ void TQuibRadioButtonDriver::ReserveObjNo() {
 
 void TQuibRadioButtonDriver::WritePdf() {
   TQuibControlDriver::WritePdf();
-  // The mark is the group's caption.
+  // The frame and the mark are the group's, whose characteristics the
+  // button shows.
   const auto& button = ObjectOfClass<TQuibRadioButton>();
-  FAppearances.Write(PdfCanvas("TQuibRadioButtonDriver.WritePdf"), button, button.Group().Format(),
-                     TButtonMark::bmCircle);
+  const TQuibRadioGroup& group = button.Group();
+  FAppearances.Write(PdfCanvas("TQuibRadioButtonDriver.WritePdf"),
+                     {button, group.RenderingManager(), TFrameShape::fsCircle, group.Format(), TButtonMark::bmCircle});
+}
+
+std::optional<TFieldBorder> TQuibRadioButtonDriver::WidgetBorder() const {
+  const TQuibRadioGroup& group = ObjectOfClass<TQuibRadioButton>().Group();
+  return FieldBorder(group.Quib(), group.RenderingManager(), true);
 }
 
 void TQuibRadioButtonDriver::WriteSubtypeEntries() {
@@ -583,6 +596,13 @@ void TQuibButtonDriver::WriteCaptionEntry() {
   TPdfCanvas& pdf = PdfCanvas("TQuibButtonDriver.WriteCaptionEntry");
   if (const std::shared_ptr<TFontManager> font = button.GetFontManager()) font->RegisterCharacters(button.Title());
   pdf.EmitLine("/CA " + pdf.PdfTextString(button.Title(), AppCharObjNo()));
+}
+
+TFieldText TQuibButtonDriver::ShownText() const {
+  TFieldText shown;
+  shown.Kind = TFieldText::TKind::Caption;
+  shown.Text = Control().Title();
+  return shown;
 }
 
 }  // namespace quib

@@ -199,6 +199,8 @@ class TQuibCheckDriver final : public TQuibControlDriver {
   void WriteSubtypeEntries() override;
   // The check mark: the first character of the format, "4" without one.
   void WriteCaptionEntry() override;
+  // Framed even without a border style.
+  std::optional<TFieldBorder> WidgetBorder() const override;
 
  private:
   bool Checked() const;
@@ -223,6 +225,8 @@ class TQuibRadioButtonDriver final : public TQuibControlDriver {
   // The widget, then its two appearances.
   void WritePdf() override;
   void WriteSubtypeEntries() override;
+  // A circle in its group's border, framed even without a border style.
+  std::optional<TFieldBorder> WidgetBorder() const override;
 
  private:
   TButtonAppearances FAppearances;
@@ -259,6 +263,9 @@ class TQuibButtonDriver final : public TQuibControlDriver {
 
   void Load() override;
   void WriteCaptionEntry() override;
+  // The title in the middle, in the title's font.
+  bool ShowsText() const override { return true; }
+  TFieldText ShownText() const override;
 };
 
 }  // namespace quib

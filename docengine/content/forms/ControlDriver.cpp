@@ -37,17 +37,6 @@ constexpr std::uint32_t MultiSelectFlag = 0x200000;
 // TControlEvent order.
 constexpr std::array<std::string_view, 9> ControlEventKeys = {"V", "E", "X", "F", "Fo", "K", "Bl", "D", "U"};
 
-// The letter of a border style in a border style dictionary.
-char BorderStyleLetter(TQuibBorderStyle aStyle) {
-  switch (aStyle) {
-    case TQuibBorderStyle::brBottom: return 'U';
-    case TQuibBorderStyle::brDashed: return 'D';
-    case TQuibBorderStyle::brBeveled: return 'B';
-    case TQuibBorderStyle::brInset: return 'I';
-    default: return 'S';
-  }
-}
-
 }  // namespace
 
 TQuibControlDriver::TQuibControlDriver(TQuibVisualObject& aVisualObject)
@@ -77,17 +66,24 @@ std::uint32_t TQuibControlDriver::OptionFlags(const TQuibControl& aControl) {
 
 void TQuibControlDriver::ReserveObjNo() {
   TQuibInteractiveObjectDriver::ReserveObjNo();
+  TPdfCanvas& pdf = PdfCanvas("TQuibControlDriver.ReserveObjNo");
   if (AppearanceObjNo() != 0) return;
   if (FIsPdfField) {
-    FAppCharObjNo = PdfCanvas("TQuibControlDriver.ReserveObjNo").NewObjNo();
-    return;
+    FAppCharObjNo = pdf.NewObjNo();
+  } else {
+    // A widget that is no field of its own (a radio button) shows its
+    // group's characteristics.
+    const TQuibVisualObject* parent = Control().Parent();
+    const auto* group = parent != nullptr ? dynamic_cast<const TQuibControl*>(parent) : nullptr;
+    const TQuibControlDriver* groupDriver = group != nullptr ? group->GetDriver() : nullptr;
+    FAppCharObjNo = groupDriver != nullptr ? groupDriver->FAppCharObjNo : 0;
   }
-  // A widget that is no field of its own (a radio button) shows its
-  // group's characteristics.
-  const TQuibVisualObject* parent = Control().Parent();
-  const auto* group = parent != nullptr ? dynamic_cast<const TQuibControl*>(parent) : nullptr;
-  const TQuibControlDriver* groupDriver = group != nullptr ? group->GetDriver() : nullptr;
-  FAppCharObjNo = groupDriver != nullptr ? groupDriver->FAppCharObjNo : 0;
+  if (ShowsText()) FTextAppearance.Reserve(pdf);
+}
+
+std::optional<TFieldBorder> TQuibControlDriver::WidgetBorder() const {
+  const TQuibControl& control = Control();
+  return FieldBorder(control.Quib(), control.RenderingManager(), false);
 }
 
 std::string TQuibControlDriver::DefaultAppearance(TPdfCanvas& aPdf) const {
@@ -111,6 +107,7 @@ void TQuibControlDriver::WritePdf() {
   FAppString = DefaultAppearance(pdf);
   TQuibInteractiveObjectDriver::WritePdf();
   if (FIsPdfField && FAppCharObjNo != 0) WriteAppearanceCharacteristics(pdf);
+  if (ShowsText() && AppearanceObjNo() == 0) FTextAppearance.Write(pdf, Control(), ShownText());
   if (FIsPdfField) pdf.FieldObjNos().push_back(InteractiveObjNo());
 }
 
@@ -136,7 +133,6 @@ void TQuibControlDriver::WriteSubtypeEntries() {
 
 void TQuibControlDriver::WriteWidgetEntries(TPdfCanvas& aPdf) {
   const TQuibControl& control = Control();
-  const TRenderingManager& style = control.RenderingManager();
   const TRect& c = control.ClientRect();
   aPdf.EmitLine("/Subtype/Widget");
   const std::array<std::int32_t, 4> rect = {c.Left, c.Top, c.Right, c.Bottom};
@@ -144,13 +140,11 @@ void TQuibControlDriver::WriteWidgetEntries(TPdfCanvas& aPdf) {
   if (FAppCharObjNo != 0) aPdf.EmitLine("/MK " + ObjRef(FAppCharObjNo));
   if (const std::int32_t appearance = AppearanceObjNo(); appearance != 0) {
     aPdf.EmitLine("/AP<</N " + ObjRef(appearance) + ">>");
+  } else if (ShowsText()) {
+    FTextAppearance.WriteEntry(aPdf);
   }
   aPdf.EmitLine("/DA" + aPdf.PdfLiteralString(FAppString, InteractiveObjNo()));
-  // A radio button, the one widget that is no field, draws no border.
-  if (style.BorderWidth() != 0 && style.BorderStyle() != TQuibBorderStyle::brNone && FIsPdfField) {
-    aPdf.EmitLine("/BS<</W " + aPdf.PdfLength(style.BorderWidth()) + "/S/" + BorderStyleLetter(style.BorderStyle()) +
-                  ">>");
-  }
+  if (const std::optional<TFieldBorder> border = WidgetBorder()) aPdf.EmitLine(FieldBorderEntry(*border));
   if (!control.Triggers().Empty()) {
     aPdf.EmitLine("/AA<<");
     for (const auto& trigger : control.Triggers()) {

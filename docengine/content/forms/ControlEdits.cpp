@@ -33,6 +33,8 @@ constexpr double BoxHeight = 400;
 
 // The field flags of the kinds.
 constexpr std::uint32_t MultilineFlag = 0x1000;
+// What a password field shows for each character of its value.
+constexpr char16_t PasswordMask = u'*';
 constexpr std::uint32_t ComboFlag = 0x20000;
 
 bool TakesTextObject(const TQuibSourceObject& aObject) {
@@ -333,8 +335,11 @@ void TQuibCustomEditDriver::Load() {
 }
 
 void TQuibCustomEditDriver::WriteValueEntries(TPdfCanvas& aPdf) {
-  const std::u16string value = VariantToStr(DefaultValue());
+  std::u16string value = VariantToStr(DefaultValue());
   if (value.empty()) return;
+  for (std::size_t at = value.find(u"\r\n"); at != std::u16string::npos; at = value.find(u"\r\n", at + 1)) {
+    value.erase(at + 1, 1);
+  }
   const std::string text = aPdf.PdfTextString(value, InteractiveObjNo());
   aPdf.EmitLine("/V" + text);
   aPdf.EmitLine("/DV" + text);
@@ -349,6 +354,14 @@ void TQuibCustomEditDriver::WriteSubtypeEntries() {
   if (alignment == THorzAlignment::haRight) pdf.EmitLine("/Q 2");
   if (alignment == THorzAlignment::haCenter) pdf.EmitLine("/Q 1");
   if (control.MaxLength() > 0) pdf.EmitLine("/MaxLen " + std::to_string(control.MaxLength()));
+}
+
+TFieldText TQuibCustomEditDriver::ShownText() const {
+  TFieldText shown;
+  shown.Text = VariantToStr(DefaultValue());
+  if (dynamic_cast<const TQuibMemo*>(&Control()) != nullptr) shown.Kind = TFieldText::TKind::MultiLine;
+  if (Control().IsPassword()) shown.Text.assign(CharacterCount(shown.Text), PasswordMask);
+  return shown;
 }
 
 void TQuibCustomListDriver::Load() {
@@ -400,6 +413,16 @@ void TQuibCustomListDriver::WriteSubtypeEntries() {
   TPdfCanvas& pdf = PdfCanvas("TQuibCustomListDriver.WriteSubtypeEntries");
   WriteValueEntries(pdf);
   if (Control().MaxLength() > 0) pdf.EmitLine("/MaxLen " + std::to_string(Control().MaxLength()));
+}
+
+TFieldText TQuibCustomListDriver::ShownText() const {
+  TFieldText shown;
+  shown.Text = VariantToStr(DefaultValue());
+  if (dynamic_cast<const TQuibList*>(&Control()) != nullptr) {
+    shown.Kind = TFieldText::TKind::List;
+    shown.Items = Control().Items();
+  }
+  return shown;
 }
 
 }  // namespace quib

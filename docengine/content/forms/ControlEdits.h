@@ -142,9 +142,13 @@ class TQuibCustomEditDriver : public TQuibControlDriver {
   // "/V" and "/DV" for a text, "/Q" for a centred or right-aligned one,
   // "/MaxLen" for a limit.
   void WriteSubtypeEntries() override;
+  // The value: a memo's in lines, a password's masked.
+  bool ShowsText() const override { return true; }
+  TFieldText ShownText() const override;
 
  protected:
-  // "/V" and "/DV" of a non-empty text value.
+  // "/V" and "/DV" of a non-empty text value, each of its line ends a
+  // single CR (readers break a CR LF in a value twice).
   void WriteValueEntries(TPdfCanvas& aPdf);
 };
 
@@ -161,6 +165,8 @@ class TQuibCustomListDriver final : public TQuibCustomEditDriver {
   void Load() override;
   // "/V" and "/DV", "/MaxLen".
   void WriteSubtypeEntries() override;
+  // A combo box its value, a list box its options with those chosen.
+  TFieldText ShownText() const override;
 };
 
 }  // namespace quib

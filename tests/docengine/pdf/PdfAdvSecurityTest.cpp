@@ -25,8 +25,10 @@
 #include <vector>
 
 #include "companions/OpenSslHandles.h"
+#include "companions/PdfEncryption.h"
 #include "companions/PdfFileReader.h"
 #include "companions/PdfFileWriter.h"
+#include "docengine/core/crypto/RC4.h"
 #include "docengine/core/environment/CompanionLibraries.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/core/text/AnsiText.h"
@@ -310,9 +312,8 @@ TEST_F(PdfAdvSecurityTest, SignedFilesAreValidInClearAndEncryptedEitherWay) {
   const Case cases[] = {
       {"in clear", [] {}, ""},
       {"AES by the library", [&] { quib.Encrypt("owner", "user", enAES128, TUserPermissions::All()); }, "-upw user "},
-      // RC4 is the canvas's: the library signs the encrypted file as it is
-      // (asked to encrypt with RC4 too, it would refuse, and the document
-      // fail with "000").
+      // RC4 is the canvas's: the library signs the encrypted file as it is,
+      // given the file's key for what it adds.
       {"RC4 by the canvas", [&] { quib.Encrypt("owner", "user", enRC128, TUserPermissions::All()); }, "-upw user "},
   };
   const std::string clearText = Text(Save(Write(), "clear.pdf"));
@@ -332,17 +333,48 @@ TEST_F(PdfAdvSecurityTest, SignedFilesAreValidInClearAndEncryptedEitherWay) {
     EXPECT_EQ(check.Status, 0) << check.Output;
     EXPECT_EQ(Text(file, c.PasswordOption), clearText);
 
-    // The signature's texts, encrypted with the file where the library
-    // encrypted it. Into a file encrypted by the canvas, whose key the
-    // library does not have, nothing goes in clear.
+    // The signature's texts, encrypted with the file whoever encrypted it.
     const fs::path decrypted = Dir() / "decrypted.pdf";
     ASSERT_EQ(RunTool("qpdf --decrypt " + password + Quoted(file) + " " + Quoted(decrypted)).Status, 0);
     const std::string readable = FileBytes(decrypted);
-    const bool withTexts = std::string_view(c.Name) != "RC4 by the canvas";
-    EXPECT_EQ(readable.find(SignerReason) != std::string::npos, withTexts);
-    EXPECT_EQ(readable.find("lab@example.org") != std::string::npos, withTexts);
+    EXPECT_NE(readable.find(SignerReason), std::string::npos);
+    EXPECT_NE(readable.find("lab@example.org"), std::string::npos);
+    EXPECT_NE(readable.find("/Name (Test Signer)"), std::string::npos);
+    EXPECT_NE(readable.find("/M (D:20240105090703)"), std::string::npos);
     EXPECT_EQ(bytes.find(SignerReason) != std::string::npos, c.PasswordOption.empty());
   }
+}
+
+// The library encrypts what it adds to a file the canvas encrypted with
+// RC4 only with that file's own key: the key "/U" confirms, never another
+// (its texts would read as rubbish) nor one for a file in clear.
+TEST_F(PdfAdvSecurityTest, TheLibraryTakesOnlyTheKeyOfTheFilesOwnRc4Encryption) {
+  for (const TEncryptionAlgorithm algorithm : {enRC40, enRC128}) {
+    SCOPED_TRACE(static_cast<int>(algorithm));
+    const pdf::PdfFile file = Read(Write([&] { quib.Encrypt("owner", "user", algorithm, TUserPermissions::All()); }));
+    // The key as a reader works it out from the user password.
+    const pdf::PdfDictionary& encryption = EncryptDictionary(file);
+    std::int64_t revision = 0;
+    std::int64_t flags = 0;
+    ASSERT_TRUE(encryption.Find("R")->ToInteger(revision));
+    ASSERT_TRUE(encryption.Find("P")->ToInteger(flags));
+    const std::string key = ComputeFileKey(
+        "user", encryption.Find("O")->As<pdf::PdfString>()->Bytes, static_cast<std::uint32_t>(flags),
+        pdf::FileIdentifier(file).value_or(""), static_cast<int>(revision), algorithm == enRC40 ? 5 : 16);
+    const std::optional<pdf::FileEncryption> applied = pdf::FileEncryption::ForAppliedRc4(file, key);
+    ASSERT_TRUE(applied.has_value());
+    EXPECT_TRUE(applied->Applied());
+    // The text as the canvas encrypts strings of that object.
+    const std::optional<std::string> encrypted = applied->Encrypt(7, "Checked");
+    ASSERT_TRUE(encrypted.has_value());
+    EXPECT_EQ(*encrypted, RC4Crypt("Checked", ObjectKey(key, 7)));
+    std::string other = key;
+    other[0] = static_cast<char>(other[0] ^ 1);
+    EXPECT_FALSE(pdf::FileEncryption::ForAppliedRc4(file, other).has_value());
+    EXPECT_FALSE(pdf::FileEncryption::ForAppliedRc4(file, key.substr(1)).has_value());
+  }
+  const pdf::PdfFile clear = Read(Write());
+  EXPECT_FALSE(pdf::FileEncryption::ForAppliedRc4(clear, std::string(16, 'k')).has_value());
 }
 
 // Each kind of encryption as a program asks for it, through the

@@ -195,7 +195,7 @@ TEST_F(PdfPlacedObjectTest, LayersWithEqualOpacityAndMaskShareTheirGraphicState)
   ExpectValidPdf(Save(file));
 }
 
-TEST_F(PdfPlacedObjectTest, AShadowGetsTheLayersDrawingAndIsPlacedFirstThroughTheHardMask) {
+TEST_F(PdfPlacedObjectTest, AShadowGetsTheLayersDrawingAndIsPlacedFirstInTheStateItsFormSets) {
   Open();
   const Token layerToken, shadowToken;
   TestLayer& layer = MakeLayer(layerToken);
@@ -206,20 +206,16 @@ TEST_F(PdfPlacedObjectTest, AShadowGetsTheLayersDrawingAndIsPlacedFirstThroughTh
   shadow.clientRect = TRect{5, 5, 605, 805};
   layer.code.WriteLine("0 0 10 10 re f");
   Place(layer);
-  EXPECT_EQ(Drawn(), (std::vector<std::string>{"q", "/Gs:Op40:Master_Layer1 gs", "1 0 0 1 5 -5 cm", "/Layer2 Do", "Q",
-                                               "q", "/Gs gs", "/Layer1 Do", "Q"}));
+  // No graphic state of the page's for the shadow, and no transfer
+  // function: its form casts it through a soft mask of its own.
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"q", "1 0 0 1 5 -5 cm", "/Layer2 Do", "Q", "q", "/Gs gs", "/Layer1 Do",
+                                               "Q"}));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(shadow.code.Memory().data()), shadow.code.Size()),
             "0 0 10 10 re f");
-  // One hard-mask function for the document.
-  ASSERT_EQ(Pdf().Functions().Count(), 1u);
-  EXPECT_EQ(Pdf().Functions().Entries()[0].Key, "Hm");
+  EXPECT_EQ(Pdf().Functions().Count(), 0u);
+  ASSERT_EQ(Pdf().GraphicStateDics().Count(), 1u);
   const std::string file = Close();
-  const std::int32_t function = Pdf().Functions().Entries()[0].Object->ObjNo();
-  EXPECT_EQ(StreamData(file, function), "{0}");
-  EXPECT_NE(ObjectText(file, function).find("/FunctionType 4\n/Domain [0.0 1.0]\n/Range [0.0 1.0]\n"),
-            std::string::npos);
-  const std::string dictionary = ObjectText(file, Pdf().GraphicStateDics().Entries()[0].Object->ObjNo());
-  EXPECT_NE(dictionary.find("/TR " + std::to_string(function) + " 0 R\n"), std::string::npos);
+  EXPECT_EQ(file.find("/TR "), std::string::npos);
   ExpectValidPdf(Save(file));
 }
 

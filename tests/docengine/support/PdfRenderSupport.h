@@ -1,11 +1,14 @@
 #pragma once
 // Pages of a PDF drawn by both renderers the tests check with (poppler's
 // pdftoppm and mupdf's mutool draw), read back as pixels, with what the
-// renderer said about the file; and the ink of the cells of a page, to
-// compare a drawing with one known to be right.
+// renderer said about the file; the ink of the cells of a page, to
+// compare a drawing with one known to be right; and how far two renders
+// of a page differ.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "docengine/core/values/QuibRect.h"
 #include "tests/docengine/support/PdfTestSupport.h"
 
 namespace quib::testing {
@@ -138,6 +142,28 @@ inline int CellDifference(const TRenderedPage& aPage, int aX, int aY, const TRen
     }
   }
   return differing;
+}
+
+// The root of the mean square difference of two pages in a rectangle of
+// pixels (cut to the pages), each value from 0 to 1: how far two renders of
+// a page differ. 1 for pages of different sizes or kinds.
+inline double RootMeanSquareDifference(const TRenderedPage& aPage, const TRenderedPage& aOther, const TRect& aRect) {
+  if (aPage.Width != aOther.Width || aPage.Height != aOther.Height || aPage.Channels != aOther.Channels ||
+      aPage.Pixels.empty()) {
+    return 1;
+  }
+  double sum = 0;
+  std::size_t count = 0;
+  for (int y = std::max(aRect.Top, 0); y < std::min(aRect.Bottom, aPage.Height); ++y) {
+    for (int x = std::max(aRect.Left, 0); x < std::min(aRect.Right, aPage.Width); ++x) {
+      for (int channel = 0; channel < aPage.Channels; ++channel) {
+        const double d = (aPage.At(x, y, channel) - aOther.At(x, y, channel)) / 255.0;
+        sum += d * d;
+        ++count;
+      }
+    }
+  }
+  return count == 0 ? 1 : std::sqrt(sum / static_cast<double>(count));
 }
 
 }  // namespace quib::testing

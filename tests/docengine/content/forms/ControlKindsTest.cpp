@@ -247,13 +247,15 @@ TEST_F(ControlKindsTest, ACheckBoxFedTwoIsOnAndPushButtonsCaptionTheirTitle) {
   EXPECT_NE(PdfText(file).find("Insulated cavity"), std::string::npos);
 }
 
-// The ink in a field's box drawn at 144 pixels an inch (two pixels a
-// point): inside its frame, which a reader may draw too.
+// The ink in the middle of a field's box drawn at 144 pixels an inch (two
+// pixels a point): its middle half each way, where the mark lies, inside
+// the frame (a square or a radio button's circle) that every state shows.
 std::int64_t InkInBox(const TRenderedPage& aPage, const TRect& aBox) {
-  constexpr int Frame = 3;
+  const int quarterWidth = (aBox.Right - aBox.Left) / 2;
+  const int quarterHeight = (aBox.Bottom - aBox.Top) / 2;
   std::int64_t ink = 0;
-  for (int y = 2 * aBox.Top + Frame; y < 2 * aBox.Bottom - Frame; ++y) {
-    for (int x = 2 * aBox.Left + Frame; x < 2 * aBox.Right - Frame; ++x) ink += 255 - aPage.At(x, y);
+  for (int y = 2 * aBox.Top + quarterHeight; y < 2 * aBox.Bottom - quarterHeight; ++y) {
+    for (int x = 2 * aBox.Left + quarterWidth; x < 2 * aBox.Right - quarterWidth; ++x) ink += 255 - aPage.At(x, y);
   }
   return ink;
 }

@@ -183,6 +183,48 @@ TEST_F(SignatureTest, TheSignedFileHasOneValidSignatureWithItsReasonAndAppearanc
   }
 }
 
+// A document the canvas encrypts with RC4 as it writes it: the security
+// library signs it with the file's key, so the signature's reason, contact,
+// time and signer's name stand beside it, encrypted as the file is, and
+// pdfsig reads the signature as valid.
+TEST_F(SignatureTest, AFileTheCanvasEncryptedWithRc4CarriesTheSignaturesTexts) {
+  const int certificate = LoadSigner();
+  for (const TEncryptionAlgorithm algorithm : {TEncryptionAlgorithm::enRC40, TEncryptionAlgorithm::enRC128}) {
+    SCOPED_TRACE(static_cast<int>(algorithm));
+    tovrel.Encrypt("owner", "user", algorithm, TUserPermissions::All());
+    tovrel.BeginDoc();
+    TQuibSignature& signature = Canvas().CreateSignature(u"FontName=Arial;FontSize=10");
+    signature.SetCertificate(certificate);
+    signature.SetReason(u"Checked by the acoustics lab");
+    signature.SetContactInfo(u"lab@example.org");
+    signature.Put(TRect{100, 100, 210, 170});
+    const std::int32_t widget = signature.GetDriver()->InteractiveObjNo();
+    tovrel.EndDoc();
+
+    const fs::path file = File("out.pdf");
+    const std::string bytes = TestFolder::ReadBytes(file);
+    EXPECT_NE(bytes.find("/Filter /Standard"), std::string::npos);
+    EXPECT_EQ(bytes.find("acoustics"), std::string::npos);
+    const ToolResult verified = RunTool("pdfsig -upw user " + Quoted(file));
+    EXPECT_NE(verified.Output.find("Signature Validation: Signature is Valid."), std::string::npos) << verified.Output;
+    EXPECT_NE(verified.Output.find("Signer Certificate Common Name: Test Signer"), std::string::npos)
+        << verified.Output;
+    EXPECT_NE(verified.Output.find("Total document signed"), std::string::npos) << verified.Output;
+    const ToolResult check = RunTool("qpdf --check --password=user " + Quoted(file));
+    EXPECT_EQ(check.Status, 0) << check.Output;
+
+    // The objects as qpdf reads them with the user's password: decrypted.
+    const auto shown = [&](std::int32_t aObjNo) {
+      return RunTool("qpdf --password=user --show-object=" + std::to_string(aObjNo) + " " + Quoted(file)).Output;
+    };
+    const std::string value = shown(ReferenceAfter(shown(widget), "/V "));
+    EXPECT_NE(value.find("/Reason (Checked by the acoustics lab)"), std::string::npos) << value;
+    EXPECT_NE(value.find("/ContactInfo (lab@example.org)"), std::string::npos) << value;
+    EXPECT_NE(value.find("/Name (Test Signer)"), std::string::npos) << value;
+    EXPECT_NE(value.find("/M (D:"), std::string::npos) << value;
+  }
+}
+
 // The environment's format spaces its reason by 5 mm in every length
 // unit: a default signature at its default size shows the signer, the
 // reason and the date in documents measured in tenths of a millimetre,

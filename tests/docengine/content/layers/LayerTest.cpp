@@ -2,13 +2,15 @@
 // drawing collected while a layer is active and placed with an opacity, a
 // drop shadow, another layer as mask and layer groups; the refusals of a
 // layer's settings; their records and replays. Files are checked with
-// qpdf, drawn by pdftoppm and mutool draw, and read back with pdftotext.
+// qpdf, drawn by pdftoppm, pdftocairo and mutool draw, and read back with
+// pdftotext.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "docengine/content/canvas/ContentClasses.h"
@@ -22,6 +24,7 @@
 #include "docengine/core/resources/LayerResource.h"
 #include "docengine/core/text/AnsiText.h"
 #include "platform/images/Bitmap.h"
+#include "tests/docengine/support/PdfCairoRender.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/docengine/support/RecorderTestSupport.h"
 #include "tests/docengine/support/TovrelTestSupport.h"
@@ -89,6 +92,16 @@ class LayerTest : public TovrelTest {
     EXPECT_GT(page.Width, 0) << RendererName(aRenderer) << page.Messages;
     EXPECT_TRUE(page.Messages.empty()) << RendererName(aRenderer) << page.Messages;
     return page;
+  }
+  // The page as poppler's own rasteriser, its cairo backend and mupdf draw
+  // it, each with its name.
+  std::vector<std::pair<std::string, TRenderedPage>> DrawnByEveryReader(const std::string& aName) {
+    std::vector<std::pair<std::string, TRenderedPage>> pages;
+    for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
+      pages.emplace_back(RendererName(renderer), Drawn(renderer, aName));
+    }
+    pages.emplace_back("pdftocairo", RenderPageWithCairo(File(aName), 72));
+    return pages;
   }
   std::string Json(const std::string& aName) { return RunTool("qpdf --json " + Quoted(File(aName))).Output; }
   // The recording replayed into another file draws the same page.
@@ -223,6 +236,8 @@ TEST_F(LayerTest, VersionsAndPdfAGateTheFeaturesThatNeedThem) {
 TEST_F(LayerTest, AShadowFallsBelowAndRightOfItsLayerAndItsDrawingReplaysTheSame) {
   tovrel.CreateRecorder();
   tovrel.BeginDoc();
+  // On the page before the layer: a red square the shadow partly covers.
+  FillRect({190, 190, 260, 260}, Red);
   TQuibLayer& layer = Canvas().CreateLayer();
   FillRect({100, 100, 200, 200}, Blue);
   layer.DropShadow(0, 0, 50);
@@ -254,20 +269,47 @@ TEST_F(LayerTest, AShadowFallsBelowAndRightOfItsLayerAndItsDrawingReplaysTheSame
   EXPECT_EQ(std::distance(std::sregex_iterator(dump.begin(), dump.end(), opacity), std::sregex_iterator()), 1)
       << dump;
   EXPECT_NE(dump.find("Opacity 100"), std::string::npos) << dump;
-  for (const TRenderer renderer : {TRenderer::Poppler, TRenderer::MuPdf}) {
-    SCOPED_TRACE(RendererName(renderer));
-    const TRenderedPage page = Drawn(renderer, "out.pdf");
+  // Poppler's own rasteriser, its cairo backend and mupdf draw it alike.
+  for (const auto& [name, page] : DrawnByEveryReader("out.pdf")) {
+    SCOPED_TRACE(name);
+    ASSERT_GT(page.Width, 0) << page.Messages;
     EXPECT_TRUE(Near(RgbAt(page, 150, 150), {0, 0, 255}));
-    // Where only the shadow lies: black at 60 %. The shadow is made black
-    // by a transfer function, which this mupdf does not apply: there it
-    // keeps the layer's blue.
-    const TRgb shadow = RgbAt(page, 210, 220);
-    EXPECT_TRUE(Near(shadow, {102, 102, renderer == TRenderer::Poppler ? 102 : 255}, 6));
     EXPECT_TRUE(Near(RgbAt(page, 110, 120), {0, 0, 255}));
-    EXPECT_TRUE(Near(RgbAt(page, 250, 250), {255, 255, 255}));
+    // Where only the shadow lies: black at 60 % over white, and over the
+    // red square drawn before.
+    EXPECT_TRUE(Near(RgbAt(page, 130, 215), {102, 102, 102}, 6));
+    EXPECT_TRUE(Near(RgbAt(page, 210, 220), {102, 0, 0}, 6));
+    // What the shadow does not cover keeps its colours.
+    EXPECT_TRUE(Near(RgbAt(page, 240, 245), {255, 0, 0}));
+    EXPECT_TRUE(Near(RgbAt(page, 300, 300), {255, 255, 255}));
   }
 
   ExpectReplayDrawsTheSame();
+}
+
+// The shadow belongs to its layer: shown and hidden with the layer's
+// groups, as the readers' optional content has it at start.
+TEST_F(LayerTest, HidingTheLayersGroupHidesItsShadowToo) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "group shown" : "group hidden");
+    tovrel.BeginDoc();
+    Canvas().DefineLayerGroup(u"Walls", u"", shown);
+    TQuibLayer& layer = Canvas().CreateLayer();
+    FillRect({100, 100, 200, 200}, Blue);
+    layer.DropShadow(20, 20, 50);
+    layer.RegisterInGroup(u"Walls");
+    layer.Put();
+    tovrel.EndDoc();
+
+    CheckPdf(File("out.pdf"));
+    for (const auto& [name, page] : DrawnByEveryReader("out.pdf")) {
+      SCOPED_TRACE(name);
+      ASSERT_GT(page.Width, 0) << page.Messages;
+      const TRgb white{255, 255, 255};
+      EXPECT_TRUE(Near(RgbAt(page, 150, 150), shown ? TRgb{0, 0, 255} : white));
+      EXPECT_TRUE(Near(RgbAt(page, 210, 210), shown ? TRgb{128, 128, 128} : white, 6));
+    }
+  }
 }
 
 TEST_F(LayerTest, AnOpacityIsRecordedEvenUnchangedAndAMaskReplaysAsTheLayerItNames) {

@@ -319,8 +319,14 @@ TEST(CompanionInterface, SecurityProcessingRefusesWhatItCannotDo) {
     const char* Parameters;
   } refusedEncryptions[] = {
       {"no parameters", nullptr},
-      {"RC4 is the canvas's own", "Algorithm=1\r\nOwnerPassword=o\r\nUserPassword=u\r\nPermissions=1\r\n"},
-      {"RC4 is the canvas's own", "Algorithm=2\r\nOwnerPassword=o\r\nUserPassword=u\r\nPermissions=1\r\n"},
+      // RC4 is the canvas's own: the library takes only the key of a file
+      // the canvas encrypted, 5 bytes for 40 bits, 16 for 128.
+      {"RC4 passwords", "Algorithm=1\r\nOwnerPassword=o\r\nUserPassword=u\r\nPermissions=1\r\n"},
+      {"RC4 passwords", "Algorithm=2\r\nOwnerPassword=o\r\nUserPassword=u\r\nPermissions=1\r\n"},
+      {"a 40-bit key for 128 bits", "Algorithm=2\r\nFileKey=0102030405\r\n"},
+      {"a 128-bit key for 40 bits", "Algorithm=1\r\nFileKey=0102030405060708090A0B0C0D0E0F10\r\n"},
+      {"a key that is no hexadecimal number", "Algorithm=1\r\nFileKey=01020304zz\r\n"},
+      {"a key of an odd count of digits", "Algorithm=1\r\nFileKey=010203040\r\n"},
       {"a password PDFDocEncoding cannot hold",
        "Algorithm=3\r\nOwnerPassword=o\r\nUserPassword=\xE5\xAF\x86\r\nPermissions=1\r\n"},
       {"permissions beyond the seven", "Algorithm=3\r\nOwnerPassword=o\r\nUserPassword=u\r\nPermissions=128\r\n"},
@@ -332,6 +338,11 @@ TEST(CompanionInterface, SecurityProcessingRefusesWhatItCannotDo) {
     EXPECT_FALSE(sec.QuibAdvSecurity_SetEncryption(context, refused.Parameters)) << refused.Why;
   }
   EXPECT_FALSE(sec.QuibAdvSecurity_SetEncryption(context + 1000, std::string(aes).c_str()));
+  // The key of the canvas's RC4 encryption is taken, in either letter case;
+  // alone it asks nothing of a file (below).
+  EXPECT_TRUE(sec.QuibAdvSecurity_SetEncryption(context, "Algorithm=1\r\nFileKey=0102030405\r\n"));
+  EXPECT_TRUE(
+      sec.QuibAdvSecurity_SetEncryption(context, "Algorithm=2\r\nFileKey=0102030405060708090a0b0c0d0e0F10\r\n"));
   EXPECT_FALSE(sec.QuibAdvSecurity_SetSignature(context, "CertID=FILE|\"x.p12\"|\"\"\r\nLocalTime=45000\r\n"
                                                 "SignatureType=1\r\n", ""));
   EXPECT_FALSE(sec.QuibAdvSecurity_SetSignature(context, "CertID=x\r\n", "TsaServer=http://tsa.example.org\r\n"));
