@@ -116,6 +116,14 @@ int TDisplayPage::SearchAndDisplay(std::u16string_view aValue, QTreeWidget& aTre
   return matches;
 }
 
+void TDisplayPage::HighLightMatchesOf(const TDisplayTextArea& aOwner, QPainter& aPainter) const {
+  for (const auto& area : FTextAreas) {
+    for (const auto& highlight : area->HighlightAreas()) {
+      if (&highlight->Owner() == &aOwner) highlight->HighLight(aPainter);
+    }
+  }
+}
+
 int TDisplayPage::SearchResultCount() const {
   int count = 0;
   for (const auto& area : FTextAreas) count += static_cast<int>(area->HighlightAreas().size());

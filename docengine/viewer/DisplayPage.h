@@ -14,6 +14,7 @@
 #include "docengine/devices/TovrelPage.h"
 #include "docengine/viewer/DisplayAreas.h"
 
+class QPainter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -68,6 +69,9 @@ class TDisplayPage final : public TTovrelPage {
   int SearchAndDisplay(std::u16string_view aValue, QTreeWidget& aTreeView, bool CaseSensitive, bool WholeWordsOnly);
   // The highlights on the page's texts.
   int SearchResultCount() const;
+  // Paints the pieces on this page of the matches that start in aOwner
+  // (on this page or the one before), wherever they run on to.
+  void HighLightMatchesOf(const TDisplayTextArea& aOwner, QPainter& aPainter) const;
 
  private:
   TDisplayCanvas& FCanvas;

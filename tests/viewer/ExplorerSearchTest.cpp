@@ -4,6 +4,7 @@
 // one word, and words of every script are found with each option.
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,9 @@
 
 #include "docengine/content/canvas/ContentClasses.h"
 #include "docengine/content/text/Text.h"
+#include "docengine/core/environment/QuibEnvironment.h"
 #include "docengine/viewer/DisplayPage.h"
+#include "docengine/viewer/NewPaintBox.h"
 #include "tests/viewer/DisplayTestSupport.h"
 
 namespace quib::testing {
@@ -47,6 +50,18 @@ class ExplorerSearchTest : public DisplayTest {
     TQuibText& text = Canvas().CreateText(u"Margins=0");
     text.Assign(TQuibVariant::UString(std::u16string(aText)));
     ASSERT_EQ(text.Put(aLeft, aTop, aRight, aTop + 200), TQuibVisualObjectStatus::stOk);
+  }
+  // Whether the marker shows on the paint box over aPiece: yellow where
+  // the page is white.
+  bool Marked(const QImage& aShown, const TDisplayHighlightArea& aPiece) {
+    const TQuibEnvironment& environment = QuibEnvironment();
+    const int y = Display().ScaleToDevice(aPiece.PY() + aPiece.PHeight() / 2) + environment.Display_TopMargin;
+    const int left = Display().ScaleToDevice(aPiece.PX()) + environment.Display_LeftMargin;
+    const int right = Display().ScaleToDevice(aPiece.PX() + aPiece.PWidth()) + environment.Display_LeftMargin;
+    for (int x = left; x < right; ++x) {
+      if (aShown.pixel(x, y) == qRgb(255, 255, 0)) return true;
+    }
+    return false;
   }
   // The texts of the first page that holds them, as the search sees them.
   std::vector<std::u16string> PageTexts(int aIndex = 0) {
@@ -88,6 +103,13 @@ TEST_F(ExplorerSearchTest, AWordAtALineEndIsAWordOfItsOwn) {
   auto* tree = Control<QTreeWidget>("tvSearch");
   ASSERT_EQ(tree->topLevelItemCount(), 1);
   EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("alpha beta"));
+  // Selected, the match is marked on the page on both of its lines.
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  const QImage shown = Viewer().PaintBox()->grab().toImage();
+  const TDisplayTextArea& first = *page.TextAreas()[1];
+  ASSERT_EQ(first.HighlightAreas().size(), 1U);
+  EXPECT_TRUE(Marked(shown, *first.HighlightAreas()[0]));
+  EXPECT_TRUE(Marked(shown, *second.HighlightAreas()[0]));
   EXPECT_EQ(Find("due tomorrow", false, true), OneFound);
 }
 
