@@ -2,7 +2,7 @@
 #include "docengine/viewer/WrappingCheckBox.h"
 
 #include <QFontMetrics>
-#include <QStyleOptionButton>
+#include <QStyleOption>
 #include <QStylePainter>
 #include <algorithm>
 
@@ -72,8 +72,15 @@ void TWrappingCheckBox::paintEvent(QPaintEvent* aEvent) {
   const int indicatorHeight = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
   option.rect.setHeight(std::max(fontMetrics().height(), indicatorHeight));
   painter.drawControl(QStyle::CE_CheckBox, option);
-  painter.drawItemText(textRect, TextFlags(textRect.width()) | Qt::AlignLeft | Qt::AlignTop, option.palette,
-                       isEnabled(), text, QPalette::WindowText);
+  const int flags = TextFlags(textRect.width()) | Qt::AlignLeft | Qt::AlignTop;
+  painter.drawItemText(textRect, flags, option.palette, isEnabled(), text, QPalette::WindowText);
+  // The focus frame goes round the text, as on a box of one line.
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = fontMetrics().boundingRect(textRect, flags, text).adjusted(-1, 0, 1, 0).intersected(rect());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
 }
 
 }  // namespace quib

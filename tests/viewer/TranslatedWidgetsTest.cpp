@@ -159,8 +159,13 @@ TEST_F(TranslatedWidgetsTest, InGermanZoomChoicesAndSearchOptionsShowWhole) {
   ExpectSearchOptionsShowWhole();
   ExpectSearchButtonShowsWhole();
   // The German option does not fit on one line of the explorer.
-  EXPECT_GT(Control<QCheckBox>("chSearchCaseSensitive")->height(), 17);
+  auto* caseBox = Control<QCheckBox>("chSearchCaseSensitive");
+  EXPECT_GT(caseBox->height(), 17);
   Screenshot(host, QStringLiteral("viewer-de-search.png"));
+  // Its second line is as much the box as its first.
+  QTest::mouseClick(caseBox, Qt::LeftButton, {}, QPoint(caseBox->width() / 2, caseBox->height() - 3));
+  EXPECT_TRUE(caseBox->isChecked());
+  Screenshot(host, QStringLiteral("viewer-de-search-checked.png"));
 }
 
 TEST_F(TranslatedWidgetsTest, InFrenchZoomChoicesAndSearchOptionsShowWhole) {
