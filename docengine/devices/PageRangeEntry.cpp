@@ -1,6 +1,8 @@
 // The process's page-range dialog, as the viewer library installs it.
 #include "docengine/devices/PageRangeEntry.h"
 
+#include "docengine/core/errors/QuibError.h"
+
 namespace quib {
 namespace {
 
@@ -19,7 +21,13 @@ TPageRangeDialogFunc InstallPageRangeDialog(TPageRangeDialogFunc aDialog) {
 
 bool AskPageRange(TPageRangeChoice& aChoice) {
   const TPageRangeDialogFunc dialog = InstalledDialog();
-  return dialog != nullptr && dialog(aChoice);
+  // Without the dialog no user was asked: answering False would pass for a
+  // cancel.
+  if (dialog == nullptr) {
+    RaiseQuibError(TQuibMessage::InvalidMethodCall, "EnterPageRange",
+                   "TPageRangeDialog is not installed (InstallViewerPageRangeDialog)");
+  }
+  return dialog(aChoice);
 }
 
 }  // namespace quib

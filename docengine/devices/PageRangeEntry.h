@@ -2,7 +2,7 @@
 // Asking the user for the pages to replay: the choice the component offers
 // (its range, page count and shown page) and the dialog that answers it.
 // The dialog is a window of the viewer library, which installs it; a
-// program without one cannot ask, and the choice stays as it was.
+// program without one cannot ask.
 
 #include <cstdint>
 #include <string>
@@ -32,7 +32,8 @@ using TPageRangeDialogFunc = bool (*)(TPageRangeChoice& aChoice);
 // one; nullptr removes it.
 TPageRangeDialogFunc InstallPageRangeDialog(TPageRangeDialogFunc aDialog);
 
-// Asks through the installed dialog; false without one.
+// Asks through the installed dialog; without one it raises "043:Invalid
+// method call" with "EnterPageRange", the choice unchanged.
 bool AskPageRange(TPageRangeChoice& aChoice);
 
 }  // namespace quib

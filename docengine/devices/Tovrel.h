@@ -222,7 +222,9 @@ class TTovrel : public TQuib {
   // The page-range dialog (PageRangeEntry.h) with aTitle as caption, the
   // range, the page count and the shown page; true when confirmed, with
   // StartPage and EndPage taken from it ("064" while a document is open).
-  // False, changing nothing, when no dialog is installed.
+  // Without the dialog (a program that did not call
+  // InstallViewerPageRangeDialog) "043:Invalid method call" with
+  // "EnterPageRange", changing nothing.
   bool EnterPageRange(std::u16string_view aTitle);
 
   // ---- Printers and trays (TovrelPrinters.cpp) ----------------------------------

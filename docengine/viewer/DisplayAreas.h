@@ -17,6 +17,7 @@
 #include "docengine/content/annotations/Note.h"
 #include "docengine/core/document/QuibBookmark.h"
 #include "docengine/core/values/QuibRect.h"
+#include "docengine/viewer/TextSearch.h"
 #include "platform/images/Bitmap.h"
 #include "platform/graphics/GraphicObjects.h"
 
@@ -236,9 +237,10 @@ class TDisplayHighlightArea {
 class TDisplayTextArea {
  public:
   // aX, aY: the text's position in document units; aFont: the canvas font
-  // it was drawn with.
+  // it was drawn with; aWidth, aHeight: its width and the height of its
+  // line in document units, as the canvas measured them to place it.
   TDisplayTextArea(TDisplayPage& aPage, std::int32_t aX, std::int32_t aY, std::u16string aText,
-                   const platform::TFont& aFont);
+                   const platform::TFont& aFont, std::int32_t aWidth, std::int32_t aHeight);
   TDisplayTextArea(const TDisplayTextArea&) = delete;
   TDisplayTextArea& operator=(const TDisplayTextArea&) = delete;
 
@@ -249,10 +251,17 @@ class TDisplayTextArea {
   // page that has one; nullptr at the end.
   TDisplayTextArea* NextTextArea() const;
   // Searches aValue from aStartPos (from 1) in the text continued by the
-  // following text areas; a match gets its highlights, over this area and
-  // the following ones it reaches. The position of the match (from 1), or
-  // 0 when there is none.
-  int Search(std::u16string_view aValue, int aStartPos, bool CaseSensitive, bool WholeWordsOnly);
+  // following text areas as a reader reads them (see RunsInto); a match
+  // gets its highlights, over this area and the following ones it reaches.
+  // The match's position (from 1) in this text and its length; position 0
+  // when there is none. A match that starts at the word boundary between
+  // this text and the next is this text's, at its length + 1.
+  TSearchMatch Search(std::u16string_view aValue, int aStartPos, bool CaseSensitive, bool WholeWordsOnly);
+  // aNext carries on this text's line: drawn on the same line of the same
+  // page right where this text ends, as a line's pieces in different
+  // styles are. Between texts that do not, a word ends (a new line, a gap,
+  // another page).
+  bool RunsInto(const TDisplayTextArea& aNext) const;
 
   const platform::TFont& Font() const { return FFont; }
   const std::vector<std::unique_ptr<TDisplayHighlightArea>>& HighlightAreas() const { return FHighlightAreas; }
@@ -273,6 +282,8 @@ class TDisplayTextArea {
   std::u16string FText;
   std::int32_t FX;
   std::int32_t FY;
+  std::int32_t FWidth;
+  std::int32_t FHeight;
 };
 
 // ---- Bookmarks ------------------------------------------------------------------

@@ -293,7 +293,9 @@ void TDisplayCanvas::DoTextOut(std::int32_t aX, std::int32_t aY, std::u16string_
   if (GetTovrel().Aborted()) return;
   TTovrelCanvas::DoTextOut(aX, aY, aText);
   if (TDisplayPage* page = LastPage(); page != nullptr) {
-    page->AddTextArea(aX, aY, std::u16string(aText), RenderingManager().Font());
+    // Measured as the text's layout measures it, so that the search can
+    // tell the pieces of one line from texts set apart.
+    page->AddTextArea(aX, aY, std::u16string(aText), RenderingManager().Font(), TextWidth(aText), TextHeight(u"A"));
   }
 }
 

@@ -65,8 +65,8 @@ TDisplayPage::TDisplayPage(TDisplayCanvas& aCanvas)
 TDisplayPage::~TDisplayPage() = default;
 
 TDisplayTextArea& TDisplayPage::AddTextArea(std::int32_t aX, std::int32_t aY, std::u16string aText,
-                                            const platform::TFont& aFont) {
-  auto area = std::make_unique<TDisplayTextArea>(*this, aX, aY, std::move(aText), aFont);
+                                            const platform::TFont& aFont, std::int32_t aWidth, std::int32_t aHeight) {
+  auto area = std::make_unique<TDisplayTextArea>(*this, aX, aY, std::move(aText), aFont, aWidth, aHeight);
   area->SetIndex(static_cast<int>(FTextAreas.size()));
   FTextAreas.push_back(std::move(area));
   return *FTextAreas.back();
@@ -86,16 +86,20 @@ TDisplayTextArea* TDisplayPage::NextTextArea(const TDisplayTextArea& aArea) cons
   return nullptr;
 }
 
+TDisplayTextArea* TDisplayPage::PreviousTextArea(const TDisplayTextArea& aArea) const {
+  const int index = aArea.Index();
+  return index > 0 && static_cast<std::size_t>(index) <= FTextAreas.size() ? FTextAreas[index - 1].get() : nullptr;
+}
+
 int TDisplayPage::SearchAndDisplay(std::u16string_view aValue, QTreeWidget& aTreeView, bool CaseSensitive,
                                    bool WholeWordsOnly) {
-  const int valueLength = static_cast<int>(aValue.size());
-  if (valueLength == 0) return 0;
+  if (aValue.empty()) return 0;
   int matches = 0;
   QTreeWidgetItem* pageNode = nullptr;
   for (const auto& area : FTextAreas) {
     for (int from = 1;;) {
-      const int found = area->Search(aValue, from, CaseSensitive, WholeWordsOnly);
-      if (found <= 0) break;
+      const TSearchMatch found = area->Search(aValue, from, CaseSensitive, WholeWordsOnly);
+      if (found.Pos <= 0) break;
       ++matches;
       if (pageNode == nullptr) {
         const std::u16string title = FCanvas.GetTovrel().Translate(u"Page") + u" " +
@@ -103,13 +107,21 @@ int TDisplayPage::SearchAndDisplay(std::u16string_view aValue, QTreeWidget& aTre
         pageNode = new QTreeWidgetItem(&aTreeView, QStringList{QString::fromStdU16String(title)});
         SetNodeData(*pageNode, PageRole, this);
       }
-      const QString snippet = QString::fromStdU16String(Snippet(area->Text(), found, valueLength));
+      const QString snippet = QString::fromStdU16String(Snippet(area->Text(), found.Pos, found.Length));
       auto* matchNode = new QTreeWidgetItem(pageNode, QStringList{snippet});
       SetNodeData(*matchNode, TextAreaRole, area.get());
-      from = found + valueLength;
+      from = found.Pos + std::max(found.Length, 1);
     }
   }
   return matches;
+}
+
+void TDisplayPage::HighLightMatchesOf(const TDisplayTextArea& aOwner, QPainter& aPainter) const {
+  for (const auto& area : FTextAreas) {
+    for (const auto& highlight : area->HighlightAreas()) {
+      if (&highlight->Owner() == &aOwner) highlight->HighLight(aPainter);
+    }
+  }
 }
 
 int TDisplayPage::SearchResultCount() const {

@@ -14,6 +14,7 @@
 #include "docengine/devices/TovrelPage.h"
 #include "docengine/viewer/DisplayAreas.h"
 
+class QPainter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -44,8 +45,10 @@ class TDisplayPage final : public TTovrelPage {
     FActiveAreas.push_back(std::move(area));
     return made;
   }
-  // Keeps a text drawn on the page, last in drawing order.
-  TDisplayTextArea& AddTextArea(std::int32_t aX, std::int32_t aY, std::u16string aText, const platform::TFont& aFont);
+  // Keeps a text drawn on the page, last in drawing order, with its width
+  // and line height in document units.
+  TDisplayTextArea& AddTextArea(std::int32_t aX, std::int32_t aY, std::u16string aText, const platform::TFont& aFont,
+                                std::int32_t aWidth, std::int32_t aHeight);
 
   const std::vector<std::unique_ptr<TDisplayActiveArea>>& ActiveAreas() const { return FActiveAreas; }
   const std::vector<std::unique_ptr<TDisplayTextArea>>& TextAreas() const { return FTextAreas; }
@@ -57,6 +60,8 @@ class TDisplayPage final : public TTovrelPage {
   // The text area after aArea on this page, else the first text area of
   // the next completed page that has one; nullptr at the end.
   TDisplayTextArea* NextTextArea(const TDisplayTextArea& aArea) const;
+  // The text area before aArea on this page; nullptr for the first.
+  TDisplayTextArea* PreviousTextArea(const TDisplayTextArea& aArea) const;
   // Searches every text of the page for every match of aValue and lists
   // them in aTreeView: a node for the page (the page as its data) at the
   // first match, a snippet of the text around each match below it (the
@@ -64,6 +69,9 @@ class TDisplayPage final : public TTovrelPage {
   int SearchAndDisplay(std::u16string_view aValue, QTreeWidget& aTreeView, bool CaseSensitive, bool WholeWordsOnly);
   // The highlights on the page's texts.
   int SearchResultCount() const;
+  // Paints the pieces on this page of the matches that start in aOwner
+  // (on this page or the one before), wherever they run on to.
+  void HighLightMatchesOf(const TDisplayTextArea& aOwner, QPainter& aPainter) const;
 
  private:
   TDisplayCanvas& FCanvas;

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
+#include <QChar>
 #include <QPainter>
 #include <QPen>
 #include <QTreeWidget>
@@ -67,8 +70,8 @@ void TDisplayHighlightArea::HighLight(QPainter& aPainter) const {
 // ---- TDisplayTextArea ---------------------------------------------------------------------
 
 TDisplayTextArea::TDisplayTextArea(TDisplayPage& aPage, std::int32_t aX, std::int32_t aY, std::u16string aText,
-                                   const platform::TFont& aFont)
-    : FFont(aFont), FPage(aPage), FText(std::move(aText)), FX(aX), FY(aY) {}
+                                   const platform::TFont& aFont, std::int32_t aWidth, std::int32_t aHeight)
+    : FFont(aFont), FPage(aPage), FText(std::move(aText)), FX(aX), FY(aY), FWidth(aWidth), FHeight(aHeight) {}
 
 void TDisplayTextArea::HighLight(QPainter& aPainter) const {
   for (const auto& highlight : FHighlightAreas) highlight->HighLight(aPainter);
@@ -80,27 +83,102 @@ void TDisplayTextArea::AddHighlight(TDisplayTextArea& aOwner, int aStartPos, int
   FHighlightAreas.push_back(std::make_unique<TDisplayHighlightArea>(aOwner, *this, aStartPos, aLength));
 }
 
-int TDisplayTextArea::Search(std::u16string_view aValue, int aStartPos, bool CaseSensitive, bool WholeWordsOnly) {
+bool TDisplayTextArea::RunsInto(const TDisplayTextArea& aNext) const {
+  if (&aNext.FPage != &FPage) return false;
+  const std::int64_t bottom = std::int64_t{FY} + FHeight;
+  const std::int64_t nextBottom = std::int64_t{aNext.FY} + aNext.FHeight;
+  if (aNext.FY >= bottom || FY >= nextBottom) return false;
+  // The pieces of a line abut; a space is about a quarter of the line's
+  // height, so half of one is a gap no piece leaves by itself.
+  const std::int64_t slack = std::max<std::int64_t>(1, std::min(FHeight, aNext.FHeight) / 8);
+  return std::llabs(std::int64_t{aNext.FX} - (std::int64_t{FX} + FWidth)) <= slack;
+}
+
+namespace {
+
+bool StartsWithWordChar(std::u16string_view aText) {
+  if (aText.empty()) return false;
+  if (aText.size() >= 2 && QChar::isHighSurrogate(aText[0]) && QChar::isLowSurrogate(aText[1])) {
+    return IsSearchWordChar(QChar::surrogateToUcs4(aText[0], aText[1]));
+  }
+  return IsSearchWordChar(aText[0]);
+}
+
+// The last character of aText (both units of a surrogate pair).
+std::u16string_view LastChar(std::u16string_view aText) {
+  if (aText.empty()) return aText;
+  const std::size_t units = aText.size() >= 2 && QChar::isLowSurrogate(aText.back()) &&
+                                    QChar::isHighSurrogate(aText[aText.size() - 2])
+                                ? 2
+                                : 1;
+  return aText.substr(aText.size() - units);
+}
+
+bool EndsWithWordChar(std::u16string_view aText) { return StartsWithWordChar(LastChar(aText)); }
+
+// What stands between two texts read one after the other: a word boundary
+// where a word would otherwise run from one into the other but the second
+// text does not carry on the first one's line. A text that ends or starts
+// with a space or punctuation has its boundary already; so a word broken
+// after its hyphen at a line end reads as it is written ("sound-" and
+// "absorbing" as "sound-absorbing"): the layout breaks lines only after a
+// hyphen that is the text's own, never hyphenating a word itself.
+bool NeedsWordBoundary(const TDisplayTextArea& aText, const TDisplayTextArea& aNext) {
+  return EndsWithWordChar(aText.Text()) && StartsWithWordChar(aNext.Text()) && !aText.RunsInto(aNext);
+}
+
+// A following text put into the search text at Start (from 0).
+struct TFollowingText {
+  TDisplayTextArea* Area;
+  int Start;
+};
+
+}  // namespace
+
+TSearchMatch TDisplayTextArea::Search(std::u16string_view aValue, int aStartPos, bool CaseSensitive,
+                                      bool WholeWordsOnly) {
   const int textLength = Length(FText);
-  const int valueLength = Length(aValue);
-  // Enough of the following texts for a match that starts in this one.
-  std::u16string haystack = FText;
-  for (const TDisplayTextArea* next = NextTextArea();
-       next != nullptr && Length(haystack) < textLength + valueLength - 1; next = next->NextTextArea()) {
-    haystack += next->Text();
+  // With whole words, the word of the text before may run into this one.
+  std::u16string haystack;
+  const TDisplayTextArea* previous = FPage.PreviousTextArea(*this);
+  while (previous != nullptr && previous->FText.empty()) previous = FPage.PreviousTextArea(*previous);
+  if (previous != nullptr && previous->RunsInto(*this)) haystack = LastChar(previous->FText);
+  const int offset = Length(haystack);
+  haystack += FText;
+
+  // Enough of the following texts for a match that starts in this one,
+  // and one character more to tell whether it ends a word.
+  const std::size_t valueLength = FoldForSearch(aValue, CaseSensitive).Text.size();
+  std::vector<TFollowingText> following;
+  std::size_t tail = 0;
+  bool boundaryAfterText = false;
+  const TDisplayTextArea* last = this;
+  for (TDisplayTextArea* next = NextTextArea(); next != nullptr && tail < valueLength; next = next->NextTextArea()) {
+    if (next->FText.empty()) continue;
+    if (NeedsWordBoundary(*last, *next)) {
+      if (last == this) boundaryAfterText = true;
+      haystack += u' ';
+      ++tail;
+    }
+    following.push_back({next, Length(haystack)});
+    haystack += next->FText;
+    tail += FoldForSearch(next->FText, CaseSensitive).Text.size();
+    last = next;
   }
-  const int found = SearchPos(aValue, haystack, aStartPos, CaseSensitive, WholeWordsOnly);
+
+  TSearchMatch match = SearchPos(aValue, haystack, aStartPos + offset, CaseSensitive, WholeWordsOnly);
+  match.Pos -= offset;
   // A match that starts in a following text is that text's own.
-  if (found <= 0 || found > textLength) return 0;
-  const int here = std::min(valueLength, textLength - found + 1);
-  AddHighlight(*this, found, here);
-  int remaining = valueLength - here;
-  for (TDisplayTextArea* next = NextTextArea(); next != nullptr && remaining > 0; next = next->NextTextArea()) {
-    const int piece = std::min(remaining, Length(next->Text()));
-    if (piece > 0) next->AddHighlight(*this, 1, piece);
-    remaining -= piece;
+  if (match.Pos <= 0 || match.Pos > textLength + (boundaryAfterText ? 1 : 0)) return {};
+  const int first = match.Pos - 1 + offset;
+  const int end = first + match.Length;
+  if (match.Pos <= textLength) AddHighlight(*this, match.Pos, std::min(end - offset, textLength) - (match.Pos - 1));
+  for (const TFollowingText& piece : following) {
+    const int from = std::max(first, piece.Start);
+    const int to = std::min(end, piece.Start + Length(piece.Area->FText));
+    if (from < to) piece.Area->AddHighlight(*this, from - piece.Start + 1, to - from);
   }
-  return found;
+  return match;
 }
 
 // ---- TDisplayBookmark ---------------------------------------------------------------------

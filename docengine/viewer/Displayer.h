@@ -56,6 +56,7 @@ class TQuibAttachmentResource;
 class TQuibMediaclipArea;
 class TTovrel;
 class TTovrelToolButton;
+class TWrappingCheckBox;
 
 class TDisplayer : public QFrame, public TTovrelViewer {
  public:
@@ -181,6 +182,9 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   // QHBoxLayout made by Initialize); BuildDisplayArea then adds pnDisplay to
   // spExplorer, which also holds pnExplorer.
   void BuildExplorer();
+  // Places the search tab's edit, button and option boxes for their
+  // texts, and what stands below them.
+  void PlaceSearchControls();
   void ShowExplorerTab(bool aShowBar, bool aShowPanel, TTovrelExplorerTab aTab);
   void UpdateExplorerTabs();
   void LayoutThumbnails();
@@ -291,8 +295,8 @@ class TDisplayer : public QFrame, public TTovrelViewer {
   QLineEdit* eSearch = nullptr;
   QPushButton* btSearch = nullptr;
   QLabel* laSearchOptions = nullptr;
-  QCheckBox* chSearchCaseSensitive = nullptr;
-  QCheckBox* chSearchWholeWord = nullptr;
+  TWrappingCheckBox* chSearchCaseSensitive = nullptr;
+  TWrappingCheckBox* chSearchWholeWord = nullptr;
   QLabel* laSearchResult = nullptr;
   QTreeWidget* tvSearch = nullptr;
   QTreeWidget* tvLayerGroups = nullptr;

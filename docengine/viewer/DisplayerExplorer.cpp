@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -28,6 +30,7 @@
 #include "docengine/viewer/NewScrollBar.h"
 #include "docengine/viewer/ToolButtonImages.h"
 #include "docengine/viewer/TovrelToolButton.h"
+#include "docengine/viewer/WrappingCheckBox.h"
 
 namespace quib {
 namespace {
@@ -50,6 +53,25 @@ constexpr int SplitterWidth = 10;
 // The panel beside the page, and below it for the notes and attachments.
 constexpr int SidePanelWidth = 210;
 constexpr int BottomPanelHeight = 150;
+
+// The search tab's edit and button side by side, its option boxes, its
+// result label and tree.
+constexpr int SearchEditLeft = 8;
+constexpr int SearchEditTop = 24;
+constexpr int SearchEditHeight = 21;
+constexpr int SearchEditMinWidth = 60;
+constexpr int SearchButtonRight = 186;
+constexpr int SearchButtonTop = 22;
+constexpr int SearchButtonWidth = 60;
+constexpr int SearchButtonHeight = 25;
+constexpr int SearchButtonGap = 8;
+constexpr int SearchOptionLeft = 8;
+constexpr int SearchOptionTops[] = {80, 100};
+constexpr int SearchOptionWidth = 190;
+constexpr int SearchOptionHeight = 17;
+constexpr int SearchResultTop = 128;
+constexpr int SearchResultWidth = 190;
+constexpr int SearchTreeTop = 145;
 
 constexpr int NotesColumnWidths[] = {60, 200, 600};
 constexpr int AttachmentsColumnWidths[] = {200, 200, 120, 60, 60};
@@ -120,7 +142,50 @@ QLabel* MakeLabel(QWidget* aParent, int aTop) {
   return label;
 }
 
+// The search button's width: as designed, unless its text needs more room
+// than that leaves beside its frame; never so wide that the edit cannot be
+// used.
+int SearchButtonWidthFor(const QPushButton& aButton) {
+  QStyleOptionButton option;
+  option.initFrom(&aButton);
+  if (aButton.isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+  option.rect = QRect(0, 0, SearchButtonWidth, SearchButtonHeight);
+  const QStyle& style = *aButton.style();
+  const int room = style.subElementRect(QStyle::SE_PushButtonContents, &option, &aButton).width();
+  const int text =
+      aButton.fontMetrics().boundingRect(QRect(0, 0, 10000, 1000), Qt::TextShowMnemonic, aButton.text()).width();
+  if (text <= room) return SearchButtonWidth;
+  const int margin = style.pixelMetric(QStyle::PM_ButtonMargin, &option, &aButton);
+  const int widest = SearchButtonRight - SearchEditLeft - SearchEditMinWidth - SearchButtonGap;
+  return std::min(SearchButtonWidth + text - room + margin, widest);
+}
+
 }  // namespace
+
+void TDisplayer::PlaceSearchControls() {
+  if (chSearchCaseSensitive == nullptr) return;
+  // The button shows its text whole, the edit beside it giving way.
+  const int buttonWidth = SearchButtonWidthFor(*btSearch);
+  btSearch->setGeometry(SearchButtonRight - buttonWidth, SearchButtonTop, buttonWidth, SearchButtonHeight);
+  eSearch->setGeometry(SearchEditLeft, SearchEditTop, btSearch->x() - SearchButtonGap - SearchEditLeft,
+                       SearchEditHeight);
+
+  // An option's text that does not fit its line wraps, its box grows, and
+  // what stands below moves down by as much.
+  int shift = 0;
+  const std::array<TWrappingCheckBox*, 2> boxes = {chSearchCaseSensitive, chSearchWholeWord};
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const int height = boxes[i]->Wraps(SearchOptionWidth)
+                           ? std::max(SearchOptionHeight, boxes[i]->heightForWidth(SearchOptionWidth))
+                           : SearchOptionHeight;
+    boxes[i]->setGeometry(SearchOptionLeft, SearchOptionTops[i] + shift, SearchOptionWidth, height);
+    shift += height - SearchOptionHeight;
+  }
+  laSearchResult->move(laSearchResult->x(), SearchResultTop + shift);
+  if (auto* search = dynamic_cast<TExplorerTabPanel*>(tvSearch->parentWidget())) {
+    search->MoveAnchored(tvSearch, SearchTreeTop + shift);
+  }
+}
 
 void TDisplayer::BuildExplorer() {
   // Built once per viewer; a second call finds it standing.
@@ -252,14 +317,12 @@ void TDisplayer::BuildExplorer() {
   laSearchField->setObjectName(QStringLiteral("laSearchField"));
   eSearch = new QLineEdit(search);
   eSearch->setObjectName(QStringLiteral("eSearch"));
-  eSearch->setGeometry(8, 24, 110, 21);
   connect(eSearch, &QLineEdit::textChanged, this, [this] { eSearchChange(); });
   connect(eSearch, &QLineEdit::returnPressed, this, [this] {
     if (btSearch->isEnabled()) btSearchClick();
   });
   btSearch = new QPushButton(search);
   btSearch->setObjectName(QStringLiteral("btSearch"));
-  btSearch->setGeometry(126, 22, 60, 25);
   btSearch->setDefault(true);
   btSearch->setEnabled(false);
   connect(btSearch, &QPushButton::clicked, this, [this] { btSearchClick(); });
@@ -268,23 +331,22 @@ void TDisplayer::BuildExplorer() {
   QFont underlined = laSearchOptions->font();
   underlined.setUnderline(true);
   laSearchOptions->setFont(underlined);
-  chSearchCaseSensitive = new QCheckBox(search);
+  chSearchCaseSensitive = new TWrappingCheckBox(search);
   chSearchCaseSensitive->setObjectName(QStringLiteral("chSearchCaseSensitive"));
-  chSearchCaseSensitive->setGeometry(8, 80, 190, 17);
   connect(chSearchCaseSensitive, &QCheckBox::clicked, this, [this] { chSearchCaseSensitiveClick(); });
-  chSearchWholeWord = new QCheckBox(search);
+  chSearchWholeWord = new TWrappingCheckBox(search);
   chSearchWholeWord->setObjectName(QStringLiteral("chSearchWholeWord"));
-  chSearchWholeWord->setGeometry(8, 100, 190, 17);
   connect(chSearchWholeWord, &QCheckBox::clicked, this, [this] { chSearchWholeWordClick(); });
-  laSearchResult = MakeLabel(search, 128);
+  laSearchResult = MakeLabel(search, SearchResultTop);
   laSearchResult->setObjectName(QStringLiteral("laSearchResult"));
   laSearchResult->setFont(bold);
-  laSearchResult->setFixedWidth(190);
+  laSearchResult->setFixedWidth(SearchResultWidth);
   laSearchResult->hide();
   tvSearch = MakeTree(search);
   tvSearch->setObjectName(QStringLiteral("tvSearch"));
-  search->Anchor(tvSearch, 8, 145, 176, 10);
+  search->Anchor(tvSearch, 8, SearchTreeTop, 176, 10);
   tvSearch->hide();
+  PlaceSearchControls();
   connect(tvSearch, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* aNode) { tvSearchChange(aNode); });
 
   tvLayerGroups = MakeTree(tab(TTovrelExplorerTab::tbLayerGroups));

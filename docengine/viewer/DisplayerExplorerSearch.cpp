@@ -16,6 +16,7 @@
 #include "docengine/viewer/DisplayCanvas.h"
 #include "docengine/viewer/DisplayPage.h"
 #include "docengine/viewer/Displayer.h"
+#include "docengine/viewer/WrappingCheckBox.h"
 #include "docengine/viewer/ExplorerTexts.h"
 #include "docengine/viewer/NewPaintBox.h"
 #include "platform/ui/Ui.h"

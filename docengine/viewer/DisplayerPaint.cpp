@@ -77,7 +77,8 @@ void TDisplayer::pbDisplayPaint(QPainter& aPainter) {
   }
 
   for (const auto& area : page->ActiveAreas()) area->Paint(aPainter);
-  if (FSearchArea != nullptr) FSearchArea->HighLight(aPainter);
+  // The selected matches whole, also where they run on into the next line.
+  if (FSearchArea != nullptr) page->HighLightMatchesOf(*FSearchArea, aPainter);
 }
 
 }  // namespace quib

@@ -1,6 +1,7 @@
 // TDisplayer's tool bar: building it from the component's tool tables, the
 // buttons' groups, what each built-in tool does, and the tools' enabled
 // states.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,10 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "docengine/core/errors/QuibError.h"
@@ -20,6 +23,7 @@
 #include "docengine/devices/ViewerTranslations.h"
 #include "docengine/viewer/DisplayCanvas.h"
 #include "docengine/viewer/Displayer.h"
+#include "docengine/viewer/WrappingCheckBox.h"
 #include "docengine/viewer/DisplayerErrors.h"
 #include "docengine/viewer/DisplayerZoomRules.h"
 #include "docengine/viewer/FileDialogs.h"
@@ -73,6 +77,21 @@ QWidget* MakeContainer(QWidget* aParent, int aWidth) {
 
 QString ToQString(std::u16string_view aText) {
   return QString::fromUtf16(aText.data(), static_cast<qsizetype>(aText.size()));
+}
+
+// The zoom box keeps its width on the tool bar; its list is as wide as its
+// longest entry, so that each choice shows whole in any language.
+void FitListToItems(QComboBox& aBox) {
+  QAbstractItemView& view = *aBox.view();
+  int widest = 0;
+  for (int row = 0; row < aBox.count(); ++row) {
+    widest = std::max(widest, view.sizeHintForIndex(aBox.model()->index(row, aBox.modelColumn())).width());
+  }
+  int frame = 2 * view.frameWidth();
+  if (aBox.count() > aBox.maxVisibleItems()) {
+    frame += view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+  }
+  view.setMinimumWidth(widest + frame);
 }
 
 // The zoom box shows the zoom, and its list marks the item of that zoom
@@ -449,6 +468,7 @@ void TDisplayer::ApplyTranslations() {
     const QSignalBlocker quiet(cbZoom);
     cbZoom->clear();
     for (const std::u16string& item : texts.ZoomItems) cbZoom->addItem(ToQString(item));
+    FitListToItems(*cbZoom);
     ShowZoom(*cbZoom, tovrel.Zoom());
   }
   for (std::size_t i = 0; i < btExplorerButtons.size(); ++i) {
@@ -459,6 +479,7 @@ void TDisplayer::ApplyTranslations() {
   if (laSearchOptions != nullptr) laSearchOptions->setText(ToQString(texts.SearchOptionsLabel));
   if (chSearchCaseSensitive != nullptr) chSearchCaseSensitive->setText(ToQString(texts.CaseSensitive));
   if (chSearchWholeWord != nullptr) chSearchWholeWord->setText(ToQString(texts.WholeWords));
+  PlaceSearchControls();
   const auto headers = [](QTableWidget* aGrid, const auto& aTexts) {
     if (aGrid == nullptr) return;
     QStringList labels;

@@ -13,6 +13,14 @@ void TExplorerTabPanel::Anchor(QWidget* aChild, int aLeft, int aTop, int aWidth,
   Place(FAnchored.back());
 }
 
+void TExplorerTabPanel::MoveAnchored(QWidget* aChild, int aTop) {
+  for (TAnchored& anchored : FAnchored) {
+    if (anchored.Child != aChild) continue;
+    anchored.Top = aTop;
+    Place(anchored);
+  }
+}
+
 void TExplorerTabPanel::resizeEvent(QResizeEvent* aEvent) {
   QWidget::resizeEvent(aEvent);
   for (const TAnchored& anchored : FAnchored) Place(anchored);

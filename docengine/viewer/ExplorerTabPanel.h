@@ -20,6 +20,8 @@ class TExplorerTabPanel : public QWidget {
   // reaches down to aBottomGap above the panel's bottom; it grows and
   // shrinks with the panel in both directions.
   void Anchor(QWidget* aChild, int aLeft, int aTop, int aWidth, int aBottomGap);
+  // Moves an anchored child's top to aTop, its other distances kept.
+  void MoveAnchored(QWidget* aChild, int aTop);
 
  protected:
   void resizeEvent(QResizeEvent* aEvent) override;

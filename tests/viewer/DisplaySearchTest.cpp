@@ -18,15 +18,18 @@ namespace {
 TEST_F(DisplayTest, AFoldedWordAcrossTwoTextsIsFoundAndHighlightedOnBoth) {
   Produce(2, [&](int page) {
     if (page != 2) return;
+    // Two pieces of one line: the second starts where the first ends.
     Canvas().TextOut(72, 200, u"Un caf");
-    Canvas().TextOut(110, 200, u"\u00E9 cr\u00E8me au lait");
+    Canvas().TextOut(72 + Canvas().TextWidth(u"Un caf"), 200, u"\u00E9 cr\u00E8me au lait");
   });
   TDisplayPage& page = *Display().GetPage(1);
   ASSERT_EQ(page.TextAreas().size(), 3U);
   TDisplayTextArea& first = *page.TextAreas()[1];
   TDisplayTextArea& second = *page.TextAreas()[2];
 
-  EXPECT_EQ(first.Search(u"CAFE", 1, false, false), 4);
+  const TSearchMatch match = first.Search(u"CAFE", 1, false, false);
+  EXPECT_EQ(match.Pos, 4);
+  EXPECT_EQ(match.Length, 4);
   ASSERT_EQ(first.HighlightAreas().size(), 1U);
   ASSERT_EQ(second.HighlightAreas().size(), 1U);
   const TDisplayHighlightArea& start = *first.HighlightAreas()[0];
@@ -37,7 +40,7 @@ TEST_F(DisplayTest, AFoldedWordAcrossTwoTextsIsFoundAndHighlightedOnBoth) {
   // "caf" after "Un " in the first text, "é" at the start of the second.
   EXPECT_EQ(start.PX(), Display().XToPixels(72) + Display().PageTextWidth(first.Font(), u"Un "));
   EXPECT_EQ(start.PWidth(), Display().PageTextWidth(first.Font(), u"caf"));
-  EXPECT_EQ(rest.PX(), Display().XToPixels(110));
+  EXPECT_EQ(rest.PX(), Display().XToPixels(second.X()));
   EXPECT_EQ(rest.PWidth(), Display().PageTextWidth(second.Font(), u"\u00E9"));
   EXPECT_GT(start.PHeight(), 0);
   EXPECT_EQ(page.SearchResultCount(), 2);
@@ -45,13 +48,16 @@ TEST_F(DisplayTest, AFoldedWordAcrossTwoTextsIsFoundAndHighlightedOnBoth) {
   page.ClearHighlights();
   EXPECT_EQ(page.SearchResultCount(), 0);
   // Case-sensitive: typed in lower case, printed in lower case.
-  EXPECT_EQ(first.Search(u"cafe", 1, true, false), 4);
+  EXPECT_EQ(first.Search(u"cafe", 1, true, false).Pos, 4);
   page.ClearHighlights();
-  EXPECT_EQ(first.Search(u"CAFE", 1, true, false), 0);
-  // Whole words: "crème" holds "crem" but is not it.
-  EXPECT_EQ(second.Search(u"creme", 1, false, true), 3);
+  EXPECT_EQ(first.Search(u"CAFE", 1, true, false).Pos, 0);
+  // Whole words: "crème" holds "crem" but is not it; "é" is no word of its
+  // own, the word it ends started in the text before.
+  EXPECT_EQ(second.Search(u"creme", 1, false, true).Pos, 3);
   page.ClearHighlights();
-  EXPECT_EQ(second.Search(u"crem", 1, false, true), 0);
+  EXPECT_EQ(second.Search(u"crem", 1, false, true).Pos, 0);
+  EXPECT_EQ(second.Search(u"e", 1, false, true).Pos, 0);
+  EXPECT_EQ(first.Search(u"cafe", 1, false, true).Pos, 4);
 }
 
 TEST_F(DisplayTest, ASearchListsEachPageWithSnippetsOfItsMatches) {
@@ -89,7 +95,7 @@ TEST_F(DisplayTest, AHighlightMarksTheShownPageOnly) {
   });
   Display().SetScale(1);
   TDisplayTextArea& area = *Display().GetPage(0)->TextAreas()[1];
-  ASSERT_EQ(area.Search(u"marked", 1, false, false), 1);
+  ASSERT_EQ(area.Search(u"marked", 1, false, false).Pos, 1);
   const TDisplayHighlightArea& highlight = *area.HighlightAreas()[0];
 
   const auto paint = [&] {

@@ -41,6 +41,18 @@ class DisplayTest : public platform::QtApplicationTest {
   fs::path File(const std::string& name) const { return Dir() / name; }
   TQuibCanvas& Canvas() { return tovrel.Canvas(); }
   TDisplayCanvas& Display() { return dynamic_cast<TDisplayCanvas&>(tovrel.Canvas()); }
+  TDisplayer& Viewer() {
+    TDisplayer* viewer = Display().Displayer();
+    EXPECT_NE(viewer, nullptr);
+    return *viewer;
+  }
+  // The viewer's control of that object name in the host.
+  template <class T = QWidget>
+  T* Control(const char* aName) {
+    T* control = host.findChild<T*>(QString::fromLatin1(aName));
+    EXPECT_NE(control, nullptr) << aName;
+    return control;
+  }
 
   // A document whose page n reads "Page n"; aOnPage draws more on page n
   // after that text.

@@ -38,11 +38,6 @@ class DisplayerPanelTest : public DisplayTest {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
   }
 
-  TDisplayer& Viewer() {
-    TDisplayer* viewer = Display().Displayer();
-    EXPECT_NE(viewer, nullptr);
-    return *viewer;
-  }
   // The tool bar's entries left to right: the tool id of each control, 1
   // for a separator.
   std::vector<int> ToolBarEntries() {

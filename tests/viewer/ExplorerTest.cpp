@@ -31,13 +31,6 @@ class ExplorerTest : public DisplayTest {
  protected:
   ExplorerTest() { host.show(); }
 
-  TDisplayer& Viewer() { return *Display().Displayer(); }
-  template <class T = QWidget>
-  T* Control(const char* aName) {
-    T* control = host.findChild<T*>(QString::fromLatin1(aName));
-    EXPECT_NE(control, nullptr) << aName;
-    return control;
-  }
   QToolButton* TabButton(TTovrelExplorerTab aTab) {
     return Control<QToolButton>(QStringLiteral("btExplorerButtons%1").arg(static_cast<int>(aTab)).toLatin1());
   }

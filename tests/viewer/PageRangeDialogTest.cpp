@@ -8,10 +8,13 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "docengine/devices/PageRangeEntry.h"
 #include "docengine/devices/Tovrel.h"
 #include "docengine/viewer/PageRangeDialog.h"
+#include "tests/docengine/support/RaisedError.h"
 #include "tests/viewer/ExplorerTestSupport.h"
 
 namespace quib::testing {
@@ -268,11 +271,21 @@ class EnterPageRangeTest : public ExplorerWidgetTest {
   TTovrel tovrel;
 };
 
-TEST_F(EnterPageRangeTest, WithoutADialogNothingIsAskedAndNothingChanges) {
+TEST_F(EnterPageRangeTest, WithoutTheDialogTheCallIsRefusedNotTakenForACancel) {
   InstallPageRangeDialog(nullptr);
   tovrel.SetStartPage(2);
-  EXPECT_FALSE(tovrel.EnterPageRange(u"Print"));
+  tovrel.SetEndPage(4);
+  const std::optional<EQuibError> error = RaisedError([&] { tovrel.EnterPageRange(u"Print"); });
+  ASSERT_TRUE(error.has_value()) << "no dialog was shown: False would read as the user's cancel";
+  EXPECT_EQ(error->ErrorNo(), 43);
+  EXPECT_EQ(error->Param1(), "EnterPageRange");
+  EXPECT_NE(error->Param2().find("InstallViewerPageRangeDialog"), std::string::npos) << error->Param2();
+  EXPECT_NE(std::string(error->what()).find("Invalid method call"), std::string::npos) << error->what();
   EXPECT_EQ(tovrel.StartPage(), 2);
+  EXPECT_EQ(tovrel.EndPage(), 4);
+  // The document stays as it was: the refusal concerns the program.
+  EXPECT_FALSE(tovrel.Active());
+  EXPECT_EQ(tovrel.PageCount(), 6);
 }
 
 TEST_F(EnterPageRangeTest, TheDialogShowsTheComponentsRangeAndItsChoiceIsTaken) {

@@ -30,11 +30,6 @@ class TovrelDisplayTest : public DisplayTest {
  protected:
   TovrelDisplayTest() { host.show(); }
 
-  TDisplayer& Viewer() {
-    TDisplayer* viewer = Display().Displayer();
-    EXPECT_NE(viewer, nullptr);
-    return *viewer;
-  }
   // The tools of DocumentTools that are disabled; empty when all can be used.
   std::vector<int> DisabledDocumentTools() {
     std::vector<int> disabled;
