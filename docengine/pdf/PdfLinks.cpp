@@ -69,8 +69,8 @@ void TPdfCanvas::WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo)
     if (HasPdfExtension(file)) {
       EmitLine("/S/GoToR");
       EmitLine("/F" + PdfFileSpecification(StandardFileSpec(file), aObjNo));
-      // A destination of the other file, named there as this engine names
-      // its own.
+      // A destination of the other file: its name in the form this file's
+      // own destination names take.
       if (!parameter.empty()) EmitLine("/D" + PdfNameString(parameter, aObjNo));
       EmitLine("/NewWindow true");
     } else {
