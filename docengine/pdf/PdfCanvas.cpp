@@ -21,6 +21,7 @@ void TPdfCanvas::Clear() {
   FFieldObjNos.clear();
   FFormSymbolFontObjNo = 0;
   FEmbeddedFiles.clear();
+  FEmbeddedFileNames.clear();
   FCurrentPageAnnotObjNos.clear();
   FPagePdfCode.SetSize(0);
   FPagePdfCode.SetPosition(0);

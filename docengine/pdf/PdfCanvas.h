@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,25 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // in PDFDocEncoding, or in UTF-16 when that lacks a character of it; for
   // Unicode text always UTF-16 big-endian after FE FF.
   std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const override;
+  std::string PdfNameTextString(std::u16string_view aName, std::int32_t aObjNo) const override;
+  // A name that links and name trees match byte for byte (a destination,
+  // an embedded file's key): in the system's code page where it holds
+  // every character, else in UTF-16 (PdfTextStrings.h).
+  std::string PdfNameString(std::u16string_view aName, std::int32_t aObjNo) const;
+  // A web address as a URI: beyond ASCII percent-encoded UTF-8.
+  std::string PdfUriString(std::u16string_view aAddress, std::int32_t aObjNo) const;
+  // The strings of a file specification of object aObjNo: F, the bytes the
+  // system names the file by, and UF, the name as a text string that
+  // readers show and save under; UF only for a name beyond ASCII, whose
+  // F alone says everything.
+  struct TFileSpecStrings {
+    std::string F;
+    std::string UF;
+  };
+  TFileSpecStrings PdfFileSpecStrings(std::u16string_view aFileName, std::int32_t aObjNo) const;
+  // A file specification as a value: the F string alone for an ASCII name,
+  // else a file specification dictionary with F and UF.
+  std::string PdfFileSpecification(std::u16string_view aFileName, std::int32_t aObjNo) const;
   // "(D:yyyymmddhhnnss)" in local time.
   std::string PdfDate(TDateTime aDateTime, std::int32_t aObjNo) const;
 
@@ -420,9 +440,11 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   // The symbol font viewers draw the marks of check boxes and radio
   // buttons with, named "ZaDb" in the form's resources; 0 without.
   std::int32_t FFormSymbolFontObjNo = 0;
-  // The embedded files written so far: the key of each (in the system's
-  // code page, as the file names are written) and its name object.
+  // The embedded files written so far: the key of each (its bytes, as
+  // PdfNameStringBytes makes them) and its name object; and the names
+  // taken as keys.
   std::vector<std::pair<std::string, std::int32_t>> FEmbeddedFiles;
+  std::unordered_set<std::u16string> FEmbeddedFileNames;
   std::string FFileIdentifier;
   TPdfClosingObjects FFunctions;
   int FGraphicStateCount = 0;

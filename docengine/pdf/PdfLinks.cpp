@@ -11,6 +11,7 @@
 #include "docengine/core/text/TextUtils.h"
 #include "docengine/core/services/PdfFileNames.h"
 #include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfTextStrings.h"
 
 namespace quib {
 namespace {
@@ -53,34 +54,36 @@ void TPdfCanvas::WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo)
   if (aLink.empty()) return;
   // Every string of the action is the object's, encrypted with its key
   // when the file is.
-  const auto literal = [&](std::u16string_view aText) { return PdfLiteralString(UnicodeToAnsi(aText), aObjNo); };
-
   if (const std::u16string_view action = PageActionOf(aLink); !action.empty()) {
     EmitLine("/S/Named");
-    EmitLine("/N/" + UnicodeToAnsi(action));
+    EmitLine("/N/" + UnicodeToUtf8(action));
     return;
   }
   if (IsInternetAddress(aLink)) {
     EmitLine("/S/URI");
-    EmitLine("/URI" + literal(aLink));
+    EmitLine("/URI" + PdfUriString(aLink, aObjNo));
     return;
   }
   const auto [file, parameter] = SplitAt(aLink, u'|');
   if (!file.empty() && IsExistingFile(file)) {
     if (HasPdfExtension(file)) {
       EmitLine("/S/GoToR");
-      EmitLine("/F" + literal(StandardFileSpec(file)));
-      if (!parameter.empty()) EmitLine("/D" + literal(parameter));
+      EmitLine("/F" + PdfFileSpecification(StandardFileSpec(file), aObjNo));
+      // A destination of the other file: its name in the form this file's
+      // own destination names take.
+      if (!parameter.empty()) EmitLine("/D" + PdfNameString(parameter, aObjNo));
       EmitLine("/NewWindow true");
     } else {
       EmitLine("/S/Launch");
       if (!parameter.empty()) {
+        // What the system runs: the file and its parameters in the bytes
+        // the system takes them in.
         EmitLine("/Win<<");
-        EmitLine("/F " + literal(file));
-        EmitLine("/P " + literal(parameter));
+        EmitLine("/F " + PdfLiteralString(PdfFileNameBytes(file), aObjNo));
+        EmitLine("/P " + PdfLiteralString(PdfFileNameBytes(parameter), aObjNo));
         EmitLine(">>");
       } else {
-        EmitLine("/F" + literal(StandardFileSpec(file)));
+        EmitLine("/F" + PdfFileSpecification(StandardFileSpec(file), aObjNo));
       }
     }
     return;
@@ -89,7 +92,7 @@ void TPdfCanvas::WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo)
   // document ends. Locations are named without regard to letter case, and
   // a PDF name tree has regard to it: both use the upper-case form.
   EmitLine("/S/GoTo");
-  EmitLine("/D" + literal(UpperCase(aLink)));
+  EmitLine("/D" + PdfNameString(UpperCase(aLink), aObjNo));
   ReqLocations().insert(std::u16string(aLink));
 }
 

@@ -11,12 +11,14 @@
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/TextCase.h"
 #include "docengine/pdf/PdfCanvas.h"
+#include "docengine/pdf/PdfTextStrings.h"
 
 namespace quib {
 namespace {
 
 struct TNameTreeEntry {
-  // The name as links write it: upper case, in the system's code page.
+  // The key's bytes (PdfNameStringBytes); a destination's as links write
+  // it, in upper case.
   std::string Key;
   std::int32_t ObjNo;
 };
@@ -43,23 +45,20 @@ std::int32_t WriteNameTreeNode(TPdfCanvas& aPdf, const std::vector<TNameTreeEntr
 }
 
 // "name (n).ext" for "name.ext"; "name (n)" for a name without extension.
-std::string NumberedKey(std::string_view aKey, int aNumber) {
-  const std::size_t dot = aKey.rfind('.');
-  const std::size_t stem = dot == std::string_view::npos || dot == 0 ? aKey.size() : dot;
-  return std::string(aKey.substr(0, stem)) + " (" + std::to_string(aNumber) + ")" + std::string(aKey.substr(stem));
+std::u16string NumberedName(std::u16string_view aName, int aNumber) {
+  const std::size_t dot = aName.rfind(u'.');
+  const std::size_t stem = dot == std::u16string_view::npos || dot == 0 ? aName.size() : dot;
+  return std::u16string(aName.substr(0, stem)) + u" (" + Utf8ToUnicode(std::to_string(aNumber)) + u")" +
+         std::u16string(aName.substr(stem));
 }
 
 }  // namespace
 
 void TPdfCanvas::AddEmbeddedFile(std::u16string_view aName, std::int32_t aFileSpecObjNo) {
-  const std::string name = UnicodeToAnsi(aName);
-  const auto taken = [this](std::string_view aKey) {
-    return std::any_of(FEmbeddedFiles.begin(), FEmbeddedFiles.end(),
-                       [aKey](const auto& aEntry) { return aEntry.first == aKey; });
-  };
-  std::string key = name;
-  for (int number = 2; taken(key); ++number) key = NumberedKey(name, number);
-  FEmbeddedFiles.emplace_back(std::move(key), aFileSpecObjNo);
+  std::u16string key(aName);
+  for (int number = 2; FEmbeddedFileNames.contains(key); ++number) key = NumberedName(aName, number);
+  FEmbeddedFiles.emplace_back(PdfNameStringBytes(key), aFileSpecObjNo);
+  FEmbeddedFileNames.insert(std::move(key));
 }
 
 std::int32_t TPdfCanvas::WriteNames() {
@@ -68,7 +67,7 @@ std::int32_t TPdfCanvas::WriteNames() {
   if (DummyOutput()) return 0;
   std::vector<TNameTreeEntry> destinations;
   for (const TListedResource& listed : Quib().ListResources<TQuibLocation>(false)) {
-    destinations.push_back({UnicodeToAnsi(UpperCase(listed.Name)), listed.Resource->PdfObjNo()});
+    destinations.push_back({PdfNameStringBytes(UpperCase(listed.Name)), listed.Resource->PdfObjNo()});
   }
   std::vector<TNameTreeEntry> files;
   for (const auto& [key, objNo] : FEmbeddedFiles) files.push_back({key, objNo});

@@ -11,7 +11,6 @@
 #include "docengine/core/document/Quib.h"
 #include "docengine/core/resources/LayerGroups.h"
 #include "docengine/core/resources/QuibResourceList.h"
-#include "docengine/core/text/AnsiText.h"
 #include "docengine/pdf/PdfCanvas.h"
 
 namespace quib {
@@ -82,7 +81,7 @@ void TPdfCanvas::WriteOCProperties() {
   if (!content.Topics.empty()) {
     EmitLine("/Order[");
     for (const TQuibLayerTopicResource* topic : content.Topics) {
-      EmitLine("[" + PdfLiteralString(UnicodeToAnsi(topic->Name()), defaultObjNo));
+      EmitLine("[" + PdfNameTextString(topic->Name(), defaultObjNo));
       emitGroups(topic->Groups());
       EmitLine("]");
     }

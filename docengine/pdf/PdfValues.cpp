@@ -1,6 +1,7 @@
 // TPdfCanvas: values as PDF syntax (lengths, coordinates, colours, strings,
 // dates).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -98,6 +99,32 @@ void TPdfCanvas::AppendPdfLiteralString(std::string& aText, std::string_view aBy
 std::string TPdfCanvas::PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const {
   if (Quib().TextEncoding() == TTextEncoding::tcAnsi) return PdfLiteralString(PdfTextStringBytes(aText), aObjNo);
   return PdfLiteralString(PdfUnicodeTextStringBytes(aText), aObjNo);
+}
+
+std::string TPdfCanvas::PdfNameTextString(std::u16string_view aName, std::int32_t aObjNo) const {
+  return PdfLiteralString(PdfTextStringBytes(aName), aObjNo);
+}
+
+std::string TPdfCanvas::PdfNameString(std::u16string_view aName, std::int32_t aObjNo) const {
+  return PdfLiteralString(PdfNameStringBytes(aName), aObjNo);
+}
+
+std::string TPdfCanvas::PdfUriString(std::u16string_view aAddress, std::int32_t aObjNo) const {
+  return PdfLiteralString(PdfUriBytes(aAddress), aObjNo);
+}
+
+TPdfCanvas::TFileSpecStrings TPdfCanvas::PdfFileSpecStrings(std::u16string_view aFileName,
+                                                            std::int32_t aObjNo) const {
+  TFileSpecStrings strings{PdfLiteralString(PdfFileNameBytes(aFileName), aObjNo), {}};
+  const bool ascii = std::all_of(aFileName.begin(), aFileName.end(), [](char16_t c) { return c < 0x80; });
+  if (!ascii) strings.UF = PdfNameTextString(aFileName, aObjNo);
+  return strings;
+}
+
+std::string TPdfCanvas::PdfFileSpecification(std::u16string_view aFileName, std::int32_t aObjNo) const {
+  const TFileSpecStrings strings = PdfFileSpecStrings(aFileName, aObjNo);
+  if (strings.UF.empty()) return strings.F;
+  return "<</Type/Filespec/F" + strings.F + "/UF" + strings.UF + ">>";
 }
 
 std::string TPdfCanvas::PdfDate(TDateTime aDateTime, std::int32_t aObjNo) const {

@@ -2,15 +2,25 @@
 // Percent-encoding of bytes for URLs and MIME parameters (RFC 3986): the
 // unreserved characters (letters, digits, "-", ".", "_", "~") and the ones
 // the caller also allows stay, every other byte becomes "%" and two
-// upper-case hexadecimal digits.
+// upper-case hexadecimal digits. An address written with characters beyond
+// ASCII (an IRI, RFC 3987) becomes a URI by its UTF-8 bytes beyond ASCII
+// alone.
 
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-inline std::string PercentEncoded(std::string_view text, std::string_view alsoPlain = {}) {
+namespace detail {
+inline void AppendPercentByte(std::string& encoded, unsigned char byte) {
   constexpr std::string_view hex = "0123456789ABCDEF";
+  encoded += '%';
+  encoded += hex[byte >> 4];
+  encoded += hex[byte & 0xF];
+}
+}  // namespace detail
+
+inline std::string PercentEncoded(std::string_view text, std::string_view alsoPlain = {}) {
   std::string encoded;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -19,9 +29,24 @@ inline std::string PercentEncoded(std::string_view text, std::string_view alsoPl
     if (unreserved || alsoPlain.find(c) != std::string_view::npos) {
       encoded += c;
     } else {
-      encoded += '%';
-      encoded += hex[byte >> 4];
-      encoded += hex[byte & 0xF];
+      detail::AppendPercentByte(encoded, byte);
+    }
+  }
+  return encoded;
+}
+
+// UTF-8 text with every byte above 127 percent-encoded and the ASCII as it
+// stands: the delimiters of an address and what it has encoded already
+// keep their meaning.
+inline std::string PercentEncodedBeyondAscii(std::string_view utf8) {
+  std::string encoded;
+  encoded.reserve(utf8.size());
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      encoded += c;
+    } else {
+      detail::AppendPercentByte(encoded, byte);
     }
   }
   return encoded;

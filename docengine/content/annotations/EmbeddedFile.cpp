@@ -113,7 +113,9 @@ void TQuibInteractiveObjectResource::SaveToPdf() {
   const std::int32_t specObjNo = pdf->BeginObject();
   SetPdfObjNo(specObjNo);
   pdf->EmitLine("/Type/Filespec");
-  pdf->EmitLine("/F" + pdf->PdfLiteralString(UnicodeToAnsi(Name()), specObjNo));
+  const TPdfCanvas::TFileSpecStrings name = pdf->PdfFileSpecStrings(Name(), specObjNo);
+  pdf->EmitLine("/F" + name.F);
+  if (!name.UF.empty()) pdf->EmitLine("/UF" + name.UF);
   pdf->EmitLine("/Desc" + pdf->PdfTextString(FTitle, specObjNo));
   pdf->EmitLine("/EF<</F " + ObjRef(fileObjNo) + ">>");
   pdf->EndDictObject();

@@ -32,10 +32,8 @@ constexpr std::u16string_view PagePrefix = u"PAGE ";
 
 TQuibNamedResource* TQuibCanvas::FindNamedResource(std::u16string_view aName,
                                                    bool (*aClass)(const TQuibNamedResource&)) const {
-  const TQuibResources& resources = Quib().Resources();
-  for (std::size_t i = 0; i < resources.Count(); ++i) {
-    auto* named = dynamic_cast<TQuibNamedResource*>(&resources[i]);
-    if (named != nullptr && aClass(*named) && SameText(named->Name(), aName)) return named;
+  for (TQuibNamedResource* named : Quib().Resources().Named(aName)) {
+    if (aClass(*named)) return named;
   }
   return nullptr;
 }

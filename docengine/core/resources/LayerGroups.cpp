@@ -6,7 +6,6 @@
 
 #include "docengine/core/resources/PdfObjectWriter.h"
 #include "docengine/core/settings/DocumentHost.h"
-#include "docengine/core/text/AnsiText.h"
 #include "docengine/core/text/ParamLines.h"
 
 namespace quib {
@@ -46,7 +45,7 @@ void TQuibLayerGroupResource::SaveToPdf() {
   TPdfObjectWriter& pdf = PdfWriter();
   pdf.BeginReservedObject(PdfObjNo());
   pdf.EmitLine("/Type/OCG");
-  pdf.EmitLine("/Name" + pdf.PdfLiteralString(UnicodeToAnsi(Name()), PdfObjNo()));
+  pdf.EmitLine("/Name" + pdf.PdfNameTextString(Name(), PdfObjNo()));
   for (const TGroupUsage& usage : BuiltInUsages) {
     if (!SameText(Name(), usage.Group)) continue;
     pdf.EmitLine("/Usage<<" + UsageEntry("View", usage.View) + UsageEntry("Print", usage.Print) +

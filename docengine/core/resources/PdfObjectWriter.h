@@ -37,6 +37,10 @@ class TPdfObjectWriter {
   virtual std::string PdfLiteralString(std::string_view aBytes, std::int32_t aObjNo) const = 0;
   // A text of object aObjNo in the document's text encoding.
   virtual std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const = 0;
+  // A name a reader lists as text (a layer group's, a topic's) as a text
+  // string of object aObjNo: in PDFDocEncoding where that holds every
+  // character, else in UTF-16, under either text encoding.
+  virtual std::string PdfNameTextString(std::u16string_view aName, std::int32_t aObjNo) const = 0;
   // The entries of the action that goes to a link target, strings of object
   // aObjNo; nothing for an empty target.
   virtual void WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo) = 0;

@@ -4,9 +4,15 @@
 // resource's class followed by the smallest number from 1 that no listed
 // resource has ("Loc1", "Loc2"; after "Loc2" is deleted the next location
 // is "Loc2" again). Identifiers are matched without regard to letter case.
+// A document may hold many thousands of resources (a generated report's
+// named destinations): adding one, finding one by identifier and finding
+// the named ones by name take no walk through the list.
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +50,9 @@ class TQuibResources {
   // The resource with that identifier (letter case ignored); nullptr when
   // none has it. An empty identifier names no resource.
   TQuibResource* FindByID(std::u16string_view aResID) const;
+  // The named resources of that name (letter case ignored), of every
+  // class, in list order; empty when none has it.
+  std::span<TQuibNamedResource* const> Named(std::u16string_view aName) const;
 
   // Removes the resource at aIndex, or the given one wherever it is, and
   // frees it.
@@ -60,6 +69,8 @@ class TQuibResources {
   void Swap(TQuibResources& aOther) noexcept {
     FItems.swap(aOther.FItems);
     FIDs.swap(aOther.FIDs);
+    FFirstFree.swap(aOther.FFirstFree);
+    FNamed.swap(aOther.FNamed);
   }
   // At the start of a document, from the last to the first: a new document
   // deletes every resource; a replay keeps the named resources that hold
@@ -69,9 +80,17 @@ class TQuibResources {
   void PrepareForDocument(bool aReplaying);
 
  private:
+  // The identifier's number where it has the root of its class; 0 for none.
+  static std::uint64_t IDNumber(const TQuibResource& aResource);
+
   std::vector<std::unique_ptr<TQuibResource>> FItems;
-  // The identifiers in use, for the free-number search.
-  TSortedTexts FIDs;
+  // The identifiers in use with their resources.
+  std::map<std::u16string, TQuibResource*, TTextLess> FIDs;
+  // Per identifier root, a number from which on the free-number search
+  // looks: every number below it is taken.
+  std::map<std::u16string, std::uint64_t, std::less<>> FFirstFree;
+  // The named resources by name, each name's in list order.
+  std::map<std::u16string, std::vector<TQuibNamedResource*>, TTextLess> FNamed;
 };
 
 }  // namespace quib

@@ -50,7 +50,7 @@ std::u16string MapAll(std::u16string_view text, bool upper) {
 
 std::u16string UpperCase(std::u16string_view text) { return MapAll(text, true); }
 std::u16string LowerCase(std::u16string_view text) { return MapAll(text, false); }
-char16_t UpperChar(char16_t c) { return MapCase(c, true); }
+char16_t UpperCharBeyondAscii(char16_t c) { return MapCase(c, true); }
 
 std::u16string UpperCaseExtension(std::u16string_view aFileName) {
   const std::size_t dot = aFileName.find_last_of(u'.');

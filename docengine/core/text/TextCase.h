@@ -13,8 +13,14 @@ enum class TFontCase : std::uint8_t { fcNeutral, fcUpper, fcLower, fcFirstUpper,
 // Character by character, with the Unicode case mappings.
 std::u16string UpperCase(std::u16string_view text);
 std::u16string LowerCase(std::u16string_view text);
-// One character's capital, as UpperCase maps it.
-char16_t UpperChar(char16_t c);
+// One character's capital, as UpperCase maps it. ASCII, which most names
+// and keys are, maps here without a call: texts are compared letter case
+// ignored by the thousand (a document's named destinations).
+char16_t UpperCharBeyondAscii(char16_t c);
+inline char16_t UpperChar(char16_t c) {
+  if (c >= 0x80) return UpperCharBeyondAscii(c);
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
 
 // A file name's extension with its dot, in capitals (".RTF"); empty when
 // the last name in the path has no dot.

@@ -409,6 +409,7 @@ class LineWriter final : public TPdfObjectWriter {
     return "(" + std::string(aBytes) + ")";
   }
   std::string PdfTextString(std::u16string_view, std::int32_t) const override { return "()"; }
+  std::string PdfNameTextString(std::u16string_view, std::int32_t) const override { return "()"; }
   void WriteLinkAction(std::u16string_view, std::int32_t) override {}
   std::vector<std::string> lines;
 };

@@ -9,11 +9,13 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text/ByteOrder.h"
 #include "platform/text/CodePageText.h"
 #include "platform/text/PdfDocEncoding.h"
+#include "platform/text/PercentEncoding.h"
 #include "platform/text/Utf16.h"
 #include "platform/text/Utf8.h"
 
@@ -174,6 +176,19 @@ TEST(PdfDocEncoding, LatinOneWithTypographicCharactersAndTheEuro) {
     EXPECT_FALSE(Utf16ToPdfDocEncoding(u"a" + text, bytes)) << static_cast<int>(text[0]);
   }
   for (const unsigned char undefined : {0x00, 0x7F, 0x9F, 0xAD}) EXPECT_EQ(PdfDocEncodingCharacter(undefined), 0);
+}
+
+TEST(PercentEncoding, AnAddressBeyondAsciiBecomesAUriByItsUtf8Bytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      // ASCII stays as written: delimiters, blanks and what is encoded already.
+      {"https://example.org/a b?x=%20&y=(1)#top", "https://example.org/a b?x=%20&y=(1)#top"},
+      {"https://example.org/stra\xC3\x9F" "e?q=\xC3\xBC", "https://example.org/stra%C3%9Fe?q=%C3%BC"},
+      {"mailto:\xE2\x82\xAC@example.org", "mailto:%E2%82%AC@example.org"},
+      {"\xF0\x9F\x98\x80", "%F0%9F%98%80"},
+  };
+  for (const auto& [utf8, uri] : cases) EXPECT_EQ(PercentEncodedBeyondAscii(utf8), uri) << utf8;
+  // Unchanged: every byte but the unreserved and those allowed.
+  EXPECT_EQ(PercentEncoded("/a b/\xC3\xBC", "/"), "/a%20b/%C3%BC");
 }
 
 TEST(CodePageText, SingleByteCodePagesByteForByte) {

@@ -34,12 +34,16 @@ TEST_F(ResourceTest, DefineNameMakesALocationOnTheCurrentPageAndRecordsIt) {
 TEST_F(ResourceTest, DefineNameRefusesADefinedNameAndLayers) {
   StartDocument(1);
   Canvas().DefineName(0, 0, u"Intro");
+  Canvas().DefineName(0, 0, u"Глава");
   const std::size_t mark = quib.Recorder()->CodeSize();
 
-  const auto duplicate = RaisedError([&] { Canvas().DefineName(5, 5, u"iNTRO"); });
-  ASSERT_TRUE(duplicate.has_value());
-  EXPECT_EQ(duplicate->ErrorNo(), 19);
-  EXPECT_EQ(duplicate->Param1(), "iNTRO");
+  // Letters beyond ASCII have their letter case too.
+  for (const std::u16string_view name : {u"iNTRO", u"ГЛАВА"}) {
+    const auto duplicate = RaisedError([&] { Canvas().DefineName(5, 5, name); });
+    ASSERT_TRUE(duplicate.has_value());
+    EXPECT_EQ(duplicate->ErrorNo(), 19);
+    EXPECT_EQ(duplicate->Param1(), UnicodeToUtf8(name));
+  }
 
   char layer = 0;
   Canvas().SetActiveLayer(reinterpret_cast<TQuibLayer*>(&layer));
@@ -50,7 +54,7 @@ TEST_F(ResourceTest, DefineNameRefusesADefinedNameAndLayers) {
 
   // Neither aborts the document nor leaves anything behind.
   EXPECT_TRUE(quib.Active());
-  EXPECT_EQ(Resources().Count(), 1u);
+  EXPECT_EQ(Resources().Count(), 2u);
   EXPECT_EQ(RecordedSince(quib, mark), "");
 }
 

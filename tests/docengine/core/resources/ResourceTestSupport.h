@@ -56,6 +56,9 @@ class TestPdfCanvas : public TestPageCanvas, public TPdfObjectWriter {
   std::string PdfTextString(std::u16string_view aText, std::int32_t aObjNo) const override {
     return PdfLiteralString(UnicodeToAnsi(aText), aObjNo);
   }
+  std::string PdfNameTextString(std::u16string_view aName, std::int32_t aObjNo) const override {
+    return PdfTextString(aName, aObjNo);
+  }
   void WriteLinkAction(std::u16string_view aLink, std::int32_t aObjNo) override {
     lines.push_back("/Link" + PdfTextString(aLink, aObjNo));
   }

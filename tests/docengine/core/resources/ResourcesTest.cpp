@@ -65,6 +65,38 @@ TEST_F(ResourceTest, IdentifiersTakeTheSmallestFreeNumberOfTheirRoot) {
   EXPECT_EQ(RaisedError([&] { resources.Delete(99); })->Param1(), "TQuibResources.Delete");
 }
 
+TEST_F(ResourceTest, NamedResourcesAreFoundByNameInListOrderWhateverTheLetterCase) {
+  TQuibResources& resources = Resources();
+  const auto named = [&](const TQuibResources& aList, std::u16string_view aName) {
+    std::vector<std::u16string> ids;
+    for (const TQuibNamedResource* resource : aList.Named(aName)) ids.push_back(resource->ResID());
+    return ids;
+  };
+  TQuibLocation& chapter = resources.Make<TQuibLocation>(quib, 0, 0, u"Глава");
+  resources.Make<TestPictureResource>(quib);
+  resources.Make<TestFileResource>(quib, u"глава", "N");
+  resources.Make<TQuibLocation>(quib, 0, 0, u"Intro");
+  EXPECT_EQ(named(resources, u"ГЛАВА"), (std::vector<std::u16string>{u"Loc1", u"Attach1"}));
+  EXPECT_EQ(named(resources, u"intro"), (std::vector<std::u16string>{u"Loc2"}));
+  EXPECT_EQ(named(resources, u"Глав"), (std::vector<std::u16string>{}));
+
+  // A deleted resource is no longer found; one made again under its name is.
+  resources.Delete(chapter);
+  EXPECT_EQ(named(resources, u"глава"), (std::vector<std::u16string>{u"Attach1"}));
+  resources.Make<TQuibLocation>(quib, 0, 0, u"ГЛАВА");
+  EXPECT_EQ(named(resources, u"Глава"), (std::vector<std::u16string>{u"Attach1", u"Loc1"}));
+
+  // Lists that exchange their resources exchange what they find.
+  TQuibResources other;
+  other.Swap(resources);
+  EXPECT_TRUE(named(resources, u"Intro").empty());
+  EXPECT_EQ(resources.FindByID(u"Loc2"), nullptr);
+  EXPECT_EQ(named(other, u"Intro"), (std::vector<std::u16string>{u"Loc2"}));
+  EXPECT_NE(other.FindByID(u"Loc2"), nullptr);
+  EXPECT_EQ(resources.Make<TQuibLocation>(quib, 0, 0, u"Intro").ResID(), u"Loc1");
+  EXPECT_EQ(other.Make<TQuibLocation>(quib, 0, 0, u"Outro").ResID(), u"Loc3");
+}
+
 TEST_F(ResourceTest, AResourceIsRecordedAsItsLengthHeaderAndData) {
   TestPictureResource& picture = Resources().Make<TestPictureResource>(quib, "AB");
   EXPECT_EQ(picture.ContextDescription(), u"Image 3");
