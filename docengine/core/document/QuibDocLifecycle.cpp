@@ -112,6 +112,9 @@ void TQuib::StartDocument(bool replaying) {
         FViewerFitMode, FViewerPageLayout, FViewerShowMode, FEmbedFonts, FWantPageCount, FSynchronizeChannels, FPDF_A,
         FSlideShowAutoLoop, FSlideShowCanClick, std::int32_t{FViewerPreferences.ToByte()});
     RecordNamedStyles();
+    // After the styles, where a replay of a loaded file records the fonts it
+    // declares: the file saved again holds the same records.
+    RecordSymbolicFonts();
   }
   // A replay starts its pages from the recorded ones.
   if (replaying) return;
