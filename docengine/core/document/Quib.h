@@ -664,6 +664,9 @@ class TQuib : public TDocumentHost {
     TPageNumberFormat PageNumberFormat = TPageNumberFormat::pf1;
     TPageNumberFormat ChapterNumberFormat = TPageNumberFormat::pf1;
   } FFirstPassSettings;
+  TRecordedComponentSettings RecordedComponentSettings() const;
+  // Back to settings taken before a pass, without recording.
+  void TakeRecordedComponentSettings(const TRecordedComponentSettings& aSettings);
 
   // Made before the canvas, whose style is made in it, and freed after it.
   std::unique_ptr<TStyleContext> FStyleContext;
