@@ -755,12 +755,16 @@ void TPlaySession::CheckEnded() const {
 bool TPlaySession::NeedsCountingPass(const TQuibDocument& aDocument, const TQuib& aQuib, bool ResetPageCounters) {
   if (aQuib.Active() || (aQuib.PageCountersValid() && !ResetPageCounters)) return false;
   TRecordDecoder decoder(aDocument.Code(), aDocument.DocumentFormatVersion());
-  if (decoder.AtEnd()) return false;
-  const TDecodedRecord first = decoder.Next();
-  if (first.OpCode() != TQuibOpCode::DocumentStart) return false;
-  // A replay never turns the page count off.
-  const std::size_t wanted = first.FormatVersion == OlderFormatVersion ? start1::WantPageCount : start2::WantPageCount;
-  return aQuib.WantPageCount() || first.Boolean(wanted);
+  // The first record, past bytes above the opcodes, which are no records.
+  while (!decoder.AtEnd()) {
+    const TDecodedRecord first = decoder.Next();
+    if (!first.Known()) continue;
+    if (first.OpCode() != TQuibOpCode::DocumentStart) return false;
+    // A replay never turns the page count off.
+    const std::size_t wanted = first.FormatVersion == OlderFormatVersion ? start1::WantPageCount : start2::WantPageCount;
+    return aQuib.WantPageCount() || first.Boolean(wanted);
+  }
+  return false;
 }
 
 void TPlaySession::PlayCountingPass(TQuibDocument& aDocument, TQuib& aQuib, bool& ResetRecorder) {
