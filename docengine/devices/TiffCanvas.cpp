@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "docengine/core/document/Quib.h"
+#include "docengine/core/environment/CompanionLibraries.h"
 #include "docengine/core/errors/QuibError.h"
 #include "docengine/devices/Tovrel.h"
 #include "platform/system/ProcessFiles.h"
@@ -67,6 +68,17 @@ void TTiffCanvas::EndPage() {
   }
   // Group 4 pages are black and white.
   if (scheme == TCompressionScheme::csCCITT) pixels = pixels.Converted(platform::TPixelFormat::pf1bit);
+  // The imaging library that writes the pages is bound first, so that one
+  // missing or broken is reported as itself, not as the document's file.
+  try {
+    LoadQuibLib();
+  } catch (const EQuibError&) {
+    try {
+      tovrel.Abort();
+    } catch (...) {
+    }
+    throw;
+  }
   try {
     // The scratch file is the document's only once it is complete: each page
     // is added where it ends, the earlier ones not written again.

@@ -35,7 +35,10 @@ enum class RichAlignment : std::uint8_t { Left, Right, Center, Justify };
 
 // The formatting of one paragraph, in twips: LeftIndent is the indent of
 // every line, FirstIndent the first line's more (negative: a hanging
-// first line), Tabs the tab stops from the left edge, ascending.
+// first line), Tabs the tab stops from the left edge, ascending. A list
+// paragraph has the label its list gives it ("1.", "b)", a bullet
+// character), in the label's font (empty: the paragraph's own); a bulleted
+// paragraph without a label takes the bullet of the older bullets.
 struct RichParaFormat {
   RichAlignment Alignment = RichAlignment::Left;
   std::int32_t LeftIndent = 0;
@@ -43,6 +46,8 @@ struct RichParaFormat {
   std::int32_t FirstIndent = 0;
   bool Bulleted = false;
   std::vector<std::int32_t> Tabs;
+  std::u16string ListLabel;
+  std::u16string ListLabelFont;
 
   bool operator==(const RichParaFormat&) const = default;
 };

@@ -1,5 +1,6 @@
 // The RTF reader: a tokeniser over the bytes, a stack of group states and
-// the destinations it fills (text, font table, colour table, bullets).
+// the destinations it fills (text, font table, colour table, bullets, the
+// list tables and list labels).
 
 #include "platform/richtext/RtfReader.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/richtext/RtfLists.h"
 #include "platform/text/CodePageText.h"
 #include "platform/text/FontCharsets.h"
 
@@ -34,18 +36,30 @@ enum class Destination : std::uint8_t {
   FontTable,  // \fonttbl: entries "\fN ... name;"
   ColorTable, // \colortbl: entries "\redN\greenN\blueN;"
   Bullet,     // \pn: paragraph numbering, of which bullets are kept
+  ListTable,  // \listtable: lists...
+  List,       // ...each of levels...
+  ListLevel,  // ...each with its label text
+  LevelText,
+  ListOverrideTable,  // \listoverridetable: the list each \lsN names
+  ListOverride,
+  ListText,   // \listtext: the label of the paragraph as its writer showed it
   Skip,       // anything not shown
 };
 
 // Destinations that are not part of the text; unknown ones marked "\*"
 // are skipped too.
-constexpr std::array<std::string_view, 34> SkippedDestinations{
-    "author",   "buptim",     "comment",   "creatim",     "doccomm",   "footer",     "footerf",
-    "footerl",  "footerr",    "footnote",  "ftncn",       "ftnsep",    "ftnsepc",    "header",
-    "headerf",  "headerl",    "headerr",   "info",        "keywords",  "listtable", "listoverridetable",
-    "listtext", "object",     "operator",  "pict",        "pntext",    "printim",   "revtim",
-    "rxe",      "stylesheet", "subject",   "title",       "txe",       "fldinst",
+constexpr std::array<std::string_view, 31> SkippedDestinations{
+    "author",   "buptim",     "comment",   "creatim",  "doccomm", "footer",  "footerf", "footerl",
+    "footerr",  "footnote",   "ftncn",     "ftnsep",   "ftnsepc", "header",  "headerf", "headerl",
+    "headerr",  "info",       "keywords",  "object",   "operator", "pict",   "pntext",  "printim",
+    "revtim",   "rxe",        "stylesheet", "subject", "title",   "txe",     "fldinst",
 };
+
+// Where a symbol font's characters that show stand in Unicode's private
+// use area.
+constexpr char16_t SymbolAreaFirst = 0xF020;
+constexpr char16_t SymbolAreaLast = 0xF0FF;
+constexpr char16_t SymbolAreaStart = 0xF000;
 
 // Control words that stand for one character.
 struct SpecialCharacter {
@@ -71,8 +85,19 @@ struct GroupState {
   Destination Dest = Destination::Text;
   RichCharFormat Char;
   std::int32_t FontNumber = -1;
+  // The group chose its font itself (\f).
+  bool FontChosen = false;
   RichParaFormat Para;
+  // The paragraph's list: the override it names (\lsN, 0 for none) and its level.
+  std::int32_t ListOverride = 0;
+  std::int32_t ListLevel = 0;
   int SkipAfterUnicode = 1;
+};
+
+// The list a paragraph belongs to.
+struct ParagraphList {
+  std::int32_t Override = 0;
+  std::int32_t Level = 0;
 };
 
 std::int32_t Clamp(std::int64_t aValue, std::int32_t aLow, std::int32_t aHigh) {
@@ -116,6 +141,7 @@ class Reader {
     FlushBytes();
     if (FStack.size() >= FLimits.MaxDepth) throw RtfError("RTF groups nested too deeply");
     FStack.push_back(FStack.back());
+    FStack.back().FontChosen = false;
     FSkipCount = 0;
     FDestinationPending = true;
   }
@@ -124,6 +150,7 @@ class Reader {
     FlushBytes();
     const Destination closed = State().Dest;
     if (closed == Destination::FontTable) CommitFont();
+    if (FStack.size() > 1 && FStack[FStack.size() - 2].Dest != closed) CloseListGroup(closed);
     FStack.pop_back();
     if (closed == Destination::FontTable && State().Dest != Destination::FontTable) {
       // Text before any font change is in the default font.
@@ -223,6 +250,8 @@ class Reader {
       const auto character = static_cast<char16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
       if (State().Dest == Destination::FontTable) {
         FontNameCharacter(character);
+      } else if (State().Dest == Destination::LevelText) {
+        FListTables.LevelTextCharacter(character, false);
       } else {
         Character(character);
       }
@@ -245,6 +274,7 @@ class Reader {
       if (aWord == "pnlvlblt") FBulletSeen = true;
       return;
     }
+    if (ListWord(aWord, aParam)) return;
     if (FormattingWord(aWord, aParam)) return;
     for (const SpecialCharacter& special : SpecialCharacters) {
       if (special.Word == aWord) {
@@ -275,6 +305,7 @@ class Reader {
       FBulletSeen = false;
       return true;
     }
+    if (ListDestination(aWord)) return true;
     if (aWord == "fldrslt") return false;
     if (Starred || std::find(SkippedDestinations.begin(), SkippedDestinations.end(), aWord) != SkippedDestinations.end()) {
       state.Dest = Destination::Skip;
@@ -302,6 +333,7 @@ class Reader {
     } else if (w == "f") {
       FlushBytes();
       SelectFont(s, Clamp(p.value_or(0), 0, INT32_MAX));
+      s.FontChosen = true;
     } else if (w == "fs") ch.SizeHalfPoints = p.has_value() ? Clamp(*p, 1, MaxHalfPoints) : 24;
     else if (w == "cf") ch.Color = ColorAt(p.value_or(0));
     else if (w == "b") ch.Bold = on;
@@ -310,7 +342,12 @@ class Reader {
     else if (w == "protect") ch.Protected = on;
     else if (w == "ulnone") ch.Underline = false;
     else if (w.starts_with("ul") && IsUnderlineWord(w)) ch.Underline = on;
-    else if (w == "pard") para = RichParaFormat{};
+    else if (w == "pard") {
+      para = RichParaFormat{};
+      s.ListOverride = 0;
+      s.ListLevel = 0;
+    } else if (w == "ls") s.ListOverride = Clamp(p.value_or(0), 0, INT32_MAX);
+    else if (w == "ilvl") s.ListLevel = Clamp(p.value_or(0), 0, static_cast<std::int32_t>(RtfListLevels) - 1);
     else if (w == "ql") para.Alignment = RichAlignment::Left;
     else if (w == "qr") para.Alignment = RichAlignment::Right;
     else if (w == "qc") para.Alignment = RichAlignment::Center;
@@ -412,6 +449,113 @@ class Reader {
     return FColors[static_cast<std::size_t>(aIndex)];
   }
 
+  // ---- Lists -------------------------------------------------------------------------
+
+  // A group that opens a part of the list tables, or a paragraph's label;
+  // true when it did.
+  bool ListDestination(const std::string& aWord) {
+    GroupState& state = State();
+    Destination opened = Destination::Skip;
+    if (aWord == "listtable") {
+      opened = Destination::ListTable;
+    } else if (aWord == "listoverridetable") {
+      opened = Destination::ListOverrideTable;
+    } else if (aWord == "listtext") {
+      // A label belongs to a paragraph of the text only.
+      opened = state.Dest == Destination::Text ? Destination::ListText : Destination::Skip;
+      FListText.clear();
+      FListTextFont.clear();
+    } else if (aWord == "list" && state.Dest == Destination::ListTable) {
+      opened = Destination::List;
+      FListTables.BeginList();
+    } else if (aWord == "listlevel" && state.Dest == Destination::List) {
+      opened = Destination::ListLevel;
+      FListTables.BeginLevel();
+    } else if (aWord == "leveltext" && state.Dest == Destination::ListLevel) {
+      opened = Destination::LevelText;
+      FListTables.BeginLevelText();
+    } else if (aWord == "listoverride" && state.Dest == Destination::ListOverrideTable) {
+      opened = Destination::ListOverride;
+      FListTables.BeginOverride();
+    } else if (state.Dest == Destination::ListTable || state.Dest == Destination::List ||
+               state.Dest == Destination::ListLevel || state.Dest == Destination::ListOverrideTable ||
+               state.Dest == Destination::ListOverride) {
+      // Names, pictures, level numbers, level overrides: nothing a label needs.
+      state.Dest = Destination::Skip;
+      return true;
+    } else {
+      return false;
+    }
+    state.Dest = opened;
+    return true;
+  }
+
+  // A control word inside the list tables; true when it was one.
+  bool ListWord(const std::string& w, std::optional<std::int64_t> p) {
+    switch (State().Dest) {
+      case Destination::ListTable:
+      case Destination::ListOverrideTable:
+      case Destination::LevelText:
+        return true;
+      case Destination::List: FListTables.ListWord(w, p); return true;
+      case Destination::ListLevel: FListTables.LevelWord(w, p); return true;
+      case Destination::ListOverride: FListTables.OverrideWord(w, p); return true;
+      default:
+        return false;
+    }
+  }
+
+  // A label's symbol-font characters given in the private use area are the
+  // font's own codes.
+  static std::u16string SymbolCodes(std::u16string aLabel) {
+    for (char16_t& c : aLabel) {
+      if (c >= SymbolAreaFirst && c <= SymbolAreaLast) c = static_cast<char16_t>(c - SymbolAreaStart);
+    }
+    return aLabel;
+  }
+
+  // A paragraph ends: its format, with the label of its list item, goes
+  // into the text. The label comes from the list tables; a label the
+  // writer showed stands in for a list the tables lack.
+  void CommitParagraph(RichParaFormat aPara, const ParagraphList& aList) {
+    std::optional<RtfListLabel> label;
+    if (aList.Override > 0) label = FListTables.Numbering().NextItem(aList.Override, aList.Level);
+    if (label) {
+      aPara.ListLabel = SymbolCodes(std::move(label->Text));
+      if (label->FontNumber) {
+        const auto font = FFonts.find(*label->FontNumber);
+        if (font != FFonts.end()) aPara.ListLabelFont = font->second.Name;
+      }
+      aPara.Bulleted = aPara.Bulleted || label->Bullet;
+    } else if (!FListText.empty()) {
+      aPara.ListLabel = SymbolCodes(FListText);
+      aPara.ListLabelFont = FListTextFont;
+    }
+    FListText.clear();
+    FListTextFont.clear();
+    FText.SetParaFormat(FText.ParagraphCount() - 1, aPara);
+    FLastPara = std::move(aPara);
+  }
+
+  // The end of a group that opened a part of the list tables or a label.
+  void CloseListGroup(Destination aClosed) {
+    switch (aClosed) {
+      case Destination::ListLevel:
+        // The level's font is known by now.
+        FListTables.EndLevel([this](std::string_view aBytes, std::optional<std::int32_t> aFont) {
+          const auto font = aFont ? FFonts.find(*aFont) : FFonts.end();
+          return Decode(aBytes, font != FFonts.end() ? CodePageOfFont(font->second) : FCodePage);
+        });
+        break;
+      case Destination::List: FListTables.EndList(); break;
+      case Destination::ListOverride: FListTables.EndOverride(); break;
+      case Destination::ListText:
+        if (State().FontChosen) FListTextFont = State().Char.FontName;
+        break;
+      default: break;
+    }
+  }
+
   void SelectFont(GroupState& aState, std::int32_t aNumber) {
     aState.FontNumber = aNumber;
     const auto found = FFonts.find(aNumber);
@@ -453,7 +597,9 @@ class Reader {
     switch (State().Dest) {
       case Destination::FontTable: FontNameByte(aByte); return;
       case Destination::ColorTable: ColorTableByte(aByte); return;
-      case Destination::Text: break;
+      case Destination::LevelText: FListTables.LevelTextCharacter(aByte, true); return;
+      case Destination::Text:
+      case Destination::ListText: break;
       default: return;
     }
     if (aByte == '\t') {
@@ -485,6 +631,12 @@ class Reader {
   }
 
   void Character(char16_t aCharacter) {
+    if (State().Dest == Destination::ListText) {
+      if (!FPendingBytes.empty()) FlushBytes();
+      // The tab after the label stands for the hanging indent.
+      if (aCharacter >= 0x20 && FListText.size() < RtfMaxLabelLength) FListText += aCharacter;
+      return;
+    }
     if (State().Dest != Destination::Text) return;
     if (!FPendingBytes.empty()) FlushBytes();
     if (aCharacter == 0) return;
@@ -496,13 +648,13 @@ class Reader {
       // A paragraph is formatted as it stands at its end. The document's
       // last paragraph end closes the final paragraph and adds none.
       FlushRun();
-      FText.SetParaFormat(FText.ParagraphCount() - 1, State().Para);
-      FLastPara = State().Para;
+      CommitParagraph(State().Para, {State().ListOverride, State().ListLevel});
       FParagraphEndPending = true;
       FEndFormat = State().Char;
       return;
     }
     FLastPara = State().Para;
+    FLastList = {State().ListOverride, State().ListLevel};
     Emit(aCharacter, State().Char);
   }
 
@@ -529,7 +681,7 @@ class Reader {
     while (FStack.size() > 1) PopGroup();
     FlushBytes();
     FlushRun();
-    if (!FParagraphEndPending) FText.SetParaFormat(FText.ParagraphCount() - 1, FLastPara);
+    if (!FParagraphEndPending) CommitParagraph(FLastPara, FLastList);
   }
 
   static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -572,6 +724,11 @@ class Reader {
   bool FParagraphEndPending = false;
   RichCharFormat FEndFormat;
   RichParaFormat FLastPara;
+  ParagraphList FLastList;
+  RtfListTables FListTables;
+  // The label the writer showed for the paragraph being read, and its font.
+  std::u16string FListText;
+  std::u16string FListTextFont;
 };
 
 // Plain 8-bit text: its line ends become paragraph ends.

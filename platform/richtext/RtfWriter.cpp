@@ -46,7 +46,26 @@ void AppendText(std::string& aOut, std::u16string_view aText, bool InName) {
   }
 }
 
-void AppendParaFormat(std::string& aOut, const RichParaFormat& aFormat) {
+// The fonts of the list labels, by name.
+std::size_t LabelFontIndex(std::vector<Font>& aFonts, std::u16string_view aName) {
+  const auto found = std::find_if(aFonts.begin(), aFonts.end(), [&](const Font& font) { return font.Name == aName; });
+  if (found != aFonts.end()) return static_cast<std::size_t>(found - aFonts.begin());
+  aFonts.push_back({std::u16string(aName), 0});
+  return aFonts.size() - 1;
+}
+
+// A list paragraph's label as the text a reader shows for it, read back as
+// the paragraph's label.
+void AppendListLabel(std::string& aOut, const RichParaFormat& aFormat, std::vector<Font>& aFonts) {
+  if (aFormat.ListLabel.empty()) return;
+  aOut += "{\\listtext";
+  if (!aFormat.ListLabelFont.empty()) aOut += "\\f" + std::to_string(LabelFontIndex(aFonts, aFormat.ListLabelFont));
+  aOut += ' ';
+  AppendText(aOut, aFormat.ListLabel, false);
+  aOut += "\\tab}";
+}
+
+void AppendParaFormat(std::string& aOut, const RichParaFormat& aFormat, std::vector<Font>& aFonts) {
   aOut += "\\pard";
   if (aFormat.Bulleted) aOut += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'B7}}";
   // A control word always ends the paragraph's formatting, so that the
@@ -62,6 +81,7 @@ void AppendParaFormat(std::string& aOut, const RichParaFormat& aFormat) {
   if (aFormat.FirstIndent != 0) aOut += "\\fi" + std::to_string(aFormat.FirstIndent);
   for (const std::int32_t tab : aFormat.Tabs) aOut += "\\tx" + std::to_string(tab);
   aOut += ' ';
+  AppendListLabel(aOut, aFormat, aFonts);
 }
 
 }  // namespace
@@ -81,6 +101,10 @@ std::string WriteRtf(const RichText& aText) {
     pieces.push_back({pos, end, IndexIn(fonts, Font{format.FontName, format.Charset}), IndexIn(colors, format.Color)});
     pos = end;
   }
+  for (std::int32_t paragraph = 0; paragraph < aText.ParagraphCount(); ++paragraph) {
+    const std::u16string& labelFont = aText.ParaFormat(paragraph).ListLabelFont;
+    if (!labelFont.empty()) LabelFontIndex(fonts, labelFont);
+  }
 
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
   for (std::size_t i = 0; i < fonts.size(); ++i) {
@@ -97,7 +121,7 @@ std::string WriteRtf(const RichText& aText) {
 
   const std::u16string& text = aText.Text();
   std::int32_t paragraph = 0;
-  AppendParaFormat(out, aText.ParaFormat(0));
+  AppendParaFormat(out, aText.ParaFormat(0), fonts);
   for (const Piece& piece : pieces) {
     const RichCharFormat& format = aText.CharFormatAt(piece.Start);
     out += "\\plain\\f" + std::to_string(piece.FontIndex) + "\\fs" + std::to_string(format.SizeHalfPoints) + "\\cf" +
@@ -113,7 +137,7 @@ std::string WriteRtf(const RichText& aText) {
       if (text[static_cast<std::size_t>(i)] != RichParagraphEnd) continue;
       AppendText(out, std::u16string_view(text).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(i - from)), false);
       out += "\\par\n";
-      AppendParaFormat(out, aText.ParaFormat(++paragraph));
+      AppendParaFormat(out, aText.ParaFormat(++paragraph), fonts);
       from = i + 1;
     }
     AppendText(out, std::u16string_view(text).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(piece.End - from)), false);

@@ -62,6 +62,8 @@ class TRichTextSelection final : public TRichEditSelection {
     paragraph.LeftIndent = -format.FirstIndent / TwipsPerPoint;
     paragraph.RightIndent = format.RightIndent / TwipsPerPoint;
     paragraph.Bulleted = format.Bulleted;
+    paragraph.ListLabel = format.ListLabel;
+    paragraph.ListLabelFont = format.ListLabelFont;
     for (const std::int32_t tab : format.Tabs) paragraph.Tabs.push_back(tab / TwipsPerPoint);
     return paragraph;
   }

@@ -131,6 +131,11 @@ void TQuibText::DefineTab(std::int32_t aX) {
 void TQuibText::SetParam(std::u16string_view aParamName, const TQuibVariant& aValue) {
   CheckSetter(false);
   CheckNotChild("SetParam");
+  // Recorded first: a value the recording cannot hold leaves the text as it
+  // was, never with a parameter its recording lacks.
+  if (TRecordWriter* recorder = ActiveRecorder()) {
+    recorder->WriteRecord<TQuibOpCode::SetParam>(std::u16string(aParamName), aValue);
+  }
   const auto found = std::find_if(FParamNames.begin(), FParamNames.end(),
                                   [&](const std::u16string& name) { return UpperCase(name) == UpperCase(aParamName); });
   if (found == FParamNames.end()) {
@@ -138,9 +143,6 @@ void TQuibText::SetParam(std::u16string_view aParamName, const TQuibVariant& aVa
     FParamValues.push_back(aValue);
   } else {
     FParamValues[static_cast<std::size_t>(found - FParamNames.begin())] = aValue;
-  }
-  if (TRecordWriter* recorder = ActiveRecorder()) {
-    recorder->WriteRecord<TQuibOpCode::SetParam>(std::u16string(aParamName), aValue);
   }
 }
 

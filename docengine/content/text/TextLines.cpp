@@ -242,7 +242,7 @@ void TQuibTextLine::AddBullet() {
     if (bullet.empty()) bullet = bulletStyle->Bullet();
     if (bullet.empty()) bullet = u".";
   }
-  if (!bullet.empty() && bullet.front() == u'1') {
+  if (!bullet.empty() && bullet.front() == u'1' && !FRenderingManager.BulletIsLabel()) {
     TQuibCanvas& canvas = Canvas();
     bullet = Utf8ToUnicode(std::to_string(canvas.ParaNumber())) + bullet.substr(1);
     canvas.SetParaNumber(canvas.ParaNumber() + 1);

@@ -35,6 +35,7 @@
 #include "docengine/core/settings/QuibEnums.h"
 #include "docengine/core/settings/QuibProperties.h"
 #include "docengine/core/settings/SlideParams.h"
+#include "docengine/core/text/SortedTexts.h"
 #include "docengine/core/values/QuibVariant.h"
 #include "docengine/core/values/ValueLists.h"
 
@@ -252,6 +253,9 @@ class TQuib : public TDocumentHost {
   // parameter lines) and the end of the named styles into the recorder,
   // when the canvas records.
   void RecordNamedStyles();
+  // Writes a symbolic-font record for every declared font, when the canvas
+  // records.
+  void RecordSymbolicFonts();
 
   // ---- Page counters -------------------------------------------------------
   std::int32_t PageNumber() const override { return FPageNumber; }
@@ -415,9 +419,13 @@ class TQuib : public TDocumentHost {
   // Loads every named style ("014" for a circle of base styles), then
   // records them when the canvas records.
   void ResolveStyleSheet();
-  // A font whose characters are symbols, not letters; "033" while a
-  // document is open. Recorded.
+  // A font whose characters are symbols, not letters, for every canvas
+  // the component makes from now on; "033" while a document of the
+  // program's is open (a replay declares the fonts of the document it
+  // replays). Every document records the declared fonts with its start.
   void DeclareSymbolicFont(std::u16string_view aFontName);
+  // The fonts declared so far, besides the canvas's three defaults.
+  const TSortedTexts& DeclaredSymbolicFonts() const { return FSymbolicFonts; }
   void DeleteUnusedResources() { FResources.DeleteUnused(); }
   void ResetResourcesInUse() { FResources.ResetInUse(); }
   // The resources in use of class T, in list order, with the names of the
@@ -656,6 +664,9 @@ class TQuib : public TDocumentHost {
     TPageNumberFormat PageNumberFormat = TPageNumberFormat::pf1;
     TPageNumberFormat ChapterNumberFormat = TPageNumberFormat::pf1;
   } FFirstPassSettings;
+  TRecordedComponentSettings RecordedComponentSettings() const;
+  // Back to settings taken before a pass, without recording.
+  void TakeRecordedComponentSettings(const TRecordedComponentSettings& aSettings);
 
   // Made before the canvas, whose style is made in it, and freed after it.
   std::unique_ptr<TStyleContext> FStyleContext;
@@ -663,6 +674,9 @@ class TQuib : public TDocumentHost {
 
   TPageNumberFormat FPageNumberFormat = TPageNumberFormat::pf1;
   TPageNumberFormat FChapterNumberFormat = TPageNumberFormat::pf1;
+
+  // The fonts the program declared symbolic, kept for every canvas.
+  TSortedTexts FSymbolicFonts;
 
   // Services' state; the destructor frees it in its own order.
   TCertificates FCertificates;

@@ -44,6 +44,8 @@ TQuibCanvas::TQuibCanvas(TQuib& aQuib)
   // Valid from the start, so that nothing measured before the first
   // document divides by zero; each document computes them again.
   ComputeUnitsPerPixel();
+  // Every canvas of the component knows the fonts the program declared.
+  FSymbolicFonts.insert(aQuib.DeclaredSymbolicFonts().begin(), aQuib.DeclaredSymbolicFonts().end());
   aQuib.StyleContext().SetCanvas(this);
 }
 

@@ -1,5 +1,5 @@
-// TQuib's side of its page canvas: the canvas itself, the named styles it
-// records, the replay state it asks about and the slide settings its pages
+// TQuib's side of its page canvas: the canvas itself, the named styles and
+// symbolic fonts it records, the replay state it asks about and the slide settings its pages
 // take.
 
 #include <memory>
@@ -46,6 +46,11 @@ void TQuib::RecordNamedStyles() {
     recorder.WriteRecord<TQuibOpCode::NamedStyle>(style.Name(), style.Params().Text(), style.ExtraParams().Text());
   }
   recorder.WriteRecord<TQuibOpCode::NamedStylesEnd>();
+}
+
+void TQuib::RecordSymbolicFonts() {
+  if (FCanvas == nullptr || !FCanvas->IsRecording(nullptr)) return;
+  for (const std::u16string& name : FSymbolicFonts) FRecorder->WriteRecord<TQuibOpCode::SymbolicFont>(name);
 }
 
 bool TQuib::IsPlaying() const { return FPlayer != nullptr && FPlayer->PlayingQuib() == this; }

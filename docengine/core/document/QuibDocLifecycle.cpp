@@ -71,7 +71,12 @@ void TQuib::BeginDoc() {
   if (!replaying) {
     ResetPageCounters();
     if (FRecorder != nullptr) FRecorder->Clear();
-    FFirstPassSettings = {FImageCompressMode, FJpegQuality, FSmartStretchDraw, FPageNumberFormat, FChapterNumberFormat};
+    FFirstPassSettings = RecordedComponentSettings();
+  } else if (!FPageCountersValid) {
+    // Counters that hold no count yet start afresh, as for a document of
+    // the program's: a replay into a component that never counted has no
+    // chapter to count its pages in.
+    ResetPageCounters();
   }
   SavePageFormat();
   try {
@@ -112,6 +117,9 @@ void TQuib::StartDocument(bool replaying) {
         FViewerFitMode, FViewerPageLayout, FViewerShowMode, FEmbedFonts, FWantPageCount, FSynchronizeChannels, FPDF_A,
         FSlideShowAutoLoop, FSlideShowCanClick, std::int32_t{FViewerPreferences.ToByte()});
     RecordNamedStyles();
+    // After the styles, where a replay of a loaded file records the fonts it
+    // declares: the file saved again holds the same records.
+    RecordSymbolicFonts();
   }
   // A replay starts its pages from the recorded ones.
   if (replaying) return;
@@ -245,11 +253,7 @@ void TQuib::PlaySecondStage() {
   FPlayingSecondStage = true;
   Canvas().SetDummyOutput(false);
   // The settings the recording changes as it goes start where they started.
-  FImageCompressMode = FFirstPassSettings.ImageCompressMode;
-  FJpegQuality = FFirstPassSettings.JpegQuality;
-  FSmartStretchDraw = FFirstPassSettings.SmartStretchDraw;
-  FPageNumberFormat = FFirstPassSettings.PageNumberFormat;
-  FChapterNumberFormat = FFirstPassSettings.ChapterNumberFormat;
+  TakeRecordedComponentSettings(FFirstPassSettings);
   const std::int32_t endPage = FEndPage == 0 ? std::numeric_limits<std::int32_t>::max() : FEndPage;
   try {
     FRecorder->Play(*this, FStartPage, endPage, /*ResetPlayer=*/true, /*ResetRecorder=*/true,
@@ -259,6 +263,18 @@ void TQuib::PlaySecondStage() {
     AbandonFailedDocument();
     throw;
   }
+}
+
+TQuib::TRecordedComponentSettings TQuib::RecordedComponentSettings() const {
+  return {FImageCompressMode, FJpegQuality, FSmartStretchDraw, FPageNumberFormat, FChapterNumberFormat};
+}
+
+void TQuib::TakeRecordedComponentSettings(const TRecordedComponentSettings& aSettings) {
+  FImageCompressMode = aSettings.ImageCompressMode;
+  FJpegQuality = aSettings.JpegQuality;
+  FSmartStretchDraw = aSettings.SmartStretchDraw;
+  FPageNumberFormat = aSettings.PageNumberFormat;
+  FChapterNumberFormat = aSettings.ChapterNumberFormat;
 }
 
 void TQuib::AttachPlayer(TQuibDocument& aPlayer, bool ResetRecorder) {

@@ -53,10 +53,15 @@ void TQuib::ResolveStyleSheet() {
 }
 
 void TQuib::DeclareSymbolicFont(std::u16string_view aFontName) {
-  if (FActive) AbortWithError(TQuibMessage::CannotInvokeWhenActive, "DeclareSymbolicFont");
+  // A replay declares its document's fonts once the document is open: its
+  // start record comes first.
+  if (FActive && !IsPlaying()) AbortWithError(TQuibMessage::CannotInvokeWhenActive, "DeclareSymbolicFont");
   TQuibCanvas& canvas = Canvas();
+  const bool added = FSymbolicFonts.emplace(aFontName).second;
   canvas.SymbolicFonts().emplace(aFontName);
-  if (canvas.IsRecording(nullptr)) FRecorder->WriteRecord<TQuibOpCode::SymbolicFont>(aFontName);
+  // A font the component knew is in the start record of the document
+  // being recorded already.
+  if (added && canvas.IsRecording(nullptr)) FRecorder->WriteRecord<TQuibOpCode::SymbolicFont>(aFontName);
 }
 
 std::u16string TQuib::StandardFileSpec(std::u16string_view aPath) { return quib::StandardFileSpec(aPath); }

@@ -86,6 +86,18 @@ struct TRecordedPage {
 template <TQuibOpCode Op>
 struct TReplay;
 
+// Marks a document as playing while a pass runs.
+class TPlayingFlag {
+ public:
+  explicit TPlayingFlag(bool& aFlag) : FFlag(aFlag) { FFlag = true; }
+  ~TPlayingFlag() { FFlag = false; }
+  TPlayingFlag(const TPlayingFlag&) = delete;
+  TPlayingFlag& operator=(const TPlayingFlag&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
 }  // namespace
 
 // One replay: the document read, the component played into, the page range
@@ -104,6 +116,15 @@ class TPlaySession final : public TContentReplay {
                  : aEndPage >= 1                            ? aEndPage
                                                             : std::numeric_limits<std::int32_t>::max()),
         FDoEndDoc(aDoEndDoc) {}
+
+  // A whole document that wants its page count, played into a component
+  // whose counters do not hold the count, is played twice as the component
+  // would make it: this first pass counts the pages and writes nothing.
+  static bool NeedsCountingPass(const TQuibDocument& aDocument, const TQuib& aQuib, bool ResetPageCounters);
+  // The counting pass; the component's recorder records nothing of it.
+  // ResetRecorder is done here when the document is the component's
+  // recorder, and is then no more to do.
+  static void PlayCountingPass(TQuibDocument& aDocument, TQuib& aQuib, bool& ResetRecorder);
 
   void Start(bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters);
   void Run();
@@ -731,18 +752,62 @@ void TPlaySession::CheckEnded() const {
                  "offset " + std::to_string(FDocument.CodeSize()) + ": the code ends before the document does");
 }
 
+bool TPlaySession::NeedsCountingPass(const TQuibDocument& aDocument, const TQuib& aQuib, bool ResetPageCounters) {
+  if (aQuib.Active() || (aQuib.PageCountersValid() && !ResetPageCounters)) return false;
+  TRecordDecoder decoder(aDocument.Code(), aDocument.DocumentFormatVersion());
+  // The first record, past bytes above the opcodes, which are no records.
+  while (!decoder.AtEnd()) {
+    const TDecodedRecord first = decoder.Next();
+    if (!first.Known()) continue;
+    if (first.OpCode() != TQuibOpCode::DocumentStart) return false;
+    // A replay never turns the page count off.
+    const std::size_t wanted = first.FormatVersion == OlderFormatVersion ? start1::WantPageCount : start2::WantPageCount;
+    return aQuib.WantPageCount() || first.Boolean(wanted);
+  }
+  return false;
+}
+
+void TPlaySession::PlayCountingPass(TQuibDocument& aDocument, TQuib& aQuib, bool& ResetRecorder) {
+  const bool ownRecorder = aQuib.FRecorder.get() == &aDocument;
+  // The player's hold keeps the component's own recorder aside; another
+  // one waits here.
+  struct TCountingPass {
+    TQuib& quib;
+    std::unique_ptr<TQuibDocument> recorder;
+    TQuib::TRecordedComponentSettings settings;
+    ~TCountingPass() {
+      if (recorder != nullptr) quib.FRecorder = std::move(recorder);
+      quib.RestoreCursor();
+    }
+  } pass{aQuib, ownRecorder ? nullptr : std::move(aQuib.FRecorder), aQuib.RecordedComponentSettings()};
+  TPlaySession counting(aDocument, aQuib, 1, std::numeric_limits<std::int32_t>::max(), /*aDoEndDoc=*/true);
+  counting.Start(/*ResetPlayer=*/true, /*ResetRecorder=*/false, /*ResetPageCounters=*/true);
+  {
+    const TPlayingFlag playing(aDocument.FPlaying);
+    counting.Run();
+    counting.CheckEnded();
+  }
+  // The writing pass starts from the settings the counting pass started from.
+  aQuib.TakeRecordedComponentSettings(pass.settings);
+  if (ownRecorder && ResetRecorder) aQuib.CreateRecorder();
+  ResetRecorder = false;
+}
+
 void TQuibDocument::Play(TQuib& aPlayingQuib, std::int32_t aPlayingStartPage, std::int32_t aPlayingEndPage,
                          bool ResetPlayer, bool ResetRecorder, bool ResetPageCounters, bool DoEndDoc) {
   if (CodeSize() == 0) RaiseQuibError(TQuibMessage::DocumentNotOpened);
+  // A replay that is to make a whole document makes it with its page count:
+  // a document that starts counting would otherwise end its counting pass
+  // with no file.
+  if (ResetPlayer && DoEndDoc && TPlaySession::NeedsCountingPass(*this, aPlayingQuib, ResetPageCounters)) {
+    TPlaySession::PlayCountingPass(*this, aPlayingQuib, ResetRecorder);
+    // A counting pass the component abandoned leaves nothing to write.
+    if (!aPlayingQuib.PageCountersValid()) return;
+    ResetPageCounters = false;
+  }
   TPlaySession session(*this, aPlayingQuib, aPlayingStartPage, aPlayingEndPage, DoEndDoc);
   session.Start(ResetPlayer, ResetRecorder, ResetPageCounters);
-  struct TPlaying {
-    bool& flag;
-    explicit TPlaying(bool& f) : flag(f) { flag = true; }
-    ~TPlaying() { flag = false; }
-    TPlaying(const TPlaying&) = delete;
-    TPlaying& operator=(const TPlaying&) = delete;
-  } playing(FPlaying);
+  const TPlayingFlag playing(FPlaying);
   session.Run();
   session.CheckEnded();
 }

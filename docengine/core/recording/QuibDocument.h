@@ -98,6 +98,10 @@ class TQuibDocument : public TRecordWriter {
   //                      it records the replay into a new recorder
   //   ResetPageCounters  aPlayingQuib counts its pages afresh
   //   DoEndDoc           the end record, or the stop, ends the document
+  // A replay from the start that ends the document it begins, of a document
+  // that wants its page count into a component whose counters hold none
+  // (or are to be reset), first plays the whole document once to count its
+  // pages, writing and recording nothing, then plays it as asked.
   // "016" for an empty code. A record of an opcode whose call this engine
   // cannot make yet raises "000" naming the opcode (IsReplayedOpCode).
   // Errors of the replayed calls pass through; the replay stops there.

@@ -197,6 +197,10 @@ void TRecordWriter::WriteAnsiString(std::string_view value) {
 void TRecordWriter::WriteVariant(const TQuibVariant& variant) {
   const TQuibVariant& value = Dereferenced(variant);
   TValueKind kind = VariantKind(value);
+  // An empty or null value (a database's NULL given as a text parameter)
+  // is recorded as the empty text, which shows as it does.
+  const bool emptyValue = kind == TValueKind::vkEmpty;
+  if (emptyValue) kind = TValueKind::vkString;
   if (kind > TValueKind::vkBoolean) {
     RaiseQuibError(TQuibMessage::InternalError,
                    "TQuibDocument.WriteVariant [" + std::to_string(value.VarType()) + "]");
@@ -206,7 +210,7 @@ void TRecordWriter::WriteVariant(const TQuibVariant& variant) {
   const bool wideInteger = kind == TValueKind::vkInteger &&
                            (value.IntegerValue() > Int32Max || value.IntegerValue() < Int32Min);
   if (wideInteger) kind = TValueKind::vkFloat;
-  const bool ansiString = kind == TValueKind::vkString && value.BaseType() == varString;
+  const bool ansiString = kind == TValueKind::vkString && !emptyValue && value.BaseType() == varString;
 
   const std::size_t start = FCodeSize;
   try {
@@ -220,7 +224,7 @@ void TRecordWriter::WriteVariant(const TQuibVariant& variant) {
         if (ansiString) {
           WriteAnsiString(value.AnsiTextValue());
         } else {
-          WriteString(value.TextValue());
+          WriteString(emptyValue ? std::u16string() : value.TextValue());
         }
         break;
       case TValueKind::vkInteger:

@@ -101,10 +101,11 @@ class TRecordWriter {
   void WriteStrings(std::span<const std::u16string> values);
   // A kind-0 string of 8-bit text, whatever the text encoding.
   void WriteAnsiString(std::string_view value);
-  // Strings, integers, reals, dates and Booleans; another kind raises "000"
-  // with "TQuibDocument.WriteVariant [type code]". An unsigned 32-bit value
-  // beyond the signed range is written as a real, which keeps its value;
-  // a 64-bit one beyond the 32-bit range under a code of its own.
+  // Strings, integers, reals, dates and Booleans; an empty or null value as
+  // the empty text; another kind raises "000" with "TQuibDocument.WriteVariant
+  // [type code]". An unsigned 32-bit value beyond the signed range is
+  // written as a real, which keeps its value; a 64-bit one beyond the 32-bit
+  // range under a code of its own.
   void WriteVariant(const TQuibVariant& value);
   void WriteObject(TRecordedObjectRef aObject);
 

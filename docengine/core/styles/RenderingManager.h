@@ -119,7 +119,13 @@ class TRenderingManager {
   std::int32_t BaselineOffset() const { return Get<std::int32_t>(TStyleParam::stBaselineOffset); }
   void SetBaselineOffset(std::int32_t aValue) { Set(TStyleParam::stBaselineOffset, aValue); }
   const std::u16string& Bullet() const { return Text(TStyleParam::stBullet); }
-  void SetBullet(std::u16string_view aValue) { StoreText(TStyleParam::stBullet, aValue); }
+  void SetBullet(std::u16string_view aValue) {
+    StoreText(TStyleParam::stBullet, aValue);
+    FBulletIsLabel = false;
+  }
+  // The bullet is a list item's label that rich text numbered: shown as it
+  // stands, never numbered again as a bullet beginning with "1" is.
+  bool BulletIsLabel() const { return FBulletIsLabel; }
   const std::u16string& BulletStyle() const { return Text(TStyleParam::stBulletStyle); }
   void SetBulletStyle(std::u16string_view aValue) { StoreText(TStyleParam::stBulletStyle, aValue); }
   std::int32_t BookmarkLevel() const { return Get<std::int32_t>(TStyleParam::stBookmarkLevel); }
@@ -379,6 +385,7 @@ class TRenderingManager {
   TParamLines FParams;
   TParamLines FExtraParams;
   bool FLoaded = false;
+  bool FBulletIsLabel = false;
   bool FLoading = false;
 
   platform::TFont FFont;

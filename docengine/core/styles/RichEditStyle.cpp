@@ -10,7 +10,8 @@
 namespace quib {
 namespace {
 
-// The bullet a bulleted paragraph gets, drawn in the Symbol font.
+// The bullet a bulleted paragraph without a label of its list gets, drawn
+// in the Symbol font.
 constexpr std::u16string_view RichEditBullet = u"\u00B7";
 constexpr std::u16string_view RichEditBulletStyle = u"FontName=Symbol";
 
@@ -44,16 +45,24 @@ void TRenderingManager::LoadFromRichEdit(const TRichEditSelection& aRichEdit) {
   SetLeftIndent(quib.PointToUnit(static_cast<long double>(paragraph.FirstIndent) + paragraph.LeftIndent));
   SetRightIndent(quib.PointToUnit(paragraph.RightIndent));
 
-  if (paragraph.Bulleted && FirstIndent() == 0) {
+  const bool listed = paragraph.Bulleted || !paragraph.ListLabel.empty();
+  if (listed && FirstIndent() == 0) {
     SetFirstIndent(-static_cast<std::int32_t>(std::nearbyint(quib.InchToUnit(0.125))));
     if (LeftIndent() < -FirstIndent()) SetLeftIndent(-FirstIndent());
   }
 
   Own(TStyleParam::stBullet).Text.clear();
   Own(TStyleParam::stBulletStyle).Text.clear();
-  if (paragraph.Bulleted && aRichEdit.SelLength() > 0) {
-    SetBullet(RichEditBullet);
-    SetBulletStyle(RichEditBulletStyle);
+  FBulletIsLabel = false;
+  if (listed && aRichEdit.SelLength() > 0) {
+    if (paragraph.ListLabel.empty()) {
+      SetBullet(RichEditBullet);
+      SetBulletStyle(RichEditBulletStyle);
+    } else {
+      SetBullet(paragraph.ListLabel);
+      if (!paragraph.ListLabelFont.empty()) SetBulletStyle(u"FontName=" + paragraph.ListLabelFont);
+      FBulletIsLabel = true;
+    }
   }
 
   ClearTabs();

@@ -25,7 +25,8 @@ struct TRichTextAttributes {
 
 // The paragraph of the selection. Indents and tab positions are in points:
 // FirstIndent is the first line's indent from the left edge, LeftIndent the
-// indent of the following lines from the first line's.
+// indent of the following lines from the first line's. A paragraph of a
+// list has the label its list gives it, in its own font when it names one.
 struct TRichParagraphAttributes {
   TAlignment Alignment = TAlignment::taLeftJustify;
   std::int32_t FirstIndent = 0;
@@ -33,6 +34,8 @@ struct TRichParagraphAttributes {
   std::int32_t RightIndent = 0;
   bool Bulleted = false;
   std::vector<std::int32_t> Tabs;
+  std::u16string ListLabel;
+  std::u16string ListLabelFont;
 };
 
 class TRichEditSelection {

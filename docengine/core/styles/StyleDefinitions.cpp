@@ -226,6 +226,7 @@ void TRenderingManager::Reset() {
   FExtraParams.Clear();
   FAssigned.fill(false);
   FLoaded = false;
+  FBulletIsLabel = false;
   Invalidate(seFontAndMetrics | sePen | seBrush);
 }
 
@@ -621,6 +622,7 @@ void TRenderingManager::LoadFromRenderingManager(const TRenderingManager& aRende
   LinkParent(aRenderingManager.FParent);
   FTabs = aRenderingManager.FTabs;
   FExtraParams = aRenderingManager.FExtraParams;
+  FBulletIsLabel = aRenderingManager.FBulletIsLabel;
   Invalidate(seFontAndMetrics | sePen | seBrush);
   // The metrics describe the same effective font.
   FFontAscent100 = aRenderingManager.FFontAscent100;

@@ -17,8 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -410,6 +412,28 @@ TEST_F(TovrelDeviceCanvasTest, ATiffFileHoldsEveryPageAsGroup4AtOneBit) {
   EXPECT_EQ(oneBit, 3u) << info.Output;
   // The scratch pages are gone; only the file is left.
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{"out.tif"});
+}
+
+// The imaging library is bound once a process, so the document runs in a
+// process of its own that starts with nothing bound.
+TEST_F(TovrelDeviceCanvasTest, AMissingImagingLibraryIsNamedByATiffDocument) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const fs::path libraries = Dir() / "libraries";
+        fs::create_directory(libraries);
+        QuibEnvironment().LibraryPath = libraries.string();
+        tovrel.SetTiffCompressionScheme(TCompressionScheme::csCCITT);
+        const std::optional<EQuibError> error =
+            RaisedError([&] { ProducePages(TOutputChannel::chTIFF, "fax.tif", 2); });
+        const bool named = error.has_value() && error->ErrorNo() == 23 &&
+                           error->Param1() == (libraries / "QuibLib.so").string();
+        if (!named) std::cerr << (error ? error->Message() : std::string("no error")) << "\n";
+        const bool abandoned = !tovrel.Active() && tovrel.Aborted() && FilesInDir() == std::vector<std::string>{"libraries"};
+        if (!abandoned) std::cerr << "the document was not abandoned\n";
+        std::exit(named && abandoned ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TovrelDeviceCanvasTest, ATiffFileIsWrittenWholeOrNotAtAll) {

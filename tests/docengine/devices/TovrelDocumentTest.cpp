@@ -8,7 +8,9 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +177,69 @@ TEST_F(TovrelDocumentTest, ACharacterTheAnsiCodePageLacksIsTheSameOnEveryChannel
   pdf.SetTempDir(Dir().string());
   pdf.LoadDoc(File("alpha.quib").string());
   EXPECT_NE(pdfText(File("alpha.pdf")).find(UnicodeToUtf8(text)), std::string::npos) << pdfText(File("alpha.pdf"));
+}
+
+// The /Flags of each font descriptor of a PDF file, by the font's name
+// without its subset tag, as qpdf reads them.
+std::map<std::string, int> FontFlags(const fs::path& aPdf) {
+  const std::string json = RunTool("qpdf --json=2 --json-key=qpdf " + Quoted(aPdf)).Output;
+  static const std::regex descriptor(R"re("/Flags": (\d+),[^{}]*?"/FontName": "/(?:[A-Z]{6}\+)?([^"]+)")re");
+  std::map<std::string, int> flags;
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), descriptor); it != std::sregex_iterator(); ++it) {
+    flags[(*it)[2]] = std::stoi((*it)[1]);
+  }
+  return flags;
+}
+
+// A font the program declared symbolic is symbolic wherever the document
+// goes: written directly, on the channel chosen again, replayed, and made
+// from its file, also from the file that one saves.
+TEST_F(TovrelDocumentTest, ADeclaredSymbolicFontIsSymbolicInEveryOutput) {
+  const auto produce = [&](const std::string& aName) {
+    tovrel.SetFileName(File(aName).string());
+    tovrel.BeginDoc();
+    tovrel.Canvas().SetFontName(u"DejaVu Sans");
+    tovrel.Canvas().TextOut(72, 100, u"ABC");
+    tovrel.Canvas().SetFontName(u"Arial");
+    tovrel.Canvas().TextOut(72, 200, u"Page 1");
+    tovrel.EndDoc();
+  };
+  tovrel.DeclareSymbolicFont(u"DejaVu Sans");
+  produce("direct.pdf");
+  const std::map<std::string, int> direct = FontFlags(File("direct.pdf"));
+  ASSERT_EQ(direct.size(), 2u) << ::testing::PrintToString(direct);
+  ASSERT_TRUE(direct.contains("DejaVu Sans")) << ::testing::PrintToString(direct);
+  constexpr int Symbolic = 4;
+  constexpr int Nonsymbolic = 32;
+  EXPECT_EQ(direct.at("DejaVu Sans") & (Symbolic | Nonsymbolic), Symbolic);
+  for (const auto& [name, flags] : direct) {
+    if (name != "DejaVu Sans") {
+      EXPECT_EQ(flags & (Symbolic | Nonsymbolic), Nonsymbolic) << name;
+    }
+  }
+
+  const std::string file = Saved("declared.quib");
+  tovrel.SetFileName(File("replayed.pdf").string());
+  tovrel.Replay(TOutputChannel::chPDF);
+  tovrel.SetChannel(TOutputChannel::chImage);
+  tovrel.SetChannel(TOutputChannel::chPDF);
+  produce("channel.pdf");
+  TTovrel loaded;
+  loaded.SetChannel(TOutputChannel::chPDF);
+  loaded.SetTempDir(Dir().string());
+  loaded.LoadDoc(File("declared.quib").string());
+  loaded.SaveDoc(File("again.quib").string());
+  EXPECT_EQ(TestFolder::ReadBytes(File("again.quib")), file);
+  TTovrel again;
+  again.SetChannel(TOutputChannel::chPDF);
+  again.SetTempDir(Dir().string());
+  again.LoadDoc(File("again.quib").string());
+
+  for (const char* name : {"replayed.pdf", "channel.pdf", "declared.pdf", "again.pdf"}) {
+    SCOPED_TRACE(name);
+    CheckPdf(File(name));
+    EXPECT_EQ(FontFlags(File(name)), direct);
+  }
 }
 
 TEST_F(TovrelDocumentTest, TextsTablesAndImagesKeepTheirBytesOverEveryLoadAndSave) {

@@ -44,6 +44,7 @@ class CupsTestServer {
   static constexpr std::string_view AppArmorProfiles = "/sys/kernel/security/apparmor/profiles";
   // Long enough for a busy machine's filters; a hang guard, not a measure.
   static constexpr std::chrono::seconds PrintTimeout{240};
+  static constexpr std::chrono::seconds SchedulerStartLimit{60};
 
   CupsTestServer() {
     // Queues for the PDF printer take a file in its configuration folder,
@@ -244,7 +245,9 @@ class CupsTestServer {
     }
     ::setenv("CUPS_SERVER", socket.c_str(), 1);
     cupsSetServer(socket.c_str());
-    for (int i = 0; i < 200 && !SchedulerAnswers(); ++i) {
+    // Long enough for a loaded machine; a scheduler that answers ends it.
+    const auto end = std::chrono::steady_clock::now() + SchedulerStartLimit;
+    while (!SchedulerAnswers() && std::chrono::steady_clock::now() < end) {
       if (!scheduler_.Running()) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -7,7 +7,9 @@
 
 #include "platform/richtext/RichText.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfLists.h"
 #include "platform/richtext/RtfWriter.h"
+#include "tests/platform/richtext/WordListRtf.h"
 
 namespace platform {
 namespace {
@@ -123,6 +125,91 @@ TEST(RtfReader, ParagraphFormatting) {
   EXPECT_EQ(text.ParagraphStart(2), 8);
 }
 
+// Lists as a current word processor writes them: every item gets the label
+// its list's level gives it, numbered in document order, a deeper level
+// starting again after an item above it; paragraphs outside the lists have
+// none.
+TEST(RtfReader, ListsGiveTheirItemsLabels) {
+  const RichText text = Read(testing::WordListRtf);
+  struct Item {
+    std::u16string Text;
+    std::u16string Label;
+    std::u16string Font;
+    bool Bulleted;
+  };
+  // The Symbol bullet is the font's own code, as in the older bullets.
+  const std::vector<Item> expected{
+      {u"Layers:", u"", u"", false},        {u"Mineral wool", u"\u00B7", u"Symbol", true},
+      {u"Glass wool", u"\u00B7", u"Symbol", true}, {u"Fibres of 40 mm", u"o", u"Courier New", true},
+      {u"Steps:", u"", u"", false},         {u"Measure", u"1.", u"", false},
+      {u"Compute", u"2.", u"", false},      {u"Absorption", u"a.", u"", false},
+      {u"Impedance", u"b.", u"", false},    {u"Report", u"3.", u"", false},
+      {u"Check", u"a.", u"", false},        {u"Final", u"i.", u"", false},
+      {u"End.", u"", u"", false},
+  };
+  ASSERT_EQ(text.ParagraphCount(), static_cast<std::int32_t>(expected.size()));
+  std::vector<std::u16string> paragraphs(1);
+  for (const char16_t c : text.Text()) {
+    if (c == RichParagraphEnd) {
+      paragraphs.emplace_back();
+    } else {
+      paragraphs.back() += c;
+    }
+  }
+  ASSERT_EQ(paragraphs.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto index = static_cast<std::int32_t>(i);
+    const std::u16string& paragraph = paragraphs[i];
+    SCOPED_TRACE(std::string(paragraph.begin(), paragraph.end()));
+    EXPECT_EQ(paragraph, expected[i].Text);
+    EXPECT_EQ(text.ParaFormat(index).ListLabel, expected[i].Label);
+    EXPECT_EQ(text.ParaFormat(index).ListLabelFont, expected[i].Font);
+    EXPECT_EQ(text.ParaFormat(index).Bulleted, expected[i].Bulleted);
+  }
+  EXPECT_EQ(text.ParaFormat(1).FirstIndent, -360);
+  EXPECT_EQ(text.ParaFormat(3).LeftIndent, 1440);
+}
+
+// Numbers as the levels' formats show them, and labels that stand in for a
+// list the tables lack.
+TEST(RtfReader, ListNumberFormatsAndLabelsWithoutTables) {
+  struct Case {
+    std::int32_t Number;
+    std::int32_t Format;
+    std::u16string Shown;
+  };
+  const std::vector<Case> cases{
+      {7, 0, u"7"},        {1994, 1, u"MCMXCIV"}, {14, 2, u"xiv"},  {28, 3, u"BB"}, {27, 4, u"aa"},
+      {3, 22, u"03"},      {12, 22, u"12"},       {3, 23, u""},     {3, 255, u""},  {0, 2, u"0"},
+      {5000, 1, u"5000"},  {9, 6, u"9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Number);
+    EXPECT_EQ(FormatListNumber(c.Number, c.Format), c.Shown);
+  }
+  // A list whose levels start elsewhere, go on counting, and show the
+  // higher level's number in digits.
+  const RichText legal = Read(
+      R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc1\levelstartat4{\leveltext\'02\'00.;}})"
+      R"({\listlevel\levelnfc4\levelnorestart\levellegal{\leveltext\'03\'00.\'01;}}\listid7}})"
+      R"({\*\listoverridetable{\listoverride\listid7\ls3}})"
+      R"(\pard\ls3 a\par\ilvl1 b\par\ilvl0 c\par\ilvl1 d\par\pard e})");
+  std::vector<std::u16string> labels;
+  for (std::int32_t i = 0; i < legal.ParagraphCount(); ++i) labels.push_back(legal.ParaFormat(i).ListLabel);
+  EXPECT_EQ(labels, (std::vector<std::u16string>{u"IV.", u"4.a", u"V.", u"5.b", u""}));
+  // Without the tables, the label the writer showed; a paragraph of no
+  // list naming one it lacks keeps its label too.
+  const RichText shown = Read(
+      R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Wingdings;}}\f0)"
+      R"(\pard\ls9{\listtext\f1 \'a7\tab}one\par{\listtext (2)\tab}two\par\pard three})");
+  EXPECT_EQ(shown.Text(), u"one\rtwo\rthree");
+  EXPECT_EQ(shown.ParaFormat(0).ListLabel, u"\u00A7");
+  EXPECT_EQ(shown.ParaFormat(0).ListLabelFont, u"Wingdings");
+  EXPECT_EQ(shown.ParaFormat(1).ListLabel, u"(2)");
+  EXPECT_EQ(shown.ParaFormat(1).ListLabelFont, u"");
+  EXPECT_EQ(shown.ParaFormat(2).ListLabel, u"");
+}
+
 TEST(RtfReader, HostileInputIsBounded) {
   std::string deep = "{\\rtf1 ";
   for (int i = 0; i < 10000; ++i) deep += '{';
@@ -195,6 +282,7 @@ TEST(RtfWriter, ReadsBackTheSameModel) {
       R"({\rtf1{\fonttbl{\f0\fcharset0 Ar{\}ial;}{\f1\fcharset204 Cyr;}}{\colortbl;\red1\green2\blue3;})"
       R"(\pard\qj\li100\ri-50\fi20\tx300\tx100 x{\f1\b\cf1 \'e4\u8364?}\tab{\i\ul\strike\protect y}\par)"
       R"(\pard{\*\pn\pnlvlblt}\qc\fs9 bullet \{\}\\\par\pard\qr \u10? end})",
+      std::string(testing::WordListRtf),
   };
   for (const std::string& source : sources) {
     SCOPED_TRACE(source);

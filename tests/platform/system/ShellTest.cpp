@@ -13,6 +13,7 @@
 #include <signal.h>
 
 #include "platform/system/Shell.h"
+#include "tests/platform/support/FileWaits.h"
 
 namespace platform {
 namespace {
@@ -37,16 +38,9 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // What the opener was given, once it has finished; empty after a wait of
-  // some seconds.
-  std::string Arguments() const {
-    const fs::path file = dir_ / "arguments";
-    for (int i = 0; i < 500 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  // What the opener was given, once it has finished; empty when it never
+  // finished.
+  std::string Arguments() const { return testing::WaitForWholeFile(dir_ / "arguments").value_or(""); }
 
   fs::path dir_;
   fs::path opener_;
@@ -128,24 +122,25 @@ TEST_F(ShellTest, AStartedProgramGetsItsArgumentsAsTheyAre) {
 
 TEST_F(ShellTest, AKeptProgramEndsWithItsWholeGroup) {
   const fs::path program = dir_ / "parent";
-  // The program leaves a child of its own behind, as office suites do.
+  // The program leaves a child of its own behind, as office suites do. Its
+  // number appears whole: the shell makes a file before it writes into it.
   std::ofstream(program) << "#!/bin/sh\n"
-                            "sleep 60 &\n"
-                            "echo $! > \"$(dirname \"$0\")/child\"\n"
-                            "wait\n";
+                            "sleep 600 &\n"
+                         << testing::WriteWholeFileCommand("echo $!", "\"$(dirname \"$0\")/child\"")
+                         << "wait\n";
   fs::permissions(program, fs::perms::owner_all);
   pid_t child = 0;
   {
     ChildProgram kept;
     ASSERT_TRUE(kept.Start(std::vector<std::string>{program.string()}));
-    for (int i = 0; i < 500 && !fs::exists(dir_ / "child"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream(dir_ / "child") >> child;
+    std::istringstream(testing::WaitForWholeFile(dir_ / "child").value_or("")) >> child;
     ASSERT_GT(child, 0);
     EXPECT_TRUE(kept.Running());
   }
   // The grandchild is not ours to wait for: it goes once the group is told to.
   bool gone = false;
-  for (int i = 0; i < 500 && !gone; ++i) {
+  const auto end = std::chrono::steady_clock::now() + testing::FileWaitLimit;
+  while (!gone && std::chrono::steady_clock::now() < end) {
     std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
     std::string pid, name, state;
     stat >> pid >> name >> state;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "docengine/core/values/VariantConversions.h"
 #include "platform/richtext/RtfReader.h"
 #include "tests/docengine/content/text/TextTestSupport.h"
+#include "tests/platform/richtext/WordListRtf.h"
 
 namespace quib::testing {
 namespace {
@@ -148,6 +150,44 @@ TEST_F(RichTextDriverTest, ABulletedParagraphIsDrawn) {
   tovrel.EndDoc();
   ExpectDrawn("out.pdf");
   EXPECT_NE(PageText("out.pdf").find("porous layer"), std::string::npos) << PageText("out.pdf");
+}
+
+// A word processor's lists, read from its file: every item shows its bullet
+// or number in front of it, in the PDF and in its replay, which reads the
+// text as the recording saved it.
+TEST_F(RichTextDriverTest, AWordProcessorsListsShowTheirBulletsAndNumbers) {
+  const std::string file = WriteFile("lists.rtf", platform::testing::WordListRtf);
+  tovrel.BeginDoc();
+  // Paragraphs numbered by their style come first: the canvas's paragraph
+  // number goes on to 3, which the list's own "1." does not take.
+  TQuibText& numbered = Canvas().CreateText(std::u16string(Arial12) + u";Bullet=1)");
+  numbered.Assign(TQuibVariant::UString(u"first\r\nsecond"));
+  EXPECT_EQ(numbered.Put(72, 50, 560, 100), TStatus::stOk);
+  TQuibText& text = Canvas().CreateText(Arial12);
+  text.Assign(TQuibVariant::UString(Utf8ToUnicode(file)));
+  EXPECT_EQ(text.Put(72, 100, 560, 700), TStatus::stOk);
+  tovrel.EndDoc();
+  tovrel.SetFileName(File("replayed.pdf").string());
+  tovrel.Replay(TOutputChannel::chPDF);
+  for (const char* name : {"out.pdf", "replayed.pdf"}) {
+    SCOPED_TRACE(name);
+    ExpectDrawn(name);
+    std::vector<std::string> shown;
+    for (const std::string& line : Lines(RunTool("pdftotext -layout " + Quoted(File(name)) + " -").Output)) {
+      const std::string trimmed = std::regex_replace(line, std::regex("^\\s+|\\s+$"), "");
+      if (!trimmed.empty()) shown.push_back(std::regex_replace(trimmed, std::regex("\\s+"), " "));
+    }
+    // The Symbol bullet reads as the character the engine gives it, as the
+    // older bullets do.
+    EXPECT_EQ(shown, (std::vector<std::string>{"1) first", "2) second", "Layers:", "\u00B7 Mineral wool", "\u00B7 Glass wool",
+                                               "o Fibres of 40 mm", "Steps:", "1. Measure", "2. Compute",
+                                               "a. Absorption", "b. Impedance", "3. Report", "a. Check",
+                                               "i. Final", "End."}))
+        << ::testing::PrintToString(shown);
+  }
+  // The bullets are drawn in the fonts the list names.
+  const std::string fonts = Fonts("out.pdf");
+  EXPECT_NE(fonts.find("Courier"), std::string::npos) << fonts;
 }
 
 // A text put again after a new source left it empty keeps no line of the

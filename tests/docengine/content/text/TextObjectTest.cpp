@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -77,6 +78,78 @@ TEST_F(TextObjectTest, ParametersAreFormattedAndUnknownNamesStay) {
   tovrel.EndDoc();
   EXPECT_NE(PageText("out.pdf").find("Smith pays 1,234.50 {{not}} {Other} 1"), std::string::npos)
       << PageText("out.pdf");
+}
+
+// A database's NULL is ordinary input: shown as nothing, recorded, and
+// shown the same by a replay and by the saved file.
+TEST_F(TextObjectTest, ANullOrEmptyParameterShowsNothingAndReplaysTheSame) {
+  tovrel.BeginDoc();
+  TQuibText& text = NewText(u"Name [{Name}] price [{Price:0.00}] note [{Note}]");
+  text.SetParam(u"Name", TQuibVariant::Null());
+  text.SetParam(u"Price", TQuibVariant());
+  text.SetParam(u"Note", TQuibVariant::UString(u"kept"));
+  text.SetParam(u"Note", TQuibVariant::Null());
+  EXPECT_EQ(text.ParamCount(), 3);
+  EXPECT_EQ(text.Put(72, 100, 560, 200), TStatus::stOk);
+  tovrel.EndDoc();
+  const std::string shown = "Name [] price [] note []";
+  EXPECT_NE(PageText("out.pdf").find(shown), std::string::npos) << PageText("out.pdf");
+
+  tovrel.SetFileName(File("replayed.pdf").string());
+  tovrel.Replay(TOutputChannel::chPDF);
+  tovrel.SaveDoc(File("null.quib").string());
+  TTovrel loaded;
+  loaded.SetChannel(TOutputChannel::chPDF);
+  loaded.SetTempDir(Dir().string());
+  loaded.LoadDoc(File("null.quib").string());
+  for (const char* name : {"replayed.pdf", "null.pdf"}) {
+    SCOPED_TRACE(name);
+    CheckPdf(File(name));
+    EXPECT_EQ(PageText(name), PageText("out.pdf"));
+  }
+}
+
+// A recording of a document that wants its page count, played into a
+// component of its own, makes the whole document with its counts, whether
+// or not the play resets the counters; the component's own recording
+// holds the document once.
+TEST_F(TextObjectTest, APageCountedRecordingPlayedIntoAnotherComponentWritesItsCounts) {
+  tovrel.SetWantPageCount(true);
+  tovrel.BeginDoc();
+  TQuibText& text = NewText(u"Page {%PageNumber} of {%PageCount}");
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1) tovrel.NewPage();
+    EXPECT_EQ(text.Put(72, 100, 500, 200), TStatus::stOk);
+  }
+  tovrel.EndDoc();
+  for (const bool resetCounters : {true, false}) {
+    SCOPED_TRACE(resetCounters);
+    const std::string name = resetCounters ? "reset" : "kept";
+    TTovrel other;
+    other.SetChannel(TOutputChannel::chPDF);
+    other.SetTempDir(Dir().string());
+    other.SetFileName(File(name + ".pdf").string());
+    tovrel.Recorder()->Play(other, 1, std::numeric_limits<std::int32_t>::max(), /*ResetPlayer=*/true,
+                            /*ResetRecorder=*/false, resetCounters, /*DoEndDoc=*/true);
+    // The replay's hold ends with the replay's owner.
+    other.FreePlayer();
+    EXPECT_FALSE(other.Active());
+    EXPECT_FALSE(other.Aborted());
+    EXPECT_EQ(other.PageCount(), 3);
+    ExpectDrawn(name + ".pdf", 3);
+    for (int page = 1; page <= 3; ++page) {
+      const std::string expected = "Page " + std::to_string(page) + " of 3";
+      EXPECT_NE(PageText(name + ".pdf", page).find(expected), std::string::npos) << PageText(name + ".pdf", page);
+    }
+    EXPECT_EQ(PageText(name + ".pdf"), PageText("out.pdf"));
+    // What the other component recorded makes the same document again.
+    other.SaveDoc(File(name + "-saved.quib").string());
+    TTovrel loaded;
+    loaded.SetChannel(TOutputChannel::chPDF);
+    loaded.SetTempDir(Dir().string());
+    loaded.LoadDoc(File(name + "-saved.quib").string());
+    EXPECT_EQ(PageText(name + "-saved.pdf"), PageText("out.pdf"));
+  }
 }
 
 TEST_F(TextObjectTest, AFormatBuildsABoldPartAfterATabAndANewParagraph) {

@@ -184,6 +184,29 @@ TEST_F(PlayerTest, AByteAboveTheOpcodeTableIsPassedOver) {
   quib.FreePlayer();
 }
 
+// The play looks past such bytes for the document's start too: one before
+// it leaves a document that wants its page count counted, not refused as
+// though the stream made no sense.
+TEST_F(PlayerTest, AByteAboveTheOpcodeTableBeforeAPageCountedDocumentLeavesItCounted) {
+  quib.SetWantPageCount(true);
+  std::vector<std::byte> code = Record(3);
+  const std::string counted = "page 1 of 3\npage 2 of 3\npage 3 of 3\n";
+  ASSERT_EQ(Output(), counted);
+  code.insert(code.begin(), std::byte{200});
+
+  LifecycleQuib other;
+  const fs::path file = Dir() / "other.pdf";
+  other.SetFileName(file.string());
+  TQuibDocument player(&other);
+  player.AssignCode(code);
+  player.Play(other, 1, ToTheEnd, /*ResetPlayer=*/true, /*ResetRecorder=*/false, /*ResetPageCounters=*/true,
+              /*DoEndDoc=*/true);
+  EXPECT_FALSE(other.Active());
+  EXPECT_EQ(other.PageCount(), 3);
+  EXPECT_EQ(FileText(file), counted);
+  other.FreePlayer();
+}
+
 TEST_F(PlayerTest, DamagedValuesAreRefusedAsACorruptedStream) {
   const std::vector<std::function<void(TQuibDocument&)>> damages = {
       [](TQuibDocument& d) { d.WriteRecord<TQuibOpCode::FontCharset>(std::int32_t{256}); },

@@ -103,6 +103,9 @@ TEST_F(RecorderTest, VariantKinds) {
       {"date", TQuibVariant::Date(2.5), false, "03 0000000000000440"},
       {"Boolean", TQuibVariant::Boolean(true), false, "04 01"},
       {"reference to a variant", TQuibVariant::ByRefVariant(TQuibVariant::Boolean(false)), false, "04 00"},
+      // An empty value and a database's NULL show as the empty text.
+      {"empty", TQuibVariant(), false, "00 00 00000000"},
+      {"null under tcUnicode", TQuibVariant::Null(), true, "00 02 00000000"},
   };
   for (const Case& c : cases) {
     quib.SetTextEncoding(c.unicode ? TTextEncoding::tcUnicode : TTextEncoding::tcAnsi);
@@ -117,8 +120,6 @@ TEST_F(RecorderTest, VariantsOfOtherKindsAreRefused) {
     TQuibVariant value;
     const char* param;
   } cases[] = {
-      {TQuibVariant(), "TQuibDocument.WriteVariant [0]"},
-      {TQuibVariant::Null(), "TQuibDocument.WriteVariant [1]"},
       {TQuibVariant::Dispatch(nullptr), "TQuibDocument.WriteVariant [9]"},
   };
   recorder.WriteRecord<TQuibOpCode::NewTab>();

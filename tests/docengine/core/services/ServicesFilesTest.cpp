@@ -27,18 +27,15 @@
 #include "tests/docengine/support/LoopbackHttpServer.h"
 #include "tests/docengine/core/services/MailTestSupport.h"
 #include "tests/docengine/content/tables/TinyWorkbook.h"
+#include "tests/platform/support/FileWaits.h"
 
 namespace quib::testing {
 namespace {
 
 using platform::RegistryRoot;
 
-// The file's text once it is there; nullopt after some seconds without it.
-std::optional<std::string> WaitForFile(const fs::path& file) {
-  for (int i = 0; i < 500 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (!fs::exists(file)) return std::nullopt;
-  return TestFolder::ReadBytes(file);
-}
+// The file's text once it is there; nullopt when it never came.
+std::optional<std::string> WaitForFile(const fs::path& file) { return platform::testing::WaitForWholeFile(file); }
 
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
@@ -266,7 +263,8 @@ TEST_F(ServicesFilesTest, WithoutAnOfficeSuiteTheWordProcessorCannotBeLaunched) 
 TEST_F(ServicesFilesTest, TheWordProcessorRunsHeadlessUntilTheComponentGoes) {
   fs::create_directories(Dir() / "bin");
   // Stands for the suite: notes its arguments and its process, then waits.
-  WriteRecordingProgram(Dir() / "bin", "soffice", "echo $$ > \"$out.pid\"\nexec sleep 60\n");
+  WriteRecordingProgram(Dir() / "bin", "soffice",
+                        platform::testing::WriteWholeFileCommand("echo $$", "\"$out.pid\"") + "exec sleep 600\n");
   ScopedSearchPath path(Dir() / "bin");
   fs::path profile;
   pid_t pid = 0;

@@ -25,7 +25,7 @@ class RichEditStyleTest : public StyleTest {
 };
 
 TEST_F(RichEditStyleTest, TakesFontParagraphAndTabs) {
-  selection.paragraph = {TAlignment::taCenter, 10, 20, 5, false, {36, 72}};
+  selection.paragraph = {TAlignment::taCenter, 10, 20, 5, false, {36, 72}, {}, {}};
   style.DefineTab(500);
   style.SetBullet(u"*");
   style.LoadFromRichEdit(selection);
@@ -75,6 +75,31 @@ TEST_F(RichEditStyleTest, BulletedParagraphGetsAHangingSymbolBullet) {
   style.LoadFromRichEdit(selection);
   EXPECT_EQ(style.FirstIndent(), -15);
   EXPECT_EQ(style.LeftIndent(), 45);
+}
+
+// A list item's label is its bullet, in the font its list names, shown as
+// it stands.
+TEST_F(RichEditStyleTest, AListParagraphGetsItsLabelAsItsBullet) {
+  selection.paragraph.ListLabel = u"1.";
+  style.LoadFromRichEdit(selection);
+  EXPECT_EQ(style.FirstIndent(), -9);
+  EXPECT_EQ(style.Bullet(), u"1.");
+  EXPECT_EQ(style.BulletStyle(), u"");
+  EXPECT_TRUE(style.BulletIsLabel());
+
+  selection.paragraph.ListLabel = u"o";
+  selection.paragraph.ListLabelFont = u"Courier New";
+  style.LoadFromRichEdit(selection);
+  EXPECT_EQ(style.Bullet(), u"o");
+  EXPECT_EQ(style.BulletStyle(), u"FontName=Courier New");
+
+  // A bullet of the program's own is numbered again.
+  style.SetBullet(u"1.");
+  EXPECT_FALSE(style.BulletIsLabel());
+  selection.paragraph = {};
+  style.LoadFromRichEdit(selection);
+  EXPECT_EQ(style.Bullet(), u"");
+  EXPECT_FALSE(style.BulletIsLabel());
 }
 
 TEST_F(RichEditStyleTest, ParentIsDroppedKeepingItsValues) {
