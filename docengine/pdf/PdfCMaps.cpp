@@ -89,7 +89,7 @@ void WriteCMap(const TFontManager& aManager, std::string_view aCMapName, TQuibMe
     while (index <= last) {
       const auto at = static_cast<std::uint8_t>(index);
       const std::uint16_t glyph = row.GlyphIndexInSubset(at);
-      if (!row.CharSelected(at) || glyph == 0) {
+      if (!row.CharSelected(at)) {
         ++index;
         continue;
       }
@@ -102,7 +102,7 @@ void WriteCMap(const TFontManager& aManager, std::string_view aCMapName, TQuibMe
         const int step = next - index;
         const std::uint16_t nextGlyph = row.GlyphIndexInSubset(next);
         const std::uint16_t nextCode = aManager.CodeOf(row, next);
-        if (!row.CharSelected(next) || nextGlyph == 0 || nextGlyph != glyph + step || nextCode != firstCode + step ||
+        if (!row.CharSelected(next) || nextGlyph != glyph + step || nextCode != firstCode + step ||
             nextCode >> 8 != firstCode >> 8) {
           break;
         }

@@ -19,8 +19,10 @@ class TFontManager;
 // The used codes of every row (rows without a used code are left out), in
 // the codespace of all two-byte codes: the codes in runs whose subset
 // glyphs follow one another as CID ranges, single codes as CID characters;
-// at most 100 entries a block. A character that shows glyph 0 needs no
-// entry.
+// at most 100 entries a block. Every used code has its entry, one that
+// shows glyph 0 too: a reader takes a code missing from the map for
+// another number of bytes, and gives it neither the width nor the
+// character it was written with.
 void WriteCMap(const TFontManager& aManager, std::string_view aCMapName, TQuibMemoryStream& aStream);
 
 // How the codes of a font's text are written.

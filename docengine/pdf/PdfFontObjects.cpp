@@ -320,6 +320,10 @@ std::vector<std::string> CidWidthEntries(const TFontManager& aManager) {
   // and how often each width occurs.
   std::vector<std::pair<std::uint16_t, int>> pairs;
   std::vector<std::pair<int, int>> counts;  // width, occurrences, in order of first use
+  // A reader draws glyph 0 for a code the CMap lacks, such as a character
+  // typed into a form field that the font does not have: in a font readers
+  // type with, it advances as the font program says.
+  if (aManager.MustSelectAll()) pairs.emplace_back(0, aManager.NotdefWidth());
   for (int i = 0; i < aManager.CodeRowCount(); ++i) {
     const TFontCodeRow& row = aManager.CodeRows(i);
     if (row.SelectedCharCount() == 0) continue;
@@ -328,7 +332,7 @@ std::vector<std::string> CidWidthEntries(const TFontManager& aManager) {
       if (!row.CharSelected(at)) continue;
       const int width = row.CharGlWidth(at);
       const std::uint16_t glyph = row.GlyphIndexInSubset(at);
-      // Every character the font lacks shows glyph 0; it gets one width.
+      // Glyph 0 has one width, whichever codes show it.
       if (glyph != 0 || std::ranges::find(pairs, glyph, &std::pair<std::uint16_t, int>::first) == pairs.end()) {
         pairs.emplace_back(glyph, width);
       }

@@ -48,7 +48,8 @@ std::int32_t WriteFontEncoding(TPdfCanvas& aCanvas, std::span<const std::string_
 // The "/DW" and "/W" entries of a CIDFontType2 font: the most frequent
 // width of the used characters as the default (500 without any), the
 // others by subset glyph, as lists of consecutive glyphs or ranges of
-// consecutive glyphs of one width.
+// consecutive glyphs of one width. A font readers type with (MustSelectAll)
+// also gives glyph 0 the width of the font program's .notdef.
 std::vector<std::string> CidWidthEntries(const TFontManager& aManager);
 
 }  // namespace quib

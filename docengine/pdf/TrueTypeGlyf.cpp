@@ -54,6 +54,7 @@ void TTrueTypeTable_Glyf::MakeData() {
 
   AddGlyph(nullptr, 0, 0, 0);
   TSubsetFontManager& manager = file.FontManager();
+  const bool ownMissingGlyphs = manager.MissingCharactersTakeOwnGlyphs();
   for (int r = 0; r < manager.CodeRowCount(); ++r) {
     TSubsetCodeRow& row = manager.CodeRows(r);
     const unsigned last = row.LastSelectedCharIndex();
@@ -62,10 +63,13 @@ void TTrueTypeTable_Glyf::MakeData() {
       if (!row.CharSelected(i)) continue;
       const std::uint16_t glyph = row.GlyphIndexInFont(i);
       // A character the font lacks (its glyph 0, 0xFFFF or a number past
-      // the font's glyphs) shows the subset's glyph 0, copied above; a copy
-      // of its own would only make the subset bigger.
+      // the font's glyphs) shows glyph 0: the subset's, copied above, or a
+      // copy of its own where the font's readers need one per character.
       if (glyph != 0 && glyph < FFontGlyphCount) {
         AddGlyph(&row, i, glyph, 0);
+      } else if (ownMissingGlyphs) {
+        AddGlyph(&row, i, 0, 0);
+        if (!row.HasLayoutWidth(i)) file.Table_Hmtx().ClearLastAdvance();
       } else {
         row.SetGlyphIndexInSubset(i, 0);
       }

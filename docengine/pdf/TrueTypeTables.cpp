@@ -186,6 +186,11 @@ void TTrueTypeTable_Hmtx::AddItem(std::uint16_t aGlyphIn) {
   AppendWord(ReadWordIn(4 * longMetrics + 2 * (aGlyphIn - longMetrics)));
 }
 
+void TTrueTypeTable_Hmtx::ClearLastAdvance() {
+  if (LengthOut() < 4) RaiseQuibError(TQuibMessage::InternalError, "TTrueTypeTable_Hmtx.ClearLastAdvance");
+  WriteWordOut(LengthOut() - 4, 0);
+}
+
 // ---- loca
 
 std::int16_t TTrueTypeTable_Loca::IndexToLocFormatIn() const { return FontFile().Table_Head().IndexToLocFormat(); }

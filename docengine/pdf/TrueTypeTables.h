@@ -186,6 +186,8 @@ class TTrueTypeTable_Hmtx : public TTrueTypeTable_Rebuild {
   using TTrueTypeTable_Rebuild::TTrueTypeTable_Rebuild;
   // Appends the advance width and left side bearing of font glyph aGlyphIn.
   void AddItem(std::uint16_t aGlyphIn);
+  // The glyph appended last advances by nothing.
+  void ClearLastAdvance();
 };
 
 // Glyph offsets: read in the font's format, written in the font's format

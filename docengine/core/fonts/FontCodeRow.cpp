@@ -29,7 +29,13 @@ void TFontCodeRow::SetCoveredRange(int aFirst, int aLast) {
 
 void TFontCodeRow::SelectAll() {
   if (!CoversAny()) return;
-  std::fill(FCharSelected.begin() + FFirstCharIndexInFont, FCharSelected.begin() + FLastCharIndexInFont + 1, true);
+  if (FCoding == platform::TextCoding::Ansi) {
+    std::fill(FCharSelected.begin() + FFirstCharIndexInFont, FCharSelected.begin() + FLastCharIndexInFont + 1, true);
+    return;
+  }
+  for (int i = FFirstCharIndexInFont; i <= FLastCharIndexInFont; ++i) {
+    if (GlyphOfCode(static_cast<std::uint8_t>(i)) != 0) FCharSelected[static_cast<std::size_t>(i)] = true;
+  }
 }
 
 void TFontCodeRow::ComputeSelection() {
@@ -59,10 +65,8 @@ void TFontCodeRow::LoadGlWidths() { FGlWidthsLoaded = true; }
 int TFontCodeRow::CharGlWidth(std::uint8_t aIndex) const {
   if (!FGlWidthsLoaded || !Covers(aIndex)) return 0;
   if (!FGlWidthRead[aIndex]) {
-    const platform::FontDeviceContext& bitmap = FFontManager.Bitmap();
     const std::uint32_t code = FStartCharNo + aIndex;
-    const int advance = bitmap.CharDesignWidth(code, FCoding);
-    FCharGlWidths[aIndex] = static_cast<int>(std::nearbyint(advance * 1000.0 / bitmap.UnitsPerEm()));
+    FCharGlWidths[aIndex] = FFontManager.DesignToGlyphUnits(FFontManager.Bitmap().CharDesignWidth(code, FCoding));
     FGlWidthRead.set(aIndex);
   }
   return FCharGlWidths[aIndex];
@@ -92,16 +96,15 @@ int TFontCodeRow::CharPxWidth(std::uint8_t aIndex) const {
   return FCharPxWidths[aIndex];
 }
 
-void TFontCodeRow::LoadGlyphIndexes() {
+std::uint16_t TFontCodeRow::GlyphOfCode(std::uint8_t aIndex) const {
   const platform::FontFace& face = FFontManager.Bitmap().Face();
-  const unsigned glyphCount = face.GlyphCount();
+  const unsigned glyph = face.GlyphIndex(CmapCode(aIndex));
+  return glyph >= face.GlyphCount() ? 0 : static_cast<std::uint16_t>(glyph);
+}
+
+void TFontCodeRow::LoadGlyphIndexes() {
   for (std::size_t i = 0; i < FCharSelected.size(); ++i) {
-    if (!FCharSelected[i]) continue;
-    // The glyph the subset's character map will give the code, so that
-    // the two always agree; a character the font lacks shows the font's
-    // .notdef glyph.
-    const unsigned glyph = face.GlyphIndex(CmapCode(static_cast<std::uint8_t>(i)));
-    FGlyphIndexesInFont[i] = glyph >= glyphCount ? 0 : static_cast<std::uint16_t>(glyph);
+    if (FCharSelected[i]) FGlyphIndexesInFont[i] = GlyphOfCode(static_cast<std::uint8_t>(i));
   }
 }
 

@@ -41,6 +41,7 @@ class TFontCodeRow : public TSubsetCodeRow {
   // Widths in glyph units: 0 until LoadGlWidths, and for codes the font
   // does not cover.
   int CharGlWidth(std::uint8_t aIndex) const;
+  bool HasLayoutWidth(std::uint8_t aIndex) const override { return CharGlWidth(aIndex) != 0; }
   // Widths in whole pixels at FontSizeForPxWidths (0 before the first load).
   // "000:Internal error" with the name of the width query when the font
   // refuses it.
@@ -50,7 +51,10 @@ class TFontCodeRow : public TSubsetCodeRow {
   // ---- Used characters ---------------------------------------------------
   bool CharSelected(std::uint8_t aIndex) const override { return FCharSelected[aIndex]; }
   void SelectChar(std::uint8_t aIndex) { FCharSelected[aIndex] = true; }
-  // Marks every covered index used.
+  // Marks every covered index used; in a row of a Unicode font only those
+  // whose characters the font has: a character it lacks would bring a
+  // glyph of its own (TSubsetFontManager::MissingCharactersTakeOwnGlyphs)
+  // for a code no text of the document holds.
   void SelectAll();
   // Counts the used characters and sets the first and last used index
   // (255 and 0 when none); the selection below is what it last computed.
@@ -99,6 +103,9 @@ class TFontCodeRow : public TSubsetCodeRow {
   platform::TextCoding Coding() const { return FCoding; }
 
  private:
+  // The glyph the subset's character map will give the code, so that the
+  // two always agree; 0, the font's .notdef, for a character it lacks.
+  std::uint16_t GlyphOfCode(std::uint8_t aIndex) const;
   bool Covers(std::uint8_t aIndex) const {
     return aIndex >= FFirstCharIndexInFont && aIndex <= FLastCharIndexInFont;
   }

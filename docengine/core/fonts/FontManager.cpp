@@ -160,6 +160,10 @@ TFontManager::~TFontManager() = default;
 
 double TFontManager::PixelToPoint(double aPixels) const { return aPixels * 72.0 / FBitmap.PixelsPerInch(); }
 
+int TFontManager::DesignToGlyphUnits(int aFontUnits) const {
+  return static_cast<int>(std::nearbyint(aFontUnits * 1000.0 / FBitmap.UnitsPerEm()));
+}
+
 void TFontManager::SetBitmapFontSize(int aSize) {
   if (aSize == FBitmapFontSize) return;
   FFont.SetSize(aSize);

@@ -190,6 +190,11 @@ class TFontManager : public TSubsetFontManager, public std::enable_shared_from_t
   const platform::TTextMetric& TextMetrics() const { return FTextMetrics; }
   const platform::TOutlineTextMetric& OutlineTextMetrics() const { return FOutlineTextMetrics; }
 
+  // An advance in the font program's units in glyph units, to the nearest
+  // one: the widths a PDF reader finds in the embedded font.
+  int DesignToGlyphUnits(int aFontUnits) const;
+  // The width of glyph 0, the font's .notdef, in glyph units.
+  int NotdefWidth() const { return DesignToGlyphUnits(FBitmap.Face().AdvanceInFontUnits(0)); }
   // Pixels of the measuring bitmap in points.
   double PixelToPoint(double aPixels) const;
   // The measuring bitmap's font at aSize points.

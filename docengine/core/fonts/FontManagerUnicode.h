@@ -44,6 +44,8 @@ class TFontManager_Unicode : public TFontManager {
   // Gives every used character beyond U+FFFF a code, in row order: those
   // selected without being drawn (MustSelectAll) have none yet.
   void GiveUsedCharactersCodes();
+  // Its codes reach their glyphs through CIDs.
+  bool MissingCharactersTakeOwnGlyphs() const override { return true; }
 
  private:
   std::uint16_t SupplementaryCode(char32_t aCharacter);

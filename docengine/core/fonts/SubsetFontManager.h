@@ -36,8 +36,12 @@ class TSubsetCodeRow {
   virtual bool CharSelected(std::uint8_t aIndex) const = 0;
   // The font's glyph of a used character. A character the font lacks has
   // glyph 0 (or a number past the font's glyphs): it shows the subset's
-  // glyph 0 and brings no glyph of its own.
+  // glyph 0, or a copy of it (TSubsetFontManager::MissingCharactersTakeOwnGlyphs).
   virtual std::uint16_t GlyphIndexInFont(std::uint8_t aIndex) const = 0;
+  // Whether the layout gave the used character at aIndex a width. One the
+  // font lacks that it gave none (a code outside the range the font
+  // covers) shows its copy of glyph 0 without advance.
+  virtual bool HasLayoutWidth(std::uint8_t /*aIndex*/) const { return true; }
   // The character's glyph in the subset; 0 for a character without one.
   virtual std::uint16_t GlyphIndexInSubset(std::uint8_t aIndex) const = 0;
   virtual void SetGlyphIndexInSubset(std::uint8_t aIndex, std::uint16_t aGlyph) = 0;
@@ -71,6 +75,12 @@ class TSubsetFontManager {
   // A symbol font's map is keyed by U+F000 plus the byte (platform 3,
   // encoding 0); every other font's by Unicode characters.
   virtual bool SymbolCmap() const { return false; }
+  // Whether a used character the font lacks takes a copy of glyph 0 of its
+  // own rather than glyph 0 itself. A composite font reaches its glyphs
+  // through CIDs, and a reader keeps one character and one width per CID:
+  // characters sharing glyph 0 would come back as one of them. A simple
+  // font gives every code its character and its width itself.
+  virtual bool MissingCharactersTakeOwnGlyphs() const { return false; }
 };
 
 }  // namespace quib

@@ -361,7 +361,9 @@ TTextDirection TRenderingManager::FindRealTextDirection(std::u16string_view aTex
   }
   const TFontCharset charset = FontCharset();
   if (charset != platform::HEBREW_CHARSET && charset != platform::ARABIC_CHARSET) return TTextDirection::diLeftToRight;
-  if (std::any_of(aText.begin(), aText.end(), [](char16_t c) { return c > 0xFF; })) {
+  // The font writes its text as bytes of the charset's code page, where the
+  // Hebrew or Arabic letters are; a character beyond it has no byte there.
+  if (std::string bytes; !TryUnicodeToAnsi(aText, CharsetToCodePage(charset), bytes)) {
     RaiseQuibError(TQuibMessage::AnsiStringRequired, UnicodeToUtf8(aText));
   }
   return TTextDirection::diRightToLeft;

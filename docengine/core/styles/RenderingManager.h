@@ -278,8 +278,10 @@ class TRenderingManager {
   // spacing when asked.
   std::int32_t LineHeight(bool IncludingLineSpacing);
   // TextDirection with diAuto decided: by the charset under Ansi text
-  // (Hebrew and Arabic read right to left; "083:Ansi string required" for a
-  // character above 255 then), by the first strong character under Unicode.
+  // (Hebrew and Arabic read right to left; the text is then written in the
+  // charset's code page, 1255 or 1256, and "083:Ansi string required" names
+  // a text with a character that code page lacks), by the first strong
+  // character under Unicode.
   TTextDirection FindRealTextDirection(std::u16string_view aText) const;
 
  private:

@@ -10,15 +10,18 @@
 #include FT_FREETYPE_H
 
 #include <array>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "docengine/core/text/AnsiText.h"
 #include "docengine/core/fonts/FontManager.h"
+#include "docengine/core/fonts/FontManagerUnicode.h"
 #include "docengine/pdf/PdfFontObjects.h"
 #include "platform/text/CodePageText.h"
 #include "tests/docengine/support/PdfContentTestSupport.h"
+#include "tests/docengine/support/PdfFontReadBack.h"
 #include "tests/docengine/support/PdfRenderSupport.h"
 #include "tests/platform/support/TestFonts.h"
 
@@ -635,6 +638,99 @@ TEST_F(PdfUnicodeFontTest, CharactersBeyondUFFFFAreDrawnAndExtracted) {
           << expected;
     }
   }
+}
+
+// A character the font lacks advances as the layout measured it, in every
+// reader: the text after it lands where the page put it, and it extracts
+// as itself. Under Ansi text it goes to the composite font of the face.
+TEST_F(PdfUnicodeFontTest, CharactersTheFontLacksAdvanceAsLaidOutAndExtract) {
+  const std::u16string lacking = u"A\u4e2d\u6587B";  // no face here has the two ideographs
+  const std::string expected = UnicodeToUtf8(lacking) + "|next";
+  for (const TTextEncoding encoding : {TTextEncoding::tcUnicode, TTextEncoding::tcAnsi}) {
+    SCOPED_TRACE(encoding == TTextEncoding::tcUnicode ? "Unicode" : "Ansi");
+    quib.SetTextEncoding(encoding);
+    Open();
+    SetFont(u"Arial", 20);
+    Pdf().TextOut(100, 100, lacking);
+    const int width = Pdf().TextWidth(lacking, TOutputChannel::chPDF);
+    Pdf().TextOut(100 + width, 100, u"|next");
+    const fs::path path = Save(Close());
+    ExpectValidPdf(path);
+    EXPECT_EQ(TextLines(TextOf(path)), std::vector<std::string>{expected});
+    EXPECT_EQ(TextLines(RunTool("mutool draw -q -F txt -o - " + Quoted(path) + " 1").Output),
+              std::vector<std::string>{expected});
+
+    // mupdf: each character starts where the one before it ends, the
+    // ideographs take the .notdef's 750 units, and "B" ends before "|".
+    const std::vector<TMuPdfChar> chars = MuPdfChars(path);
+    const std::u32string codes = U"A\u4e2d\u6587B|next";
+    ASSERT_EQ(chars.size(), codes.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      EXPECT_EQ(chars[i].Code, codes[i]) << i;
+      if (i > 0 && i != 4) {
+        EXPECT_NEAR(chars[i].Left, chars[i - 1].Right, 0.01) << i;
+      }
+    }
+    EXPECT_NEAR(chars[1].Right - chars[1].Left, 15, 0.01);
+    EXPECT_NEAR(chars[2].Right - chars[2].Left, 15, 0.01);
+    EXPECT_LE(chars[3].Right, chars[4].Left);
+    EXPECT_NEAR(chars[3].Right, 100 + width, 0.5);
+    EXPECT_NEAR(chars[4].Left, 100 + width, 0.01);
+    // poppler: one word from the "A" to the "t", where mupdf has them.
+    const std::vector<TPopplerWord> words = PopplerWords(path);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].Text, expected);
+    EXPECT_NEAR(words[0].Left, chars.front().Left, 0.05);
+    EXPECT_NEAR(words[0].Right, chars.back().Right, 0.05);
+  }
+}
+
+// Every code the font's text holds is in its encoding CMap, each character
+// the font lacks under a CID of its own (a reader gives a CID one
+// character), with the width the layout gave it both in /W and in the
+// embedded font program: the .notdef's for a character in the range the
+// font covers, none for one outside it.
+TEST_F(PdfUnicodeFontTest, EveryWrittenCodeHasItsCidAndItsLaidOutWidth) {
+  quib.SetCompressionPolicy(TCompressionPolicy::cpFast);
+  Open();
+  SetFont(u"Arial", 12);
+  // Ideographs, a control character below the font's first character, a
+  // character beyond U+FFFF, and letters the font has.
+  const std::u16string text = u"a\u4e2d\u0001\u6587b\u4e2d \U0001F600 Ab";
+  Pdf().TextOut(40, 40, text);
+  const std::shared_ptr<TFontManager> manager = Manager();
+  const TCharLocation control = manager->LocateChar(U'\u0001');
+  ASSERT_EQ(control.Row.CharGlWidth(control.Index), 0);
+  const std::string file = Close();
+  const Objects o = ObjectsOf(file, *manager);
+  const std::map<std::uint32_t, std::uint32_t> cids = CMapCids(StreamData(file, o.cmap));
+  const TCidWidths widths = CidWidths(ObjectText(file, o.descendant));
+  const std::vector<int> advances = FontProgramAdvances(StreamData(file, o.fontFile));
+  ASSERT_FALSE(advances.empty());
+
+  std::map<std::uint32_t, char32_t> characterOfCid;
+  for (std::size_t at = 0; at < text.size();) {
+    const TTextCharacter character = CharacterAt(text, at);
+    at += character.Units;
+    const auto tagged = static_cast<std::uint32_t>(std::static_pointer_cast<TFontManager_Unicode>(manager)->TextCode(
+        character.Code));
+    SCOPED_TRACE(static_cast<std::uint32_t>(character.Code));
+    ASSERT_TRUE(cids.contains(tagged));
+    const std::uint32_t cid = cids.at(tagged);
+    EXPECT_NE(cid, 0u);
+    const auto [entry, isNew] = characterOfCid.emplace(cid, character.Code);
+    EXPECT_EQ(entry->second, character.Code) << "CID " << cid << " shared";
+    const TCharLocation location = manager->LocateChar(character.Code);
+    const int laidOut = location.Row.CharGlWidth(location.Index);
+    EXPECT_EQ(widths.Of(cid), laidOut) << "CID " << cid;
+    ASSERT_LT(cid, advances.size());
+    EXPECT_EQ(advances[cid], laidOut) << "CID " << cid;
+  }
+  // The ideographs take the .notdef's width, 750 units in this font.
+  const TCharLocation ideograph = manager->LocateChar(U'\u4e2d');
+  EXPECT_EQ(ideograph.Row.CharGlWidth(ideograph.Index), 750);
+  EXPECT_EQ(manager->NotdefWidth(), 750);
+  ExpectValidPdf(Save(file));
 }
 
 }  // namespace

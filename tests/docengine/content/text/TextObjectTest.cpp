@@ -18,6 +18,7 @@
 #include "docengine/core/styles/RenderingManager.h"
 #include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/content/text/TextTestSupport.h"
+#include "tests/docengine/support/PdfFontReadBack.h"
 
 namespace quib::testing {
 namespace {
@@ -371,6 +372,79 @@ TEST_F(TextObjectTest, UnderUnicodeAFontOfItsOwnCharsetReadsTheTextInItsCodePage
   std::erase_if(lines, [](const std::string& line) { return line.empty() || line == "\f"; });
   ASSERT_GE(lines.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], cases[i].Shown) << i;
+}
+
+// Under Ansi text a Hebrew or Arabic font reads its text right to left when
+// the direction is automatic: its letters are in the font's code page and
+// are written as they are when the style says right to left; a character
+// that code page lacks is refused.
+TEST_F(TextObjectTest, UnderAnsiAHebrewOrArabicFontWritesItsLettersRightToLeftWhenAutomatic) {
+  const std::vector<std::pair<int, std::u16string>> cases{
+      {177, u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"},
+      {178, u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645"},
+  };
+  // The lines of a tool's text, without its warnings.
+  const auto textLines = [](const std::string& aText) {
+    std::vector<std::string> lines = Lines(aText);
+    std::erase_if(lines, [](const std::string& line) {
+      return line.empty() || line == "\f" || line.starts_with("warning:");
+    });
+    return lines;
+  };
+  tovrel.SetTextEncoding(TTextEncoding::tcAnsi);
+  for (const auto& [charset, text] : cases) {
+    SCOPED_TRACE(charset);
+    const std::string logical = UnicodeToUtf8(text);
+    const std::string visual = UnicodeToUtf8(std::u16string(text.rbegin(), text.rend()));
+    std::vector<std::vector<TPopplerWord>> placed;
+    for (const TTextDirection direction : {TTextDirection::diAuto, TTextDirection::diRightToLeft}) {
+      const bool automatic = direction == TTextDirection::diAuto;
+      const std::string name = std::to_string(charset) + (automatic ? "auto" : "rtl") + ".pdf";
+      tovrel.SetFileName(File(name).string());
+      tovrel.BeginDoc();
+      Canvas().SetFontName(u"DejaVu Sans");
+      Canvas().SetFontSize(14);
+      Canvas().SetFontCharset(static_cast<TFontCharset>(charset));
+      Canvas().SetTextDirection(direction);
+      Canvas().TextOut(400, 100, text);
+      const std::u16string style = u"FontName=DejaVu Sans;FontSize=14;FontCharset=" +
+                                   Utf8ToUnicode(std::to_string(charset)) + u";TextDirection=" +
+                                   (automatic ? u"Auto" : u"RightToLeft");
+      EXPECT_EQ(NewText(text, style).Put(72, 200, 500, 300), TStatus::stOk);
+      tovrel.EndDoc();
+      ExpectDrawn(name);
+      // poppler gives the text back in reading order, mupdf in the order
+      // of the glyphs on the line, from the left.
+      const std::vector<std::string> poppler = textLines(PageText(name));
+      ASSERT_EQ(poppler.size(), 2u);
+      for (const std::string& line : poppler) EXPECT_NE(line.find(logical), std::string::npos) << line;
+      EXPECT_EQ(textLines(RunTool("mutool draw -q -F txt -o - " + Quoted(File(name)) + " 1").Output),
+                (std::vector<std::string>{visual, visual}));
+      placed.push_back(PopplerWords(File(name)));
+    }
+    ASSERT_EQ(placed[0].size(), 4u);
+    ASSERT_EQ(placed[1].size(), 4u);
+    for (std::size_t i = 0; i < placed[0].size(); ++i) {
+      EXPECT_EQ(placed[0][i].Text, placed[1][i].Text);
+      EXPECT_EQ(placed[0][i].Left, placed[1][i].Left);
+      EXPECT_EQ(placed[0][i].Right, placed[1][i].Right);
+    }
+  }
+  // An Arabic or a Cyrillic letter is not in the Hebrew code page.
+  tovrel.SetFileName(File("refused.pdf").string());
+  tovrel.BeginDoc();
+  Canvas().SetFontName(u"DejaVu Sans");
+  Canvas().SetFontCharset(177);
+  Canvas().SetTextDirection(TTextDirection::diAuto);
+  for (const std::u16string text : {u"\u05E9\u05DC\u05D5\u05DD \u0633", u"\u05E9\u05DC\u05D5\u05DD \u0416"}) {
+    try {
+      Canvas().TextOut(400, 100, text);
+      ADD_FAILURE() << "no error for " << UnicodeToUtf8(text);
+    } catch (const EQuibError& error) {
+      EXPECT_EQ(error.ErrorNo(), 83);
+    }
+  }
+  tovrel.EndDoc();
 }
 
 TEST_F(TextObjectTest, APageRangeReplayLeavesOutTheTextsOfSkippedPages) {

@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,10 +134,20 @@ TEST_F(FontManagerTest, SelectionsOfUsedCharacters) {
   EXPECT_EQ(cyrillic.LastSelectedCharIndex(), 0);
   EXPECT_EQ(cyrillic.SelectionLength(), 0);
 
+  // A font readers type with holds every character of its rows that it
+  // has: one it lacks (the delete control, the C1 controls) would only
+  // bring a copy of the .notdef glyph that no text of the document shows.
   manager->SetMustSelectAll(true);
   manager->ComputeSelections();
+  const FontTable& table = Table("LiberationSans");
+  int present = 0;
+  for (char16_t code = 0x20; code <= 0xFF; ++code) present += table.At(code).Glyph != 0 ? 1 : 0;
+  ASSERT_LT(present, 0x100 - 0x20);
   EXPECT_EQ(latin.FirstSelectedCharIndex(), 0x20);
-  EXPECT_EQ(latin.SelectedCharCount(), 0x100 - 0x20);
+  EXPECT_EQ(latin.SelectedCharCount(), present);
+  EXPECT_TRUE(latin.CharSelected(0x43));
+  EXPECT_FALSE(latin.CharSelected(0x7F));
+  EXPECT_FALSE(latin.CharSelected(0x85));
   EXPECT_EQ(cyrillic.SelectedCharCount(), 256);
 
   const auto ansi = Manager(MakeFont(LiberationSans), Settings(TTextEncoding::tcAnsi));
@@ -283,9 +294,11 @@ TEST_F(FontManagerTest, WidthsThatWereNeverLoadedCountZero) {
   EXPECT_EQ(ansi->PdfTextWidth(u"AB", state), 17);
 }
 
-// The subsetter reads the manager's font and rows: a character the font
-// lacks shows the subset's glyph 0 and copies nothing, however many such
-// characters there are, in either kind of manager.
+// The subsetter reads the manager's font and rows. A character the font
+// lacks shows glyph 0: in a composite font a copy of its own, as a reader
+// gives each glyph of such a font one character and one width; in a
+// simple font the subset's glyph 0 itself, however many such characters
+// there are.
 TEST_F(FontManagerTest, ASubsetOfTheUsedCharacters) {
   const FontTable& table = Table("LiberationSans");
   const auto manager = Manager(MakeFont(LiberationSans), Settings(TTextEncoding::tcUnicode));
@@ -300,13 +313,17 @@ TEST_F(FontManagerTest, ASubsetOfTheUsedCharacters) {
   EXPECT_EQ(latin.GlyphIndexInFont(0x41), table.At(u'A').Glyph);
   EXPECT_EQ(latin.GlyphIndexInSubset(0x41), 1);
   EXPECT_EQ(latin.GlyphIndexInSubset(0x42), 2);
+  std::set<std::uint16_t> copies;
   for (const char16_t c : missing) {
     const TCharLocation location = manager->LocateChar(c);
     EXPECT_EQ(location.Row.GlyphIndexInFont(location.Index), 0) << std::hex << unsigned(c);
-    EXPECT_EQ(location.Row.GlyphIndexInSubset(location.Index), 0) << std::hex << unsigned(c);
+    const std::uint16_t copy = location.Row.GlyphIndexInSubset(location.Index);
+    EXPECT_GE(copy, 3) << std::hex << unsigned(c);
+    copies.insert(copy);
   }
+  EXPECT_EQ(copies.size(), missing.size());
   const subsettest::FontFileView subset(stream.Memory());
-  EXPECT_EQ(subset.NumGlyphs(), 3);
+  EXPECT_EQ(subset.NumGlyphs(), 3 + static_cast<int>(missing.size()));
 
   list.Clear();
   const auto ansi = Manager(MakeFont(LiberationSans), Settings(TTextEncoding::tcAnsi, true));

@@ -125,6 +125,7 @@ TEST_F(StyleTest, LineHeightMeasuresAInThisStyleOnTheCanvas) {
 
 TEST_F(StyleTest, RealTextDirectionDecidesAuto) {
   const std::u16string hebrew = u"\u05E9\u05DC\u05D5\u05DD";
+  const std::u16string arabic = u"\u0633\u0644\u0627\u0645";
   struct Case {
     TTextEncoding encoding;
     TTextDirection direction;
@@ -135,7 +136,10 @@ TEST_F(StyleTest, RealTextDirectionDecidesAuto) {
   const Case cases[] = {
       {TTextEncoding::tcAnsi, TTextDirection::diRightToLeft, AnsiCharset, u"abc", TTextDirection::diRightToLeft},
       {TTextEncoding::tcAnsi, TTextDirection::diAuto, AnsiCharset, hebrew, TTextDirection::diLeftToRight},
-      {TTextEncoding::tcAnsi, TTextDirection::diAuto, 177, u"\u00F9\u00EC", TTextDirection::diRightToLeft},
+      // A Hebrew or Arabic font reads its text right to left, its own
+      // letters and Latin ones alike: all are in its code page.
+      {TTextEncoding::tcAnsi, TTextDirection::diAuto, 177, hebrew + u" 12 abc", TTextDirection::diRightToLeft},
+      {TTextEncoding::tcAnsi, TTextDirection::diAuto, 178, arabic + u" \u060C abc", TTextDirection::diRightToLeft},
       {TTextEncoding::tcAnsi, TTextDirection::diAuto, 178, u"", TTextDirection::diRightToLeft},
       {TTextEncoding::tcUnicode, TTextDirection::diAuto, AnsiCharset, u"12 " + hebrew, TTextDirection::diRightToLeft},
       {TTextEncoding::tcUnicode, TTextDirection::diAuto, 177, u"12 abc", TTextDirection::diLeftToRight},
@@ -147,11 +151,17 @@ TEST_F(StyleTest, RealTextDirectionDecidesAuto) {
     style.SetFontCharset(c.charset);
     EXPECT_EQ(style.FindRealTextDirection(c.text), c.real) << Utf8(c.text);
   }
+  // A character the charset's code page lacks: Arabic in the Hebrew one,
+  // Hebrew in the Arabic one, a Cyrillic letter, a Latin one beyond both.
   quib.SetTextEncoding(TTextEncoding::tcAnsi);
   style.SetTextDirection(TTextDirection::diAuto);
-  style.SetFontCharset(177);
-  EXPECT_EQ(ErrorText([&] { style.FindRealTextDirection(hebrew); }),
-            "[Error#083]\r\nAnsi string required: " + Utf8(hebrew));
+  const std::pair<TFontCharset, std::u16string> lacking[] = {
+      {177, hebrew + u" " + arabic}, {178, arabic + u" " + hebrew}, {177, hebrew + u"\u0416"}, {178, u"\u0101"}};
+  for (const auto& [charset, text] : lacking) {
+    style.SetFontCharset(charset);
+    EXPECT_EQ(ErrorText([&] { style.FindRealTextDirection(text); }),
+              "[Error#083]\r\nAnsi string required: " + Utf8(text));
+  }
 }
 
 }  // namespace
