@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "docengine/core/errors/QuibError.h"
@@ -122,7 +124,13 @@ TWordProcessor::TWordProcessor(const std::filesystem::path& aTempDir) {
   }
   if (FProgram.empty()) RaiseCannotLaunchWordProcessor();
   std::string pattern = (aTempDir / "QuibOffice-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) RaiseCannotLaunchWordProcessor();
+  // The suite keeps its settings in a folder of its own; without one it
+  // cannot start, and the reason is the folder, not the suite.
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    const std::string reason = std::strerror(errno);
+    RaiseQuibError(TQuibMessage::CannotLaunch, WordProcessorName,
+                   "no folder for its settings in " + aTempDir.string() + ": " + reason);
+  }
   FProfileFolder = pattern;
   FPipeName = "QuibOffice_" + std::to_string(::getpid()) + "_" + FProfileFolder.filename().string().substr(11);
   const std::string arguments[] = {

@@ -146,5 +146,27 @@ TEST_F(DocumentPageTest, AnOfficeSuiteThatDoesNotAnswerIsEndedWithAClearError) {
   EXPECT_EQ(RunningWith("sleep 617"), 0);
 }
 
+TEST_F(DocumentPageTest, ATempFolderThatIsNotThereIsNamedNotTheSuite) {
+  // A suite on the search path, so that only the folder can fail.
+  const fs::path folder = Dir() / "suite";
+  fs::create_directories(folder);
+  std::ofstream(folder / "soffice") << "#!/bin/sh\nexit 0\n";
+  fs::permissions(folder / "soffice", fs::perms::owner_all);
+  const char* saved = std::getenv("PATH");
+  const std::string path = saved != nullptr ? saved : "";
+  ::setenv("PATH", (folder.string() + ":" + path).c_str(), 1);
+  const fs::path missing = Dir() / "no such folder";
+  try {
+    TWordProcessor word(missing);
+    ADD_FAILURE() << "the suite has no folder for its settings";
+  } catch (const EQuibError& error) {
+    EXPECT_EQ(error.ErrorNo(), 11);
+    EXPECT_EQ(error.Param1(), "MS-Word");
+    EXPECT_NE(error.Param2().find(missing.string()), std::string::npos) << error.Param2();
+  }
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(fs::exists(missing));
+}
+
 }  // namespace
 }  // namespace quib::testing
