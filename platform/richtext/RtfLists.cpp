@@ -156,7 +156,9 @@ void RtfListTables::LevelTextCharacter(char16_t aCharacter, bool AsByte) {
 }
 
 void RtfListTables::EndLevel(const Decoder& aDecode) {
-  if (!FLevelKept) return;
+  // A damaged file can close a level after a list table nested in it has
+  // ended its list: that level has no list to belong to.
+  if (!FLevelKept || FList.Levels.empty()) return;
   RtfListLevel& level = FList.Levels.back();
   level.Text.clear();
   if (FLevelText.empty()) return;
@@ -172,7 +174,11 @@ void RtfListTables::EndLevel(const Decoder& aDecode) {
   }
 }
 
-void RtfListTables::EndList() { FNumbering.AddList(FListId, std::move(FList)); }
+void RtfListTables::EndList() {
+  FNumbering.AddList(FListId, std::move(FList));
+  FList = RtfList{};
+  FLevelKept = false;
+}
 
 void RtfListTables::EndOverride() { FNumbering.AddOverride(FOverride, FOverrideListId); }
 
