@@ -67,9 +67,10 @@ void TTrueTypeTable_Glyf::MakeData() {
       // copy of its own where the font's readers need one per character.
       if (glyph != 0 && glyph < FFontGlyphCount) {
         AddGlyph(&row, i, glyph, 0);
-      } else if (ownMissingGlyphs) {
+      } else if (ownMissingGlyphs && row.HasLayoutWidth(i)) {
         AddGlyph(&row, i, 0, 0);
-        if (!row.HasLayoutWidth(i)) file.Table_Hmtx().ClearLastAdvance();
+      } else if (ownMissingGlyphs) {
+        AddEmptyGlyph(row, i);
       } else {
         row.SetGlyphIndexInSubset(i, 0);
       }
@@ -134,6 +135,19 @@ std::uint16_t TTrueTypeTable_Glyf::AddGlyph(TSubsetCodeRow* aRow, std::uint8_t a
   file.Table_Hmtx().AddItem(aGlyphIn);
   if (aRow != nullptr) aRow->SetGlyphIndexInSubset(aIndex, glyphOut);
   return glyphOut;
+}
+
+void TTrueTypeTable_Glyf::AddEmptyGlyph(TSubsetCodeRow& aRow, std::uint8_t aIndex) {
+  // A glyph without outline (it ends where it starts) and without advance:
+  // a character the layout gave no width draws nothing, as on the screen,
+  // where a box would lie over the character after it.
+  TTrueTypeFontFile& file = FontFile();
+  const std::uint16_t glyphOut = file.CountGlyphOut();
+  FGlyphIndexesIn.Add(0);
+  file.Table_Loca().AddItem(LengthOut());
+  file.Table_Hmtx().AddItem(0);
+  file.Table_Hmtx().ClearLastAdvance();
+  aRow.SetGlyphIndexInSubset(aIndex, glyphOut);
 }
 
 }  // namespace quib

@@ -172,6 +172,9 @@ class TTrueTypeTable_Glyf : public TTrueTypeTable_Rebuild {
   // Copies glyph aGlyphIn of the font and returns its subset number; with a
   // row, the row's character aIndex gets that number.
   std::uint16_t AddGlyph(TSubsetCodeRow* aRow, std::uint8_t aIndex, std::uint16_t aGlyphIn, int aDepth);
+  // Gives the row's character aIndex a glyph of its own that draws nothing
+  // and does not advance.
+  void AddEmptyGlyph(TSubsetCodeRow& aRow, std::uint8_t aIndex);
   std::vector<Component> ReadComponents(std::span<const std::byte> aGlyph, std::uint16_t aGlyphIn) const;
 
   TDWordList FGlyphIndexesIn;

@@ -726,10 +726,20 @@ TEST_F(PdfUnicodeFontTest, EveryWrittenCodeHasItsCidAndItsLaidOutWidth) {
     ASSERT_LT(cid, advances.size());
     EXPECT_EQ(advances[cid], laidOut) << "CID " << cid;
   }
-  // The ideographs take the .notdef's width, 750 units in this font.
+  // The ideographs take the .notdef's width, 750 units in this font, and
+  // show its box; the control character, laid out without width, draws
+  // nothing (a box there would lie over the character after it).
   const TCharLocation ideograph = manager->LocateChar(U'\u4e2d');
   EXPECT_EQ(ideograph.Row.CharGlWidth(ideograph.Index), 750);
   EXPECT_EQ(manager->NotdefWidth(), 750);
+  const std::vector<int> points = FontProgramOutlinePoints(StreamData(file, o.fontFile));
+  const auto outlineOf = [&](char16_t aCharacter) {
+    const std::uint32_t cid = cids.at(static_cast<std::uint32_t>(
+        std::static_pointer_cast<TFontManager_Unicode>(manager)->TextCode(aCharacter)));
+    return cid < points.size() ? points[cid] : -1;
+  };
+  EXPECT_GT(outlineOf(u'\u4e2d'), 0);
+  EXPECT_EQ(outlineOf(u'\u0001'), 0);
   ExpectValidPdf(Save(file));
 }
 

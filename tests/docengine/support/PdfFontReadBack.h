@@ -123,6 +123,25 @@ inline std::vector<int> FontProgramAdvances(const std::string& aProgram) {
   return advances;
 }
 
+// The count of outline points of every glyph of a TrueType font program;
+// empty when FreeType cannot read the program.
+inline std::vector<int> FontProgramOutlinePoints(const std::string& aProgram) {
+  std::vector<int> points;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return points;
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(aProgram.data()),
+                         static_cast<FT_Long>(aProgram.size()), 0, &face) == 0) {
+    for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
+      const bool loaded = FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE) == 0;
+      points.push_back(loaded ? face->glyph->outline.n_points : -1);
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return points;
+}
+
 // A word of poppler's text layout (pdftotext -bbox), in points from the
 // page's top left corner.
 struct TPopplerWord {
