@@ -72,26 +72,34 @@ void RtfListNumbering::AddList(std::int32_t aListId, RtfList aList) {
   FLists[aListId] = std::move(aList);
 }
 
-void RtfListNumbering::AddOverride(std::int32_t aOverride, std::int32_t aListId) {
+void RtfListNumbering::AddOverride(std::int32_t aOverride, std::int32_t aListId, const Restarts& aRestarts) {
   if (FOverrides.size() >= MaxLists && !FOverrides.contains(aOverride)) return;
-  FOverrides[aOverride] = aListId;
+  FOverrides[aOverride] = Override{aListId, aRestarts};
 }
 
 std::optional<RtfListLabel> RtfListNumbering::NextItem(std::int32_t aOverride, std::int32_t aLevel) {
   const auto over = FOverrides.find(aOverride);
   if (over == FOverrides.end()) return std::nullopt;
-  const auto list = FLists.find(over->second);
+  const auto list = FLists.find(over->second.ListId);
   if (list == FLists.end() || aLevel < 0 || static_cast<std::size_t>(aLevel) >= list->second.Levels.size()) {
     return std::nullopt;
   }
   const std::vector<RtfListLevel>& levels = list->second.Levels;
   const auto item = static_cast<std::size_t>(aLevel);
   // Overrides of one list number its items together.
-  Counters& counters = FCounters[over->second];
+  Counters& counters = FCounters[over->second.ListId];
   for (std::size_t deeper = item + 1; deeper < levels.size(); ++deeper) {
     if (!levels[deeper].NoRestart) counters.Started[deeper] = false;
   }
-  counters.Values[item] = counters.Started[item] ? counters.Values[item] + 1 : levels[item].StartAt;
+  // An override that restarts the level numbers its first item of the
+  // level from its own start (a word processor's "restart numbering").
+  std::optional<std::int32_t>& restart = over->second.Restart[item];
+  if (restart) {
+    counters.Values[item] = *restart;
+    restart.reset();
+  } else {
+    counters.Values[item] = counters.Started[item] ? counters.Values[item] + 1 : levels[item].StartAt;
+  }
   counters.Started[item] = true;
 
   const RtfListLevel& level = levels[item];
@@ -130,6 +138,13 @@ void RtfListTables::BeginLevelText() { FLevelText.clear(); }
 void RtfListTables::BeginOverride() {
   FOverrideListId = 0;
   FOverride = 0;
+  FOverrideLevel = -1;
+  FOverrideStarts = {};
+  FOverrideStartAt = {};
+}
+
+void RtfListTables::BeginOverrideLevel() {
+  if (FOverrideLevel < static_cast<std::int32_t>(RtfListLevels)) ++FOverrideLevel;
 }
 
 void RtfListTables::ListWord(std::string_view aWord, std::optional<std::int64_t> aParam) {
@@ -149,6 +164,12 @@ void RtfListTables::LevelWord(std::string_view aWord, std::optional<std::int64_t
 void RtfListTables::OverrideWord(std::string_view aWord, std::optional<std::int64_t> aParam) {
   if (aWord == "listid") FOverrideListId = Clamp(aParam, 0, INT32_MIN, INT32_MAX);
   else if (aWord == "ls") FOverride = Clamp(aParam, 0, 0, INT32_MAX);
+  else if (FOverrideLevel < 0 || FOverrideLevel >= static_cast<std::int32_t>(RtfListLevels)) return;
+  // Words of the override's level: whether it restarts, and where.
+  else if (aWord == "listoverridestartat") FOverrideStarts[static_cast<std::size_t>(FOverrideLevel)] = true;
+  else if (aWord == "levelstartat") {
+    FOverrideStartAt[static_cast<std::size_t>(FOverrideLevel)] = Clamp(aParam, 1, 0, MaxStart);
+  }
 }
 
 void RtfListTables::LevelTextCharacter(char16_t aCharacter, bool AsByte) {
@@ -180,6 +201,12 @@ void RtfListTables::EndList() {
   FLevelKept = false;
 }
 
-void RtfListTables::EndOverride() { FNumbering.AddOverride(FOverride, FOverrideListId); }
+void RtfListTables::EndOverride() {
+  RtfListNumbering::Restarts restarts{};
+  for (std::size_t level = 0; level < RtfListLevels; ++level) {
+    if (FOverrideStarts[level]) restarts[level] = FOverrideStartAt[level].value_or(1);
+  }
+  FNumbering.AddOverride(FOverride, FOverrideListId, restarts);
+}
 
 }  // namespace platform

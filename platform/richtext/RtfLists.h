@@ -68,7 +68,10 @@ class RtfListNumbering {
   static constexpr std::size_t MaxLists = 4096;
 
   void AddList(std::int32_t aListId, RtfList aList);
-  void AddOverride(std::int32_t aOverride, std::int32_t aListId);
+  // An override may restart levels of its list: their numbers start again
+  // at its first item of that level.
+  using Restarts = std::array<std::optional<std::int32_t>, RtfListLevels>;
+  void AddOverride(std::int32_t aOverride, std::int32_t aListId, const Restarts& aRestarts = {});
   // The label of the next item of the list that override aOverride names,
   // at aLevel; nullopt when it names no list or the list lacks the level.
   std::optional<RtfListLabel> NextItem(std::int32_t aOverride, std::int32_t aLevel);
@@ -81,7 +84,11 @@ class RtfListNumbering {
   };
 
   std::map<std::int32_t, RtfList> FLists;
-  std::map<std::int32_t, std::int32_t> FOverrides;
+  struct Override {
+    std::int32_t ListId = 0;
+    Restarts Restart{};  // cleared once applied
+  };
+  std::map<std::int32_t, Override> FOverrides;
   std::map<std::int32_t, Counters> FCounters;
 };
 
@@ -97,6 +104,8 @@ class RtfListTables {
   void BeginLevel();
   void BeginLevelText();
   void BeginOverride();
+  // A level of the override (\lfolevel): the first, second... of its list.
+  void BeginOverrideLevel();
   // A control word in a list, outside its levels.
   void ListWord(std::string_view aWord, std::optional<std::int64_t> aParam);
   void LevelWord(std::string_view aWord, std::optional<std::int64_t> aParam);
@@ -119,6 +128,10 @@ class RtfListTables {
   std::vector<std::pair<char16_t, bool>> FLevelText;
   std::int32_t FOverrideListId = 0;
   std::int32_t FOverride = 0;
+  // The override's levels read so far, and what they say of restarting.
+  std::int32_t FOverrideLevel = -1;
+  std::array<bool, RtfListLevels> FOverrideStarts{};
+  std::array<std::optional<std::int32_t>, RtfListLevels> FOverrideStartAt{};
 };
 
 }  // namespace platform

@@ -477,6 +477,10 @@ class Reader {
     } else if (aWord == "listoverride" && state.Dest == Destination::ListOverrideTable) {
       opened = Destination::ListOverride;
       FListTables.BeginOverride();
+    } else if (aWord == "lfolevel" && state.Dest == Destination::ListOverride) {
+      // A level of the override: its words belong to the override.
+      opened = Destination::ListOverride;
+      FListTables.BeginOverrideLevel();
     } else if (state.Dest == Destination::ListTable || state.Dest == Destination::List ||
                state.Dest == Destination::ListLevel || state.Dest == Destination::ListOverrideTable ||
                state.Dest == Destination::ListOverride) {
@@ -522,7 +526,8 @@ class Reader {
     if (aList.Override > 0) label = FListTables.Numbering().NextItem(aList.Override, aList.Level);
     if (label) {
       aPara.ListLabel = SymbolCodes(std::move(label->Text));
-      if (label->FontNumber) {
+      // An empty label has no font to show it in.
+      if (label->FontNumber && !aPara.ListLabel.empty()) {
         const auto font = FFonts.find(*label->FontNumber);
         if (font != FFonts.end()) aPara.ListLabelFont = font->second.Name;
       }

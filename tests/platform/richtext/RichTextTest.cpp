@@ -197,6 +197,16 @@ TEST(RtfReader, ListNumberFormatsAndLabelsWithoutTables) {
   std::vector<std::u16string> labels;
   for (std::int32_t i = 0; i < legal.ParagraphCount(); ++i) labels.push_back(legal.ParaFormat(i).ListLabel);
   EXPECT_EQ(labels, (std::vector<std::u16string>{u"IV.", u"4.a", u"V.", u"5.b", u""}));
+  // An override that restarts the list's first level numbers its first
+  // item there from its own start; the list then counts on from it.
+  const RichText restarted = Read(
+      R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}}\listid5}})"
+      R"({\*\listoverridetable{\listoverride\listid5\ls1})"
+      R"({\listoverride\listid5\listoverridecount1{\lfolevel\listoverridestartat\levelstartat1}\ls2}})"
+      R"(\pard\ls1 a\par b\par c\par\pard\ls2 d\par e\par\pard\ls1 f\par})");
+  labels.clear();
+  for (std::int32_t i = 0; i < restarted.ParagraphCount(); ++i) labels.push_back(restarted.ParaFormat(i).ListLabel);
+  EXPECT_EQ(labels, (std::vector<std::u16string>{u"1.", u"2.", u"3.", u"1.", u"2.", u"3."}));
   // Without the tables, the label the writer showed; a paragraph of no
   // list naming one it lacks keeps its label too.
   const RichText shown = Read(
