@@ -655,6 +655,9 @@ class TQuib : public TDocumentHost {
   bool FWaitCursorShown = false;
   // The component replays its own first pass.
   bool FPlayingSecondStage = false;
+  // A replay's counting pass is going: the only replay that may end a
+  // document on the counting output.
+  bool FPlayingCountingPass = false;
   // The recorded component settings as the first pass began: the second
   // pass starts from them, so that its pages before a change show what the
   // first pass's pages showed.
