@@ -419,12 +419,13 @@ class TQuib : public TDocumentHost {
   // Loads every named style ("014" for a circle of base styles), then
   // records them when the canvas records.
   void ResolveStyleSheet();
-  // A font whose characters are symbols, not letters, for every canvas
+  // A font whose characters are symbols, not letters, for every document
   // the component makes from now on; "033" while a document of the
-  // program's is open (a replay declares the fonts of the document it
-  // replays). Every document records the declared fonts with its start.
+  // program's is open. Every document records the declared fonts with its
+  // start. A replay declares the fonts of the document it replays for that
+  // document only, never for the component's later ones.
   void DeclareSymbolicFont(std::u16string_view aFontName);
-  // The fonts declared so far, besides the canvas's three defaults.
+  // The fonts the program declared, besides the canvas's three defaults.
   const TSortedTexts& DeclaredSymbolicFonts() const { return FSymbolicFonts; }
   void DeleteUnusedResources() { FResources.DeleteUnused(); }
   void ResetResourcesInUse() { FResources.ResetInUse(); }
@@ -654,6 +655,9 @@ class TQuib : public TDocumentHost {
   bool FWaitCursorShown = false;
   // The component replays its own first pass.
   bool FPlayingSecondStage = false;
+  // A replay's counting pass is going: the only replay that may end a
+  // document on the counting output.
+  bool FPlayingCountingPass = false;
   // The recorded component settings as the first pass began: the second
   // pass starts from them, so that its pages before a change show what the
   // first pass's pages showed.

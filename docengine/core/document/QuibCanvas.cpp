@@ -35,7 +35,6 @@ std::int32_t UnitsToPixels(std::int32_t units, double unitsPerPixel, std::string
 
 TQuibCanvas::TQuibCanvas(TQuib& aQuib)
     : TQuibRenderingObject(aQuib.StyleContext()),
-      FSymbolicFonts{u"Symbol", u"Wingdings", u"Webdings"},
       FWorkingBitmap(platform::FontDeviceContext::DefaultPixelsPerInch),
       FWorkingBitmapRes(FWorkingBitmap.PixelsPerInch()),
       FRandom(std::random_device{}()) {
@@ -44,8 +43,7 @@ TQuibCanvas::TQuibCanvas(TQuib& aQuib)
   // Valid from the start, so that nothing measured before the first
   // document divides by zero; each document computes them again.
   ComputeUnitsPerPixel();
-  // Every canvas of the component knows the fonts the program declared.
-  FSymbolicFonts.insert(aQuib.DeclaredSymbolicFonts().begin(), aQuib.DeclaredSymbolicFonts().end());
+  ResetSymbolicFonts();
   aQuib.StyleContext().SetCanvas(this);
 }
 
@@ -85,6 +83,12 @@ bool TQuibCanvas::IsRecording(const TQuibRenderingObject* aObject) {
     FCurrentObject = aObject;
   }
   return true;
+}
+
+void TQuibCanvas::ResetSymbolicFonts() {
+  const TSortedTexts& declared = Quib().DeclaredSymbolicFonts();
+  FSymbolicFonts = {u"Symbol", u"Wingdings", u"Webdings"};
+  FSymbolicFonts.insert(declared.begin(), declared.end());
 }
 
 // ---- Measuring ------------------------------------------------------------------------

@@ -331,8 +331,8 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
   // The width a layout must give the text: with SynchronizeChannels the
   // larger of its PDF and display widths, so that it fits both.
   int MeasureTextWidth(std::u16string_view aText);
-  // Font names treated as symbol fonts ("Symbol", "Wingdings", "Webdings"
-  // and those the component declares).
+  // Font names treated as symbol fonts ("Symbol", "Wingdings", "Webdings",
+  // those the program declared and those the replayed document declares).
   TSortedTexts& SymbolicFonts() { return FSymbolicFonts; }
   const TSortedTexts& SymbolicFonts() const { return FSymbolicFonts; }
   // While a signature's appearance is painted, every font manager found
@@ -841,6 +841,9 @@ class TQuibCanvas : public TQuibRenderingObject, public TRecordingSink, public T
                     std::u16string_view aStyle);
 
   void ComputeUnitsPerPixel();
+  // The symbol fonts every document starts with: the three defaults and
+  // those the program declared, none a replayed document declared.
+  void ResetSymbolicFonts();
   // The checks of the drawing calls, each call taking its own in its own
   // order. StartDrawing, the abort test then the document test: false after
   // an abort, "016" through an abort without an open document.

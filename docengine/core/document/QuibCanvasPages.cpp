@@ -50,6 +50,8 @@ void TQuibCanvas::Clear() {
   FArcDirection = TArcDirection::diCounterClockWise;
   FPathFillMode = TPathFillMode::pfWinding;
   FSignature = nullptr;
+  // A document replayed before declared its fonts for itself only.
+  ResetSymbolicFonts();
 }
 
 void TQuibCanvas::OpenDocument() {

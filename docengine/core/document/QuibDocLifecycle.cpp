@@ -195,6 +195,14 @@ void TQuib::EndDoc() {
   if (!FActive) return;
   if (LifecycleBusy()) RaiseQuibError(TQuibMessage::DocumentAlreadyOpen);
   TQuibCanvas& canvas = Canvas();
+  // A replay that began its document on the counting output outside a
+  // counting pass (a play in parts of a document that counts its pages)
+  // has written nothing and has no pass to write its counts: the document
+  // is abandoned, never ended as though its file were made.
+  if (IsPlaying() && canvas.DummyOutput() && !FPlayingCountingPass) {
+    AbortWithError(TQuibMessage::InvalidMethodCall, "TQuibDocument.Play",
+                   "a document that counts its pages is played in one part");
+  }
   try {
     canvas.CloseDocument(true);
   } catch (...) {

@@ -55,13 +55,16 @@ void TQuib::ResolveStyleSheet() {
 void TQuib::DeclareSymbolicFont(std::u16string_view aFontName) {
   // A replay declares its document's fonts once the document is open: its
   // start record comes first.
-  if (FActive && !IsPlaying()) AbortWithError(TQuibMessage::CannotInvokeWhenActive, "DeclareSymbolicFont");
+  const bool replaying = IsPlaying();
+  if (FActive && !replaying) AbortWithError(TQuibMessage::CannotInvokeWhenActive, "DeclareSymbolicFont");
   TQuibCanvas& canvas = Canvas();
-  const bool added = FSymbolicFonts.emplace(aFontName).second;
   canvas.SymbolicFonts().emplace(aFontName);
-  // A font the component knew is in the start record of the document
-  // being recorded already.
-  if (added && canvas.IsRecording(nullptr)) FRecorder->WriteRecord<TQuibOpCode::SymbolicFont>(aFontName);
+  // The program's own declarations hold for every document it makes and go
+  // into each one's start record; a replayed one holds for the replayed
+  // document only. Either is recorded unless the start record of the
+  // document being recorded holds the font already.
+  const bool held = replaying ? FSymbolicFonts.contains(aFontName) : !FSymbolicFonts.emplace(aFontName).second;
+  if (!held && canvas.IsRecording(nullptr)) FRecorder->WriteRecord<TQuibOpCode::SymbolicFont>(aFontName);
 }
 
 std::u16string TQuib::StandardFileSpec(std::u16string_view aPath) { return quib::StandardFileSpec(aPath); }

@@ -776,10 +776,12 @@ void TPlaySession::PlayCountingPass(TQuibDocument& aDocument, TQuib& aQuib, bool
     std::unique_ptr<TQuibDocument> recorder;
     TQuib::TRecordedComponentSettings settings;
     ~TCountingPass() {
+      quib.FPlayingCountingPass = false;
       if (recorder != nullptr) quib.FRecorder = std::move(recorder);
       quib.RestoreCursor();
     }
   } pass{aQuib, ownRecorder ? nullptr : std::move(aQuib.FRecorder), aQuib.RecordedComponentSettings()};
+  aQuib.FPlayingCountingPass = true;
   TPlaySession counting(aDocument, aQuib, 1, std::numeric_limits<std::int32_t>::max(), /*aDoEndDoc=*/true);
   counting.Start(/*ResetPlayer=*/true, /*ResetRecorder=*/false, /*ResetPageCounters=*/true);
   {

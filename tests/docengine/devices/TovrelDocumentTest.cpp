@@ -8,7 +8,9 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -239,6 +241,60 @@ TEST_F(TovrelDocumentTest, ADeclaredSymbolicFontIsSymbolicInEveryOutput) {
     SCOPED_TRACE(name);
     CheckPdf(File(name));
     EXPECT_EQ(FontFlags(File(name)), direct);
+  }
+}
+
+// A document the component loads or replays declares its fonts for itself:
+// the component's own documents after it keep the program's declarations,
+// in their output and in their recording, also after a replay's counting
+// pass.
+TEST_F(TovrelDocumentTest, AReplayedDeclarationHoldsForTheReplayedDocumentOnly) {
+  const auto produce = [](TQuib& aQuib, const fs::path& aPdf) {
+    aQuib.SetFileName(aPdf.string());
+    aQuib.BeginDoc();
+    aQuib.Canvas().SetFontName(u"DejaVu Sans");
+    aQuib.Canvas().TextOut(72, 100, u"ABC");
+    aQuib.EndDoc();
+  };
+  const auto newComponent = [&] {
+    auto component = std::make_unique<TTovrel>();
+    component->SetChannel(TOutputChannel::chPDF);
+    component->SetLengthUnit(TLengthUnit::luPoint);
+    component->SetTempDir(Dir().string());
+    return component;
+  };
+  constexpr int Symbolic = 4;
+  tovrel.SetWantPageCount(true);
+  tovrel.DeclareSymbolicFont(u"DejaVu Sans");
+  produce(tovrel, File("direct.pdf"));
+  ASSERT_EQ(FontFlags(File("direct.pdf")).at("DejaVu Sans") & Symbolic, Symbolic);
+  Saved("declared.quib");
+
+  const std::vector<std::pair<std::string, std::function<void(TTovrel&)>>> takes = {
+      {"declared", [&](TTovrel& aOther) { aOther.LoadDoc(File("declared.quib").string()); }},
+      {"played",
+       [&](TTovrel& aOther) {
+         aOther.SetFileName(File("played.pdf").string());
+         tovrel.Recorder()->Play(aOther, 1, std::numeric_limits<std::int32_t>::max(), /*ResetPlayer=*/true,
+                                 /*ResetRecorder=*/false, /*ResetPageCounters=*/true, /*DoEndDoc=*/true);
+         aOther.FreePlayer();
+       }},
+  };
+  for (const auto& [name, take] : takes) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<TTovrel> other = newComponent();
+    produce(*other, File(name + "-before.pdf"));
+    const std::map<std::string, int> own = FontFlags(File(name + "-before.pdf"));
+    ASSERT_EQ(own.at("DejaVu Sans") & Symbolic, 0);
+    take(*other);
+    EXPECT_EQ(FontFlags(File(name + ".pdf")), FontFlags(File("direct.pdf")));
+    produce(*other, File(name + "-after.pdf"));
+    EXPECT_EQ(FontFlags(File(name + "-after.pdf")), own);
+    // Its recording declares nothing either.
+    other->SaveDoc(File(name + "-after.quib").string());
+    fs::remove(File(name + "-after.pdf"));
+    newComponent()->LoadDoc(File(name + "-after.quib").string());
+    EXPECT_EQ(FontFlags(File(name + "-after.pdf")), own);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "docengine/core/text/AnsiText.h"
 #include "tests/docengine/content/text/TextTestSupport.h"
 #include "tests/docengine/support/PdfFontReadBack.h"
+#include "tests/docengine/support/RaisedError.h"
 
 namespace quib::testing {
 namespace {
@@ -40,6 +41,28 @@ class TextObjectTest : public TextTest {
     }
     return text;
   }
+  // aPages pages reading "Page n of " and the page count, into the file
+  // the component names (out.pdf unless the test names another).
+  void ProducePageCounted(int aPages = 3, bool aWantPageCount = true) {
+    tovrel.SetWantPageCount(aWantPageCount);
+    tovrel.BeginDoc();
+    TQuibText& text = NewText(u"Page {%PageNumber} of {%PageCount}");
+    for (int page = 1; page <= aPages; ++page) {
+      if (page > 1) tovrel.NewPage();
+      EXPECT_EQ(text.Put(72, 100, 500, 200), TStatus::stOk);
+    }
+    tovrel.EndDoc();
+  }
+  // aName holds the three pages of ProducePageCounted() into out.pdf with
+  // their counts.
+  void ExpectPageCounted(const std::string& aName) {
+    ExpectDrawn(aName, 3);
+    for (int page = 1; page <= 3; ++page) {
+      const std::string expected = "Page " + std::to_string(page) + " of 3";
+      EXPECT_NE(PageText(aName, page).find(expected), std::string::npos) << PageText(aName, page);
+    }
+    EXPECT_EQ(PageText(aName), PageText("out.pdf"));
+  }
   // Each "Line n" of 1 to aCount is in aText exactly once.
   static void ExpectEveryLineOnce(const std::string& aText, int aCount) {
     for (int i = 1; i <= aCount; ++i) {
@@ -55,14 +78,7 @@ TEST_F(TextObjectTest, PageCountsAreKnownInTheSecondPassOnly) {
     SCOPED_TRACE(twoPasses);
     const std::string name = twoPasses ? "two.pdf" : "one.pdf";
     tovrel.SetFileName(File(name).string());
-    tovrel.SetWantPageCount(twoPasses);
-    tovrel.BeginDoc();
-    TQuibText& text = NewText(u"Page {%PageNumber} of {%PageCount}");
-    for (int page = 1; page <= 5; ++page) {
-      if (page > 1) tovrel.NewPage();
-      EXPECT_EQ(text.Put(72, 100, 500, 200), TStatus::stOk);
-    }
-    tovrel.EndDoc();
+    ProducePageCounted(5, twoPasses);
     ExpectDrawn(name, 3);
     EXPECT_NE(PageText(name, 3).find(twoPasses ? "Page 3 of 5" : "Page 3 of ???"), std::string::npos)
         << PageText(name, 3);
@@ -115,14 +131,7 @@ TEST_F(TextObjectTest, ANullOrEmptyParameterShowsNothingAndReplaysTheSame) {
 // or not the play resets the counters; the component's own recording
 // holds the document once.
 TEST_F(TextObjectTest, APageCountedRecordingPlayedIntoAnotherComponentWritesItsCounts) {
-  tovrel.SetWantPageCount(true);
-  tovrel.BeginDoc();
-  TQuibText& text = NewText(u"Page {%PageNumber} of {%PageCount}");
-  for (int page = 1; page <= 3; ++page) {
-    if (page > 1) tovrel.NewPage();
-    EXPECT_EQ(text.Put(72, 100, 500, 200), TStatus::stOk);
-  }
-  tovrel.EndDoc();
+  ProducePageCounted();
   for (const bool resetCounters : {true, false}) {
     SCOPED_TRACE(resetCounters);
     const std::string name = resetCounters ? "reset" : "kept";
@@ -137,12 +146,7 @@ TEST_F(TextObjectTest, APageCountedRecordingPlayedIntoAnotherComponentWritesItsC
     EXPECT_FALSE(other.Active());
     EXPECT_FALSE(other.Aborted());
     EXPECT_EQ(other.PageCount(), 3);
-    ExpectDrawn(name + ".pdf", 3);
-    for (int page = 1; page <= 3; ++page) {
-      const std::string expected = "Page " + std::to_string(page) + " of 3";
-      EXPECT_NE(PageText(name + ".pdf", page).find(expected), std::string::npos) << PageText(name + ".pdf", page);
-    }
-    EXPECT_EQ(PageText(name + ".pdf"), PageText("out.pdf"));
+    ExpectPageCounted(name + ".pdf");
     // What the other component recorded makes the same document again.
     other.SaveDoc(File(name + "-saved.quib").string());
     TTovrel loaded;
@@ -151,6 +155,39 @@ TEST_F(TextObjectTest, APageCountedRecordingPlayedIntoAnotherComponentWritesItsC
     loaded.LoadDoc(File(name + "-saved.quib").string());
     EXPECT_EQ(PageText(name + "-saved.pdf"), PageText("out.pdf"));
   }
+}
+
+// Played in parts into a component that holds no count, such a recording
+// has no counting pass: its end is refused with 043, the document is
+// abandoned with no file, and the component then plays it whole with its
+// counts.
+TEST_F(TextObjectTest, APageCountedRecordingPlayedInPartsIsRefusedAtItsEnd) {
+  ProducePageCounted();
+  TTovrel other;
+  other.SetChannel(TOutputChannel::chPDF);
+  other.SetTempDir(Dir().string());
+  other.SetFileName(File("parts.pdf").string());
+  constexpr std::int32_t last = std::numeric_limits<std::int32_t>::max();
+  tovrel.Recorder()->Play(other, 1, 2, /*ResetPlayer=*/true, /*ResetRecorder=*/false, /*ResetPageCounters=*/true,
+                          /*DoEndDoc=*/false);
+  std::string method;
+  EXPECT_EQ(ErrorOf(
+                [&] {
+                  tovrel.Recorder()->Play(other, 1, last, /*ResetPlayer=*/false, /*ResetRecorder=*/false,
+                                          /*ResetPageCounters=*/false, /*DoEndDoc=*/true);
+                },
+                &method),
+            43);
+  EXPECT_EQ(method, "TQuibDocument.Play");
+  EXPECT_FALSE(other.Active());
+  EXPECT_FALSE(fs::exists(File("parts.pdf")));
+  other.FreePlayer();
+
+  tovrel.Recorder()->Play(other, 1, last, /*ResetPlayer=*/true, /*ResetRecorder=*/false, /*ResetPageCounters=*/true,
+                          /*DoEndDoc=*/true);
+  other.FreePlayer();
+  EXPECT_FALSE(other.Active());
+  ExpectPageCounted("parts.pdf");
 }
 
 TEST_F(TextObjectTest, AFormatBuildsABoldPartAfterATabAndANewParagraph) {

@@ -280,7 +280,9 @@ TEST_F(ServicesFilesTest, TheWordProcessorRunsHeadlessUntilTheComponentGoes) {
     EXPECT_EQ(*arguments, Lines({"--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
                                  "--nolockcheck", "-env:UserInstallation=file://" + profile.string(),
                                  "--accept=pipe,name=" + word.PipeName() + ";urp;StarOffice.ComponentContext"}));
-    pid = std::stoi(*WaitForFile(Dir() / "bin" / "soffice.pid"));
+    const auto pidLine = WaitForFile(Dir() / "bin" / "soffice.pid");
+    ASSERT_TRUE(pidLine);
+    pid = std::stoi(*pidLine);
     EXPECT_TRUE(word.Running());
   }
   EXPECT_FALSE(fs::exists(profile));
