@@ -168,17 +168,17 @@ class TPdfCanvas : public TQuibCanvas, public TPdfObjectWriter {
   std::string PdfNameString(std::u16string_view aName, std::int32_t aObjNo) const;
   // A web address as a URI: beyond ASCII percent-encoded UTF-8.
   std::string PdfUriString(std::u16string_view aAddress, std::int32_t aObjNo) const;
-  // The strings of a file specification of object aObjNo: F, the bytes the
-  // system names the file by, and UF, the name as a text string that
-  // readers show and save under; UF only for a name beyond ASCII, whose
-  // F alone says everything.
+  // The strings that name a file in object aObjNo: F, the bytes the system
+  // names the file by, and UF, the name as a text string that readers show
+  // and save under; UF only for a name beyond ASCII (for an ASCII name F
+  // alone says everything).
   struct TFileSpecStrings {
     std::string F;
     std::string UF;
   };
   TFileSpecStrings PdfFileSpecStrings(std::u16string_view aFileName, std::int32_t aObjNo) const;
-  // A file specification as a value: the F string alone for an ASCII name,
-  // else a file specification dictionary with F and UF.
+  // A file named as a value: the F string alone for an ASCII name, else a
+  // file dictionary (/Type /Filespec) with F and UF.
   std::string PdfFileSpecification(std::u16string_view aFileName, std::int32_t aObjNo) const;
   // "(D:yyyymmddhhnnss)" in local time.
   std::string PdfDate(TDateTime aDateTime, std::int32_t aObjNo) const;

@@ -220,8 +220,8 @@ TEST_F(PdfNamesBeyondLatin1Test, WebAddressesAndFileLinksGiveTheirTargetsBackWit
     EXPECT_EQ(links[0], uri);
     const std::string html = RunTool("pdftohtml -xml -stdout -i -q " + Quoted(file)).Output;
     EXPECT_NE(html.find("<a href=\"" + uri + "\">Web</a>"), std::string::npos) << html;
-    // The files by their whole names: mupdf reads them from the Unicode
-    // entry of the file specification.
+    // The files by their whole names: mupdf reads them from the file
+    // dictionary's Unicode entry (UF).
     EXPECT_TRUE(links[1].starts_with("file://" + report.string() + "#")) << links[1];
     EXPECT_EQ(links[2], "file://Документы/заметки.txt");
     // qpdf decodes that entry, and the destination in the other file; the

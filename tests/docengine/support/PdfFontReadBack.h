@@ -103,43 +103,41 @@ inline TCidWidths CidWidths(const std::string& aDescendant) {
   return widths;
 }
 
-// The advance of every glyph of a TrueType font program in 1/1000 of the
-// em, to the nearest unit; empty when FreeType cannot read the program.
-inline std::vector<int> FontProgramAdvances(const std::string& aProgram) {
-  std::vector<int> advances;
+// One value of every glyph of a TrueType font program, as aOfGlyph reads
+// it from the face; empty when FreeType cannot read the program.
+template <typename OfGlyph>
+std::vector<int> EveryGlyphOf(const std::string& aProgram, OfGlyph aOfGlyph) {
+  std::vector<int> values;
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return advances;
+  if (FT_Init_FreeType(&library) != 0) return values;
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(aProgram.data()),
                          static_cast<FT_Long>(aProgram.size()), 0, &face) == 0) {
     for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
-      FT_Fixed advance = 0;
-      FT_Get_Advance(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE, &advance);
-      advances.push_back(static_cast<int>(std::lround(advance * 1000.0 / face->units_per_EM)));
+      values.push_back(aOfGlyph(face, static_cast<FT_UInt>(glyph)));
     }
     FT_Done_Face(face);
   }
   FT_Done_FreeType(library);
-  return advances;
+  return values;
 }
 
-// The count of outline points of every glyph of a TrueType font program;
-// empty when FreeType cannot read the program.
+// The advance of every glyph in 1/1000 of the em, to the nearest unit.
+inline std::vector<int> FontProgramAdvances(const std::string& aProgram) {
+  return EveryGlyphOf(aProgram, [](FT_Face aFace, FT_UInt aGlyph) {
+    FT_Fixed advance = 0;
+    FT_Get_Advance(aFace, aGlyph, FT_LOAD_NO_SCALE, &advance);
+    return static_cast<int>(std::lround(advance * 1000.0 / aFace->units_per_EM));
+  });
+}
+
+// The count of outline points of every glyph (-1 for one FreeType cannot
+// load).
 inline std::vector<int> FontProgramOutlinePoints(const std::string& aProgram) {
-  std::vector<int> points;
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return points;
-  FT_Face face = nullptr;
-  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(aProgram.data()),
-                         static_cast<FT_Long>(aProgram.size()), 0, &face) == 0) {
-    for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
-      const bool loaded = FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE) == 0;
-      points.push_back(loaded ? face->glyph->outline.n_points : -1);
-    }
-    FT_Done_Face(face);
-  }
-  FT_Done_FreeType(library);
-  return points;
+  return EveryGlyphOf(aProgram, [](FT_Face aFace, FT_UInt aGlyph) {
+    const bool loaded = FT_Load_Glyph(aFace, aGlyph, FT_LOAD_NO_SCALE) == 0;
+    return loaded ? static_cast<int>(aFace->glyph->outline.n_points) : -1;
+  });
 }
 
 // A word of poppler's text layout (pdftotext -bbox), in points from the
